@@ -1,0 +1,51 @@
+#include "app/Runner.h"
+
+#include <cstdio>
+#include <exception>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "foundation/app/GameScenes.h"
+
+namespace garmora::app {
+namespace {
+
+int RunHeadless(const RunOptions& o) {
+    eng::EngineOptions eo;
+    eo.dataDir = o.dataDir;
+    eo.seed = o.seed;
+    eo.headless = true;
+    eng::Engine engine(eo);
+    RegisterGameScenes(engine);
+    engine.LoadScene(FirstScene());
+
+    const float dt = static_cast<float>(o.step);
+    if (o.frames >= 0) {
+        for (int i = 0; i < o.frames && !engine.quitRequested(); ++i) engine.Step(dt);
+    } else {
+        const double seconds = o.seconds >= 0 ? o.seconds : 10.0;
+        while (engine.time().timeAsDouble + 1e-9 < seconds && !engine.quitRequested()) {
+            engine.Step(dt);
+            if (engine.time().timeScale <= 0 && engine.time().unscaledTimeAsDouble > seconds + 600) break;
+        }
+    }
+    // Leaving the app: the pause callbacks run (that is when the game saves), then quit.
+    engine.SetApplicationPause(true);
+    engine.Quit();
+    return 0;
+}
+
+}  // namespace
+
+int Run(const RunOptions& o) {
+    try {
+        if (o.headless) return RunHeadless(o);
+        std::fprintf(stderr, "garmora: this build has no window yet; run it with --headless\n");
+        return 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "garmora: %s\n", e.what());
+        return 1;
+    }
+}
+
+}  // namespace garmora::app

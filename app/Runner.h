@@ -1,0 +1,19 @@
+#pragma once
+// Runs the game: headless on a fixed step, or in the desktop window.
+#include <cstdint>
+#include <string>
+
+namespace garmora::app {
+
+struct RunOptions {
+    bool headless = false;
+    std::string dataDir;
+    int frames = -1;       // headless: frames to run (-1: not given)
+    double seconds = -1;   // headless: game seconds to run (-1: not given)
+    double step = 1.0 / 60.0;
+    std::uint64_t seed = 12345;
+};
+
+int Run(const RunOptions& options);
+
+}  // namespace garmora::app

@@ -1,0 +1,1 @@
+// Keeps the game target buildable while a subsystem folder is still empty.

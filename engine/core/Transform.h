@@ -1,0 +1,82 @@
+#pragma once
+// Position, rotation and scale of a scene object, local to its parent, in a tree.
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace eng {
+
+class GameObject;
+
+class Transform {
+public:
+    explicit Transform(GameObject* owner) : owner_(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject* gameObject() const { return owner_; }
+    Transform* parent() const { return parent_; }
+    const std::vector<Transform*>& children() const { return children_; }
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* GetChild(int i) const;
+    // Finds a descendant by a slash-separated name path ("Panel/Button").
+    Transform* Find(const std::string& path) const;
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsLastSibling();
+    bool IsChildOf(const Transform* ancestor) const;
+
+    // Reparents; with worldPositionStays the world pose is kept, else the local one.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+
+    const Vec3& localPosition() const { return localPosition_; }
+    const Quat& localRotation() const { return localRotation_; }
+    const Vec3& localScale() const { return localScale_; }
+    void setLocalPosition(const Vec3& p) { localPosition_ = p; }
+    void setLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
+    void setLocalScale(const Vec3& s) { localScale_ = s; }
+    Vec3 localEulerAngles() const { return EulerAngles(localRotation_); }
+    void setLocalEulerAngles(const Vec3& e) { localRotation_ = Euler(e); }
+
+    Vec3 position() const;
+    Quat rotation() const;
+    Vec3 lossyScale() const;
+    void setPosition(const Vec3& p);
+    void setRotation(const Quat& q);
+    Vec3 eulerAngles() const { return EulerAngles(rotation()); }
+    void setEulerAngles(const Vec3& e) { setRotation(Euler(e)); }
+    void SetPositionAndRotation(const Vec3& p, const Quat& q) {
+        setPosition(p);
+        setRotation(q);
+    }
+
+    Vec3 forward() const { return rotation() * Vec3{0, 0, 1}; }
+    Vec3 right() const { return rotation() * Vec3{1, 0, 0}; }
+    Vec3 up() const { return rotation() * Vec3{0, 1, 0}; }
+
+    Mat4 localToWorldMatrix() const;
+    Mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+    Vec3 TransformPoint(const Vec3& p) const { return Vec3(localToWorldMatrix() * Vec4(p, 1.f)); }
+    Vec3 InverseTransformPoint(const Vec3& p) const { return Vec3(worldToLocalMatrix() * Vec4(p, 1.f)); }
+    Vec3 TransformDirection(const Vec3& d) const { return rotation() * d; }
+    Vec3 InverseTransformDirection(const Vec3& d) const { return glm::inverse(rotation()) * d; }
+
+    void Translate(const Vec3& worldDelta) { setPosition(position() + worldDelta); }
+    void Rotate(const Vec3& eulerDegrees) { localRotation_ = glm::normalize(localRotation_ * Euler(eulerDegrees)); }
+    void LookAt(const Vec3& worldTarget, const Vec3& up = Vec3{0, 1, 0});
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    void DetachChild(Transform* c);
+
+    GameObject* owner_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    Vec3 localPosition_{0.f};
+    Quat localRotation_ = kIdentityQuat;
+    Vec3 localScale_{1.f};
+};
+
+}  // namespace eng
