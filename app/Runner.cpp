@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/Setup.h"
 #include "foundation/app/GameScenes.h"
 
 namespace garmora::app {
@@ -16,6 +17,7 @@ int RunHeadless(const RunOptions& o) {
     eo.seed = o.seed;
     eo.headless = true;
     eng::Engine engine(eo);
+    eng::InstallHeadlessModules(engine);
     RegisterGameScenes(engine);
     engine.LoadScene(FirstScene());
 
