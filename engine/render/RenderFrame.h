@@ -76,6 +76,7 @@ struct RenderFrame {
     int width = 1280;
     int height = 720;
     int qualityLevel = 2;
+    int roundSegments = 24;  // divisions around round primitives
     std::vector<RenderView> views;  // drawn in order, back to front (camera depth)
 };
 

@@ -103,6 +103,7 @@ RenderFrame RenderSystem::BuildFrame() {
     frame.width = width_;
     frame.height = height_;
     frame.qualityLevel = quality_;
+    frame.roundSegments = currentQuality().roundSegments;
     stats_ = FrameStats{};
     std::vector<Camera*> order = cameras_;
     std::stable_sort(order.begin(), order.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
