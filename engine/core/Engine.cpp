@@ -229,6 +229,8 @@ void Engine::Step(float realDt) {
     time_.deltaTime = clamped * time_.timeScale;
     time_.timeAsDouble += time_.deltaTime;
 
+    // What was destroyed between frames is gone before this frame's callbacks.
+    FlushDestroyed();
     for (auto& m : modules_) m->BeginFrame();
     RunStarts();
 
@@ -407,16 +409,7 @@ void Engine::EndOfFrame() {
                                         [](const TimedDestroy& t) { return !t.target; }),
                          timedDestroys_.end());
 
-    while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
-        auto objs = std::move(destroyQueue_);
-        destroyQueue_.clear();
-        for (GameObject* g : objs) DestroyNow(g);
-        auto comps = std::move(componentDestroyQueue_);
-        componentDestroyQueue_.clear();
-        for (Component* c : comps) DestroyComponentNow(c);
-    }
-    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
-    CleanRoutines();
+    FlushDestroyed();
 
     if (!pendingScene_.empty()) {
         std::string name = std::move(pendingScene_);
@@ -434,6 +427,19 @@ void Engine::EndOfFrame() {
         }
     }
     for (auto& m : modules_) m->EndFrame();
+}
+
+void Engine::FlushDestroyed() {
+    while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+        auto objs = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        for (GameObject* g : objs) DestroyNow(g);
+        auto comps = std::move(componentDestroyQueue_);
+        componentDestroyQueue_.clear();
+        for (Component* c : comps) DestroyComponentNow(c);
+    }
+    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    CleanRoutines();
 }
 
 void Engine::DestroyNow(GameObject* go) {

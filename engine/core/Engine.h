@@ -187,6 +187,7 @@ private:
     void CleanRoutines();
     void RunInvokes();
     void EndOfFrame();
+    void FlushDestroyed();
     void DestroyNow(GameObject* go);
     void DestroyComponentNow(Component* c);
     void SwitchScene(const std::string& name);

@@ -1,0 +1,41 @@
+// The headless runner as a user starts it.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "support/TempDir.h"
+
+namespace {
+
+int RunGame(const std::string& args, std::string* output = nullptr) {
+    std::string cmd = std::string(GARMORA_BINARY) + " " + args + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return -1;
+    std::string out;
+    char buf[512];
+    while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+    int status = pclose(p);
+    if (output) *output = out;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(HeadlessRunner, RunsFramesInTheGivenDataFolderAndExitsCleanly) {
+    testsupport::TempDir dir;
+    std::string out;
+    EXPECT_EQ(RunGame("--headless --frames 120 --data-dir " + dir.path().string(), &out), 0) << out;
+    EXPECT_TRUE(std::filesystem::exists(dir.path()));
+}
+
+TEST(HeadlessRunner, HelpListsTheOptionsAndBadArgumentsAreRefused) {
+    std::string out;
+    EXPECT_EQ(RunGame("--help", &out), 0);
+    for (const char* opt : {"--headless", "--data-dir", "--frames", "--seconds", "--step"})
+        EXPECT_NE(out.find(opt), std::string::npos) << opt;
+    EXPECT_EQ(RunGame("--headless --frames -3", &out), 2) << out;
+    EXPECT_EQ(RunGame("--headless --frames 10 --seconds 1", &out), 2) << out;
+    EXPECT_EQ(RunGame("--no-such-option", &out), 2) << out;
+}
+
+}  // namespace

@@ -1,0 +1,167 @@
+// The preference store, the data folder's crash-safe writes and JSON records.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/core/Log.h"
+#include "engine/persist/DataFolder.h"
+#include "engine/persist/JsonRecord.h"
+#include "engine/persist/Preferences.h"
+#include "support/TempDir.h"
+
+namespace {
+
+TEST(PreferencesStore, SavedValuesSurviveReopeningUnsavedOnesDoNot) {
+    testsupport::TempDir dir;
+    auto file = dir.path() / "prefs.sqlite";
+    {
+        eng::Preferences p(file);
+        p.SetInt("currentDay", 4);
+        p.SetFloat("playerCash", 1234.56f);
+        p.SetString("StoreName", "Bob's 'Best' \"Store\"; DROP TABLE prefs;");
+        ASSERT_TRUE(p.Save());
+        p.SetInt("unsaved", 1);
+        p.SetInt("currentDay", 5);
+    }
+    eng::Preferences p(file);
+    EXPECT_EQ(p.GetInt("currentDay"), 4);
+    EXPECT_EQ(p.GetFloat("playerCash"), 1234.56f);
+    EXPECT_EQ(p.GetString("StoreName"), "Bob's 'Best' \"Store\"; DROP TABLE prefs;");
+    EXPECT_FALSE(p.HasKey("unsaved"));
+}
+
+TEST(PreferencesStore, TypesDefaultsAndDeletion) {
+    testsupport::TempDir dir;
+    eng::Preferences p(dir.path() / "prefs.sqlite");
+    p.SetFloat("energy", 3.f);
+    EXPECT_EQ(p.GetInt("energy", -1), -1) << "a key read with another type gives the default";
+    EXPECT_EQ(p.GetString("missing", "x"), "x");
+    p.SetInt("a", 1);
+    p.SetInt("b", 2);
+    p.DeleteKey("a");
+    EXPECT_FALSE(p.HasKey("a"));
+    ASSERT_TRUE(p.Save());
+    p.DeleteAll();
+    ASSERT_TRUE(p.Save());
+    eng::Preferences again(dir.path() / "prefs.sqlite");
+    EXPECT_TRUE(again.values().empty());
+}
+
+TEST(PreferencesStore, CorruptDatabaseIsMovedAsideNotFatal) {
+    testsupport::TempDir dir;
+    auto file = dir.path() / "prefs.sqlite";
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << "this is not a database, just bytes that happen to be here";
+    }
+    eng::Log::ClearCaptured();
+    eng::Preferences p(file);
+    EXPECT_FALSE(p.HasKey("anything"));
+    p.SetInt("fresh", 1);
+    EXPECT_TRUE(p.Save());
+    bool logged = false;
+    for (auto& l : eng::Log::Captured()) logged |= l.level == eng::LogLevel::Error && l.text.find("moved aside") != std::string::npos;
+    EXPECT_TRUE(logged);
+    int aside = 0;
+    for (auto& e : std::filesystem::directory_iterator(dir.path()))
+        aside += e.path().filename().string().find("prefs.sqlite.corrupt-") == 0;
+    EXPECT_EQ(aside, 1) << "the unreadable file is kept for inspection";
+    eng::Preferences reopened(file);
+    EXPECT_EQ(reopened.GetInt("fresh"), 1);
+}
+
+TEST(DataFolderFiles, AFailedWriteLeavesTheOldFileWhole) {
+    testsupport::TempDir dir;
+    eng::DataFolder data(dir.path() / "nested");
+    ASSERT_TRUE(data.Write("DeliveryData.json", "{\"old\":true}"));
+    data.FailNextWriteAfter(5);
+    EXPECT_FALSE(data.Write("DeliveryData.json", "{\"new\":\"a much longer text that fails half-way\"}"));
+    EXPECT_FALSE(data.lastError().empty());
+    EXPECT_EQ(data.Read("DeliveryData.json"), "{\"old\":true}");
+    EXPECT_EQ(data.List(), std::vector<std::string>{"DeliveryData.json"}) << "no temporary file is left behind";
+    ASSERT_TRUE(data.Write("DeliveryData.json", "{}"));
+    EXPECT_EQ(data.Read("DeliveryData.json"), "{}");
+}
+
+TEST(DataFolderFiles, NamesThatLeaveTheFolderAreRefused) {
+    testsupport::TempDir dir;
+    eng::DataFolder data(dir.path());
+    for (const char* bad : {"../escape.json", "/etc/passwd", "a/b.json", "..", ""}) {
+        EXPECT_FALSE(data.Write(bad, "x")) << bad;
+        EXPECT_FALSE(data.Exists(bad)) << bad;
+        EXPECT_FALSE(data.Read(bad)) << bad;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.path().parent_path() / "escape.json"));
+    EXPECT_TRUE(data.Write("LicensesData_3.json", "[]"));
+    EXPECT_TRUE(data.Delete("LicensesData_3.json"));
+    EXPECT_FALSE(data.Exists("LicensesData_3.json"));
+}
+
+enum class Kind { none = 0, clothes = 1, shoes = 3 };
+
+struct Slot {
+    Kind kind = Kind::none;
+    float amount = 0;
+    GM_JSON_RECORD(Slot, kind, amount)
+};
+
+struct Record {
+    std::string name = "ctor";
+    int count = 7;
+    float price = 0.1f;
+    bool open = false;
+    std::vector<Slot> slots;
+    std::vector<float> marks;
+    GM_JSON_RECORD(Record, name, count, price, open, slots, marks)
+};
+
+TEST(JsonRecords, CompactDeclarationOrderEnumsAsIntegersShortFloats) {
+    Record r;
+    r.slots = {{Kind::shoes, 2.5f}};
+    r.marks = {0.3f};
+    EXPECT_EQ(eng::json::ToText(r),
+              R"({"name":"ctor","count":7,"price":0.1,"open":false,"slots":[{"kind":3,"amount":2.5}],"marks":[0.3]})");
+}
+
+TEST(JsonRecords, ReadingOverAConstructedRecordKeepsAbsentFields) {
+    struct Case {
+        const char* text;
+        bool ok;
+        std::string name;
+        int count;
+    };
+    for (const Case& c : {Case{R"({"count":3})", true, "ctor", 3}, Case{R"({"name":"x","extra":1})", true, "x", 7},
+                          Case{R"({"name":null})", true, "ctor", 7}, Case{"", false, "ctor", 7},
+                          Case{"[1,2]", false, "ctor", 7}, Case{R"({"count":"three"})", false, "ctor", 7}}) {
+        Record r;
+        std::string err;
+        EXPECT_EQ(eng::json::FromText(c.text, r, &err), c.ok) << c.text;
+        EXPECT_EQ(r.name, c.name) << c.text;
+        EXPECT_EQ(r.count, c.count) << c.text;
+        EXPECT_EQ(err.empty(), c.ok) << c.text;
+    }
+    Record r;
+    ASSERT_TRUE(eng::json::FromText(R"({"slots":[{"kind":1},{"amount":4}]})", r));
+    ASSERT_EQ(r.slots.size(), 2u);
+    EXPECT_EQ(r.slots[0].kind, Kind::clothes);
+    EXPECT_EQ(r.slots[0].amount, 0.f);
+    EXPECT_EQ(r.slots[1].kind, Kind::none);
+    EXPECT_EQ(r.slots[1].amount, 4.f);
+}
+
+TEST(JsonRecords, RoundTripKeepsEveryValue) {
+    Record r;
+    r.name = "Bags \"R\" Us \u00e9";
+    r.count = -2;
+    r.price = 19.99f;
+    r.open = true;
+    r.slots = {{Kind::clothes, 1.f / 3.f}};
+    Record back;
+    ASSERT_TRUE(eng::json::FromText(eng::json::ToText(r), back));
+    EXPECT_EQ(back.name, r.name);
+    EXPECT_EQ(back.price, r.price);
+    EXPECT_EQ(back.slots[0].amount, r.slots[0].amount);
+    EXPECT_TRUE(back.open);
+}
+
+}  // namespace
