@@ -1,5 +1,8 @@
 #include "app/Runner.h"
 
+#include "app/Screenshot.h"
+#include "app/WindowRunner.h"
+
 #include <cstdio>
 #include <exception>
 
@@ -31,10 +34,13 @@ int RunHeadless(const RunOptions& o) {
             if (engine.time().timeScale <= 0 && engine.time().unscaledTimeAsDouble > seconds + 600) break;
         }
     }
+    int code = 0;
+    if (!o.screenshot.empty() && !SaveScreenshot(engine, o.screenshot)) code = 1;
+    ReleaseScreenshots();
     // Leaving the app: the pause callbacks run (that is when the game saves), then quit.
     engine.SetApplicationPause(true);
     engine.Quit();
-    return 0;
+    return code;
 }
 
 }  // namespace
@@ -42,8 +48,7 @@ int RunHeadless(const RunOptions& o) {
 int Run(const RunOptions& o) {
     try {
         if (o.headless) return RunHeadless(o);
-        std::fprintf(stderr, "garmora: this build has no window yet; run it with --headless\n");
-        return 1;
+        return RunWindow(o);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "garmora: %s\n", e.what());
         return 1;

@@ -8,6 +8,7 @@
 #include <stb/stb_image_write.h>
 
 #include <cstring>
+#include <string>
 
 #include "engine/core/Log.h"
 
@@ -72,9 +73,7 @@ OffscreenContext::OffscreenContext(int width, int height) : egl_(std::make_uniqu
         return;
     }
     if (const GLubyte* r = glGetString(GL_RENDERER)) rendererName_ = reinterpret_cast<const char*>(r);
-    width_ = width > 0 ? width : 1280;
-    height_ = height > 0 ? height : 720;
-    if (!CreateTargets()) {
+    if (!target_.Resize(width > 0 ? width : 1280, height > 0 ? height : 720)) {
         fail("the off-screen framebuffer is incomplete");
         return;
     }
@@ -85,7 +84,7 @@ OffscreenContext::~OffscreenContext() {
     if (egl_->display != EGL_NO_DISPLAY) {
         if (egl_->context != EGL_NO_CONTEXT) {
             eglMakeCurrent(egl_->display, EGL_NO_SURFACE, EGL_NO_SURFACE, egl_->context);
-            FreeTargets();
+            target_.Free();
             eglMakeCurrent(egl_->display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
             eglDestroyContext(egl_->display, egl_->context);
         }
@@ -97,7 +96,17 @@ void OffscreenContext::MakeCurrent() {
     if (egl_->context != EGL_NO_CONTEXT) eglMakeCurrent(egl_->display, EGL_NO_SURFACE, EGL_NO_SURFACE, egl_->context);
 }
 
-bool OffscreenContext::CreateTargets() {
+RenderTarget::~RenderTarget() { Free(); }
+
+bool RenderTarget::Resize(int width, int height) {
+    if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
+        GM_WARN("render target: size ", width, "x", height, " refused");
+        return false;
+    }
+    if (fbo_ && width == width_ && height == height_) return true;
+    Free();
+    width_ = width;
+    height_ = height;
     glGenFramebuffers(1, &fbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glGenRenderbuffers(1, &color_);
@@ -108,36 +117,23 @@ bool OffscreenContext::CreateTargets() {
     glBindRenderbuffer(GL_RENDERBUFFER, depth_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width_, height_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
-    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) Free();
+    return complete;
 }
 
-void OffscreenContext::FreeTargets() {
+void RenderTarget::Free() {
     if (fbo_) glDeleteFramebuffers(1, &fbo_);
     if (color_) glDeleteRenderbuffers(1, &color_);
     if (depth_) glDeleteRenderbuffers(1, &depth_);
     fbo_ = color_ = depth_ = 0;
+    width_ = height_ = 0;
 }
 
-bool OffscreenContext::Resize(int width, int height) {
-    if (!ok_) return false;
-    if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
-        GM_WARN("off-screen: size ", width, "x", height, " refused; it stays ", width_, "x", height_);
-        return false;
-    }
-    if (width == width_ && height == height_) return true;
-    MakeCurrent();
-    FreeTargets();
-    width_ = width;
-    height_ = height;
-    ok_ = CreateTargets();
-    if (!ok_) error_ = "the off-screen framebuffer is incomplete";
-    return ok_;
-}
-
-Image OffscreenContext::ReadPixels() {
+Image RenderTarget::ReadPixels() const {
     Image img;
-    if (!ok_) return img;
-    MakeCurrent();
+    if (!fbo_) return img;
     img.width = width_;
     img.height = height_;
     img.rgba.resize(static_cast<std::size_t>(width_) * height_ * 4);
@@ -156,6 +152,22 @@ Image OffscreenContext::ReadPixels() {
     }
     for (std::size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;  // screenshots are opaque
     return img;
+}
+
+bool OffscreenContext::Resize(int width, int height) {
+    if (!ok_) return false;
+    MakeCurrent();
+    if (!target_.Resize(width, height)) {
+        error_ = "the off-screen framebuffer cannot be made at " + std::to_string(width) + "x" + std::to_string(height);
+        return false;
+    }
+    return true;
+}
+
+Image OffscreenContext::ReadPixels() {
+    if (!ok_) return {};
+    MakeCurrent();
+    return target_.ReadPixels();
 }
 
 }  // namespace eng::gl

@@ -18,6 +18,27 @@ struct Image {
 
 bool WritePng(const std::string& path, const Image& image);
 
+// A framebuffer object with a colour and a depth-stencil buffer, in the current GL context.
+class RenderTarget {
+public:
+    RenderTarget() = default;
+    ~RenderTarget();
+    RenderTarget(const RenderTarget&) = delete;
+    RenderTarget& operator=(const RenderTarget&) = delete;
+
+    // (Re)creates the buffers at this size; false when the size is refused or the target incomplete.
+    bool Resize(int width, int height);
+    void Free();
+    unsigned framebuffer() const { return fbo_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    Image ReadPixels() const;
+
+private:
+    int width_ = 0, height_ = 0;
+    unsigned fbo_ = 0, color_ = 0, depth_ = 0;
+};
+
 class OffscreenContext {
 public:
     // Creates the context and makes it current; check ok() (error() tells why not).
@@ -29,26 +50,22 @@ public:
     bool ok() const { return ok_; }
     const std::string& error() const { return error_; }
     const std::string& rendererName() const { return rendererName_; }
-    int width() const { return width_; }
-    int height() const { return height_; }
+    int width() const { return target_.width(); }
+    int height() const { return target_.height(); }
     // The framebuffer to draw into.
-    unsigned framebuffer() const { return fbo_; }
+    unsigned framebuffer() const { return target_.framebuffer(); }
     void MakeCurrent();
     // Changes the framebuffer's size (keeps the old one on a bad size).
     bool Resize(int width, int height);
     Image ReadPixels();
 
 private:
-    bool CreateTargets();
-    void FreeTargets();
-
     struct Egl;
     std::unique_ptr<Egl> egl_;
     bool ok_ = false;
     std::string error_;
     std::string rendererName_;
-    int width_ = 0, height_ = 0;
-    unsigned fbo_ = 0, color_ = 0, depth_ = 0;
+    RenderTarget target_;
 };
 
 }  // namespace eng::gl
