@@ -15,6 +15,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Sky.h"
 #include "engine/render/TextMesh.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -32,9 +33,6 @@ Rgb PixelAt(const eng::gl::Image& img, int x, int y) {
 class ScreenshotTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() / ("garmora_shot_" + std::to_string(::getpid()) + "_" +
-                                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir_);
         eng::EngineOptions o;
         o.dataDir = dir_;
         engine_ = std::make_unique<eng::Engine>(o);
@@ -44,7 +42,6 @@ protected:
     void TearDown() override {
         capture_.reset();
         engine_.reset();
-        std::filesystem::remove_all(dir_);
     }
     // Sky, a grey floor, a red box in front of a camera at eye height, one sun.
     void BuildScene() {
@@ -75,7 +72,8 @@ protected:
         return img;
     }
 
-    std::filesystem::path dir_;
+    testsupport::TempDir tmp_;
+    const std::filesystem::path& dir_ = tmp_.path();
     std::unique_ptr<eng::Engine> engine_;
     std::unique_ptr<eng::gl::ScreenshotCapture> capture_;
     eng::GameObject* box_ = nullptr;
@@ -118,6 +116,38 @@ TEST_F(ScreenshotTest, HighlightDrawsAnOutlineAroundTheBoxOnly) {
     const Rgb inside = PixelAt(after, 160, 90);
     EXPECT_GT(inside.r, 120);  // the box itself keeps its colour
     EXPECT_LT(inside.g, 60);
+}
+
+TEST_F(ScreenshotTest, TextMeshIsDrawnOnItsSignAndHiddenBehindWalls) {
+    BuildScene();
+    // A white sign in front of the box with black text on it.
+    auto* sign = engine_->CreateObject("Sign");
+    sign->transform()->setPosition({0, 1.5f, -1.f});
+    sign->transform()->setLocalScale({2.f, 1.f, 1.f});
+    eng::Material white;
+    white.unlit = true;
+    auto* quad = sign->AddComponent<eng::MeshRenderer>(eng::Mesh::Quad());
+    quad->material() = white;
+    auto* label = engine_->CreateObject("Label");
+    label->transform()->setPosition({0, 1.5f, -1.01f});
+    auto* text = label->AddComponent<eng::TextMesh>("$12.50");
+    text->characterSize = 0.5f;
+    text->color = {0, 0, 0, 1};
+    engine_->Step(1 / 60.f);
+    auto darkInCentre = [](const eng::gl::Image& img) {
+        int dark = 0;
+        for (int y = 70; y < 110; ++y)
+            for (int x = 120; x < 200; ++x) dark += PixelAt(img, x, y).r < 60;
+        return dark;
+    };
+    EXPECT_GT(darkInCentre(Shoot()), 100);
+    // A wall between the camera and the sign hides the text too.
+    auto* wall = engine_->CreateObject("Wall");
+    wall->transform()->setPosition({0, 1.5f, -2.f});
+    wall->transform()->setLocalScale({4, 4, 0.1f});
+    wall->AddComponent<eng::MeshRenderer>(eng::Mesh::Box(), Vec4{0.9f, 0.9f, 0.8f, 1});
+    engine_->Step(1 / 60.f);
+    EXPECT_EQ(darkInCentre(Shoot()), 0);
 }
 
 TEST_F(ScreenshotTest, CaptureWritesAPng) {
