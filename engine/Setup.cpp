@@ -1,11 +1,12 @@
 #include "engine/Setup.h"
 
 #include "engine/core/Engine.h"
+#include "engine/tween/TweenModule.h"
 
 namespace eng {
 
 void InstallHeadlessModules(Engine& engine) {
-    (void)engine;  // each module adds one line here
+    engine.AddModule<tween::TweenModule>(engine);
 }
 
 }  // namespace eng
