@@ -104,6 +104,25 @@ TEST_F(TweenTest, ChainedFromCompletionLastsTheSumOfDurations) {
     }
 }
 
+TEST_F(TweenTest, HintLineTimelineEndsAt2Point8Seconds) {
+    // Pop to 1.2 in 0.35 s; then settle to 1 in 0.1 s while a second tween, 2 s later, grows to
+    // 1.2 in 0.1 s; then shrink to 0 in 0.35 s.
+    panel_->setLocalScale(Vec3{0});
+    double hiddenAt = -1;
+    const double t0 = engine_.time().timeAsDouble;
+    Scale(panel_, 1.2f, 0.35f).OnComplete([&] {
+        Scale(panel_, 1.f, 0.1f);
+        Scale(panel_, 1.2f, 0.1f).SetDelay(2.f).OnComplete([&] {
+            Scale(panel_, 0.f, 0.35f).OnComplete([&] { hiddenAt = engine_.time().timeAsDouble - t0; });
+        });
+    });
+    engine_.StepSeconds(1.f);
+    EXPECT_EQ(panel_->localScale(), Vec3{1});  // at full size between 0.45 s and 2.35 s
+    engine_.StepSeconds(2.f);
+    EXPECT_NEAR(hiddenAt, 2.8, 1e-5);
+    EXPECT_EQ(panel_->localScale(), Vec3{0});
+}
+
 TEST_F(TweenTest, DelayedTweenStartsFromTheValueAtTheEndOfItsDelay) {
     panel_->setLocalScale(Vec3{1.2f});
     Scale(panel_, 1.f, 0.1f);
