@@ -156,7 +156,8 @@ public:
 
 // Tweens and callbacks on one timeline. Tweens added to a sequence are played by it (their own
 // delay and loops included) and no longer on their own; an endless tween plays once there.
-// Build a sequence before it starts (the frame after it is made, or after its delay).
+// Build a sequence before it starts (the frame after it is made, or after its delay). A sequence
+// plays its timeline linearly; the eases are those of the tweens in it.
 class Sequence : public Fluent<Sequence> {
 public:
     using Fluent<Sequence>::Fluent;
