@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/backend/Screenshot.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 
 namespace garmora::app {
@@ -20,7 +21,7 @@ ScreenshotProvider& Provider() {
 bool SaveScreenshot(eng::Engine& engine, const std::string& path) {
     if (Provider()) return Provider()(engine, path);
     auto& capture = Offscreen();
-    if (!capture) capture = std::make_unique<eng::gl::ScreenshotCapture>(std::string(GARMORA_ASSETS_DIR) + "/textures");
+    if (!capture) capture = std::make_unique<eng::gl::ScreenshotCapture>((eng::AssetsDir() / "textures").string());
     return capture->Capture(engine, path);
 }
 

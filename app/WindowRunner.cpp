@@ -19,6 +19,7 @@
 #include "engine/backend/FontAtlas.h"
 #include "engine/backend/GlRenderer.h"
 #include "engine/backend/Offscreen.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/RenderSystem.h"
@@ -114,7 +115,7 @@ int RunWindow(const RunOptions& o) {
     auto* rs = engine.GetModule<eng::RenderSystem>();
 
     eng::gl::FontAtlas font;
-    eng::gl::GlRenderer renderer(font, std::string(GARMORA_ASSETS_DIR) + "/textures");
+    eng::gl::GlRenderer renderer(font, (eng::AssetsDir() / "textures").string());
     rs->SetRenderer(&renderer);
 
     IMGUI_CHECKVERSION();

@@ -1,13 +1,22 @@
 #include "engine/Setup.h"
 
+#include <filesystem>
+
+#include "engine/audio/AudioModule.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
+#include "engine/localization/Localization.h"
 #include "engine/platform/Haptics.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/tween/TweenModule.h"
 
 namespace eng {
 
 void InstallHeadlessModules(Engine& engine) {
-    (void)engine;  // each module adds one line here
+    const std::filesystem::path assets = AssetsDir();
+    engine.AddModule<tween::TweenModule>(engine);
+    engine.AddModule<audio::AudioModule>(engine, assets / "sounds");
+    engine.AddModule<loc::Localization>(assets / "localization");
     engine.AddModule<RenderSystem>(engine);
     engine.AddModule<Haptics>();
 }
