@@ -19,6 +19,8 @@
 #include "engine/backend/FontAtlas.h"
 #include "engine/backend/GlRenderer.h"
 #include "engine/backend/Offscreen.h"
+#include "engine/backend/SdlAudioOutput.h"
+#include "engine/audio/AudioModule.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -57,18 +59,12 @@ bool StartVideo(std::string& why) {
     return false;
 }
 
-// Owns SDL's video, the window and its GL context, and ImGui, released in reverse order.
+// Owns SDL's video, the window and its GL context.
 struct Window {
     SDL_Window* window = nullptr;
     SDL_GLContext gl = nullptr;
-    bool imgui = false;
 
     ~Window() {
-        if (imgui) {
-            ImGui_ImplOpenGL3_Shutdown();
-            ImGui_ImplSDL2_Shutdown();
-            ImGui::DestroyContext();
-        }
         if (gl) SDL_GL_DeleteContext(gl);
         if (window) SDL_DestroyWindow(window);
         SDL_VideoQuit();
@@ -114,6 +110,13 @@ int RunWindow(const RunOptions& o) {
     eng::InstallHeadlessModules(engine);
     auto* rs = engine.GetModule<eng::RenderSystem>();
 
+    // Sound through the mixer; with no audio device the silent output stays.
+    if (auto* audio = engine.GetModule<eng::audio::AudioModule>()) {
+        std::string why;
+        if (auto out = eng::gl::SdlAudioOutput::Open(&why)) audio->SetOutput(std::move(out));
+        else GM_WARN("audio: no audio device (", why, "); the game plays silently");
+    }
+
     eng::gl::FontAtlas font;
     eng::gl::GlRenderer renderer(font, (eng::AssetsDir() / "textures").string());
     rs->SetRenderer(&renderer);
@@ -124,7 +127,14 @@ int RunWindow(const RunOptions& o) {
     ImGui::StyleColorsDark();
     ImGui_ImplSDL2_InitForOpenGL(w.window, w.gl);
     ImGui_ImplOpenGL3_Init("#version 330 core");
-    w.imgui = true;
+    // ImGui goes before the font atlas it shares and the GL context it draws with.
+    struct ImGuiSession {
+        ~ImGuiSession() {
+            ImGui_ImplOpenGL3_Shutdown();
+            ImGui_ImplSDL2_Shutdown();
+            ImGui::DestroyContext();
+        }
+    } imguiSession;
 
     // Paints the UI over the 3D view of the frame just drawn.
     auto paintUi = [&](int width, int height) {
