@@ -2,12 +2,11 @@
 
 #include <SDL.h>
 #include <imgui.h>
-#include <backends/imgui_impl_opengl3.h>
-#include <backends/imgui_impl_sdl.h>
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -20,6 +19,7 @@
 #include "engine/backend/GlRenderer.h"
 #include "engine/backend/Offscreen.h"
 #include "engine/backend/SdlAudioOutput.h"
+#include "engine/backend/UiOverlay.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
@@ -121,34 +121,22 @@ int RunWindow(const RunOptions& o) {
     eng::gl::GlRenderer renderer(font, (eng::AssetsDir() / "textures").string());
     rs->SetRenderer(&renderer);
 
-    IMGUI_CHECKVERSION();
-    ImGui::CreateContext(font.atlas());
-    ImGui::GetIO().IniFilename = nullptr;
-    ImGui::StyleColorsDark();
-    ImGui_ImplSDL2_InitForOpenGL(w.window, w.gl);
-    ImGui_ImplOpenGL3_Init("#version 330 core");
-    // ImGui goes before the font atlas it shares and the GL context it draws with.
-    struct ImGuiSession {
-        ~ImGuiSession() {
-            ImGui_ImplOpenGL3_Shutdown();
-            ImGui_ImplSDL2_Shutdown();
-            ImGui::DestroyContext();
-        }
-    } imguiSession;
-
-    // Paints the UI over the 3D view of the frame just drawn.
-    auto paintUi = [&](int width, int height) {
-        (void)width;
-        (void)height;
-        ImGui_ImplOpenGL3_NewFrame();
-        ImGui_ImplSDL2_NewFrame();
-        ImGui::NewFrame();
-        ImGui::Render();
-        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    // The UI and the pause banner are painted over the 3D view through ImGui draw lists.
+    eng::gl::UiOverlay overlay(font, (eng::AssetsDir() / "sprites").string());
+    auto banner = [&](ImDrawList& dl, float width, float height) {
+        if (!engine.applicationPaused()) return;
+        dl.AddRectFilled(ImVec2(0, 0), ImVec2(width, height), IM_COL32(0, 0, 0, 110));
+        const char* text = "Paused - press Escape to go on";
+        const float size = 36.f;
+        const ImVec2 ts = font.font()->CalcTextSizeA(size, FLT_MAX, 0, text);
+        dl.AddText(font.font(), size, ImVec2((width - ts.x) * 0.5f, (height - ts.y) * 0.5f), IM_COL32_WHITE, text);
     };
 
     // Screenshots read back a frame drawn into a target of the window's size.
     eng::gl::RenderTarget shotTarget;
+    struct ProviderReset {
+        ~ProviderReset() { SetScreenshotProvider({}); }
+    } providerReset;
     SetScreenshotProvider([&](eng::Engine& e, const std::string& path) {
         if (path.empty()) {
             GM_ERROR("screenshot: no file name given");
@@ -159,6 +147,8 @@ int RunWindow(const RunOptions& o) {
         if (!shotTarget.Resize(static_cast<int>(size.x), static_cast<int>(size.y))) return false;
         renderer.SetTargetFramebuffer(shotTarget.framebuffer());
         renderer.Draw(sys->BuildFrame());
+        glBindFramebuffer(GL_FRAMEBUFFER, shotTarget.framebuffer());
+        overlay.Paint(e, shotTarget.width(), shotTarget.height(), e.time().unscaledDeltaTime);
         renderer.SetTargetFramebuffer(0);
         const bool ok = eng::gl::WritePng(path, shotTarget.ReadPixels());
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -172,17 +162,30 @@ int RunWindow(const RunOptions& o) {
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     bool running = true;
+    bool pausedByMinimize = false;
     while (running && !engine.quitRequested()) {
         SDL_Event ev;
         while (SDL_PollEvent(&ev)) {
-            ImGui_ImplSDL2_ProcessEvent(&ev);
             switch (ev.type) {
                 case SDL_QUIT: running = false; break;
+                case SDL_KEYDOWN:
+                    // Escape is the platform's back key: it pauses the app and brings it back.
+                    if (ev.key.keysym.sym == SDLK_ESCAPE && !ev.key.repeat) {
+                        engine.SetApplicationPause(!engine.applicationPaused());
+                        pausedByMinimize = false;
+                    }
+                    break;
                 case SDL_WINDOWEVENT:
                     if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine.SetApplicationFocus(true);
                     if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine.SetApplicationFocus(false);
-                    if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) engine.SetApplicationPause(true);
-                    if (ev.window.event == SDL_WINDOWEVENT_RESTORED) engine.SetApplicationPause(false);
+                    if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED && !engine.applicationPaused()) {
+                        engine.SetApplicationPause(true);
+                        pausedByMinimize = true;
+                    }
+                    if (ev.window.event == SDL_WINDOWEVENT_RESTORED && pausedByMinimize) {
+                        engine.SetApplicationPause(false);
+                        pausedByMinimize = false;
+                    }
                     break;
                 default: break;
             }
@@ -197,11 +200,11 @@ int RunWindow(const RunOptions& o) {
         if (!engine.applicationPaused()) engine.Step(dt);
 
         rs->Render();
-        paintUi(dw, dh);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        overlay.Paint(engine, dw, dh, dt, banner);
         SDL_GL_SwapWindow(w.window);
         if (!vsync) SDL_Delay(static_cast<Uint32>(1000 / refresh));
     }
-    SetScreenshotProvider({});
     shotTarget.Free();
     rs->SetRenderer(nullptr);
     // Leaving the app: the pause callbacks run (that is when the game saves), then quit.

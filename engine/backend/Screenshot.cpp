@@ -11,9 +11,12 @@
 
 namespace eng::gl {
 
-ScreenshotCapture::ScreenshotCapture(std::string texturesDir) : texturesDir_(std::move(texturesDir)) {}
+ScreenshotCapture::ScreenshotCapture(std::string texturesDir, std::string spritesDir)
+    : texturesDir_(std::move(texturesDir)), spritesDir_(std::move(spritesDir)) {}
+
 ScreenshotCapture::~ScreenshotCapture() {
     if (context_ && context_->ok()) context_->MakeCurrent();
+    overlay_.reset();
     renderer_.reset();
 }
 
@@ -23,6 +26,7 @@ bool ScreenshotCapture::Ready() {
         if (context_->ok()) {
             font_ = std::make_unique<FontAtlas>();
             renderer_ = std::make_unique<GlRenderer>(*font_, texturesDir_);
+            overlay_ = std::make_unique<UiOverlay>(*font_, spritesDir_);
         }
     }
     if (!context_->ok()) {
@@ -47,10 +51,8 @@ Image ScreenshotCapture::Render(Engine& engine) {
     }
     renderer_->SetTargetFramebuffer(context_->framebuffer());
     renderer_->Draw(rs->BuildFrame());
-    if (overlay_) {
-        glBindFramebuffer(GL_FRAMEBUFFER, context_->framebuffer());
-        overlay_(engine, context_->width(), context_->height());
-    }
+    glBindFramebuffer(GL_FRAMEBUFFER, context_->framebuffer());
+    overlay_->Paint(engine, context_->width(), context_->height(), engine.time().unscaledDeltaTime, extra_);
     glFinish();
     return context_->ReadPixels();
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/backend/Offscreen.h"
+#include "engine/backend/UiOverlay.h"
 
 namespace eng {
 class Engine;
@@ -19,10 +20,8 @@ class GlRenderer;
 
 class ScreenshotCapture {
 public:
-    // Paints over the 3D view (the UI) into the bound framebuffer of the given size.
-    using OverlayPainter = std::function<void(Engine&, int width, int height)>;
-
-    explicit ScreenshotCapture(std::string texturesDir = {});
+    // texturesDir and spritesDir: where the scene's textures and the UI's sprites are found.
+    explicit ScreenshotCapture(std::string texturesDir = {}, std::string spritesDir = {});
     ~ScreenshotCapture();
     ScreenshotCapture(const ScreenshotCapture&) = delete;
     ScreenshotCapture& operator=(const ScreenshotCapture&) = delete;
@@ -32,18 +31,20 @@ public:
     // Renders and writes a PNG; false (logged) when it cannot.
     bool Capture(Engine& engine, const std::string& path);
     const std::string& error() const { return error_; }
-    void SetOverlayPainter(OverlayPainter p) { overlay_ = std::move(p); }
+    // Extra drawing over the UI (tests and tools).
+    void SetOverlayExtra(UiOverlay::Extra e) { extra_ = std::move(e); }
     // The font the capture draws with (created with the context).
     FontAtlas* font() const { return font_.get(); }
 
 private:
     bool Ready();
 
-    std::string texturesDir_;
+    std::string texturesDir_, spritesDir_;
     std::unique_ptr<OffscreenContext> context_;
     std::unique_ptr<FontAtlas> font_;
     std::unique_ptr<GlRenderer> renderer_;
-    OverlayPainter overlay_;
+    std::unique_ptr<UiOverlay> overlay_;
+    UiOverlay::Extra extra_;
     std::string error_;
 };
 

@@ -1,6 +1,7 @@
 // Off-screen screenshots through EGL surfaceless: what the camera sees lands at the right pixels.
 // There is no skipping here: a machine without an EGL device fails these tests loudly.
 #include <gtest/gtest.h>
+#include <imgui.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -148,6 +149,21 @@ TEST_F(ScreenshotTest, TextMeshIsDrawnOnItsSignAndHiddenBehindWalls) {
     wall->AddComponent<eng::MeshRenderer>(eng::Mesh::Box(), Vec4{0.9f, 0.9f, 0.8f, 1});
     engine_->Step(1 / 60.f);
     EXPECT_EQ(darkInCentre(Shoot()), 0);
+}
+
+TEST_F(ScreenshotTest, OverlayIsPaintedOverTheView) {
+    BuildScene();
+    capture_ = std::make_unique<eng::gl::ScreenshotCapture>();
+    capture_->SetOverlayExtra([](ImDrawList& dl, float, float) {
+        dl.AddRectFilled(ImVec2(0, 0), ImVec2(40, 30), IM_COL32(255, 255, 0, 255));
+    });
+    const eng::gl::Image img = capture_->Render(*engine_);
+    ASSERT_FALSE(img.rgba.empty()) << capture_->error();
+    const Rgb corner = PixelAt(img, 10, 10);  // top left, where the sky was
+    EXPECT_GT(corner.r, 240);
+    EXPECT_GT(corner.g, 240);
+    EXPECT_LT(corner.b, 20);
+    EXPECT_GT(PixelAt(img, 160, 4).b, 180);  // the sky elsewhere
 }
 
 TEST_F(ScreenshotTest, CaptureWritesAPng) {
