@@ -1,11 +1,12 @@
 #include "engine/Setup.h"
 
 #include "engine/core/Engine.h"
+#include "engine/physics/Physics.h"
 
 namespace eng {
 
 void InstallHeadlessModules(Engine& engine) {
-    (void)engine;  // each module adds one line here
+    engine.AddModule<PhysicsModule>(engine);
 }
 
 }  // namespace eng
