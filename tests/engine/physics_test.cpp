@@ -388,6 +388,7 @@ TEST_F(TriggerTest, LeavingTheWorldInsideATriggerRaisesExit) {
     for (const Case& c : cases) {
         GameObject* visitor = Box("Visitor", {0, 1, 5}, {0.5f, 0.5f, 0.5f});
         Body(visitor, true);
+        Ref<GameObject> alive(visitor);
         zoneLog_->events.clear();
         Steps(3);
         ASSERT_EQ(zoneLog_->Count("enter:Visitor"), 1) << c.how;
@@ -395,7 +396,7 @@ TEST_F(TriggerTest, LeavingTheWorldInsideATriggerRaisesExit) {
         Steps(5);
         EXPECT_EQ(zoneLog_->Count("exit:Visitor"), 1) << c.how;
         EXPECT_EQ(zoneLog_->events.back(), "exit:Visitor") << c.how;
-        engine_.Destroy(visitor);
+        if (alive) engine_.Destroy(alive.Get());
         Steps(1);
         EXPECT_EQ(zoneLog_->Count("exit:Visitor"), 1) << c.how;
     }
