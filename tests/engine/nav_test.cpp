@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 
 #include "engine/Setup.h"
 #include "engine/core/Engine.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/PathFollower.h"
+#include "engine/physics/Collider.h"
 #include "engine/nav/WaypointPath.h"
 
 namespace {
@@ -164,6 +168,122 @@ TEST_F(PathFollowerTest, RefusesWhatCannotMove) {
     engine_.StepSeconds(1.f);
     EXPECT_FALSE(f->isMoving());
     EXPECT_EQ(ends_, 0);
+}
+
+// ---------------------------------------------------------------- navigation mesh and agents
+
+// A 20 x 20 m floor split by a wall along x = -10..6 at z = 0: the way from south to north goes
+// round its east end (x 6..10).
+class NavTest : public PathFollowerTest {
+protected:
+    void SetUp() override {
+        nav_ = engine_.GetModule<NavMeshModule>();
+        ASSERT_NE(nav_, nullptr);
+        nav_->AddFloorBox({0, -0.5f, 0}, {20, 1, 20});
+        nav_->AddObstacleBox({-2, 1, 0}, {16, 2, 0.4f});
+        ASSERT_TRUE(nav_->Build());
+    }
+    NavMeshAgent* Walker(const Vec3& at) {
+        GameObject* go = engine_.CreateObject("Customer");
+        go->transform()->setPosition(at);
+        return go->AddComponent<NavMeshAgent>();
+    }
+    NavMeshModule* nav_ = nullptr;
+};
+
+TEST_F(NavTest, AgentWalksRoundTheWallToItsDestination) {
+    NavMeshAgent* a = Walker({0, 0, -5});
+    a->speed = 4.f;
+    a->stoppingDistance = 0.5f;
+    ASSERT_TRUE(a->SetDestination({0, 0, 5}));
+    EXPECT_TRUE(a->pathPending());
+    EXPECT_TRUE(std::isinf(a->remainingDistance()));
+    engine_.Step(1.f / 50);
+    EXPECT_FALSE(a->pathPending());
+    ASSERT_TRUE(a->hasPath());
+    EXPECT_TRUE(a->pathComplete());
+    const float first = a->remainingDistance();
+    EXPECT_GT(first, 16.f);  // round the end of the wall, not through it
+    float last = first;
+    bool crossedInTheGap = true;
+    const bool arrived = engine_.StepUntil(
+        [&] {
+            const Vec3 p = a->transform()->position();
+            if (std::abs(p.z) < 0.2f && p.x < 6.f) crossedInTheGap = false;
+            EXPECT_LE(a->remainingDistance(), last + 1e-3f);
+            last = a->remainingDistance();
+            return !a->pathPending() && a->remainingDistance() <= a->stoppingDistance;
+        },
+        400, 1.f / 50);
+    ASSERT_TRUE(arrived);
+    EXPECT_TRUE(crossedInTheGap);
+    EXPECT_NEAR(glm::distance(a->transform()->position(), Vec3(0, 0, 5)), 0.5f, 0.05f);
+    // About the path's length at 4 m/s.
+    EXPECT_NEAR(engine_.time().timeAsDouble, first / 4.f, 0.2f);
+    // It stays there.
+    const Vec3 held = a->transform()->position();
+    engine_.StepSeconds(1.f, 1.f / 50);
+    EXPECT_EQ(a->transform()->position(), held);
+}
+
+TEST_F(NavTest, StoppingWarpingAndRefusals) {
+    NavMeshAgent* a = Walker({0, 0, -5});
+    ASSERT_TRUE(a->SetDestination({8, 0, -5}));
+    engine_.Step(1.f / 50);
+    a->isStopped = true;
+    const Vec3 held = a->transform()->position();
+    engine_.StepSeconds(1.f, 1.f / 50);
+    EXPECT_EQ(a->transform()->position(), held);
+    EXPECT_TRUE(a->hasPath());
+    a->isStopped = false;
+    engine_.StepSeconds(0.5f, 1.f / 50);
+    EXPECT_GT(a->transform()->position().x, held.x + 1.f);
+
+    // A warp lands on the mesh and drops the path; off the mesh it is refused.
+    ASSERT_TRUE(a->Warp({-4, 0.6f, 4}));
+    EXPECT_NEAR(a->transform()->position().y, 0.f, 0.1f);
+    EXPECT_FALSE(a->hasPath());
+    EXPECT_FALSE(a->Warp({50, 0, 50}));
+    EXPECT_FALSE(a->SetDestination({NAN, 0, 0}));
+
+    // A point inside the wall samples to the mesh beside it, an agent radius off.
+    Vec3 on;
+    ASSERT_TRUE(nav_->SamplePosition({-2, 0, 0}, &on, 2.f));
+    EXPECT_GE(std::abs(on.z), 0.2f + 0.25f);
+}
+
+TEST_F(NavTest, UnreachableGoalEndsAtTheNearestReachablePoint) {
+    // A second floor 10 m away, not joined to the first.
+    nav_->AddFloorBox({0, -0.5f, 25}, {6, 1, 6});
+    ASSERT_TRUE(nav_->Build());
+    std::vector<Vec3> corners;
+    bool complete = true;
+    ASSERT_TRUE(nav_->CalculatePath({8, 0, 8}, {0, 0, 25}, corners, &complete));
+    EXPECT_FALSE(complete);
+    EXPECT_LT(corners.back().z, 10.f);
+    ASSERT_TRUE(nav_->CalculatePath({8, 0, 8}, {-8, 0, 8}, corners, &complete));
+    EXPECT_TRUE(complete);
+    EXPECT_EQ(corners.size(), 2u);  // a straight line across the open floor
+}
+
+TEST_F(PathFollowerTest, NavigationNeedsAFloor) {
+    auto* nav = engine_.GetModule<NavMeshModule>();
+    EXPECT_FALSE(nav->Build());
+    GameObject* go = engine_.CreateObject("Customer");
+    EXPECT_FALSE(go->AddComponent<NavMeshAgent>()->SetDestination({1, 0, 1}));
+    // Built from the scene's box colliders: the floor layer walked on, the rack layer avoided.
+    GameObject* floor = engine_.CreateObject("Floor");
+    floor->transform()->setPosition({0, -0.5f, 0});
+    floor->AddComponent<BoxCollider>()->size = {10, 1, 10};
+    GameObject* rack = engine_.CreateObject("Rack");
+    rack->setLayer(6);
+    rack->transform()->setPosition({0, 1, 0});
+    rack->AddComponent<BoxCollider>()->size = {2, 2, 2};
+    nav->AddBoxCollidersOnLayers(LayerMask::Of(0), LayerMask::Of(6));
+    ASSERT_TRUE(nav->Build());
+    Vec3 on;
+    ASSERT_TRUE(nav->SamplePosition({0, 0, 0}, &on, 3.f));
+    EXPECT_GE(std::max(std::abs(on.x), std::abs(on.z)), 1.2f);
 }
 
 }  // namespace
