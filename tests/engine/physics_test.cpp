@@ -209,6 +209,13 @@ TEST_F(PhysicsTest, BoxDroppedFromThreeMetresRestsOnTheFloorWithinTwoSeconds) {
     EXPECT_NEAR(c.GetContact(0).normal.y, 1.f, 1e-3f);
     EXPECT_NEAR(floorLog->collisions[0].GetContact(0).normal.y, -1.f, 1e-3f);
     EXPECT_EQ(log->Count("left:"), 0);
+    // At rest it falls asleep; lifted off through its transform it wakes and leaves the floor.
+    EXPECT_TRUE(engine_.StepUntil([&] { return rb->IsSleeping(); }, 200, kStep));
+    box->transform()->setPosition({0, 2, 0});
+    Steps(1);
+    EXPECT_FALSE(rb->IsSleeping());
+    EXPECT_EQ(log->Count("left:Floor"), 1);
+    EXPECT_EQ(floorLog->Count("left:Parcel"), 1);
 }
 
 TEST_F(PhysicsTest, BodyFieldsShapeTheMotion) {
@@ -400,6 +407,23 @@ TEST_F(TriggerTest, LeavingTheWorldInsideATriggerRaisesExit) {
         Steps(1);
         EXPECT_EQ(zoneLog_->Count("exit:Visitor"), 1) << c.how;
     }
+}
+
+TEST_F(TriggerTest, TriggerOnAFallingBodysChildTellsTheBodyToo) {
+    // A dynamic body whose child carries a trigger, falling through the zone.
+    GameObject* body = Box("Faller", {0, 6, 5}, {0.4f, 0.4f, 0.4f});
+    auto* bodyLog = body->AddComponent<ContactLog>();
+    GameObject* sensor = Box("Sensor", {0, 6, 5}, {0.2f, 0.2f, 0.2f}, 0, true);
+    sensor->transform()->SetParent(body->transform());
+    Body(body);
+    zoneLog_->events.clear();
+    Steps(100);
+    EXPECT_LT(body->transform()->position().y, -1.f);
+    EXPECT_EQ(zoneLog_->Count("enter:Sensor"), 1);
+    EXPECT_EQ(zoneLog_->Count("exit:Sensor"), 1);
+    EXPECT_EQ(zoneLog_->Count("enter:Faller"), 1);
+    EXPECT_EQ(bodyLog->Count("enter:Zone"), 2);  // as the body's part and through its sensor
+    EXPECT_EQ(bodyLog->Count("exit:Zone"), 2);
 }
 
 TEST_F(TriggerTest, SwitchingToSolidEndsTheTriggerPair) {
