@@ -297,6 +297,23 @@ TEST_F(PhysicsTest, ChildCollidersAreTheBodysShape) {
     EXPECT_NEAR(wheel->transform()->position().y, 0.25f, 0.02f);
     EXPECT_NEAR(cart->transform()->position().y, 0.75f, 0.02f);
     EXPECT_EQ(wheel->GetComponent<Collider>()->attachedRigidbody(), cart->GetComponent<Rigidbody>());
+    // Queries name the part that was hit and the body it belongs to.
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vec3{1, 5, 0}, Vec3{0, -1, 0}, &hit));
+    EXPECT_EQ(hit.collider, wheel->GetComponent<Collider>());
+    EXPECT_EQ(hit.rigidbody(), cart->GetComponent<Rigidbody>());
+    auto found = Physics::OverlapSphere({1, 0.25f, 0}, 0.1f);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0], wheel->GetComponent<Collider>());
+    // A kinematic body moved with MovePosition gets there in the next step, not before.
+    Rigidbody* lift = Body(Box("Lift", {-3, 0.5f, 0}, {1, 1, 1}), true);
+    Steps(1);
+    lift->MovePosition({-3, 2.5f, 0});
+    EXPECT_FLOAT_EQ(lift->transform()->position().y, 0.5f);
+    Steps(1);
+    EXPECT_FLOAT_EQ(lift->transform()->position().y, 2.5f);
+    EXPECT_TRUE(Physics::Raycast(Vec3{-3, 5, 0}, Vec3{0, -1, 0}, &hit));
+    EXPECT_NEAR(hit.point.y, 3.f, 1e-3f);
 }
 
 TEST_F(PhysicsTest, LayerCollisionMatrixLetsLayersPassThrough) {
@@ -313,11 +330,18 @@ TEST_F(PhysicsTest, LayerCollisionMatrixLetsLayersPassThrough) {
     Box("Floor", {0, -0.5f, 0}, {20, 1, 20}, kGround);
     GameObject* ghost = Box("Ghost", {0, 2, 0}, {1, 1, 1}, kGhost);
     GameObject* solid = Box("Solid", {3, 2, 0}, {1, 1, 1});
-    Body(ghost);
-    Body(solid);
-    Steps(60);
+    // Between two bodies as well: on a crate of the ground layer the ghost falls through, the
+    // solid one lands on top.
+    GameObject* crate = Box("Crate", {6, 0.5f, 0}, {1, 1, 1}, kGround);
+    GameObject* ghost2 = Box("Ghost2", {6, 3, 0}, {0.5f, 0.5f, 0.5f}, kGhost);
+    GameObject* solid2 = Box("Solid2", {6, 5, 0}, {0.5f, 0.5f, 0.5f});
+    for (GameObject* g : {ghost, solid, crate, ghost2, solid2}) Body(g);
+    Steps(100);
     EXPECT_LT(ghost->transform()->position().y, -1.f);
+    EXPECT_LT(ghost2->transform()->position().y, -1.f);
     EXPECT_NEAR(solid->transform()->position().y, 0.5f, 0.02f);
+    EXPECT_NEAR(crate->transform()->position().y, 0.5f, 0.02f);
+    EXPECT_NEAR(solid2->transform()->position().y, 1.25f, 0.03f);
 }
 
 TEST_F(PhysicsTest, SameSceneStepsTheSameEveryTime) {
