@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/Setup.h"
 #include "engine/core/Engine.h"
@@ -37,9 +38,10 @@ void BM_PhysicsStep(benchmark::State& state) {
     }
     // Let the pile settle part way, so the measured steps have contacts.
     for (int i = 0; i < 30; ++i) physics->FixedStep(0.02f);
+    const std::vector<Rigidbody*> bodies = engine.FindObjectsOfType<Rigidbody>();
     for (auto _ : state) {
         // Keep the pile awake: a sleeping pile costs almost nothing and measures nothing.
-        for (auto* rb : engine.FindObjectsOfType<Rigidbody>()) rb->WakeUp();
+        for (Rigidbody* rb : bodies) rb->WakeUp();
         physics->FixedStep(0.02f);
     }
     state.SetItemsProcessed(state.iterations() * count);
