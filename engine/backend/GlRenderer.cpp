@@ -5,11 +5,9 @@
 #include <GL/glext.h>
 #include <imgui.h>
 #include <imgui_internal.h>
-#include <stb/stb_image.h>
 
 #include <algorithm>
 #include <cfloat>
-#include <filesystem>
 
 #include "engine/backend/FontAtlas.h"
 #include "engine/backend/PrimitiveGeometry.h"
@@ -186,7 +184,7 @@ Mat4 Grown(const Mat4& model, PrimitiveShape shape, float width) {
 }  // namespace
 
 GlRenderer::GlRenderer(const FontAtlas& font, std::string texturesDir)
-    : font_(font), texturesDir_(std::move(texturesDir)) {
+    : font_(font), textures_(std::move(texturesDir), true, true) {
     meshProgram_ = Link(kMeshVs, kMeshFs);
     skyProgram_ = Link(kSkyVs, kSkyFs);
     textProgram_ = Link(kTextVs, kTextFs);
@@ -233,8 +231,6 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &textVbo_);
     glDeleteTextures(1, &fontTexture_);
     glDeleteTextures(1, &whiteTexture_);
-    for (auto& [name, tex] : textures_)
-        if (tex) glDeleteTextures(1, &tex);
     glDeleteProgram(meshProgram_);
     glDeleteProgram(skyProgram_);
     glDeleteProgram(textProgram_);
@@ -283,37 +279,7 @@ void GlRenderer::BuildMeshes(int segments) {
     glBindVertexArray(0);
 }
 
-unsigned GlRenderer::TextureFor(const std::string& name) {
-    auto it = textures_.find(name);
-    if (it != textures_.end()) return it->second;
-    unsigned tex = 0;
-    for (const char* ext : {".png", ".jpg"}) {
-        const std::string path = (std::filesystem::path(texturesDir_) / (name + ext)).string();
-        std::error_code ec;
-        if (!std::filesystem::exists(path, ec)) continue;
-        int w = 0, h = 0, n = 0;
-        stbi_set_flip_vertically_on_load(1);
-        unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
-        if (!data) {
-            GM_WARN("renderer: cannot read texture '", path, "': ", stbi_failure_reason());
-            break;
-        }
-        glGenTextures(1, &tex);
-        glBindTexture(GL_TEXTURE_2D, tex);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
-        glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-        stbi_image_free(data);
-        break;
-    }
-    if (!tex) GM_WARN("renderer: no texture named '", name, "' in ", texturesDir_, "; drawn in its colour alone");
-    textures_[name] = tex;
-    return tex;
-}
+unsigned GlRenderer::TextureFor(const std::string& name) { return textures_.Get(name); }
 
 void GlRenderer::Draw(const RenderFrame& frame) {
     const int segs = std::clamp(frame.roundSegments, 6, 64);

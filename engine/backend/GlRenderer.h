@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/backend/TextureFile.h"
 #include "engine/render/RenderFrame.h"
 
 namespace eng::gl {
@@ -41,7 +42,6 @@ private:
     unsigned TextureFor(const std::string& name);
 
     const FontAtlas& font_;
-    std::string texturesDir_;
     unsigned targetFbo_ = 0;
     unsigned meshProgram_ = 0, skyProgram_ = 0, textProgram_ = 0;
     std::array<MeshBuffers, kPrimitiveShapeCount> meshes_{};
@@ -50,7 +50,7 @@ private:
     unsigned skyVao_ = 0;
     unsigned textVao_ = 0, textVbo_ = 0, fontTexture_ = 0;
     unsigned whiteTexture_ = 0;
-    std::map<std::string, unsigned> textures_;  // 0: missing (warned once)
+    TextureFolder textures_;
     std::vector<float> scratch_;
 };
 

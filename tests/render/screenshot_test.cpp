@@ -166,6 +166,40 @@ TEST_F(ScreenshotTest, OverlayIsPaintedOverTheView) {
     EXPECT_GT(PixelAt(img, 160, 4).b, 180);  // the sky elsewhere
 }
 
+TEST_F(ScreenshotTest, NamedTexturesAreTiledAndMissingOnesFallBackToTheColour) {
+    BuildScene();
+    // An 8x1 texture: green on the left half, blue on the right.
+    eng::gl::Image tex;
+    tex.width = 8;
+    tex.height = 1;
+    for (int i = 0; i < 8; ++i) tex.rgba.insert(tex.rgba.end(), {0, std::uint8_t(i < 4 ? 255 : 0), std::uint8_t(i < 4 ? 0 : 255), 255});
+    ASSERT_TRUE(eng::gl::WritePng((dir_ / "halves.png").string(), tex));
+    auto* wall = engine_->CreateObject("Wall");
+    wall->transform()->setPosition({0, 1.5f, -2.f});
+    wall->transform()->setLocalScale({8, 8, 1});
+    auto* r = wall->AddComponent<eng::MeshRenderer>(eng::Mesh::Quad());
+    r->material().unlit = true;
+    r->material().texture = "halves";
+    engine_->Step(1 / 60.f);
+    capture_ = std::make_unique<eng::gl::ScreenshotCapture>(dir_.string());
+    eng::gl::Image img = capture_->Render(*engine_);
+    ASSERT_FALSE(img.rgba.empty()) << capture_->error();
+    EXPECT_GT(PixelAt(img, 100, 90).g, 200);  // left of centre: green
+    EXPECT_GT(PixelAt(img, 220, 90).b, 200);  // right of centre: blue
+    // Tiled twice, the left half of the view shows both colours.
+    r->material().textureTiling = {2, 1};
+    img = capture_->Render(*engine_);
+    EXPECT_GT(PixelAt(img, 110, 90).b, 200);
+    // An unknown name draws the plain colour.
+    r->material().texture = "no_such_texture";
+    r->material().color = {1, 0, 1, 1};
+    img = capture_->Render(*engine_);
+    const Rgb plain = PixelAt(img, 100, 90);
+    EXPECT_GT(plain.r, 240);
+    EXPECT_GT(plain.b, 240);
+    EXPECT_LT(plain.g, 20);
+}
+
 TEST_F(ScreenshotTest, CaptureWritesAPng) {
     BuildScene();
     capture_ = std::make_unique<eng::gl::ScreenshotCapture>();
