@@ -88,7 +88,9 @@ OffscreenContext::~OffscreenContext() {
             eglMakeCurrent(egl_->display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
             eglDestroyContext(egl_->display, egl_->context);
         }
-        eglTerminate(egl_->display);
+        // The display stays initialised: EGL hands the same one to the next context, and
+        // terminating it unloads the driver under whatever still refers to it.
+        eglReleaseThread();
     }
 }
 

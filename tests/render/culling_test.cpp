@@ -248,7 +248,8 @@ TEST_F(RenderSceneTest, HighlightMarksEveryPrimitiveOfItsObjectAndChildren) {
     engine_.Step(1 / 60.f);
     auto marked = [&] {
         std::set<std::uint64_t> ids;
-        for (const auto& d : rs_->BuildFrame().views[0].items)
+        const eng::RenderFrame f = rs_->BuildFrame();
+        for (const auto& d : f.views[0].items)
             if (d.highlight >= 0) ids.insert(d.objectId);
         return ids;
     };
