@@ -15,20 +15,33 @@ void OnScreenJoystick::Awake() {
 }
 
 void OnScreenJoystick::OnEnable() {
-    if (auto* in = engine().GetModule<InputSystem>()) {
-        in->RegisterVirtualAxis(horizontalAxisName, this);
-        in->RegisterVirtualAxis(verticalAxisName, this);
-        in->RegisterJoystick(this);
-    }
+    if (auto* in = engine().GetModule<InputSystem>()) in->RegisterJoystick(this);
+    SyncAxes();
 }
 
 void OnScreenJoystick::OnDisable() {
     Release();
     if (auto* in = engine().GetModule<InputSystem>()) {
-        in->UnregisterVirtualAxis(horizontalAxisName, this);
-        in->UnregisterVirtualAxis(verticalAxisName, this);
+        in->UnregisterVirtualAxis(registeredH_, this);
+        in->UnregisterVirtualAxis(registeredV_, this);
         in->UnregisterJoystick(this);
     }
+    registered_ = false;
+}
+
+void OnScreenJoystick::SyncAxes() {
+    auto* in = engine().GetModule<InputSystem>();
+    if (!in || !isActiveAndEnabled()) return;
+    if (registered_ && registeredH_ == horizontalAxisName && registeredV_ == verticalAxisName) return;
+    if (registered_) {
+        in->UnregisterVirtualAxis(registeredH_, this);
+        in->UnregisterVirtualAxis(registeredV_, this);
+    }
+    registeredH_ = horizontalAxisName;
+    registeredV_ = verticalAxisName;
+    in->RegisterVirtualAxis(registeredH_, this);
+    in->RegisterVirtualAxis(registeredV_, this);
+    registered_ = true;
 }
 
 void OnScreenJoystick::ShowImages(bool on) {
@@ -39,9 +52,10 @@ void OnScreenJoystick::ShowImages(bool on) {
 
 void OnScreenJoystick::WriteAxes(const Vec2& v) {
     value_ = v;
-    if (auto* in = engine().GetModule<InputSystem>()) {
-        in->SetVirtualAxis(horizontalAxisName, v.x);
-        in->SetVirtualAxis(verticalAxisName, v.y);
+    SyncAxes();
+    if (auto* in = engine().GetModule<InputSystem>(); in && registered_) {
+        in->SetVirtualAxis(registeredH_, v.x);
+        in->SetVirtualAxis(registeredV_, v.y);
     }
 }
 
@@ -64,6 +78,8 @@ Vec2 OnScreenJoystick::StickRestScreenPosition() const {
     }
     return s->pivotScreen() + (stickRest_ - s->anchoredPosition()) * PixelsPerUnit();
 }
+
+void OnScreenJoystick::Start() { SyncAxes(); }
 
 void OnScreenJoystick::OnPointerDown(ui::PointerEventData& e) {
     if (pressed_) return;  // one finger drives the stick

@@ -11,7 +11,8 @@
 //            is the stick's offset / movementRange, within -1..1.
 //   release  base and stick back at rest, axes 0, images hidden when hideOnRelease.
 // Callbacks: Awake keeps the rest positions; OnEnable registers the axes and the joystick with
-// the input system; OnDisable zeroes and unregisters them and releases the stick.
+// the input system (axis names changed after that are taken up at Start or the next write);
+// OnDisable zeroes and unregisters them and releases the stick.
 #include <string>
 
 #include "engine/core/Component.h"
@@ -56,12 +57,14 @@ public:
 protected:
     void Awake() override;
     void OnEnable() override;
+    void Start() override;
     void OnDisable() override;
     // After each drag, for game hooks (the tutorial's first-move report).
     virtual void OnDragged() {}
 
 private:
     void ShowImages(bool on);
+    void SyncAxes();
     void WriteAxes(const Vec2& v);
     void Drag(const Vec2& screen);
 
@@ -71,6 +74,8 @@ private:
     bool down_ = false;
     bool pressed_ = false;
     int pointer_ = -1;
+    bool registered_ = false;
+    std::string registeredH_, registeredV_;
 };
 
 }  // namespace eng
