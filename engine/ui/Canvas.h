@@ -14,12 +14,14 @@
 #include <cstdint>
 
 #include "engine/core/Component.h"
+#include "engine/ui/UiPart.h"
 #include "engine/core/Math.h"
 
 namespace eng::ui {
 
-class Canvas : public Component {
+class Canvas : public UiPart {
 public:
+    Canvas() : UiPart(Kind::Canvas) {}
     int sortOrder = 0;
     // The scale factor from canvas units to screen pixels, from the scaler when there is one.
     float ScaleFactor(const Vec2& screenSize) const;

@@ -2,12 +2,13 @@
 // A group over an element and its children: multiplies their alpha, and can make them
 // non-interactable or let pointer events pass through them. With ignoreParentGroups the groups
 // above it no longer apply.
-#include "engine/core/Component.h"
+#include "engine/ui/UiPart.h"
 
 namespace eng::ui {
 
-class CanvasGroup : public Component {
+class CanvasGroup : public UiPart {
 public:
+    CanvasGroup() : UiPart(Kind::Group) {}
     float alpha = 1.f;
     bool interactable = true;
     bool blocksRaycasts = true;
@@ -15,6 +16,9 @@ public:
 };
 
 // Masks the children of its element to the element's rectangle (drawing and pointer events).
-class RectMask : public Component {};
+class RectMask : public UiPart {
+public:
+    RectMask() : UiPart(Kind::Mask) {}
+};
 
 }  // namespace eng::ui

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Component.h"
+#include "engine/ui/UiPart.h"
 #include "engine/ui/UiTypes.h"
 
 namespace eng::ui {
 
-class Graphic : public Component {
+class Graphic : public UiPart {
 public:
     Color color = Color::White();
     bool raycastTarget = true;
@@ -18,10 +18,14 @@ public:
     Color DrawColor() const {
         return {color.r * stateTint.r, color.g * stateTint.g, color.b * stateTint.b, color.a * stateTint.a};
     }
+
+protected:
+    explicit Graphic(Kind kind) : UiPart(kind) {}
 };
 
 class Image : public Graphic {
 public:
+    Image() : Graphic(Kind::Image) {}
     enum class Type { Simple, Sliced, Tiled, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
     // Fill origins: Horizontal 0 left, 1 right; Vertical 0 bottom, 1 top; Radial90 0..3 the
@@ -51,6 +55,7 @@ struct TextRun {
 
 class Text : public Graphic {
 public:
+    Text() : Graphic(Kind::Text) {}
     enum class Alignment { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
                            LowerLeft, LowerCenter, LowerRight };
     float fontSize = 24.f;

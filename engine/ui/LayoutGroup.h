@@ -5,15 +5,16 @@
 // children across the group). With fitContent the element's own size along the stacking axis (both
 // axes for a grid) grows or shrinks to hold its children, which is what a scroll view's content
 // needs. The layout pass of the UI system runs it before placing the children.
-#include "engine/core/Component.h"
+#include "engine/ui/UiPart.h"
 #include "engine/core/Math.h"
 
 namespace eng::ui {
 
 class RectTransform;
 
-class LayoutGroup : public Component {
+class LayoutGroup : public UiPart {
 public:
+    LayoutGroup() : UiPart(UiPart::Kind::Layout) {}
     enum class Kind { Vertical, Horizontal, Grid };
     struct Padding {
         float left = 0, right = 0, top = 0, bottom = 0;

@@ -12,14 +12,15 @@
 // read it through UiSystem (which refreshes the layout first) or, in a painter, from the draw list.
 #include <cstdint>
 
-#include "engine/core/Component.h"
+#include "engine/ui/UiPart.h"
 #include "engine/core/Math.h"
 #include "engine/ui/UiTypes.h"
 
 namespace eng::ui {
 
-class RectTransform : public Component {
+class RectTransform : public UiPart {
 public:
+    RectTransform() : UiPart(Kind::Rect) {}
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};

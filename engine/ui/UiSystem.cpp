@@ -16,6 +16,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UiPart.h"
 
 namespace eng::ui {
 
@@ -160,31 +161,42 @@ void UiSystem::RefreshLayout() {
 
 void UiSystem::Walk(GameObject* go, const Frame& parent, UiCanvasDraw& cd, bool root) {
     if (!go->activeSelf() || go->destroyPending()) return;
+    // One pass over the components sorts out the parts the layout reads.
     RectTransform* rt = nullptr;
     LayoutGroup* layout = nullptr;
     bool mask = false;
-    Canvas* nestedCanvas = nullptr;
+    bool nestedOff = false;
+    Graphic* graphics[4];
+    int graphicCount = 0;
+    CanvasGroup* groups[2];
+    int groupCount = 0;
     for (auto& comp : go->components()) {
-        Component* c = comp.get();
-        if (auto* r = dynamic_cast<RectTransform*>(c)) {
-            if (!rt) rt = r;
-        } else if (auto* l = dynamic_cast<LayoutGroup*>(c)) {
-            if (l->enabled() && !layout) layout = l;
-        } else if (dynamic_cast<RectMask*>(c)) {
-            mask = mask || c->enabled();
-        } else if (auto* cv = dynamic_cast<Canvas*>(c)) {
-            nestedCanvas = cv;
+        auto* part = dynamic_cast<UiPart*>(comp.get());
+        if (!part) continue;
+        switch (part->uiKind()) {
+            case UiPart::Kind::Rect:
+                if (!rt) rt = static_cast<RectTransform*>(part);
+                break;
+            case UiPart::Kind::Image:
+            case UiPart::Kind::Text:
+                if (part->enabled() && graphicCount < 4) graphics[graphicCount++] = static_cast<Graphic*>(part);
+                break;
+            case UiPart::Kind::Layout:
+                if (part->enabled() && !layout) layout = static_cast<LayoutGroup*>(part);
+                break;
+            case UiPart::Kind::Mask: mask = mask || part->enabled(); break;
+            case UiPart::Kind::Group:
+                if (part->enabled() && groupCount < 2) groups[groupCount++] = static_cast<CanvasGroup*>(part);
+                break;
+            case UiPart::Kind::Canvas: nestedOff = !root && !part->enabled(); break;
         }
     }
-    if (!root && nestedCanvas && !nestedCanvas->enabled()) return;
+    if (nestedOff) return;
 
     Frame f = parent;
     if (root) {
         f.local = parent.local;
-        if (rt) {
-            rt->screenRect_ = parent.clip;
-            rt->localRect_ = f.local;
-        }
+        if (rt) rt->screenRect_ = parent.clip;
     } else if (rt) {
         if (layout && layout->fitContent) {
             const float innerW = parent.local.size.x * (rt->anchorMax.x - rt->anchorMin.x) + rt->sizeDelta.x -
@@ -205,15 +217,8 @@ void UiSystem::Walk(GameObject* go, const Frame& parent, UiCanvasDraw& cd, bool 
         f.local = {-rt->pivot * size, size};
         rt->screenRect_ = Rect::FromMinMax(f.pivotScreen + f.scale * f.local.min, f.pivotScreen + f.scale * f.local.max());
     }
-    if (rt) {
-        rt->pivotScreen_ = f.pivotScreen;
-        rt->scaleToScreen_ = f.scale;
-        rt->localRect_ = f.local;
-        rt->clipRect_ = parent.clip;
-    }
-    for (auto& comp : go->components()) {
-        auto* g = dynamic_cast<CanvasGroup*>(comp.get());
-        if (!g || !g->enabled()) continue;
+    for (int i = 0; i < groupCount; ++i) {
+        const CanvasGroup* g = groups[i];
         if (g->ignoreParentGroups) {
             f.alpha = g->alpha;
             f.blocks = g->blocksRaycasts;
@@ -223,27 +228,30 @@ void UiSystem::Walk(GameObject* go, const Frame& parent, UiCanvasDraw& cd, bool 
         }
     }
     if (rt) {
+        rt->pivotScreen_ = f.pivotScreen;
+        rt->scaleToScreen_ = f.scale;
+        rt->localRect_ = f.local;
+        rt->clipRect_ = parent.clip;
         rt->alpha_ = f.alpha;
         rt->stamp_ = stamp_;
     }
     const Rect ownRect = rt ? rt->screenRect_ : Rect::FromMinMax(f.pivotScreen + f.scale * f.local.min,
                                                                  f.pivotScreen + f.scale * f.local.max());
-    for (auto& comp : go->components()) {
-        auto* g = dynamic_cast<Graphic*>(comp.get());
-        if (!g || !g->enabled()) continue;
-        UiDrawItem item;
+    for (int i = 0; i < graphicCount; ++i) {
+        Graphic* g = graphics[i];
+        UiDrawItem& item = cd.items.emplace_back();
         item.object = go;
         item.rect = rt;
         item.graphic = g;
-        item.image = dynamic_cast<const Image*>(g);
-        item.text = dynamic_cast<const Text*>(g);
-        if (!item.image && !item.text) continue;
+        if (g->uiKind() == UiPart::Kind::Image)
+            item.image = static_cast<const Image*>(g);
+        else
+            item.text = static_cast<const Text*>(g);
         item.screenRect = ownRect;
         item.clipRect = parent.clip;
         item.color = g->DrawColor();
         item.color.a *= f.alpha;
         item.raycastTarget = g->raycastTarget && f.blocks && cd.raycaster;
-        cd.items.push_back(item);
     }
     if (mask) f.clip = f.clip.Intersect(ownRect);
     if (layout && rt) layout->Arrange(f.local.size);
@@ -257,7 +265,7 @@ const std::vector<UiCanvasDraw>& UiSystem::DrawList() {
 
 // ------------------------------------------------------------------ hit-testing and queries
 
-GameObject* UiSystem::HitFor(const Vec2& p) {
+GameObject* UiSystem::HitTest(const Vec2& p) const {
     for (auto cit = canvases_.rbegin(); cit != canvases_.rend(); ++cit) {
         if (!cit->raycaster) continue;
         for (auto it = cit->items.rbegin(); it != cit->items.rend(); ++it)
@@ -268,7 +276,7 @@ GameObject* UiSystem::HitFor(const Vec2& p) {
 
 GameObject* UiSystem::Raycast(const Vec2& screen) {
     RefreshLayout();
-    return HitFor(screen);
+    return HitTest(screen);
 }
 
 bool UiSystem::IsPointerOverUI() {

@@ -84,6 +84,8 @@ public:
     // ---- hit-testing
     // The top-most element that takes pointer events at a screen point, or null.
     GameObject* Raycast(const Vec2& screen);
+    // The same against the last layout, without refreshing it (for repeated tests in one frame).
+    GameObject* HitTest(const Vec2& screen) const;
     bool IsPointerOverUI(const Vec2& screen) { return Raycast(screen) != nullptr; }
     // At the current pointer position (the input system's).
     bool IsPointerOverUI();
@@ -131,7 +133,6 @@ private:
     };
     void Walk(GameObject* go, const Frame& parent, UiCanvasDraw& cd, bool root);
     void UpdateEnter(PointerState_& st, GameObject* hit);
-    GameObject* HitFor(const Vec2& p);
 
     Engine& engine_;
     std::vector<Canvas*> registered_;
