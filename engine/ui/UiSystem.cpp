@@ -249,6 +249,7 @@ void UiSystem::Walk(GameObject* go, const Frame& parent, UiCanvasDraw& cd, bool 
             item.text = static_cast<const Text*>(g);
         item.screenRect = ownRect;
         item.clipRect = parent.clip;
+        item.scale = f.scale;
         item.color = g->DrawColor();
         item.color.a *= f.alpha;
         item.raycastTarget = g->raycastTarget && f.blocks && cd.raycaster;

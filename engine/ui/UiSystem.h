@@ -44,6 +44,7 @@ struct UiDrawItem {
     Rect screenRect;
     Rect clipRect;  // draw only inside this
     Color color;    // final colour: the graphic's colour, its state tint and the group alpha
+    Vec2 scale{1.f};  // screen pixels per local unit (a text's font size in pixels: fontSize * scale.y)
     bool raycastTarget = false;  // takes pointer events (graphic flag, groups, canvas raycaster)
     // Visible: something shows on screen (non-empty clipped rectangle, alpha above zero).
     bool Visible() const { return color.a > 0.f && screenRect.Overlaps(clipRect); }
