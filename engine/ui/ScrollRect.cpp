@@ -1,7 +1,11 @@
 #include "engine/ui/ScrollRect.h"
 
 #include "engine/core/Engine.h"
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/ui/UiSystem.h"
 
 namespace eng::ui {
@@ -58,22 +62,45 @@ void ScrollRect::setNormalizedPosition(const Vec2& p) {
     MoveContent(delta);
 }
 
-void ScrollRect::OnInitializePotentialDrag(PointerEventData&) {}
-void ScrollRect::OnBeginDrag(PointerEventData&) { dragging_ = true; }
-void ScrollRect::OnEndDrag(PointerEventData&) { dragging_ = false; }
+void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { StopMovement(); }
+void ScrollRect::OnBeginDrag(PointerEventData&) {
+    dragging_ = true;
+    StopMovement();
+}
+void ScrollRect::OnEndDrag(PointerEventData&) {
+    dragging_ = false;
+    if (!inertia) StopMovement();
+}
 
 void ScrollRect::OnDrag(PointerEventData& e) {
     if (!isActiveAndEnabled()) return;
     Vec2 d = e.delta;
     if (!horizontal) d.x = 0;
     if (!vertical) d.y = 0;
-    MoveContent(d);
+    const Vec2 moved = MoveContent(d);
+    const float dt = Time::unscaledDeltaTime();
+    if (dt > 0) velocity_ = glm::mix(velocity_, moved / dt, std::min(1.f, dt * 10.f));
 }
 
-void ScrollRect::MoveContent(Vec2 d) {
+void ScrollRect::LateUpdate() {
+    if (dragging_ || !inertia) return;
+    const float dt = Time::unscaledDeltaTime();
+    if (dt <= 0 || glm::length(velocity_) < 1.f) {
+        velocity_ = Vec2{0.f};
+        return;
+    }
+    velocity_ *= std::pow(std::clamp(decelerationRate, 0.f, 1.f), dt);
+    const Vec2 want = velocity_ * dt;
+    const Vec2 moved = MoveContent(want);
+    for (int a = 0; a < 2; ++a)
+        if (std::abs(moved[a] - want[a]) > 1e-3f) velocity_[a] = 0;  // reached a bound
+}
+
+Vec2 ScrollRect::MoveContent(Vec2 d) {
     RectTransform* c = content.Get();
     const RectTransform* v = View();
-    if (!c || !v) return;
+    if (!c || !v) return Vec2{0.f};
+    if (auto* ui = engine().GetModule<UiSystem>()) ui->RefreshLayout();
     const Rect cr = c->screenRect(), vr = v->screenRect();
     const Vec2 before = normalizedPosition();
     Rect moved{cr.min + d, cr.size};
@@ -83,10 +110,11 @@ void ScrollRect::MoveContent(Vec2 d) {
     Vec2 ps = c->scaleToScreen();
     if (parent)
         if (auto* prt = parent->gameObject()->GetComponent<RectTransform>()) ps = prt->scaleToScreen();
-    if (ps.x == 0 || ps.y == 0) return;
+    if (ps.x == 0 || ps.y == 0) return Vec2{0.f};
     c->setAnchoredPosition(c->anchoredPosition() + Vec2{d.x / ps.x, d.y / ps.y});
     const Vec2 after = normalizedPosition();
     if (after != before) onValueChanged.Invoke(after);
+    return d;
 }
 
 }  // namespace eng::ui

@@ -285,6 +285,7 @@ TEST_F(UiTest, ScrollViewDragsContentWithinBoundsAndClipsWhatIsScrolledOut) {
     EXPECT_EQ(ui().FindClickTarget("Card 3").target, nullptr);
 
     // A drag that starts on a card scrolls and does not click it.
+    view->inertia = false;
     play().Drag({640, 300}, {640, 450}, 0.2);
     EXPECT_EQ(clicks, 0);
     EXPECT_NEAR(view->verticalNormalizedPosition(), 1.f - 150.f / 300.f, 1e-4f);
@@ -298,6 +299,17 @@ TEST_F(UiTest, ScrollViewDragsContentWithinBoundsAndClipsWhatIsScrolledOut) {
     view->setVerticalNormalizedPosition(1.f);
     EXPECT_TRUE(play().Click("Card 0"));
     EXPECT_EQ(clicks, 1);
+
+    // A flick glides on after the finger lifts, slows down, and stops at the bottom at most.
+    view->inertia = true;
+    play().Drag({640, 300}, {640, 340}, 0.1);
+    const float atRelease = view->verticalNormalizedPosition();
+    play().Frames(10);
+    const float gliding = view->verticalNormalizedPosition();
+    EXPECT_LT(gliding, atRelease);
+    play().WaitReal(5);
+    EXPECT_EQ(view->velocity(), Vec2{0.f});
+    EXPECT_GE(view->verticalNormalizedPosition(), 0.f);
 }
 
 TEST_F(UiTest, InputFieldTakesTypedTextUpToItsLimitAndSubmits) {
