@@ -55,7 +55,7 @@ bool Unquote(std::string& t, std::string& error) {
     return true;
 }
 
-struct Spec {
+struct CommandSyntax {
     const char* name;
     ScriptCommand::Op op;
     int numbers;      // numeric arguments
@@ -64,7 +64,7 @@ struct Spec {
     const char* usage;
 };
 
-const Spec kSpecs[] = {
+const CommandSyntax kCommands[] = {
     {"wait", ScriptCommand::Op::Wait, 1, false, false, "wait SECONDS"},
     {"wait-real", ScriptCommand::Op::WaitReal, 1, false, false, "wait-real SECONDS"},
     {"frames", ScriptCommand::Op::Frames, 1, false, false, "frames N"},
@@ -131,23 +131,23 @@ ScriptParse ParseScript(const std::string& source) {
         const auto sp = line.find_first_of(" \t");
         const std::string word = line.substr(0, sp);
         const std::string rest = sp == std::string::npos ? "" : Trim(line.substr(sp));
-        const Spec* spec = nullptr;
-        for (const Spec& s : kSpecs)
-            if (word == s.name) spec = &s;
-        if (!spec) return fail("unknown command '" + word + "'");
+        const CommandSyntax* syntax = nullptr;
+        for (const CommandSyntax& s : kCommands)
+            if (word == s.name) syntax = &s;
+        if (!syntax) return fail("unknown command '" + word + "'");
         ScriptCommand cmd;
-        cmd.op = spec->op;
+        cmd.op = syntax->op;
         cmd.line = lineNo;
-        const std::string usage = std::string("usage: ") + spec->usage;
+        const std::string usage = std::string("usage: ") + syntax->usage;
         std::string numbersPart = rest;
-        if (spec->text) {
+        if (syntax->text) {
             std::string text = rest;
-            if (spec->numbers > 0) {
+            if (syntax->numbers > 0) {
                 // TEXT is everything before the last `numbers` words.
                 auto words = Split(rest);
-                if (static_cast<int>(words.size()) <= spec->numbers) return fail("missing argument; " + usage);
+                if (static_cast<int>(words.size()) <= syntax->numbers) return fail("missing argument; " + usage);
                 std::size_t cut = rest.size();
-                for (int i = 0; i < spec->numbers; ++i) {
+                for (int i = 0; i < syntax->numbers; ++i) {
                     cut = rest.find_last_not_of(" \t", cut - 1);
                     cut = rest.find_last_of(" \t", cut);
                 }
@@ -162,8 +162,8 @@ ScriptParse ParseScript(const std::string& source) {
             cmd.text = text;
         }
         const auto nums = Split(numbersPart);
-        if (static_cast<int>(nums.size()) != spec->numbers)
-            return fail((static_cast<int>(nums.size()) < spec->numbers ? "missing argument; " : "too many arguments; ") +
+        if (static_cast<int>(nums.size()) != syntax->numbers)
+            return fail((static_cast<int>(nums.size()) < syntax->numbers ? "missing argument; " : "too many arguments; ") +
                         usage);
         for (const auto& w : nums) {
             double v = 0;
