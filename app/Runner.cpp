@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <exception>
 
+#include "app/Script.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/Setup.h"
@@ -22,7 +24,11 @@ int RunHeadless(const RunOptions& o) {
     engine.LoadScene(FirstScene());
 
     const float dt = static_cast<float>(o.step);
-    if (o.frames >= 0) {
+    ScriptRun scripted{o.script, o.dumpState, o.step, {}};
+    int code = 0;
+    if (!o.script.empty()) {
+        code = PlayScript(engine, scripted);
+    } else if (o.frames >= 0) {
         for (int i = 0; i < o.frames && !engine.quitRequested(); ++i) engine.Step(dt);
     } else {
         const double seconds = o.seconds >= 0 ? o.seconds : 10.0;
@@ -34,7 +40,8 @@ int RunHeadless(const RunOptions& o) {
     // Leaving the app: the pause callbacks run (that is when the game saves), then quit.
     engine.SetApplicationPause(true);
     engine.Quit();
-    return 0;
+    if (!DumpState(engine, scripted) && code == 0) code = 1;
+    return code;
 }
 
 }  // namespace
