@@ -1,0 +1,334 @@
+#include "player_stock/products/ProductCatalogue.h"
+
+#include "engine/core/Assets.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <initializer_list>
+#include <map>
+#include <optional>
+#include <sstream>
+
+#include "engine/persist/JsonRecord.h"
+
+namespace garmora {
+
+namespace {
+
+using Json = eng::json::Json;
+
+std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+std::string Money(float v) {
+    std::ostringstream out;
+    out.setf(std::ios::fixed);
+    out.precision(2);
+    out << v;
+    return out.str();
+}
+
+std::string ProductPath(std::size_t set, std::size_t license, std::size_t product) {
+    return "licenseSets[" + std::to_string(set) + "].licenses[" + std::to_string(license) + "].products[" +
+           std::to_string(product) + "]";
+}
+
+// Walks one document, collecting errors as "file: path: message".
+class Reader {
+public:
+    Reader(std::string_view file, std::vector<std::string>& errors) : file_(file), errors_(errors) {}
+
+    void Error(const std::string& path, const std::string& message) {
+        errors_.push_back(file_ + ": " + (path.empty() ? "" : path + ": ") + message);
+    }
+
+    // Reports every key of the object that is not one of the allowed ones.
+    void OnlyKeys(const Json& object, const std::string& path, std::initializer_list<std::string_view> allowed) {
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            bool known = false;
+            for (auto a : allowed) known = known || it.key() == a;
+            if (!known) Error(path, "unknown field " + Quoted(it.key()));
+        }
+    }
+
+    // The member's value, or null with an error when it is missing (and required).
+    const Json* Member(const Json& object, const std::string& path, std::string_view key, bool required = true) {
+        auto it = object.find(std::string(key));
+        if (it == object.end()) {
+            if (required) Error(path, "missing field " + Quoted(key));
+            return nullptr;
+        }
+        return &*it;
+    }
+
+    bool Int(const Json& object, const std::string& path, std::string_view key, int& out) {
+        const Json* v = Member(object, path, key);
+        if (!v) return false;
+        if (!v->is_number_integer()) {
+            Error(Sub(path, key), "must be a whole number");
+            return false;
+        }
+        out = v->get<int>();
+        return true;
+    }
+
+    bool Number(const Json& object, const std::string& path, std::string_view key, float& out) {
+        const Json* v = Member(object, path, key);
+        if (!v) return false;
+        if (!v->is_number()) {
+            Error(Sub(path, key), "must be a number");
+            return false;
+        }
+        out = v->get<float>();
+        return true;
+    }
+
+    bool Text(const Json& object, const std::string& path, std::string_view key, std::string& out,
+              bool required = true) {
+        const Json* v = Member(object, path, key, required);
+        if (!v) return false;
+        if (!v->is_string()) {
+            Error(Sub(path, key), "must be a text");
+            return false;
+        }
+        out = v->get<std::string>();
+        if (out.empty()) {
+            Error(Sub(path, key), "must not be empty");
+            return false;
+        }
+        return true;
+    }
+
+    // A kind named by text, mapped through its table; an unknown name is an error.
+    template <class E>
+    bool Kind(const Json& object, const std::string& path, std::string_view key, std::string_view kindName,
+              std::optional<E> (*fromName)(std::string_view), E& out, bool required = true) {
+        std::string name;
+        if (!Text(object, path, key, name, required)) return false;
+        auto value = fromName(name);
+        if (!value) {
+            Error(Sub(path, key), "unknown " + std::string(kindName) + " " + Quoted(name));
+            return false;
+        }
+        out = *value;
+        return true;
+    }
+
+    const Json* Array(const Json& object, const std::string& path, std::string_view key) {
+        const Json* v = Member(object, path, key);
+        if (!v) return nullptr;
+        if (!v->is_array()) {
+            Error(Sub(path, key), "must be a list");
+            return nullptr;
+        }
+        return v;
+    }
+
+    static std::string Sub(const std::string& path, std::string_view key) {
+        return path.empty() ? std::string(key) : path + "." + std::string(key);
+    }
+    static std::string At(const std::string& path, std::size_t i) { return path + "[" + std::to_string(i) + "]"; }
+
+private:
+    std::string file_;
+    std::vector<std::string>& errors_;
+};
+
+void ReadProduct(Reader& r, const Json& j, const std::string& path, std::size_t expectedIndex, ProductRecord& p) {
+    if (!j.is_object()) {
+        r.Error(path, "must be an object");
+        return;
+    }
+    r.OnlyKeys(j, path,
+               {"indexInLicense", "id", "productName", "productID", "productType", "productEnum", "productGender",
+                "quantityPerBox", "boxPosIndex", "perBoxPrice", "marketPrice", "unitPrice"});
+    if (r.Int(j, path, "indexInLicense", p.indexInLicense) && p.indexInLicense != static_cast<int>(expectedIndex))
+        r.Error(Reader::Sub(path, "indexInLicense"),
+                "is " + std::to_string(p.indexInLicense) + ", expected " + std::to_string(expectedIndex) +
+                    " (products are numbered from 0 in list order)");
+    r.Text(j, path, "id", p.id);
+    r.Text(j, path, "productName", p.productName);
+    if (r.Kind(j, path, "productID", "ProductID", &ProductIDFromName, p.productID) && p.productID == ProductID::none)
+        r.Error(Reader::Sub(path, "productID"), "none is not a product's identifier");
+    const bool typed = r.Kind(j, path, "productType", "ProductType", &ProductTypeFromName, p.productType);
+    r.Kind(j, path, "productGender", "ProductGender", &ProductGenderFromName, p.productGender);
+    if (typed) {
+        const bool capsAndGlasses = p.productType == ProductType::capsAndGlasses;
+        const bool hasEnum = j.contains("productEnum");
+        if (capsAndGlasses && !hasEnum)
+            r.Error(path, "missing field \"productEnum\" (glasses or cap), needed for capsAndGlasses");
+        else if (!capsAndGlasses && hasEnum)
+            r.Error(Reader::Sub(path, "productEnum"), "applies only to capsAndGlasses");
+        else if (hasEnum)
+            r.Kind(j, path, "productEnum", "ProductEnum", &ProductEnumFromName, p.productEnum);
+    }
+    if (r.Int(j, path, "quantityPerBox", p.quantityPerBox) && p.quantityPerBox < 1)
+        r.Error(Reader::Sub(path, "quantityPerBox"), "must be at least 1");
+    if (r.Int(j, path, "boxPosIndex", p.boxPosIndex) && p.boxPosIndex < 0)
+        r.Error(Reader::Sub(path, "boxPosIndex"), "must not be negative");
+    bool prices = true;
+    for (auto [key, value] : {std::pair<std::string_view, float*>{"perBoxPrice", &p.perBoxPrice},
+                              {"marketPrice", &p.marketPrice},
+                              {"unitPrice", &p.unitPrice}}) {
+        if (!r.Number(j, path, key, *value)) {
+            prices = false;
+        } else if (!(*value > 0)) {
+            r.Error(Reader::Sub(path, key), "must be above 0");
+            prices = false;
+        }
+    }
+    if (!prices) return;
+    if (!(p.unitPrice < p.marketPrice))
+        r.Error(Reader::Sub(path, "unitPrice"),
+                "(" + Money(p.unitPrice) + ") must be below marketPrice (" + Money(p.marketPrice) + ")");
+    if (p.quantityPerBox >= 1) {
+        const double perItem = static_cast<double>(p.perBoxPrice) / p.quantityPerBox;
+        if (std::fabs(p.unitPrice - perItem) > 0.0051)
+            r.Error(Reader::Sub(path, "unitPrice"), "(" + Money(p.unitPrice) +
+                                                        ") must be perBoxPrice / quantityPerBox (" +
+                                                        Money(static_cast<float>(perItem)) + ")");
+    }
+}
+
+void ReadLicense(Reader& r, const Json& j, const std::string& path, std::size_t expectedNum, LicenseRecord& l) {
+    if (!j.is_object()) {
+        r.Error(path, "must be an object");
+        return;
+    }
+    r.OnlyKeys(j, path, {"licenseNum", "id", "name", "licensePrice", "reqShopLevel", "products"});
+    if (r.Int(j, path, "licenseNum", l.licenseNum) && l.licenseNum != static_cast<int>(expectedNum))
+        r.Error(Reader::Sub(path, "licenseNum"), "is " + std::to_string(l.licenseNum) + ", expected " +
+                                                     std::to_string(expectedNum) +
+                                                     " (licences are numbered from 0 in list order)");
+    r.Text(j, path, "id", l.id);
+    r.Text(j, path, "name", l.name);
+    if (r.Int(j, path, "licensePrice", l.licensePrice)) {
+        if (expectedNum > 0 && l.licensePrice <= 0)
+            r.Error(Reader::Sub(path, "licensePrice"), "must be above 0");
+        else if (l.licensePrice < 0)
+            r.Error(Reader::Sub(path, "licensePrice"), "must not be negative");
+    }
+    if (r.Int(j, path, "reqShopLevel", l.reqShopLevel) && (l.reqShopLevel < 1 || l.reqShopLevel > 100))
+        r.Error(Reader::Sub(path, "reqShopLevel"), "must be between 1 and 100");
+    const std::string productsPath = Reader::Sub(path, "products");
+    if (const Json* products = r.Array(j, path, "products")) {
+        if (products->empty()) r.Error(productsPath, "a licence needs at least one product");
+        for (std::size_t i = 0; i < products->size(); ++i) {
+            l.products.emplace_back();
+            ReadProduct(r, (*products)[i], Reader::At(productsPath, i), i, l.products.back());
+        }
+    }
+}
+
+}  // namespace
+
+const LicenseSet* ProductCatalogue::FindSet(std::string_view name) const {
+    for (const auto& s : licenseSets)
+        if (s.set == name) return &s;
+    return nullptr;
+}
+
+std::filesystem::path DefaultAssetsDir() { return eng::AssetsDir(); }
+
+CatalogueLoad ParseProductCatalogue(std::string_view text, std::string_view fileName) {
+    CatalogueLoad out;
+    Reader r(fileName, out.errors);
+    Json doc;
+    try {
+        doc = Json::parse(text);
+    } catch (const std::exception& e) {
+        r.Error("", std::string("not valid JSON: ") + e.what());
+        return out;
+    }
+    if (!doc.is_object()) {
+        r.Error("", "must be an object with \"licenseSets\"");
+        return out;
+    }
+    r.OnlyKeys(doc, "", {"licenseSets"});
+    const Json* sets = r.Array(doc, "", "licenseSets");
+    if (!sets) return out;
+    std::map<std::string, std::string> setNames;  // name -> path of its first use
+    std::map<std::string, std::string> ids;       // licence and product ids -> path of first use
+    auto uniqueId = [&](const std::string& id, const std::string& path) {
+        if (id.empty()) return;
+        auto [it, fresh] = ids.emplace(id, path);
+        if (!fresh) r.Error(Reader::Sub(path, "id"), Quoted(id) + " is already used at " + it->second);
+    };
+    for (std::size_t s = 0; s < sets->size(); ++s) {
+        const Json& js = (*sets)[s];
+        const std::string path = Reader::At("licenseSets", s);
+        out.catalogue.licenseSets.emplace_back();
+        LicenseSet& set = out.catalogue.licenseSets.back();
+        if (!js.is_object()) {
+            r.Error(path, "must be an object");
+            continue;
+        }
+        r.OnlyKeys(js, path, {"set", "licenses"});
+        if (r.Text(js, path, "set", set.set)) {
+            auto [it, fresh] = setNames.emplace(set.set, path);
+            if (!fresh) r.Error(Reader::Sub(path, "set"), Quoted(set.set) + " is already used at " + it->second);
+        }
+        const std::string licensesPath = Reader::Sub(path, "licenses");
+        const Json* licenses = r.Array(js, path, "licenses");
+        if (!licenses) continue;
+        if (licenses->empty()) r.Error(licensesPath, "a set needs at least one licence");
+        for (std::size_t l = 0; l < licenses->size(); ++l) {
+            set.licenses.emplace_back();
+            const std::string lpath = Reader::At(licensesPath, l);
+            ReadLicense(r, (*licenses)[l], lpath, l, set.licenses.back());
+            uniqueId(set.licenses.back().id, lpath);
+            for (std::size_t p = 0; p < set.licenses.back().products.size(); ++p)
+                uniqueId(set.licenses.back().products[p].id, ProductPath(s, l, p));
+        }
+    }
+    return out;
+}
+
+void CheckProductCatalogue(const ProductCatalogue& catalogue, std::string_view fileName,
+                           std::vector<std::string>& errors) {
+    Reader r(fileName, errors);
+    if (!catalogue.Standard())
+        r.Error("licenseSets", "no set named " + Quoted(ProductCatalogue::kStandardSet));
+    std::vector<std::string> usedAt(kProductIDCount);
+    for (std::size_t s = 0; s < catalogue.licenseSets.size(); ++s) {
+        const auto& licenses = catalogue.licenseSets[s].licenses;
+        for (std::size_t l = 0; l < licenses.size(); ++l) {
+            for (std::size_t p = 0; p < licenses[l].products.size(); ++p) {
+                const ProductID id = licenses[l].products[p].productID;
+                if (id == ProductID::none) continue;  // unknown or none: reported by the reader
+                const std::string path = ProductPath(s, l, p);
+                std::string& first = usedAt[static_cast<std::size_t>(id)];
+                if (first.empty())
+                    first = path;
+                else
+                    r.Error(path + ".productID",
+                            "ProductID " + std::string(ProductIDName(id)) + " is already given at " + first);
+            }
+        }
+    }
+    std::string missing;
+    for (int i = 1; i < kProductIDCount; ++i) {
+        if (!usedAt[static_cast<std::size_t>(i)].empty()) continue;
+        if (!missing.empty()) missing += ", ";
+        missing += ProductIDName(static_cast<ProductID>(i));
+    }
+    if (!missing.empty()) r.Error("licenseSets", "no product is given these ProductIDs: " + missing);
+}
+
+CatalogueLoad LoadProductCatalogue(const std::filesystem::path& assetsDir) {
+    const std::filesystem::path file = assetsDir / kProductCatalogueFile;
+    const std::string fileName = file.string();
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        CatalogueLoad out;
+        out.errors.push_back(file.string() + ": cannot be read");
+        return out;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    CatalogueLoad out = ParseProductCatalogue(text.str(), fileName);
+    CheckProductCatalogue(out.catalogue, fileName, out.errors);
+    return out;
+}
+
+}  // namespace garmora

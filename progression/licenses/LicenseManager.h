@@ -1,0 +1,43 @@
+#pragma once
+// The registry of product licences: every licence record of the store's set by number, and the
+// owned ones. The records are built from the content tables and live as long as the manager.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Singleton.h"
+#include "progression/licenses/LicenseData.h"
+
+namespace garmora {
+
+struct LicenseSet;
+
+// Prefix of the preference keys "productLicenses" + number (1: the licence is owned).
+inline constexpr const char* kProductLicensesPref = "productLicenses";
+
+// The owned licence numbers from the preference store: 0 first, always, then every number from
+// 1 to licenseCount - 1 whose key holds 1, ascending.
+std::vector<int> UnlockedLicenseIndexes(int licenseCount);
+
+class LicenseManager : public eng::SceneSingleton<LicenseManager> {
+public:
+    std::vector<LicenseData*> allLicenses;       // by licence number
+    std::vector<LicenseData*> unlockedLicenses;  // owned, in number order
+    std::vector<int> unlockedLicensesIndices;    // their numbers
+
+    // Builds the licence records of a content set (numbered as the set numbers them) and keeps
+    // them; the first set built also becomes allLicenses. Returns the records by number.
+    std::vector<LicenseData*> MakeLicenseAssets(const LicenseSet& set);
+
+    // The licence of that number; null (with a warning) when there is none.
+    LicenseData* GetLicenseAt(int index) const;
+
+    // Every licence locked, its products' price state cleared and its file deleted. Gift
+    // claims stay in memory.
+    void ResetLicenses();
+
+private:
+    std::vector<std::unique_ptr<LicenseData>> assets_;
+};
+
+}  // namespace garmora
