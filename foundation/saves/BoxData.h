@@ -3,6 +3,7 @@
 #include "engine/persist/JsonRecord.h"
 #include "foundation/saves/QuaternionData.h"
 #include "foundation/saves/Vector3Data.h"
+#include "player_stock/products/ProductTypes.h"
 
 namespace garmora {
 
@@ -16,7 +17,7 @@ struct BoxData {
     int productIndexInLicense = 0;
     int furniturePrefabIndexInFurnitureCatalogue = 0;
     int boxOccupiedTillIndex = 0;
-    int storableProductType = 0;  // the product category, as its integer value
+    ProductType storableProductType = ProductType::clothes;
     bool isBoxEmpty = false;
     bool isBoxCanReceiveItemBack = false;
     bool isBoxOpen = false;

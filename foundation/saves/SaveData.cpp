@@ -12,6 +12,7 @@
 #include "engine/persist/DataFolder.h"
 #include "foundation/saves/SaveWrappers.h"
 #include "foundation/startup/ReferenceManager.h"
+#include "progression/licenses/LicenseFile.h"
 #include "store_operation/day/DayEndManager.h"
 
 namespace garmora {
@@ -56,7 +57,7 @@ struct KeyedFile {
 
 }  // namespace
 
-std::string SaveData::LicenseFileName(int licenseNum) { return "LicensesData_" + std::to_string(licenseNum) + ".json"; }
+std::string SaveData::LicenseFileName(int licenseNum) { return ::garmora::LicenseFileName(licenseNum); }
 
 void SaveData::SendDebug(const std::string& message) { GM_ERROR("SAVE-DATA : ", message); }
 

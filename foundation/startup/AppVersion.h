@@ -1,5 +1,7 @@
 #pragma once
-// The running app's version text, stamped into the preference "currentBuildVersion" at start.
+// The running app's version text (stamped into the preference "currentBuildVersion" at start)
+// and its build number.
+#include <optional>
 #include <string>
 
 namespace garmora {
@@ -8,5 +10,7 @@ inline const std::string& AppVersion() {
     static const std::string version = "1.13";
     return version;
 }
+
+inline std::optional<int> AppBuildId() { return 113; }
 
 }  // namespace garmora

@@ -115,13 +115,7 @@ void PrefsManager::setEnergy(int value) {
 void PrefsManager::SetLicenseAt(int index, int value) { eng::Prefs().SetInt(LicenseKey(index), value); }
 int PrefsManager::GetLicenseAt(int index) { return eng::Prefs().GetInt(LicenseKey(index), 0); }
 
-std::vector<int> PrefsManager::GetUnlockedLicensesIndexes() {
-    std::vector<int> out{0};
-    const int count = LicenseCount();
-    for (int i = 1; i < count; ++i)
-        if (GetLicenseAt(i) == 1) out.push_back(i);
-    return out;
-}
+std::vector<int> PrefsManager::GetUnlockedLicensesIndexes() { return UnlockedLicenseIndexes(LicenseCount()); }
 
 void PrefsManager::MakeInitLicensesPrefs() {
     if (eng::Prefs().HasKey(LicenseKey(0))) return;
