@@ -24,7 +24,8 @@ void GameConstants::ResetAll() {
     PrefsManager::setSavedCashierInstantiated(0);
     isBlackFridayActive = false;
     allProductsSpawned = false;
-    isComingFromSplash = false;
+    // isComingFromSplash is left for GameManager's start, which reads it after every wake-up
+    // and clears it; clearing it here would make the skip after the splash never happen.
 }
 
 void GameConstants::ResetDeliveryRewardedInProgressStatus() {

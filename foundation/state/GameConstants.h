@@ -39,8 +39,9 @@ public:
     static inline bool isBlackFridayActive = false;
     static inline bool isTipJarFullPanelShownOnce = false;
     static inline bool productsAvailable = false;
-    static inline bool isComingFromSplash = false;
     // Not touched by ResetAll:
+    // Set by the loading screen; read and cleared by GameManager's start.
+    static inline bool isComingFromSplash = false;
     static inline bool rackWaitingIndexNegated = false;
     static inline bool isObjectiveActive = false;
     static inline bool permissionScheduled = false;
