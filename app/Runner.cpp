@@ -1,10 +1,11 @@
 #include "app/Runner.h"
 
-#include "app/Screenshot.h"
-#include "app/WindowRunner.h"
-
 #include <cstdio>
 #include <exception>
+
+#include "app/Screenshot.h"
+#include "app/Script.h"
+#include "app/WindowRunner.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -25,7 +26,15 @@ int RunHeadless(const RunOptions& o) {
     engine.LoadScene(FirstScene());
 
     const float dt = static_cast<float>(o.step);
-    if (o.frames >= 0) {
+    ScriptRun scripted{o.script, o.dumpState, o.step, [&engine](const std::string& path, std::string& error) {
+                           if (SaveScreenshot(engine, path)) return true;
+                           error = "no screenshot written to " + path;
+                           return false;
+                       }};
+    int code = 0;
+    if (!o.script.empty()) {
+        code = PlayScript(engine, scripted);
+    } else if (o.frames >= 0) {
         for (int i = 0; i < o.frames && !engine.quitRequested(); ++i) engine.Step(dt);
     } else {
         const double seconds = o.seconds >= 0 ? o.seconds : 10.0;
@@ -34,12 +43,12 @@ int RunHeadless(const RunOptions& o) {
             if (engine.time().timeScale <= 0 && engine.time().unscaledTimeAsDouble > seconds + 600) break;
         }
     }
-    int code = 0;
-    if (!o.screenshot.empty() && !SaveScreenshot(engine, o.screenshot)) code = 1;
-    ReleaseScreenshots();
+    if (!o.screenshot.empty() && !SaveScreenshot(engine, o.screenshot) && code == 0) code = 1;
     // Leaving the app: the pause callbacks run (that is when the game saves), then quit.
     engine.SetApplicationPause(true);
     engine.Quit();
+    if (!DumpState(engine, scripted) && code == 0) code = 1;
+    ReleaseScreenshots();
     return code;
 }
 

@@ -12,6 +12,8 @@ struct RunOptions {
     double seconds = -1;   // headless: game seconds to run (-1: not given)
     double step = 1.0 / 60.0;
     std::uint64_t seed = 12345;
+    std::string script;     // headless: input script to play (--script)
+    std::string dumpState;  // write the state snapshot here at exit (--dump-state)
     std::string screenshot;  // headless: write a PNG of the last frame here
 };
 

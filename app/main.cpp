@@ -18,6 +18,11 @@ int main(int argc, char** argv) {
     frames->excludes(seconds);
     cli.add_option("--step", opt.step, "Headless: seconds per frame (default 1/60)")->check(CLI::PositiveNumber);
     cli.add_option("--seed", opt.seed, "Seed of the random source");
+    cli.add_option("--script", opt.script, "Headless: play this input script, then exit")
+        ->check(CLI::ExistingFile)
+        ->excludes(frames)
+        ->excludes(seconds);
+    cli.add_option("--dump-state", opt.dumpState, "Write a JSON snapshot of the game's visible and kept state at exit");
     cli.add_option("--screenshot", opt.screenshot, "Headless: write a PNG of the last frame (frame N with --frames N)");
     try {
         cli.parse(argc, argv);

@@ -5,17 +5,22 @@
 #include "engine/audio/AudioModule.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
+#include "engine/input/InputSystem.h"
 #include "engine/localization/Localization.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Haptics.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/script/Snapshot.h"
 #include "engine/tween/TweenModule.h"
+#include "engine/ui/UiSystem.h"
 
 namespace eng {
 
 void InstallHeadlessModules(Engine& engine) {
     const std::filesystem::path assets = AssetsDir();
+    engine.AddModule<InputSystem>(engine);
+    engine.AddModule<ui::UiSystem>(engine);
     engine.AddModule<PhysicsModule>(engine);
     engine.AddModule<NavMeshModule>(engine);
     engine.AddModule<tween::TweenModule>(engine);
@@ -23,6 +28,7 @@ void InstallHeadlessModules(Engine& engine) {
     engine.AddModule<loc::Localization>(assets / "localization");
     engine.AddModule<RenderSystem>(engine);
     engine.AddModule<Haptics>();
+    engine.AddModule<StateSnapshot>(engine);
 }
 
 }  // namespace eng

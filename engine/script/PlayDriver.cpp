@@ -1,0 +1,172 @@
+#include "engine/script/PlayDriver.h"
+
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/OnScreenJoystick.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UiSystem.h"
+
+namespace eng {
+
+PlayDriver::PlayDriver(Engine& engine, float dt) : engine_(engine), dt_(dt > 0 && std::isfinite(dt) ? dt : 1.f / 60.f) {}
+
+InputSystem* PlayDriver::input() const { return engine_.GetModule<InputSystem>(); }
+ui::UiSystem* PlayDriver::ui() const { return engine_.GetModule<ui::UiSystem>(); }
+
+void PlayDriver::Frames(int n) {
+    for (int i = 0; i < n && !engine_.quitRequested(); ++i) engine_.Step(dt_);
+}
+
+bool PlayDriver::Wait(double seconds) {
+    const double target = engine_.time().timeAsDouble + seconds - 1e-9;
+    const double realStart = engine_.time().unscaledTimeAsDouble;
+    while (engine_.time().timeAsDouble < target && !engine_.quitRequested()) {
+        engine_.Step(dt_);
+        if (engine_.time().unscaledTimeAsDouble - realStart > seconds + stalledWaitLimit) return false;
+    }
+    return true;
+}
+
+void PlayDriver::WaitReal(double seconds) {
+    const double target = engine_.time().unscaledTimeAsDouble + seconds - 1e-9;
+    while (engine_.time().unscaledTimeAsDouble < target && !engine_.quitRequested()) engine_.Step(dt_);
+}
+
+void PlayDriver::Flush() {
+    auto* in = input();
+    if (!in) {
+        GM_WARN("no input system: the engine has no way to take pointer input");
+        return;
+    }
+    int guard = 0;
+    do {
+        engine_.Step(dt_);
+    } while (in->HasPendingInput() && ++guard < 64);
+}
+
+void PlayDriver::Press(int finger, const Vec2& p) {
+    if (auto* in = input()) in->InjectDown(finger, p);
+    Flush();
+}
+void PlayDriver::Move(int finger, const Vec2& p) {
+    if (auto* in = input()) in->InjectMove(finger, p);
+    Flush();
+}
+void PlayDriver::Release(int finger, const Vec2& p) {
+    if (auto* in = input()) in->InjectUp(finger, p);
+    Flush();
+}
+
+void PlayDriver::Tap(const Vec2& p, int finger) {
+    if (auto* in = input()) {
+        in->InjectDown(finger, p);
+        in->InjectUp(finger, p);
+    }
+    Flush();
+}
+
+PlayDriver::Result PlayDriver::Locate(const std::string& key, Vec2& point) const {
+    auto* u = ui();
+    if (!u) return {false, "no UI system"};
+    const auto t = u->FindClickTarget(key);
+    if (!t.target) return {false, t.error};
+    GameObject* hit = u->Raycast(t.point);
+    GameObject* takes = hit ? ui::FindPointerHandler(hit, ui::PointerEventKind::Click) : nullptr;
+    GameObject* takesDown = hit ? ui::FindPointerHandler(hit, ui::PointerEventKind::Down) : nullptr;
+    if (takes != t.target && takesDown != t.target)
+        return {false, "\"" + key + "\" is covered by '" + (hit ? hit->name() : std::string("nothing")) + "'"};
+    point = t.point;
+    return {};
+}
+
+PlayDriver::Result PlayDriver::Click(const std::string& key) {
+    Vec2 p;
+    Result r = Locate(key, p);
+    if (r) Tap(p);
+    return r;
+}
+
+void PlayDriver::HoldFor(double seconds) {
+    const double target = engine_.time().unscaledTimeAsDouble + seconds - 1e-9;
+    while (engine_.time().unscaledTimeAsDouble < target && !engine_.quitRequested()) engine_.Step(dt_);
+}
+
+PlayDriver::Result PlayDriver::Hold(const std::string& key, double seconds) {
+    Vec2 p;
+    Result r = Locate(key, p);
+    if (!r) return r;
+    if (auto* in = input()) in->InjectDown(kTapFinger, p);
+    HoldFor(seconds);
+    Release(kTapFinger, p);
+    return r;
+}
+
+void PlayDriver::Drag(const Vec2& from, const Vec2& to, double seconds, int finger) {
+    Press(finger, from);
+    const int steps = std::max(1, static_cast<int>(std::lround(seconds / dt_)));
+    for (int i = 1; i <= steps; ++i) {
+        if (auto* in = input()) in->InjectMove(finger, from + (to - from) * (static_cast<float>(i) / steps));
+        Flush();
+    }
+    Release(finger, to);
+}
+
+void PlayDriver::Joystick(const Vec2& axes, double seconds) {
+    auto* in = input();
+    if (!in) return;
+    OnScreenJoystick* stick = nullptr;
+    for (OnScreenJoystick* j : in->joysticks())
+        if (j->isActiveAndEnabled()) {
+            stick = j;
+            break;
+        }
+    if (!stick) {
+        // No joystick on screen: the engine's own axes stand in, as a keyboard would.
+        in->SetInputAxis(horizontalAxis, axes.x);
+        in->SetInputAxis(verticalAxis, axes.y);
+        HoldFor(seconds);
+        in->SetInputAxis(horizontalAxis, 0);
+        in->SetInputAxis(verticalAxis, 0);
+        Frames(1);
+        return;
+    }
+    const Vec2 rest = stick->StickRestScreenPosition();
+    const Vec2 to = rest + axes * (stick->movementRange * stick->PixelsPerUnit());
+    in->InjectDown(kJoystickFinger, rest);
+    in->InjectMove(kJoystickFinger, to);
+    HoldFor(seconds);
+    Release(kJoystickFinger, to);
+}
+
+void PlayDriver::Look(const Vec2& delta) {
+    auto* in = input();
+    const Vec2 screen = in ? in->screenSize() : Vec2{1280.f, 720.f};
+    const Vec2 start{screen.x * 0.75f, screen.y * 0.5f};
+    Press(kLookFinger, start);
+    Move(kLookFinger, start + delta);
+    Release(kLookFinger, start + delta);
+}
+
+void PlayDriver::Pause() {
+    engine_.SetApplicationFocus(false);
+    engine_.SetApplicationPause(true);
+}
+
+void PlayDriver::Resume() {
+    engine_.SetApplicationPause(false);
+    engine_.SetApplicationFocus(true);
+}
+
+bool PlayDriver::HasVisibleText(const std::string& text) const {
+    auto* u = ui();
+    if (!u) return false;
+    for (const ui::Text* t : u->VisibleTexts())
+        if (t->VisibleText() == text) return true;
+    return false;
+}
+
+}  // namespace eng

@@ -1,0 +1,250 @@
+#include "engine/script/Script.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Engine.h"
+#include "engine/script/PlayDriver.h"
+
+namespace eng {
+namespace {
+
+std::string Trim(const std::string& s) {
+    const auto b = s.find_first_not_of(" \t\r");
+    if (b == std::string::npos) return {};
+    const auto e = s.find_last_not_of(" \t\r");
+    return s.substr(b, e - b + 1);
+}
+
+// Cuts a trailing " #comment" that is not inside double quotes.
+std::string StripComment(const std::string& s) {
+    bool quoted = false;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '"') quoted = !quoted;
+        if (!quoted && s[i] == '#' && (i == 0 || s[i - 1] == ' ' || s[i - 1] == '\t')) return s.substr(0, i);
+    }
+    return s;
+}
+
+std::vector<std::string> Split(const std::string& s) {
+    std::vector<std::string> out;
+    std::istringstream in(s);
+    std::string w;
+    while (in >> w) out.push_back(w);
+    return out;
+}
+
+bool Number(const std::string& s, double& out) {
+    const char* b = s.data();
+    const char* e = b + s.size();
+    if (b != e && *b == '+') ++b;
+    auto r = std::from_chars(b, e, out);
+    return r.ec == std::errc() && r.ptr == e && std::isfinite(out);
+}
+
+bool Unquote(std::string& t, std::string& error) {
+    if (t.empty() || t.front() != '"') return true;
+    if (t.size() < 2 || t.back() != '"') {
+        error = "unterminated quoted text";
+        return false;
+    }
+    t = t.substr(1, t.size() - 2);
+    return true;
+}
+
+struct CommandSyntax {
+    const char* name;
+    ScriptCommand::Op op;
+    int numbers;      // numeric arguments
+    bool text;        // takes a TEXT or PATH
+    bool textFirst;   // TEXT comes before the numbers
+    const char* usage;
+};
+
+const CommandSyntax kCommands[] = {
+    {"wait", ScriptCommand::Op::Wait, 1, false, false, "wait SECONDS"},
+    {"wait-real", ScriptCommand::Op::WaitReal, 1, false, false, "wait-real SECONDS"},
+    {"frames", ScriptCommand::Op::Frames, 1, false, false, "frames N"},
+    {"tap", ScriptCommand::Op::Tap, 2, false, false, "tap X Y"},
+    {"click", ScriptCommand::Op::Click, 0, true, true, "click TEXT"},
+    {"hold", ScriptCommand::Op::Hold, 1, true, true, "hold TEXT SECONDS"},
+    {"drag", ScriptCommand::Op::Drag, 5, false, false, "drag X1 Y1 X2 Y2 SECONDS"},
+    {"joystick", ScriptCommand::Op::Joystick, 3, false, false, "joystick X Y SECONDS"},
+    {"look", ScriptCommand::Op::Look, 2, false, false, "look DX DY"},
+    {"pause", ScriptCommand::Op::Pause, 0, false, false, "pause"},
+    {"resume", ScriptCommand::Op::Resume, 0, false, false, "resume"},
+    {"screenshot", ScriptCommand::Op::Screenshot, 0, true, true, "screenshot PATH"},
+    {"expect-text", ScriptCommand::Op::ExpectText, 0, true, true, "expect-text TEXT"},
+    {"quit", ScriptCommand::Op::Quit, 0, false, false, "quit"},
+};
+
+// Checks the ranges of a command's numbers; empty when fine.
+std::string CheckRanges(const ScriptCommand& c) {
+    using Op = ScriptCommand::Op;
+    auto seconds = [](double v) { return v >= 0 && v <= 86400.0; };
+    switch (c.op) {
+        case Op::Wait:
+        case Op::WaitReal:
+            if (!seconds(c.numbers[0])) return "SECONDS must be between 0 and 86400";
+            break;
+        case Op::Frames:
+            if (c.numbers[0] < 0 || c.numbers[0] != std::floor(c.numbers[0]) || c.numbers[0] > 10000000)
+                return "N must be a whole number of frames, 0 or more";
+            break;
+        case Op::Hold:
+            if (!seconds(c.numbers[0])) return "SECONDS must be between 0 and 86400";
+            break;
+        case Op::Drag:
+            if (!seconds(c.numbers[4])) return "SECONDS must be between 0 and 86400";
+            break;
+        case Op::Joystick:
+            if (std::abs(c.numbers[0]) > 1 || std::abs(c.numbers[1]) > 1) return "X and Y must be within -1..1";
+            if (!seconds(c.numbers[2])) return "SECONDS must be between 0 and 86400";
+            break;
+        default: break;
+    }
+    return {};
+}
+
+}  // namespace
+
+ScriptParse ParseScript(const std::string& source) {
+    ScriptParse out;
+    std::istringstream in(source);
+    std::string raw;
+    int lineNo = 0;
+    auto fail = [&](const std::string& msg) {
+        out.errorLine = lineNo;
+        out.error = "line " + std::to_string(lineNo) + ": " + msg;
+        out.commands.clear();
+        return out;
+    };
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        std::string line = Trim(raw);
+        if (line.empty() || line[0] == '#') continue;
+        line = Trim(StripComment(line));
+        if (line.empty()) continue;
+        const auto sp = line.find_first_of(" \t");
+        const std::string word = line.substr(0, sp);
+        const std::string rest = sp == std::string::npos ? "" : Trim(line.substr(sp));
+        const CommandSyntax* syntax = nullptr;
+        for (const CommandSyntax& s : kCommands)
+            if (word == s.name) syntax = &s;
+        if (!syntax) return fail("unknown command '" + word + "'");
+        ScriptCommand cmd;
+        cmd.op = syntax->op;
+        cmd.line = lineNo;
+        const std::string usage = std::string("usage: ") + syntax->usage;
+        std::string numbersPart = rest;
+        if (syntax->text) {
+            std::string text = rest;
+            if (syntax->numbers > 0) {
+                // TEXT is everything before the last `numbers` words.
+                auto words = Split(rest);
+                if (static_cast<int>(words.size()) <= syntax->numbers) return fail("missing argument; " + usage);
+                std::size_t cut = rest.size();
+                for (int i = 0; i < syntax->numbers; ++i) {
+                    cut = rest.find_last_not_of(" \t", cut - 1);
+                    cut = rest.find_last_of(" \t", cut);
+                }
+                text = Trim(rest.substr(0, cut));
+                numbersPart = rest.substr(cut);
+            } else {
+                numbersPart.clear();
+            }
+            std::string err;
+            if (!Unquote(text, err)) return fail(err + "; " + usage);
+            if (text.empty()) return fail("missing argument; " + usage);
+            cmd.text = text;
+        }
+        const auto nums = Split(numbersPart);
+        if (static_cast<int>(nums.size()) != syntax->numbers)
+            return fail((static_cast<int>(nums.size()) < syntax->numbers ? "missing argument; " : "too many arguments; ") +
+                        usage);
+        for (const auto& w : nums) {
+            double v = 0;
+            if (!Number(w, v)) return fail("'" + w + "' is not a number; " + usage);
+            cmd.numbers.push_back(v);
+        }
+        if (const std::string r = CheckRanges(cmd); !r.empty()) return fail(r + "; " + usage);
+        out.commands.push_back(std::move(cmd));
+    }
+    return out;
+}
+
+void ScriptPlayer::Note(const std::string& s) const {
+    if (log_)
+        log_(s);
+    else
+        std::fprintf(stderr, "garmora: script %s\n", s.c_str());
+}
+
+ScriptOutcome ScriptPlayer::Play(const std::vector<ScriptCommand>& commands) {
+    using Op = ScriptCommand::Op;
+    PlayDriver d(engine_, dt_);
+    ScriptOutcome out;
+    auto failAt = [&](const ScriptCommand& c, int code, const std::string& msg) {
+        out.exitCode = code;
+        out.message = "line " + std::to_string(c.line) + ": " + msg;
+        return out;
+    };
+    for (const ScriptCommand& c : commands) {
+        if (engine_.quitRequested()) break;
+        const auto& n = c.numbers;
+        switch (c.op) {
+            case Op::Wait:
+                if (!d.Wait(n[0]))
+                    Note("line " + std::to_string(c.line) + ": game time stood still; the wait gave up");
+                break;
+            case Op::WaitReal: d.WaitReal(n[0]); break;
+            case Op::Frames: d.Frames(static_cast<int>(n[0])); break;
+            case Op::Tap: d.Tap({static_cast<float>(n[0]), static_cast<float>(n[1])}); break;
+            case Op::Click:
+                if (auto r = d.Click(c.text); !r) return failAt(c, kScriptFailed, "click: " + r.error);
+                break;
+            case Op::Hold:
+                if (auto r = d.Hold(c.text, n[0]); !r) return failAt(c, kScriptFailed, "hold: " + r.error);
+                break;
+            case Op::Drag:
+                d.Drag({static_cast<float>(n[0]), static_cast<float>(n[1])},
+                       {static_cast<float>(n[2]), static_cast<float>(n[3])}, n[4]);
+                break;
+            case Op::Joystick: d.Joystick({static_cast<float>(n[0]), static_cast<float>(n[1])}, n[2]); break;
+            case Op::Look: d.Look({static_cast<float>(n[0]), static_cast<float>(n[1])}); break;
+            case Op::Pause: d.Pause(); break;
+            case Op::Resume: d.Resume(); break;
+            case Op::Screenshot: {
+                if (!screenshot_) return failAt(c, kScriptBad, "screenshot: this run has no renderer to take it");
+                std::string err;
+                if (!screenshot_(c.text, err)) return failAt(c, kScriptBad, "screenshot: " + err);
+                break;
+            }
+            case Op::ExpectText:
+                if (!d.HasVisibleText(c.text))
+                    return failAt(c, kScriptFailed, "expect-text: no visible element shows \"" + c.text + "\"");
+                break;
+            case Op::Quit: out.quit = true; return out;
+        }
+    }
+    return out;
+}
+
+ScriptOutcome ScriptPlayer::PlaySource(const std::string& source) {
+    const ScriptParse p = ParseScript(source);
+    if (!p.ok()) return {kScriptBad, p.error, false};
+    return Play(p.commands);
+}
+
+ScriptOutcome ScriptPlayer::PlayFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {kScriptBad, "cannot read script " + path, false};
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return PlaySource(ss.str());
+}
+
+}  // namespace eng

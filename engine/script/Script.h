@@ -1,0 +1,78 @@
+#pragma once
+// Input scripts: the game's own test and bug-report format, one command per line.
+//
+//   # a comment (a line starting with #; " #" after a command starts a trailing comment)
+//   wait SECONDS            game seconds
+//   wait-real SECONDS       real seconds
+//   frames N
+//   tap X Y                 screen pixels, origin bottom-left
+//   click TEXT              the visible, interactable element showing TEXT, else named TEXT
+//   hold TEXT SECONDS
+//   drag X1 Y1 X2 Y2 SECONDS
+//   joystick X Y SECONDS    axes -1..1
+//   look DX DY              pixels
+//   pause | resume          the app leaving and coming back
+//   screenshot PATH
+//   expect-text TEXT        a visible element shows exactly TEXT
+//   quit
+// TEXT is the rest of the line, or a "double-quoted" string (for leading or trailing spaces or
+// " #"). The whole script is checked before anything plays.
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class Engine;
+
+struct ScriptCommand {
+    enum class Op { Wait, WaitReal, Frames, Tap, Click, Hold, Drag, Joystick, Look, Pause, Resume, Screenshot,
+                    ExpectText, Quit };
+    Op op = Op::Frames;
+    int line = 0;
+    std::string text;             // TEXT or PATH
+    std::vector<double> numbers;  // the numeric arguments in order
+};
+
+struct ScriptParse {
+    std::vector<ScriptCommand> commands;
+    int errorLine = 0;  // 0: no error
+    std::string error;  // "line N: ..."
+    bool ok() const { return errorLine == 0; }
+};
+
+ScriptParse ParseScript(const std::string& source);
+
+// Exit codes of a played script.
+enum ScriptExit { kScriptOk = 0, kScriptFailed = 1, kScriptBad = 2 };
+
+struct ScriptOutcome {
+    int exitCode = kScriptOk;
+    std::string message;  // names the line when something failed
+    bool quit = false;    // the script ended with quit
+};
+
+class ScriptPlayer {
+public:
+    // Writes a picture of the screen to path; false with a reason. Filled in by the renderer.
+    using ScreenshotHook = std::function<bool(const std::string& path, std::string& error)>;
+
+    explicit ScriptPlayer(Engine& engine, float dt = 1.f / 60.f) : engine_(engine), dt_(dt) {}
+    void setScreenshotHook(ScreenshotHook hook) { screenshot_ = std::move(hook); }
+    // Where progress warnings go (stderr by default).
+    void setLog(std::function<void(const std::string&)> log) { log_ = std::move(log); }
+
+    ScriptOutcome Play(const std::vector<ScriptCommand>& commands);
+    // Parses and plays; a syntax error plays nothing and gives kScriptBad.
+    ScriptOutcome PlaySource(const std::string& source);
+    ScriptOutcome PlayFile(const std::string& path);
+
+private:
+    void Note(const std::string& s) const;
+    Engine& engine_;
+    float dt_;
+    ScreenshotHook screenshot_;
+    std::function<void(const std::string&)> log_;
+};
+
+}  // namespace eng

@@ -1,0 +1,505 @@
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/Touch.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventTrigger.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiPart.h"
+
+namespace eng::ui {
+
+struct UiSystem::Frame {
+    Vec2 pivotScreen{0.f};
+    Vec2 scale{1.f};  // local units to screen pixels
+    Rect local;       // the element's rectangle in its local units
+    Rect clip;
+    float alpha = 1.f;
+    bool blocks = true;
+};
+
+namespace {
+
+GameObject* ParentOf(const GameObject* g) {
+    const Transform* p = g->transform()->parent();
+    return p ? p->gameObject() : nullptr;
+}
+
+template <class I>
+I* As(Component* c) {
+    return dynamic_cast<I*>(c);
+}
+
+bool Handles(Component* c, PointerEventKind kind) {
+    if (!c->isActiveAndEnabled()) return false;
+    if (auto* t = dynamic_cast<EventTrigger*>(c)) return t->Handles(kind);
+    switch (kind) {
+        case PointerEventKind::Down: return As<IPointerDownHandler>(c);
+        case PointerEventKind::Up: return As<IPointerUpHandler>(c);
+        case PointerEventKind::Click: return As<IPointerClickHandler>(c);
+        case PointerEventKind::Enter: return As<IPointerEnterHandler>(c);
+        case PointerEventKind::Exit: return As<IPointerExitHandler>(c);
+        case PointerEventKind::InitializePotentialDrag: return As<IInitializePotentialDragHandler>(c);
+        case PointerEventKind::BeginDrag: return As<IBeginDragHandler>(c);
+        case PointerEventKind::Drag: return As<IDragHandler>(c);
+        case PointerEventKind::EndDrag: return As<IEndDragHandler>(c);
+    }
+    return false;
+}
+
+void Call(Component* c, PointerEventKind kind, PointerEventData& e) {
+    switch (kind) {
+        case PointerEventKind::Down: As<IPointerDownHandler>(c)->OnPointerDown(e); break;
+        case PointerEventKind::Up: As<IPointerUpHandler>(c)->OnPointerUp(e); break;
+        case PointerEventKind::Click: As<IPointerClickHandler>(c)->OnPointerClick(e); break;
+        case PointerEventKind::Enter: As<IPointerEnterHandler>(c)->OnPointerEnter(e); break;
+        case PointerEventKind::Exit: As<IPointerExitHandler>(c)->OnPointerExit(e); break;
+        case PointerEventKind::InitializePotentialDrag:
+            As<IInitializePotentialDragHandler>(c)->OnInitializePotentialDrag(e);
+            break;
+        case PointerEventKind::BeginDrag: As<IBeginDragHandler>(c)->OnBeginDrag(e); break;
+        case PointerEventKind::Drag: As<IDragHandler>(c)->OnDrag(e); break;
+        case PointerEventKind::EndDrag: As<IEndDragHandler>(c)->OnEndDrag(e); break;
+    }
+}
+
+bool HasHandler(const GameObject* g, PointerEventKind kind) {
+    for (auto& c : g->components())
+        if (!g->destroyPending() && Handles(c.get(), kind)) return true;
+    return false;
+}
+
+}  // namespace
+
+GameObject* FindPointerHandler(GameObject* from, PointerEventKind kind) {
+    for (GameObject* g = from; g; g = ParentOf(g))
+        if (!g->destroyPending() && g->activeInHierarchy() && HasHandler(g, kind)) return g;
+    return nullptr;
+}
+
+bool SendPointerEvent(GameObject* go, PointerEventKind kind, PointerEventData& e) {
+    if (!go || go->destroyPending() || !go->activeInHierarchy()) return false;
+    std::vector<Ref<Component>> targets;
+    for (auto& c : go->components())
+        if (Handles(c.get(), kind)) targets.emplace_back(c.get());
+    bool any = false;
+    for (auto& r : targets) {
+        Component* c = r.Get();
+        if (!c || !Handles(c, kind)) continue;
+        Call(c, kind, e);
+        any = true;
+    }
+    return any;
+}
+
+// ------------------------------------------------------------------ canvases and layout
+
+Vec2 UiSystem::screenSize() const {
+    if (auto* in = engine_.GetModule<InputSystem>()) return in->screenSize();
+    return {1280.f, 720.f};
+}
+
+std::uint64_t UiSystem::RegisterCanvas(Canvas* c) {
+    if (std::find(registered_.begin(), registered_.end(), c) == registered_.end()) registered_.push_back(c);
+    return nextSeq_++;
+}
+
+void UiSystem::UnregisterCanvas(Canvas* c) { std::erase(registered_, c); }
+
+void UiSystem::OnObjectDestroyed(GameObject& go) {
+    std::erase_if(registered_, [&](Canvas* c) { return c->gameObject() == &go; });
+    // The draw list may point at the object until the next refresh; drop it now.
+    for (auto& cd : canvases_) std::erase_if(cd.items, [&](const UiDrawItem& i) { return i.object == &go; });
+    std::erase_if(canvases_, [&](const UiCanvasDraw& cd) { return cd.object == &go; });
+}
+
+void UiSystem::RefreshLayout() {
+    ++stamp_;
+    std::vector<Canvas*> roots;
+    for (Canvas* c : registered_) {
+        if (!c->isActiveAndEnabled() || c->gameObject()->destroyPending()) continue;
+        bool nested = false;
+        for (GameObject* g = ParentOf(c->gameObject()); g && !nested; g = ParentOf(g))
+            nested = g->GetComponent<Canvas>() != nullptr;
+        if (!nested) roots.push_back(c);
+    }
+    std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
+        if (a->sortOrder != b->sortOrder) return a->sortOrder < b->sortOrder;
+        return a->enableSequence() < b->enableSequence();
+    });
+    const Vec2 screen = screenSize();
+    canvases_.resize(roots.size());
+    for (std::size_t i = 0; i < roots.size(); ++i) {
+        Canvas* c = roots[i];
+        UiCanvasDraw& cd = canvases_[i];
+        cd.canvas = c;
+        cd.object = c->gameObject();
+        cd.sortOrder = c->sortOrder;
+        cd.scaleFactor = c->ScaleFactor(screen);
+        if (cd.scaleFactor <= 0) cd.scaleFactor = 1.f;
+        const auto* ray = c->GetComponent<GraphicRaycaster>();
+        cd.raycaster = ray && ray->enabled();
+        cd.items.clear();
+        Frame root;
+        root.scale = Vec2{cd.scaleFactor};
+        root.local = {Vec2{0.f}, screen / cd.scaleFactor};
+        root.clip = {Vec2{0.f}, screen};
+        Walk(c->gameObject(), root, cd, true);
+    }
+}
+
+void UiSystem::Walk(GameObject* go, const Frame& parent, UiCanvasDraw& cd, bool root) {
+    if (!go->activeSelf() || go->destroyPending()) return;
+    // One pass over the components sorts out the parts the layout reads.
+    RectTransform* rt = nullptr;
+    LayoutGroup* layout = nullptr;
+    bool mask = false;
+    bool nestedOff = false;
+    Graphic* graphics[4];
+    int graphicCount = 0;
+    CanvasGroup* groups[2];
+    int groupCount = 0;
+    for (auto& comp : go->components()) {
+        auto* part = dynamic_cast<UiPart*>(comp.get());
+        if (!part) continue;
+        switch (part->uiKind()) {
+            case UiPart::Kind::Rect:
+                if (!rt) rt = static_cast<RectTransform*>(part);
+                break;
+            case UiPart::Kind::Image:
+            case UiPart::Kind::Text:
+                if (part->enabled() && graphicCount < 4) graphics[graphicCount++] = static_cast<Graphic*>(part);
+                break;
+            case UiPart::Kind::Layout:
+                if (part->enabled() && !layout) layout = static_cast<LayoutGroup*>(part);
+                break;
+            case UiPart::Kind::Mask: mask = mask || part->enabled(); break;
+            case UiPart::Kind::Group:
+                if (part->enabled() && groupCount < 2) groups[groupCount++] = static_cast<CanvasGroup*>(part);
+                break;
+            case UiPart::Kind::Canvas: nestedOff = !root && !part->enabled(); break;
+        }
+    }
+    if (nestedOff) return;
+
+    Frame f = parent;
+    if (root) {
+        f.local = parent.local;
+        if (rt) rt->screenRect_ = parent.clip;
+    } else if (rt) {
+        if (layout && layout->fitContent) {
+            const float innerW = parent.local.size.x * (rt->anchorMax.x - rt->anchorMin.x) + rt->sizeDelta.x -
+                                 layout->padding.left - layout->padding.right;
+            const Vec2 need = layout->ContentSize(innerW);
+            const bool fitX = layout->kind != LayoutGroup::Kind::Vertical;
+            const bool fitY = layout->kind != LayoutGroup::Kind::Horizontal;
+            if (fitX) rt->sizeDelta.x = need.x - parent.local.size.x * (rt->anchorMax.x - rt->anchorMin.x);
+            if (fitY) rt->sizeDelta.y = need.y - parent.local.size.y * (rt->anchorMax.y - rt->anchorMin.y);
+        }
+        const Vec2 aMin = parent.local.min + parent.local.size * rt->anchorMin;
+        const Vec2 aMax = parent.local.min + parent.local.size * rt->anchorMax;
+        const Vec2 size = glm::max((aMax - aMin) + rt->sizeDelta, Vec2{0.f});
+        const Vec2 pivotInParent = aMin + (aMax - aMin) * rt->pivot + rt->anchoredPosition();
+        const Vec3 ls = go->transform()->localScale();
+        f.pivotScreen = parent.pivotScreen + parent.scale * pivotInParent;
+        f.scale = parent.scale * Vec2{ls.x, ls.y};
+        f.local = {-rt->pivot * size, size};
+        rt->screenRect_ = Rect::FromMinMax(f.pivotScreen + f.scale * f.local.min, f.pivotScreen + f.scale * f.local.max());
+    }
+    for (int i = 0; i < groupCount; ++i) {
+        const CanvasGroup* g = groups[i];
+        if (g->ignoreParentGroups) {
+            f.alpha = g->alpha;
+            f.blocks = g->blocksRaycasts;
+        } else {
+            f.alpha *= g->alpha;
+            f.blocks = f.blocks && g->blocksRaycasts;
+        }
+    }
+    if (rt) {
+        rt->pivotScreen_ = f.pivotScreen;
+        rt->scaleToScreen_ = f.scale;
+        rt->localRect_ = f.local;
+        rt->clipRect_ = parent.clip;
+        rt->alpha_ = f.alpha;
+        rt->stamp_ = stamp_;
+    }
+    const Rect ownRect = rt ? rt->screenRect_ : Rect::FromMinMax(f.pivotScreen + f.scale * f.local.min,
+                                                                 f.pivotScreen + f.scale * f.local.max());
+    for (int i = 0; i < graphicCount; ++i) {
+        Graphic* g = graphics[i];
+        UiDrawItem& item = cd.items.emplace_back();
+        item.object = go;
+        item.rect = rt;
+        item.graphic = g;
+        if (g->uiKind() == UiPart::Kind::Image)
+            item.image = static_cast<const Image*>(g);
+        else
+            item.text = static_cast<const Text*>(g);
+        item.screenRect = ownRect;
+        item.clipRect = parent.clip;
+        item.scale = f.scale;
+        item.color = g->DrawColor();
+        item.color.a *= f.alpha;
+        item.raycastTarget = g->raycastTarget && f.blocks && cd.raycaster;
+    }
+    if (mask) f.clip = f.clip.Intersect(ownRect);
+    if (layout && rt) layout->Arrange(f.local.size);
+    for (Transform* child : go->transform()->children()) Walk(child->gameObject(), f, cd, false);
+}
+
+const std::vector<UiCanvasDraw>& UiSystem::DrawList() {
+    RefreshLayout();
+    return canvases_;
+}
+
+// ------------------------------------------------------------------ hit-testing and queries
+
+GameObject* UiSystem::HitTest(const Vec2& p) const {
+    for (auto cit = canvases_.rbegin(); cit != canvases_.rend(); ++cit) {
+        if (!cit->raycaster) continue;
+        for (auto it = cit->items.rbegin(); it != cit->items.rend(); ++it)
+            if (it->raycastTarget && it->clipRect.Contains(p) && it->screenRect.Contains(p)) return it->object;
+    }
+    return nullptr;
+}
+
+GameObject* UiSystem::Raycast(const Vec2& screen) {
+    RefreshLayout();
+    return HitTest(screen);
+}
+
+bool UiSystem::IsPointerOverUI() {
+    auto* in = engine_.GetModule<InputSystem>();
+    return in ? IsPointerOverUI(in->pointerPosition()) : false;
+}
+
+GameObject* UiSystem::Find(const std::string& path) const {
+    std::string first = path, rest;
+    if (const auto slash = path.find('/'); slash != std::string::npos) {
+        first = path.substr(0, slash);
+        rest = path.substr(slash + 1);
+    }
+    GameObject* fallback = nullptr;
+    for (auto& o : engine_.objects()) {
+        if (o->destroyPending() || o->transform()->parent() || o->name() != first) continue;
+        Transform* t = rest.empty() ? o->transform() : o->transform()->Find(rest);
+        if (!t) continue;
+        if (t->gameObject()->activeInHierarchy()) return t->gameObject();
+        if (!fallback) fallback = t->gameObject();
+    }
+    return fallback;
+}
+
+std::vector<const Text*> UiSystem::VisibleTexts() {
+    RefreshLayout();
+    std::vector<const Text*> out;
+    for (auto& cd : canvases_)
+        for (auto& it : cd.items)
+            if (it.text && it.Visible() && !it.text->VisibleText().empty()) out.push_back(it.text);
+    return out;
+}
+
+std::vector<std::string> UiSystem::OpenCanvasNames() {
+    RefreshLayout();
+    std::vector<std::string> out;
+    for (auto& cd : canvases_) out.push_back(cd.object->name());
+    return out;
+}
+
+bool UiSystem::IsVisible(const GameObject* go) {
+    if (!go || !go->activeInHierarchy()) return false;
+    RefreshLayout();
+    for (auto& cd : canvases_)
+        for (auto& it : cd.items) {
+            if (!it.Visible()) continue;
+            for (const GameObject* g = it.object; g; g = ParentOf(g))
+                if (g == go) return true;
+        }
+    return false;
+}
+
+Rect UiSystem::ScreenRectOf(const GameObject* go) {
+    if (!go) return {};
+    RefreshLayout();
+    const auto* rt = go->GetComponent<RectTransform>();
+    if (!rt || rt->layoutStamp() != stamp_) return {};
+    return rt->screenRect();
+}
+
+UiSystem::ClickTarget UiSystem::FindClickTarget(const std::string& key) {
+    RefreshLayout();
+    auto pressable = [](GameObject* g) -> GameObject* {
+        GameObject* t = FindPointerHandler(g, PointerEventKind::Click);
+        if (!t) t = FindPointerHandler(g, PointerEventKind::Down);
+        if (!t || !GroupsAllowInteraction(t)) return nullptr;
+        if (auto* s = t->GetComponent<Selectable>(); s && !s->IsInteractable()) return nullptr;
+        return t;
+    };
+    auto pointFor = [&](GameObject* target, const UiDrawItem* item) {
+        const RectTransform* rt = target->GetComponent<RectTransform>();
+        Rect r = (rt && rt->layoutStamp() == stamp_) ? rt->screenRect().Intersect(rt->clipRect())
+                                                      : item->screenRect.Intersect(item->clipRect);
+        if (r.empty() && item) r = item->screenRect.Intersect(item->clipRect);
+        return r.center();
+    };
+    ClickTarget out;
+    bool sawText = false;
+    // By visible text, top-most first.
+    for (auto cit = canvases_.rbegin(); cit != canvases_.rend(); ++cit)
+        for (auto it = cit->items.rbegin(); it != cit->items.rend(); ++it) {
+            if (!it->text || !it->Visible() || it->text->VisibleText() != key) continue;
+            sawText = true;
+            if (GameObject* t = pressable(it->object)) {
+                out.target = t;
+                out.point = pointFor(t, &*it);
+                return out;
+            }
+        }
+    // By name: a visible element with that name.
+    for (auto cit = canvases_.rbegin(); cit != canvases_.rend(); ++cit)
+        for (auto it = cit->items.rbegin(); it != cit->items.rend(); ++it) {
+            if (!it->Visible()) continue;
+            for (GameObject* g = it->object; g; g = ParentOf(g)) {
+                if (g->name() != key) continue;
+                if (GameObject* t = pressable(g)) {
+                    out.target = t;
+                    out.point = pointFor(t, &*it);
+                    return out;
+                }
+            }
+        }
+    out.error = sawText ? "the element showing \"" + key + "\" cannot be pressed now (not interactable)"
+                        : "no visible element shows or is named \"" + key + "\"";
+    return out;
+}
+
+void UiSystem::MovePivotTo(RectTransform* rt, const Vec2& screen) {
+    if (!rt) return;
+    RefreshLayout();
+    if (rt->layoutStamp() != stamp_) return;
+    Vec2 parentScale = rt->scaleToScreen();
+    const Vec3 ls = rt->transform()->localScale();
+    if (ls.x != 0 && ls.y != 0) parentScale = parentScale / Vec2{ls.x, ls.y};
+    if (parentScale.x == 0 || parentScale.y == 0) return;
+    const Vec2 d = (screen - rt->pivotScreen()) / parentScale;
+    rt->setAnchoredPosition(rt->anchoredPosition() + d);
+}
+
+// ------------------------------------------------------------------ event system
+
+void UiSystem::SetSelected(GameObject* go) { selected_ = go; }
+
+const PointerEventData* UiSystem::PointerState(int id) const {
+    for (auto& [pid, st] : pointers_)
+        if (pid == id) return &st.data;
+    return nullptr;
+}
+
+void UiSystem::UpdateEnter(PointerState_& st, GameObject* hit) {
+    GameObject* next = nullptr;
+    for (GameObject* g = hit; g && !next; g = ParentOf(g))
+        if (!g->destroyPending() && (HasHandler(g, PointerEventKind::Enter) || HasHandler(g, PointerEventKind::Exit)))
+            next = g;
+    GameObject* prev = st.enterTarget.Get();
+    if (prev == next) return;
+    st.data.pointerEnter = next;
+    if (prev) SendPointerEvent(prev, PointerEventKind::Exit, st.data);
+    st.enterTarget = next;
+    if (next) SendPointerEvent(next, PointerEventKind::Enter, st.data);
+}
+
+void UiSystem::ProcessTouches(const std::vector<Touch>& touches) {
+    for (const Touch& t : touches) {
+        if (t.phase == TouchPhase::Stationary) continue;
+        auto it = std::find_if(pointers_.begin(), pointers_.end(), [&](auto& p) { return p.first == t.fingerId; });
+        if (t.phase == TouchPhase::Began) {
+            if (it != pointers_.end()) pointers_.erase(it);
+            pointers_.push_back({t.fingerId, {}});
+            PointerState_& st = pointers_.back().second;
+            PointerEventData& e = st.data;
+            e.pointerId = t.fingerId;
+            e.position = e.pressPosition = t.position;
+            GameObject* hit = Raycast(t.position);
+            e.pointerCurrentRaycast = hit;
+            UpdateEnter(st, hit);
+            GameObject* down = hit ? FindPointerHandler(hit, PointerEventKind::Down) : nullptr;
+            GameObject* click = hit ? FindPointerHandler(hit, PointerEventKind::Click) : nullptr;
+            if (GameObject* sel = selected_.Get(); sel && sel != down && sel != click)
+                if (auto* field = sel->GetComponent<InputField>()) field->Unfocus();
+            e.pointerPress = down ? down : click;
+            st.clickTarget = click;
+            e.eligibleForClick = true;
+            if (down) SendPointerEvent(down, PointerEventKind::Down, e);
+            if (GameObject* drag = hit ? FindPointerHandler(hit, PointerEventKind::Drag) : nullptr) {
+                e.pointerDrag = drag;
+                e.useDragThreshold = true;
+                SendPointerEvent(drag, PointerEventKind::InitializePotentialDrag, e);
+            }
+            continue;
+        }
+        if (it == pointers_.end()) continue;
+        PointerState_& st = it->second;
+        PointerEventData& e = st.data;
+        e.delta = t.position - e.position;
+        e.position = t.position;
+        if (t.phase == TouchPhase::Moved) {
+            GameObject* hit = Raycast(t.position);
+            e.pointerCurrentRaycast = hit;
+            UpdateEnter(st, hit);
+            GameObject* drag = e.pointerDrag.Get();
+            if (drag && !e.dragging &&
+                (!e.useDragThreshold || glm::length(t.position - e.pressPosition) >= dragThreshold)) {
+                SendPointerEvent(drag, PointerEventKind::BeginDrag, e);
+                e.dragging = true;
+                if (GameObject* press = e.pointerPress.Get(); press && press != drag) {
+                    SendPointerEvent(press, PointerEventKind::Up, e);
+                    e.pointerPress.Reset();
+                    st.clickTarget.Reset();
+                    e.eligibleForClick = false;
+                }
+            }
+            if (e.dragging && e.pointerDrag) SendPointerEvent(e.pointerDrag.Get(), PointerEventKind::Drag, e);
+            continue;
+        }
+        // Ended or cancelled.
+        GameObject* hit = Raycast(t.position);
+        e.pointerCurrentRaycast = hit;
+        if (GameObject* press = e.pointerPress.Get()) SendPointerEvent(press, PointerEventKind::Up, e);
+        if (t.phase == TouchPhase::Ended && e.eligibleForClick) {
+            GameObject* click = hit ? FindPointerHandler(hit, PointerEventKind::Click) : nullptr;
+            if (click && click == st.clickTarget.Get()) SendPointerEvent(click, PointerEventKind::Click, e);
+        }
+        if (e.dragging && e.pointerDrag) SendPointerEvent(e.pointerDrag.Get(), PointerEventKind::EndDrag, e);
+        e.dragging = false;
+        UpdateEnter(st, nullptr);
+        auto again = std::find_if(pointers_.begin(), pointers_.end(), [&](auto& p) { return p.first == t.fingerId; });
+        if (again != pointers_.end()) pointers_.erase(again);
+    }
+}
+
+void UiSystem::ProcessText(const std::vector<TextInputEvent>& events) {
+    for (const auto& ev : events) {
+        GameObject* sel = selected_.Get();
+        auto* field = sel ? sel->GetComponent<InputField>() : nullptr;
+        if (!field || !field->isFocused()) return;
+        switch (ev.kind) {
+            case TextInputEvent::Kind::Text: field->TypeText(ev.text); break;
+            case TextInputEvent::Kind::Backspace: field->Backspace(); break;
+            case TextInputEvent::Kind::Submit: field->Submit(); break;
+        }
+    }
+}
+
+}  // namespace eng::ui

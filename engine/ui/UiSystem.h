@@ -1,0 +1,153 @@
+#pragma once
+// The UI system: the open canvases, their layout, what they draw, hit-testing, and the event
+// system that turns touches into pointer events on elements. A module: the input system hands it
+// each frame's touches and typed text in its BeginFrame.
+//
+// Renderer-agnostic: a painter calls DrawList() and walks canvases in drawing order (lowest sort
+// order first), drawing each canvas's items in order, each with its resolved screen rectangle,
+// clip rectangle, final colour (state tint and group alpha included), and its image or text.
+//
+// Headless queries for play tests and scripts: Find by name path, visible texts in drawing order,
+// visibility of an element, the element a click by text or name would press.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Module.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/PointerEvents.h"
+#include "engine/ui/UiTypes.h"
+
+namespace eng {
+class Engine;
+class GameObject;
+struct Touch;
+struct TextInputEvent;
+}  // namespace eng
+
+namespace eng::ui {
+
+class Canvas;
+class Graphic;
+class Image;
+class Text;
+class RectTransform;
+
+struct UiDrawItem {
+    GameObject* object = nullptr;
+    RectTransform* rect = nullptr;  // may be null for a graphic on an object without a rectangle
+    Graphic* graphic = nullptr;
+    const Image* image = nullptr;  // exactly one of image and text is set
+    const Text* text = nullptr;
+    Rect screenRect;
+    Rect clipRect;  // draw only inside this
+    Color color;    // final colour: the graphic's colour, its state tint and the group alpha
+    Vec2 scale{1.f};  // screen pixels per local unit (a text's font size in pixels: fontSize * scale.y)
+    bool raycastTarget = false;  // takes pointer events (graphic flag, groups, canvas raycaster)
+    // Visible: something shows on screen (non-empty clipped rectangle, alpha above zero).
+    bool Visible() const { return color.a > 0.f && screenRect.Overlaps(clipRect); }
+};
+
+struct UiCanvasDraw {
+    Canvas* canvas = nullptr;
+    GameObject* object = nullptr;
+    int sortOrder = 0;
+    float scaleFactor = 1.f;
+    bool raycaster = false;
+    std::vector<UiDrawItem> items;  // in drawing order
+};
+
+class UiSystem : public Module {
+public:
+    explicit UiSystem(Engine& engine) : engine_(engine) {}
+    int Priority() const override { return -90; }
+    void OnObjectDestroyed(GameObject& go) override;
+
+    Engine& engine() const { return engine_; }
+    // The screen size in pixels (the input system's setting; 1280 x 720 without one).
+    Vec2 screenSize() const;
+
+    // ---- canvases (called by Canvas)
+    std::uint64_t RegisterCanvas(Canvas* c);
+    void UnregisterCanvas(Canvas* c);
+
+    // ---- layout and drawing
+    // Resolves every rectangle of the open canvases now.
+    void RefreshLayout();
+    // The open canvases in drawing order, with their items (refreshes the layout first).
+    const std::vector<UiCanvasDraw>& DrawList();
+    // The draw list of the last refresh, without refreshing.
+    const std::vector<UiCanvasDraw>& LastDrawList() const { return canvases_; }
+    std::uint64_t layoutStamp() const { return stamp_; }
+
+    // ---- hit-testing
+    // The top-most element that takes pointer events at a screen point, or null.
+    GameObject* Raycast(const Vec2& screen);
+    // The same against the last layout, without refreshing it (for repeated tests in one frame).
+    GameObject* HitTest(const Vec2& screen) const;
+    bool IsPointerOverUI(const Vec2& screen) { return Raycast(screen) != nullptr; }
+    // At the current pointer position (the input system's).
+    bool IsPointerOverUI();
+
+    // ---- queries
+    // An object by a slash-separated name path from a root object ("HUD/Panel/OK"), active or not.
+    GameObject* Find(const std::string& path) const;
+    // Texts that show on screen, in drawing order.
+    std::vector<const Text*> VisibleTexts();
+    // Names of the open canvases, in drawing order.
+    std::vector<std::string> OpenCanvasNames();
+    // The element is active, on an open canvas and shows something of itself or its children.
+    bool IsVisible(const GameObject* go);
+    // The screen rectangle of an element after a fresh layout (empty when not laid out).
+    Rect ScreenRectOf(const GameObject* go);
+
+    struct ClickTarget {
+        GameObject* target = nullptr;  // the object that takes the press (a button, a trigger...)
+        Vec2 point{0.f};               // where to press it, in screen pixels
+        std::string error;             // why there is none
+    };
+    // The visible, interactable element whose text is `textOrName`, else the one named so.
+    ClickTarget FindClickTarget(const std::string& textOrName);
+
+    // Moves an element so that its pivot lands on a screen point (layout refreshed first).
+    void MovePivotTo(RectTransform* rt, const Vec2& screen);
+
+    // ---- event system
+    float dragThreshold = 10.f;  // pixels a touch must travel before a drag begins
+    // Sends pointer events for this frame's touches (called by the input system).
+    void ProcessTouches(const std::vector<Touch>& touches);
+    // Typed text and keys go to the selected input field.
+    void ProcessText(const std::vector<TextInputEvent>& events);
+    GameObject* selected() const { return selected_.Get(); }
+    void SetSelected(GameObject* go);
+    // The pointer event state of a touch that is down (null when none).
+    const PointerEventData* PointerState(int pointerId) const;
+
+private:
+    struct Frame;
+    struct PointerState_ {
+        PointerEventData data;
+        Ref<GameObject> clickTarget;
+        Ref<GameObject> enterTarget;
+    };
+    void Walk(GameObject* go, const Frame& parent, UiCanvasDraw& cd, bool root);
+    void UpdateEnter(PointerState_& st, GameObject* hit);
+
+    Engine& engine_;
+    std::vector<Canvas*> registered_;
+    std::vector<UiCanvasDraw> canvases_;
+    std::vector<std::pair<int, PointerState_>> pointers_;
+    Ref<GameObject> selected_;
+    std::uint64_t nextSeq_ = 1;
+    std::uint64_t stamp_ = 0;
+};
+
+// Finds the nearest object, from `from` up through its parents, with an active and enabled
+// component that handles the given kind of pointer event.
+GameObject* FindPointerHandler(GameObject* from, PointerEventKind kind);
+// Sends one pointer event to every handling component on an object. False when none handled it.
+bool SendPointerEvent(GameObject* go, PointerEventKind kind, PointerEventData& e);
+
+}  // namespace eng::ui
