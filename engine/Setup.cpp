@@ -11,6 +11,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/platform/Haptics.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/WorldPicker.h"
 #include "engine/script/Snapshot.h"
 #include "engine/tween/TweenModule.h"
 #include "engine/ui/UiSystem.h"
@@ -28,6 +29,7 @@ void InstallHeadlessModules(Engine& engine) {
     engine.AddModule<loc::Localization>(assets / "localization");
     engine.AddModule<RenderSystem>(engine);
     engine.AddModule<Haptics>();
+    InstallWorldPicker(engine);
     engine.AddModule<StateSnapshot>(engine);
 }
 

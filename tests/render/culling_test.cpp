@@ -7,6 +7,8 @@
 
 #include "engine/Setup.h"
 #include "engine/core/Engine.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FollowCamera.h"
 #include "engine/render/Highlight.h"
@@ -272,6 +274,33 @@ TEST_F(RenderSceneTest, ScreenPointRayGoesThroughTheViewCentre) {
     // The camera's right is to the right on screen, up is up.
     EXPECT_GT(camera_->WorldToScreenPoint(Vec3{11, 2, 3} + camera_->transform()->right()).x, 640.f);
     EXPECT_GT(camera_->WorldToScreenPoint({11, 3, 3}).y, 360.f);
+}
+
+class TapRecorder : public eng::Component, public eng::MouseHandler {
+public:
+    void OnMouseUpAsButton(const eng::MouseEvent&) override { ++taps; }
+    int taps = 0;
+};
+
+TEST_F(RenderSceneTest, AWorldTapHitsTheColliderUnderThePointThroughTheMainCamera) {
+    auto* box = BoxAt(5, 0, "Box");
+    box->AddComponent<eng::BoxCollider>();
+    auto* rec = box->AddComponent<TapRecorder>();
+    auto* input = engine_.GetModule<eng::InputSystem>();
+    engine_.Step(1 / 60.f);
+    auto tapAt = [&](eng::Vec2 p) {
+        input->InjectDown(0, p);
+        engine_.Step(1 / 60.f);
+        input->InjectUp(0, p);
+        engine_.Step(1 / 60.f);
+    };
+    tapAt({640, 360});
+    EXPECT_EQ(rec->taps, 1);
+    tapAt({100, 360});  // beside the box
+    EXPECT_EQ(rec->taps, 1);
+    camera_->transform()->setPosition({-10, 0, 5});  // the box is now off to the camera's right
+    tapAt({640, 360});
+    EXPECT_EQ(rec->taps, 1);
 }
 
 }  // namespace
