@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "app/DesktopInput.h"
 #include "app/Screenshot.h"
 #include "engine/Setup.h"
 #include "engine/backend/FontAtlas.h"
@@ -156,6 +157,7 @@ int RunWindow(const RunOptions& o) {
         return ok;
     });
 
+    DesktopInput desktop(engine);
     RegisterGameScenes(engine);
     engine.LoadScene(FirstScene());
 
@@ -164,20 +166,31 @@ int RunWindow(const RunOptions& o) {
     bool running = true;
     bool pausedByMinimize = false;
     while (running && !engine.quitRequested()) {
+        int ww = 0, wh = 0, dw = 0, dh = 0;
+        SDL_GetWindowSize(w.window, &ww, &wh);
+        SDL_GL_GetDrawableSize(w.window, &dw, &dh);
+        if (dw > 0 && dh > 0) rs->SetViewportSize(dw, dh);
+        desktop.SetSizes(ww, wh, dw, dh);
+
         SDL_Event ev;
         while (SDL_PollEvent(&ev)) {
+            if (!engine.applicationPaused()) desktop.Handle(ev);
             switch (ev.type) {
                 case SDL_QUIT: running = false; break;
                 case SDL_KEYDOWN:
                     // Escape is the platform's back key: it pauses the app and brings it back.
                     if (ev.key.keysym.sym == SDLK_ESCAPE && !ev.key.repeat) {
+                        desktop.ReleaseAll();
                         engine.SetApplicationPause(!engine.applicationPaused());
                         pausedByMinimize = false;
                     }
                     break;
                 case SDL_WINDOWEVENT:
                     if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine.SetApplicationFocus(true);
-                    if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine.SetApplicationFocus(false);
+                    if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                        desktop.ReleaseAll();
+                        engine.SetApplicationFocus(false);
+                    }
                     if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED && !engine.applicationPaused()) {
                         engine.SetApplicationPause(true);
                         pausedByMinimize = true;
@@ -190,9 +203,7 @@ int RunWindow(const RunOptions& o) {
                 default: break;
             }
         }
-        int dw = 0, dh = 0;
-        SDL_GL_GetDrawableSize(w.window, &dw, &dh);
-        if (dw > 0 && dh > 0) rs->SetViewportSize(dw, dh);
+        desktop.UpdateAxes();
 
         const Uint64 now = SDL_GetPerformanceCounter();
         const float dt = static_cast<float>(std::min(0.25, static_cast<double>(now - last) / freq));

@@ -1,18 +1,187 @@
 #include "engine/backend/UiPainter.h"
 
 #include <imgui.h>
+#include <imgui_internal.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "engine/backend/FontAtlas.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UiSystem.h"
 
 namespace eng::gl {
+namespace {
 
-UiPainter::UiPainter(FontAtlas& font, std::string spritesDir) : font_(font), spritesDir_(std::move(spritesDir)) {}
+constexpr float kPi = 3.14159265358979f;
+
+ImU32 ToImColor(const ui::Color& c) {
+    auto b = [](float v) { return static_cast<int>(std::lround(std::clamp(std::isfinite(v) ? v : 0.f, 0.f, 1.f) * 255.f)); };
+    return IM_COL32(b(c.r), b(c.g), b(c.b), b(c.a));
+}
+
+// Where a ray from p (inside or on the rectangle) along angle deg leaves it.
+Vec2 ExitPoint(const ui::Rect& r, const Vec2& p, float deg) {
+    const Vec2 d{std::cos(deg * kPi / 180.f), std::sin(deg * kPi / 180.f)};
+    float t = FLT_MAX;
+    for (int i = 0; i < 2; ++i) {
+        if (std::fabs(d[i]) < 1e-6f) continue;
+        const float bound = d[i] > 0 ? r.max()[i] : r.min[i];
+        const float ti = (bound - p[i]) / d[i];
+        if (ti >= 0) t = std::min(t, ti);
+    }
+    return t == FLT_MAX ? p : p + d * t;
+}
+
+// The polygon a filled image shows, in screen coordinates (y up); empty for nothing.
+std::vector<Vec2> FillPolygon(const ui::Image& img, const ui::Rect& r) {
+    const float f = img.VisibleFill();
+    const Vec2 lo = r.min, hi = r.max();
+    if (f >= 1.f || img.type != ui::Image::Type::Filled) return {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}};
+    if (f <= 0.f) return {};
+    using FM = ui::Image::FillMethod;
+    const int origin = std::clamp(img.fillOrigin, 0, 3);
+    if (img.fillMethod == FM::Horizontal || img.fillMethod == FM::Vertical) {
+        Vec2 a = lo, b = hi;
+        if (img.fillMethod == FM::Horizontal) {
+            if (origin == 1) a.x = hi.x - r.width() * f;
+            else b.x = lo.x + r.width() * f;
+        } else {
+            if (origin == 1) a.y = hi.y - r.height() * f;
+            else b.y = lo.y + r.height() * f;
+        }
+        return {a, {b.x, a.y}, b, {a.x, b.y}};
+    }
+    // Radial fills: a pivot and the interval of angles the full image covers.
+    Vec2 pivot = r.center();
+    float from = 0, range = 360;
+    if (img.fillMethod == FM::Radial360) {
+        static const float start[] = {-90.f, 0.f, 90.f, 180.f};  // bottom, right, top, left
+        from = start[origin];
+        range = 360;
+    } else if (img.fillMethod == FM::Radial180) {
+        const Vec2 c = r.center();
+        static const float lows[] = {0.f, -90.f, 180.f, 90.f};  // bottom, left, top, right
+        const Vec2 pivots[] = {{c.x, lo.y}, {lo.x, c.y}, {c.x, hi.y}, {hi.x, c.y}};
+        pivot = pivots[origin];
+        from = lows[origin];
+        range = 180;
+    } else {
+        static const float lows[] = {0.f, -90.f, 180.f, 90.f};  // bottom-left, top-left, top-right, bottom-right
+        const Vec2 pivots[] = {lo, {lo.x, hi.y}, hi, {hi.x, lo.y}};
+        pivot = pivots[origin];
+        from = lows[origin];
+        range = 90;
+    }
+    // Clockwise on screen runs towards smaller angles (y up), from the far end of the interval.
+    float a0 = from, a1 = from + range * f;
+    if (img.fillClockwise) {
+        if (img.fillMethod == FM::Radial360) {
+            a0 = from - range * f;
+            a1 = from;
+        } else {
+            a0 = from + range * (1.f - f);
+            a1 = from + range;
+        }
+    }
+    std::vector<Vec2> poly{pivot};
+    const int steps = std::max(2, static_cast<int>(std::ceil(64.f * f * range / 360.f)));
+    for (int i = 0; i <= steps; ++i) poly.push_back(ExitPoint(r, pivot, a0 + (a1 - a0) * static_cast<float>(i) / static_cast<float>(steps)));
+    return poly;
+}
+
+}  // namespace
+
+UiPainter::UiPainter(FontAtlas& font, std::string spritesDir) : font_(font), sprites_(std::move(spritesDir), false, false) {}
 UiPainter::~UiPainter() = default;
 
-void UiPainter::Paint(Engine&, ImDrawList& dl, float width, float height) {
-    (void)dl;
+void UiPainter::Paint(Engine& engine, ImDrawList& dl, float width, float height) {
     (void)width;
-    (void)height;
+    auto* ui = engine.GetModule<ui::UiSystem>();
+    if (!ui) return;
+    for (const ui::UiCanvasDraw& canvas : ui->DrawList()) {
+        for (const ui::UiDrawItem& item : canvas.items) {
+            if (!item.Visible()) continue;
+            const ui::Rect clip = item.clipRect.FlippedY(height);
+            dl.PushClipRect(ImVec2(clip.min.x, clip.min.y), ImVec2(clip.max().x, clip.max().y), true);
+            if (item.image) PaintImage(dl, item, height);
+            else if (item.text) PaintText(dl, item, canvas.scaleFactor, height);
+            dl.PopClipRect();
+        }
+    }
+}
+
+void UiPainter::PaintImage(ImDrawList& dl, const ui::UiDrawItem& item, float screenH) {
+    const ui::Image& img = *item.image;
+    const ui::Rect& r = item.screenRect;
+    const std::vector<Vec2> poly = FillPolygon(img, r);
+    if (poly.size() < 3 || r.empty()) return;
+    const unsigned tex = img.sprite.empty() ? 0 : sprites_.Get(img.sprite);
+    const ImU32 col = ToImColor(item.color);
+    if (tex) dl.PushTextureID(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(tex)));
+    const ImVec2 white = dl._Data->TexUvWhitePixel;
+    const int n = static_cast<int>(poly.size());
+    // A convex fan from the first point: rectangles and the pie slices of radial fills.
+    dl.PrimReserve((n - 2) * 3, n);
+    const ImDrawIdx base = static_cast<ImDrawIdx>(dl._VtxCurrentIdx);
+    for (const Vec2& p : poly) {
+        const ImVec2 uv = tex ? ImVec2((p.x - r.min.x) / r.width(), 1.f - (p.y - r.min.y) / r.height()) : white;
+        dl.PrimWriteVtx(ImVec2(p.x, screenH - p.y), uv, col);
+    }
+    for (int i = 1; i + 1 < n; ++i) {
+        dl.PrimWriteIdx(base);
+        dl.PrimWriteIdx(static_cast<ImDrawIdx>(base + i));
+        dl.PrimWriteIdx(static_cast<ImDrawIdx>(base + i + 1));
+    }
+    if (tex) dl.PopTextureID();
+}
+
+void UiPainter::PaintText(ImDrawList& dl, const ui::UiDrawItem& item, float scale, float screenH) {
+    const ui::Text& text = *item.text;
+    ImFont* font = font_.font();
+    const float size = std::max(1.f, text.fontSize * scale);
+    // The graphic's state tint and group alpha apply on top of each run's own colour.
+    const ui::Color base = text.color;
+    const float alpha = base.a > 0 ? item.color.a / base.a : 0.f;
+    const ui::Color tint = text.stateTint;
+
+    struct Segment {
+        std::string text;
+        ImU32 color;
+    };
+    std::vector<std::vector<Segment>> lines(1);
+    for (const ui::TextRun& run : text.Runs()) {
+        const ui::Color c{run.color.r * tint.r, run.color.g * tint.g, run.color.b * tint.b, run.color.a * alpha};
+        std::size_t start = 0;
+        while (start <= run.text.size()) {
+            const std::size_t nl = run.text.find('\n', start);
+            const std::string part = run.text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+            if (!part.empty()) lines.back().push_back({part, ToImColor(c)});
+            if (nl == std::string::npos) break;
+            lines.emplace_back();
+            start = nl + 1;
+        }
+    }
+    const float lineH = size;
+    const float blockH = lineH * static_cast<float>(lines.size());
+    const ui::Rect r = item.screenRect.FlippedY(screenH);  // top-left origin from here on
+    const int col = static_cast<int>(text.alignment) % 3;   // 0 left, 1 centre, 2 right
+    const int row = static_cast<int>(text.alignment) / 3;   // 0 upper, 1 middle, 2 lower
+    float y = row == 0 ? r.min.y : row == 1 ? r.min.y + (r.height() - blockH) * 0.5f : r.max().y - blockH;
+    for (const auto& line : lines) {
+        float w = 0;
+        for (const Segment& s : line) w += font->CalcTextSizeA(size, FLT_MAX, 0, s.text.c_str()).x;
+        float x = col == 0 ? r.min.x : col == 1 ? r.min.x + (r.width() - w) * 0.5f : r.max().x - w;
+        for (const Segment& s : line) {
+            dl.AddText(font, size, ImVec2(std::floor(x), std::floor(y)), s.color, s.text.c_str());
+            x += font->CalcTextSizeA(size, FLT_MAX, 0, s.text.c_str()).x;
+        }
+        y += lineH;
+    }
 }
 
 }  // namespace eng::gl

@@ -1,13 +1,20 @@
 #pragma once
-// Paints the engine's interface model into a Dear ImGui draw list.
-#include <map>
+// Paints the engine's interface model into a Dear ImGui draw list: every open canvas in drawing
+// order, each visible image (a plain colour or a sprite, with horizontal, vertical and radial
+// fills) and text (coloured runs, aligned in its rectangle, in the shared font), clipped to the
+// item's clip rectangle.
 #include <string>
+
+#include "engine/backend/TextureFile.h"
 
 struct ImDrawList;
 
 namespace eng {
 class Engine;
+namespace ui {
+struct UiDrawItem;
 }
+}  // namespace eng
 
 namespace eng::gl {
 
@@ -15,14 +22,17 @@ class FontAtlas;
 
 class UiPainter {
 public:
+    // spritesDir: where sprites are found (NAME.png); must be made with a current GL context.
     UiPainter(FontAtlas& font, std::string spritesDir);
     ~UiPainter();
     void Paint(Engine& engine, ImDrawList& dl, float width, float height);
 
 private:
+    void PaintImage(ImDrawList& dl, const ui::UiDrawItem& item, float screenH);
+    void PaintText(ImDrawList& dl, const ui::UiDrawItem& item, float scale, float screenH);
+
     FontAtlas& font_;
-    std::string spritesDir_;
-    std::map<std::string, unsigned> sprites_;  // 0: missing (warned once)
+    TextureFolder sprites_;
 };
 
 }  // namespace eng::gl

@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FollowCamera.h"
 #include "engine/render/Highlight.h"
@@ -58,6 +59,11 @@ RenderSystem::RenderSystem(Engine& engine) : engine_(engine) {
     levels_ = {QualityLevel{"Low", 1, 150, 10}, QualityLevel{"Medium", 2, 400, 16}, QualityLevel{"High", 4, 1000, 24}};
 }
 
+Vec2 RenderSystem::viewportSize() const {
+    if (auto* input = engine_.GetModule<InputSystem>()) return input->screenSize();
+    return Vec2(width_, height_);
+}
+
 void RenderSystem::SetViewportSize(int width, int height) {
     if (width <= 0 || height <= 0) {
         GM_WARN("render: viewport ", width, "x", height, " ignored; it stays ", width_, "x", height_);
@@ -65,6 +71,7 @@ void RenderSystem::SetViewportSize(int width, int height) {
     }
     width_ = width;
     height_ = height;
+    if (auto* input = engine_.GetModule<InputSystem>()) input->SetScreenSize(width, height);
 }
 
 void RenderSystem::SetQualityLevel(int index) {
@@ -100,8 +107,9 @@ void RenderSystem::LateUpdate() {
 
 RenderFrame RenderSystem::BuildFrame() {
     RenderFrame frame;
-    frame.width = width_;
-    frame.height = height_;
+    const Vec2 size = viewportSize();
+    frame.width = static_cast<int>(size.x);
+    frame.height = static_cast<int>(size.y);
     frame.qualityLevel = quality_;
     frame.roundSegments = currentQuality().roundSegments;
     stats_ = FrameStats{};

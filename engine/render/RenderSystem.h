@@ -46,8 +46,9 @@ public:
     int Priority() const override { return 100; }  // after the other modules have moved things
     void LateUpdate() override;
 
-    // ---- the screen
-    Vec2 viewportSize() const { return Vec2(width_, height_); }
+    // ---- the screen: the input system's screen size when there is one (taps, the UI and the
+    // picture agree), else its own
+    Vec2 viewportSize() const;
     void SetViewportSize(int width, int height);
 
     // ---- quality levels (0 low, 1 medium, 2 high by default)

@@ -2,6 +2,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/LookDrag.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -33,6 +35,35 @@ T* Make(eng::Engine& e, const char* name) {
     return e.CreateObject(name)->AddComponent<T>();
 }
 
+// Until the player is built: walks the camera with the joystick axes and turns it with the look
+// drag, the way the first-person controls will.
+//   update: reads this frame's axes and drag (input system set up at BeginFrame).
+class PlaceholderWalker : public eng::Component {
+public:
+    float speed = 3.f;          // metres per second
+    float sensitivity = 90.f;   // degrees per half-screen drag
+    float pitch = 5.f, yaw = 0.f;
+
+protected:
+    void Update() override {
+        auto* input = engine().GetModule<eng::InputSystem>();
+        if (!input) return;
+        const float dt = engine().time().deltaTime;
+        const eng::Vec2 drag = look_.Gather(*input);
+        const eng::Vec2 screen = input->screenSize();
+        yaw += sensitivity * drag.x / (screen.x * 0.5f);
+        pitch = glm::clamp(pitch - sensitivity * drag.y / (screen.y * 0.5f), -47.f, 45.f);
+        transform()->setEulerAngles({pitch, yaw, 0.f});
+        const eng::Quat heading = eng::Euler(0.f, yaw, 0.f);
+        eng::Vec3 move = heading * eng::Vec3{input->GetAxis("HorizontalJ"), 0.f, input->GetAxis("VerticalJ")};
+        if (glm::length(move) > 1.f) move = glm::normalize(move);
+        transform()->Translate(move * speed * dt);
+    }
+
+private:
+    eng::LookDrag look_;
+};
+
 // Until the store's shell is built: a floor under the sky with a red box to look at, seen from
 // eye height.
 void BuildPlaceholderWorld(eng::Engine& e) {
@@ -55,6 +86,7 @@ void BuildPlaceholderWorld(eng::Engine& e) {
     cam->transform()->setPosition({0.f, 1.6f, 0.f});
     cam->transform()->setEulerAngles({5.f, 0.f, 0.f});
     cam->AddComponent<eng::Camera>();
+    cam->AddComponent<PlaceholderWalker>();
 }
 
 void BuildGameplayScene(eng::Engine& e) {

@@ -16,6 +16,8 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Sky.h"
 #include "engine/render/TextMesh.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UiFactory.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -198,6 +200,35 @@ TEST_F(ScreenshotTest, NamedTexturesAreTiledAndMissingOnesFallBackToTheColour) {
     EXPECT_GT(plain.r, 240);
     EXPECT_GT(plain.b, 240);
     EXPECT_LT(plain.g, 20);
+}
+
+TEST_F(ScreenshotTest, TheUiModelIsPaintedOverTheScene) {
+    BuildScene();
+    // Reference 1280x720 on a 320x180 shot: canvas units are a quarter pixel.
+    eng::GameObject* hud = eng::ui::CreateCanvas(*engine_, "HUD");
+    eng::ui::CreateImage(hud->transform(), "Panel", eng::ui::Color{0, 0, 1, 1}, {400, 200}, {-300, 0});
+    auto* bar = eng::ui::CreateImage(hud->transform(), "Bar", eng::ui::Color{0, 1, 0, 1}, {400, 200}, {300, 0});
+    bar->type = eng::ui::Image::Type::Filled;
+    bar->fillMethod = eng::ui::Image::FillMethod::Horizontal;
+    bar->setFillAmount(0.5f);
+    eng::ui::CreateText(hud->transform(), "Price", "<color=#FFFF00>WWWW</color>", {400, 120}, {0, 250}, 80.f);
+    engine_->Step(1 / 60.f);
+    const eng::gl::Image img = Shoot();
+    ASSERT_FALSE(img.rgba.empty());
+    const Rgb panel = PixelAt(img, 160 - 75, 90);  // (-300 units) = -75 px from the centre
+    EXPECT_GT(panel.b, 240);
+    EXPECT_LT(panel.r, 20);
+    // The bar spans x 185..285 px; half filled from the left.
+    EXPECT_GT(PixelAt(img, 210, 90).g, 240);
+    EXPECT_LT(PixelAt(img, 260, 90).g, 200);
+    EXPECT_GT(PixelAt(img, 260, 90).b, 150);  // sky behind the unfilled half
+    int yellow = 0;
+    for (int y = 20; y < 40; ++y)
+        for (int x = 110; x < 210; ++x) {
+            const Rgb p = PixelAt(img, x, y);
+            yellow += p.r > 200 && p.g > 200 && p.b < 80;
+        }
+    EXPECT_GT(yellow, 40) << "the text's coloured run";
 }
 
 TEST_F(ScreenshotTest, CaptureWritesAPng) {
