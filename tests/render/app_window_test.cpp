@@ -68,4 +68,23 @@ TEST(GameWindow, HeadlessScreenshotShowsThePlaceholderScene) {
               0);
 }
 
+TEST(GameWindow, ScriptScreenshotCommandWritesAPngMidScript) {
+    testsupport::TempDir data;
+    const auto script = data.path() / "shot.txt";
+    const auto png = data.path() / "mid.png";
+    {
+        FILE* f = std::fopen(script.c_str(), "w");
+        ASSERT_TRUE(f);
+        std::fprintf(f, "frames 2\nscreenshot %s\nframes 1\n", png.c_str());
+        std::fclose(f);
+    }
+    std::string err;
+    EXPECT_EQ(RunGame("", "--headless --script " + script.string() + " --data-dir " + data.path().string(), &err), 0) << err;
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load(png.c_str(), &w, &h, &n, 3);
+    ASSERT_TRUE(px) << err;
+    EXPECT_EQ(w, 1280);
+    stbi_image_free(px);
+}
+
 }  // namespace
