@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <unordered_map>
 
 #include "engine/core/Engine.h"
@@ -251,8 +252,17 @@ void RenderSystem::BuildView(const Camera& cam, RenderView& view) {
     for (const TextMesh* t : texts_) {
         if (t->text.empty()) continue;
         GameObject* go = t->gameObject();
+        // A box around the text's middle as wide as its longest line could be.
         const Vec3 at = go->transform()->position();
-        if (!visible(go->layer(), Bounds{at, at})) continue;
+        std::size_t longest = 0, run = 0;
+        for (char ch : t->text) {
+            run = ch == '\n' ? 0 : run + 1;
+            longest = std::max(longest, run);
+        }
+        const Vec3 scale = go->transform()->lossyScale();
+        const float reach = t->characterSize * static_cast<float>(longest + 1) * 0.6f *
+                            std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+        if (!visible(go->layer(), Bounds{at - Vec3{reach}, at + Vec3{reach}})) continue;
         TextItem& ti = view.texts.emplace_back();
         ti.model = go->transform()->localToWorldMatrix();
         ti.text = t->text;
