@@ -1,6 +1,8 @@
 #include "foundation/app/GameScenes.h"
 
 #include "engine/core/Engine.h"
+#include "foundation/audio/SoundTable.h"
+#include "player_stock/products/ProductCatalogue.h"
 
 namespace garmora {
 
@@ -9,6 +11,7 @@ void RegisterGameScenes(eng::Engine& engine) {
     engine.RegisterScene(kGameplayScene, [](eng::Engine& e) {
         auto* floor = e.CreateObject("Floor");
         floor->transform()->setLocalScale({20.f, 0.1f, 20.f});
+        CreateSoundManagerFromAssets(e, DefaultAssetsDir());
     });
 }
 
