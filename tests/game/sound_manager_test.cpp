@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -276,6 +278,93 @@ TEST_F(SoundManagerTest, AVolumeChangedAfterStartWaitsForTheNextStart) {
     sm->PlayShopOpen();
     ASSERT_EQ(rec_->Played().size(), 1u);
     EXPECT_FLOAT_EQ(rec_->Played()[0].volume, atStart);
+}
+
+// ---- the sound table
+
+// A valid table: two sources, every effect on "S" with clip "fx/<effect>".
+nlohmann::json ValidTable() {
+    nlohmann::json j;
+    j["sources"] = {{{"name", "M"}, {"group", "music"}, {"loop", true}}, {{"name", "S"}}};
+    j["music"] = {{"source", "M"}, {"clip", "music/tune"}};
+    for (const auto& f : SoundManager::Effects())
+        j["effects"][std::string(f.name)] = {{"clip", "fx/" + std::string(f.name)}, {"source", "S"}, {"volume", 0.5}};
+    return j;
+}
+
+TEST_F(SoundManagerTest, ABrokenTableIsRefusedWithTheFieldNamed) {
+    struct Case {
+        const char* name;
+        std::function<void(nlohmann::json&)> breakIt;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"no sources", [](auto& j) { j.erase("sources"); }, "t.json: sources: must be a non-empty list"},
+        {"twice", [](auto& j) { j["sources"].push_back({{"name", "S"}}); }, "sources[2].name: source 'S' is listed twice"},
+        {"group", [](auto& j) { j["sources"][1]["group"] = "voices"; }, "sources[1].group: must be \"effects\" or \"music\""},
+        {"music source", [](auto& j) { j["music"]["source"] = "Radio"; }, "music.source: no source named 'Radio'"},
+        {"missing", [](auto& j) { j["effects"].erase("btnTapSFX"); }, "effects: missing effect 'btnTapSFX'"},
+        {"unknown", [](auto& j) { j["effects"]["btnTapSfx"] = j["effects"]["lvlUpSFX"]; }, "unknown effect 'btnTapSfx'"},
+        {"source", [](auto& j) { j["effects"]["boxOpenSFX"]["source"] = "Nowhere"; },
+         "effects.boxOpenSFX.source: no source named 'Nowhere'"},
+        {"volume", [](auto& j) { j["effects"]["boxOpenSFX"]["volume"] = 1.5; },
+         "effects.boxOpenSFX.volume: must be a number from 0 to 1, not 1.5"},
+        {"typo", [](auto& j) { j["effects"]["receiptSFX"]["volum"] = 1; }, "effects.receiptSFX: unknown field 'volum'"},
+        {"clip", [](auto& j) { j["effects"]["receiptSFX"]["clip"] = ""; }, "effects.receiptSFX.clip: must be a non-empty text"},
+        {"not a clip", [](auto& j) { j["effects"]["boxPickSFX"]["clip"] = "boxes/nope"; },
+         "effects.boxPickSFX.clip: no clip named 'boxes/nope' in the sounds folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        nlohmann::json j = ValidTable();
+        c.breakIt(j);
+        auto load = garmora::ParseSoundTable(j.dump(), "t.json");
+        garmora::CheckSoundClips(load.table, *audio_, "t.json", load.errors);
+        ASSERT_FALSE(load.ok());
+        bool found = false;
+        for (const auto& e : load.errors) found = found || e.find(c.expected) != std::string::npos;
+        EXPECT_TRUE(found) << "errors: " << nlohmann::json(load.errors).dump();
+    }
+    EXPECT_FALSE(garmora::ParseSoundTable("{ effects", "t.json").ok());
+
+    auto valid = garmora::ParseSoundTable(ValidTable().dump(), "t.json");
+    garmora::CheckSoundClips(valid.table, *audio_, "t.json", valid.errors);
+    EXPECT_TRUE(valid.ok()) << nlohmann::json(valid.errors).dump();
+}
+
+// The shipped table and clips: every clip exists in the project's format, and the gameplay scene's
+// sound object plays them.
+TEST(SoundAssets, TheShippedTableAndClipsLoadAndPlay) {
+    testsupport::TempDir dir;
+    const fs::path assets = GARMORA_ASSETS_DIR;
+    eng::EngineOptions o;
+    o.dataDir = dir.path();
+    eng::Engine engine(o);
+    auto* audio = engine.AddModule<eng::audio::AudioModule>(engine, assets / "sounds");
+
+    auto load = garmora::LoadSoundTable(assets);
+    garmora::CheckSoundClips(load.table, *audio, "effects.json", load.errors);
+    ASSERT_TRUE(load.ok()) << nlohmann::json(load.errors).dump(1);
+    for (const auto& name : audio->ClipNames()) {
+        SCOPED_TRACE(name);
+        const auto* clip = audio->FindClip(name);
+        EXPECT_EQ(clip->sampleRate, 22050);
+        EXPECT_EQ(clip->channels, 1);
+    }
+    const auto* music = audio->FindClip(load.table.musicClip);
+    ASSERT_NE(music, nullptr);
+    EXPECT_GE(music->length, 20.0);
+
+    engine.prefs().SetInt("music", 1);
+    engine.prefs().SetInt("sfx", 1);
+    eng::Log::ClearCaptured();
+    SoundManager* sm = garmora::CreateSoundManagerFromAssets(engine, assets);
+    engine.Step(1.f / 60);
+    for (const auto& l : eng::Log::Captured()) EXPECT_LT(l.level, eng::LogLevel::Warning) << l.text;
+    ASSERT_TRUE(sm->musicSource->isPlaying());
+    EXPECT_EQ(sm->musicSource->clip, load.table.musicClip);
+    sm->PlayBttnTapSound();
+    EXPECT_EQ(audio->silent()->CountOf(sm->btnTapSFX.audioClip), 1u);
 }
 
 }  // namespace
