@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/audio/AudioModule.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/localization/Localization.h"
 #include "engine/tween/TweenModule.h"
@@ -10,7 +11,7 @@
 namespace eng {
 
 void InstallHeadlessModules(Engine& engine) {
-    const std::filesystem::path assets = GARMORA_ASSETS_DIR;
+    const std::filesystem::path assets = AssetsDir();
     engine.AddModule<tween::TweenModule>(engine);
     engine.AddModule<audio::AudioModule>(engine, assets / "sounds");
     engine.AddModule<loc::Localization>(assets / "localization");

@@ -1,19 +1,78 @@
 #include "foundation/app/GameScenes.h"
 
+#include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "foundation/audio/SoundTable.h"
+#include "foundation/saves/SaveData.h"
+#include "foundation/startup/GameManager.h"
+#include "foundation/startup/ReferenceManager.h"
+#include "foundation/state/PrefsManager.h"
 #include "player_stock/products/ProductCatalogue.h"
+#include "player_stock/products/ProductsManager.h"
+#include "progression/economy/CashDisplayController.h"
+#include "progression/economy/EconomyManager.h"
+#include "progression/economy/EnergyDisplayController.h"
+#include "progression/level/ShopLevelController.h"
+#include "progression/licenses/LicenseManager.h"
+#include "progression/tutorial/TutorialController.h"
+#include "store_operation/day/DayEndManager.h"
+#include "store_operation/tipjar/TipController.h"
 
 namespace garmora {
 
-void RegisterGameScenes(eng::Engine& engine) {
-    // Until the shell is built, the gameplay scene is a bare floor to stand on.
-    engine.RegisterScene(kGameplayScene, [](eng::Engine& e) {
-        auto* floor = e.CreateObject("Floor");
-        floor->transform()->setLocalScale({20.f, 0.1f, 20.f});
-        CreateSoundManagerFromAssets(e, DefaultAssetsDir());
-    });
+namespace {
+
+template <class T>
+T* Make(eng::Engine& e, const char* name) {
+    return e.CreateObject(name)->AddComponent<T>();
 }
+
+void BuildGameplayScene(eng::Engine& e) {
+    auto* floor = e.CreateObject("Floor");
+    floor->transform()->setLocalScale({20.f, 0.1f, 20.f});
+
+    auto* refs = Make<ReferenceManager>(e, "ReferenceManager");
+
+    // Product tables: the licence registry and the product templates.
+    CatalogueLoad load = LoadProductCatalogue();
+    for (const std::string& error : load.errors) GM_ERROR(error);
+    ProductsManager* products = nullptr;
+    if (load.ok()) {
+        products = CreateProductsAndLicenses(e, load.catalogue);
+    } else {
+        Make<LicenseManager>(e, "LicenseManager");
+        products = Make<ProductsManager>(e, "ProductsManager");
+    }
+    refs->ProductsManager = products;
+    refs->LicenseManager = LicenseManager::Instance();
+
+    Make<SaveData>(e, "SaveData");
+    Make<EconomyManager>(e, "EconomyManager");
+    refs->PrefsManager = Make<PrefsManager>(e, "PrefsManager");
+
+    refs->CashDisplayController = Make<CashDisplayController>(e, "CashDisplay");
+    refs->EnergyDisplayController = Make<EnergyDisplayController>(e, "EnergyDisplay");
+    refs->TutorialController = Make<TutorialController>(e, "TutorialController");
+    refs->shopLevelController = Make<ShopLevelController>(e, "ShopLevelController");
+    refs->dayEndManager = Make<DayEndManager>(e, "DayEndManager");
+    refs->SoundManager = CreateSoundManagerFromAssets(e, eng::AssetsDir());
+
+    // Switched on by GameManager when their conditions hold.
+    auto* tipJar = e.CreateObject("TipJar");
+    refs->tipController = tipJar->AddComponent<TipController>();
+    tipJar->SetActive(false);
+    auto* giftBoxSpawner = e.CreateObject("GiftBoxSpawnManager");
+    giftBoxSpawner->SetActive(false);
+
+    auto* game = Make<GameManager>(e, "GameManager");
+    game->giftBoxSpawnManager = giftBoxSpawner;
+    refs->GameManager = game;
+}
+
+}  // namespace
+
+void RegisterGameScenes(eng::Engine& engine) { engine.RegisterScene(kGameplayScene, BuildGameplayScene); }
 
 const std::string& FirstScene() { return kGameplayScene; }
 

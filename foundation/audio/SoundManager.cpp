@@ -1,15 +1,13 @@
 #include "foundation/audio/SoundManager.h"
 
 #include "engine/core/Log.h"
-#include "engine/persist/Preferences.h"
+#include "foundation/state/PrefsManager.h"
 
 namespace garmora {
 namespace {
 
-// The two settings, read straight from the preference store ("music" and "sfx", 0 = off; an
-// absent key reads as off, as everywhere in the game).
-bool MusicOn() { return eng::Prefs().GetInt("music", 0) != 0; }
-bool SfxOn() { return eng::Prefs().GetInt("sfx", 0) != 0; }
+bool MusicOn() { return PrefsManager::isMusicOn() != 0; }
+bool SfxOn() { return PrefsManager::isSfxOn() != 0; }
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "player_stock/products/ProductCatalogue.h"
 
+#include "engine/core/Assets.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -226,14 +228,7 @@ const LicenseSet* ProductCatalogue::FindSet(std::string_view name) const {
     return nullptr;
 }
 
-std::filesystem::path DefaultAssetsDir() {
-    if (const char* dir = std::getenv("GARMORA_ASSETS_DIR"); dir && *dir) return dir;
-#ifdef GARMORA_ASSETS_DIR
-    return GARMORA_ASSETS_DIR;
-#else
-    return "assets";
-#endif
-}
+std::filesystem::path DefaultAssetsDir() { return eng::AssetsDir(); }
 
 CatalogueLoad ParseProductCatalogue(std::string_view text, std::string_view fileName) {
     CatalogueLoad out;

@@ -11,11 +11,15 @@
 
 #include "engine/audio/AudioModule.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/persist/Preferences.h"
 #include "foundation/audio/SoundManager.h"
 #include "foundation/audio/SoundTable.h"
+#include "foundation/startup/ReferenceManager.h"
+#include "foundation/state/PrefsManager.h"
+#include "game/support/GameplayGame.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -336,7 +340,7 @@ TEST_F(SoundManagerTest, ABrokenTableIsRefusedWithTheFieldNamed) {
 // sound object plays them.
 TEST(SoundAssets, TheShippedTableAndClipsLoadAndPlay) {
     testsupport::TempDir dir;
-    const fs::path assets = GARMORA_ASSETS_DIR;
+    const fs::path assets = eng::AssetsDir();
     eng::EngineOptions o;
     o.dataDir = dir.path();
     eng::Engine engine(o);
@@ -365,6 +369,25 @@ TEST(SoundAssets, TheShippedTableAndClipsLoadAndPlay) {
     EXPECT_EQ(sm->musicSource->clip, load.table.musicClip);
     sm->PlayBttnTapSound();
     EXPECT_EQ(audio->silent()->CountOf(sm->btnTapSFX.audioClip), 1u);
+}
+
+// The gameplay scene: on a first run the first-run settings are written before the sound manager
+// starts, so the music plays; with music turned off it stays silent after a restart.
+TEST(SoundInGameplay, TheMusicFollowsTheSavedSettingAcrossRestarts) {
+    testsupport::GameplayGame game;
+    game.Boot();
+    SoundManager* sm = garmora::ReferenceManager::Instance() ? garmora::ReferenceManager::Instance()->SoundManager : nullptr;
+    ASSERT_NE(sm, nullptr);
+    EXPECT_TRUE(sm->musicSource->isPlaying());
+
+    garmora::PrefsManager::setIsMusicOn(0);
+    sm->OnMusicTurnedOff();
+    game.Restart();
+    ASSERT_NE(garmora::ReferenceManager::Instance(), nullptr);
+    sm = garmora::ReferenceManager::Instance()->SoundManager;
+    ASSERT_NE(sm, nullptr);
+    EXPECT_FALSE(sm->musicSource->isPlaying());
+    for (const auto& l : eng::Log::Captured()) EXPECT_LT(l.level, eng::LogLevel::Error) << l.text;
 }
 
 }  // namespace

@@ -1,0 +1,455 @@
+#include "foundation/saves/SaveData.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <type_traits>
+#include <exception>
+#include <stdexcept>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/persist/DataFolder.h"
+#include "foundation/saves/SaveWrappers.h"
+#include "foundation/startup/ReferenceManager.h"
+#include "progression/licenses/LicenseFile.h"
+#include "store_operation/day/DayEndManager.h"
+
+namespace garmora {
+
+using eng::json::Json;
+
+namespace {
+
+bool IsBlank(const std::string& text) {
+    return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c) != 0; });
+}
+
+template <class T>
+std::string Number(T v) {
+    // Default text form of a number: integers as digits, floats as the shortest round-trip text.
+    if constexpr (std::is_floating_point_v<T>) {
+        char buf[32];
+        auto r = std::to_chars(buf, buf + sizeof buf, static_cast<float>(v));
+        return std::string(buf, r.ptr);
+    } else {
+        return std::to_string(v);
+    }
+}
+
+// Builds the wrapper of a keyed list, one pair per entry in list order.
+template <class Wrapper, class Pair, class T>
+Wrapper ToWrapper(const KeyedList<T>& list, std::vector<Pair> Wrapper::*field) {
+    Wrapper w;
+    (w.*field).reserve(list.size());
+    for (const auto& [key, value] : list) (w.*field).emplace_back(key, value);
+    return w;
+}
+
+// How a keyed list file reads back.
+struct KeyedFile {
+    const std::string& file;
+    const char* label;        // "FurnitureSaveData" in the lines
+    const char* listField;    // the wrapper's list member
+    const char* notFoundLine; // with isDebug, when the file is missing (null: none)
+    bool sortByKey;
+};
+
+}  // namespace
+
+std::string SaveData::LicenseFileName(int licenseNum) { return ::garmora::LicenseFileName(licenseNum); }
+
+void SaveData::SendDebug(const std::string& message) { GM_ERROR("SAVE-DATA : ", message); }
+
+std::string SaveData::PathText(const std::string& file) const { return engine().data().PathOf(file).string(); }
+
+bool SaveData::DayEndDebug() const {
+    ReferenceManager* refs = ReferenceManager::Instance();
+    return refs && refs->dayEndManager && refs->dayEndManager->debugLogs;
+}
+
+void SaveData::Write(const std::string& kind, const std::string& file, const std::string& text, bool folderOnlyInLine) {
+    eng::DataFolder& folder = engine().data();
+    if (!folder.Write(file, text)) throw std::runtime_error(folder.lastError());
+    if (isDebug)
+        SendDebug("Saved " + kind + " JSON file to location: " +
+                  (folderOnlyInLine ? folder.root().string() : folder.PathOf(file).string()));
+}
+
+void SaveData::Delete(const std::string& kind, const std::string& file) {
+    eng::DataFolder& folder = engine().data();
+    if (!folder.Exists(file)) return;
+    if (folder.Delete(file)) {
+        if (isDebug) SendDebug("Deleted " + kind + " JSON file at location: " + folder.PathOf(file).string());
+    } else {
+        SendDebug("Could not delete " + kind + " JSON file at location: " + folder.PathOf(file).string());
+    }
+}
+
+// ---------------------------------------------------------------- saves
+
+namespace {
+// Runs one save; any error is reported and goes no further.
+template <class F>
+void Guarded(const std::string& kind, F&& save) {
+    try {
+        save();
+    } catch (const std::exception& e) {
+        SaveData::SendDebug("Error while saving " + kind + " JSON file: " + e.what());
+    }
+}
+}  // namespace
+
+void SaveData::SaveIntoJsonFurniture(const KeyedList<FurnitureData>& list) {
+    if (list.empty()) {
+        if (isDebug) SendDebug("Furniture data list is null or empty. Aborting save.");
+        return;
+    }
+    Guarded("Furniture", [&] {
+        std::string text = eng::json::ToText(ToWrapper(list, &FurnitureDataWrapper::furnitureDataList));
+        if (IsBlank(text)) return SendDebug("Serialized JSON data is empty. Aborting save.");
+        Write("Furniture", kFurnitureFile, text, false);
+    });
+}
+
+void SaveData::SaveIntoJsonStorageFurniture(const KeyedList<FurnitureData>& list) {
+    if (list.empty()) {
+        if (isDebug) SendDebug("Storage furniture data list is null or empty. Aborting save.");
+        return;
+    }
+    Guarded("Storage Furniture", [&] {
+        std::string text = eng::json::ToText(ToWrapper(list, &StorageFurnitureDataWrapper::furnitureDataList));
+        if (IsBlank(text)) return SendDebug("Serialized JSON data is empty. Aborting save.");
+        Write("Storage Furniture", kStorageFurnitureFile, text, false);
+    });
+}
+
+void SaveData::SaveIntoJsonDecor(const KeyedList<DecorData>& list) {
+    if (list.empty()) {
+        if (isDebug) SendDebug("Decor data list is null or empty. Aborting save.");
+        return;
+    }
+    Guarded("Decor", [&] {
+        std::string text = eng::json::ToText(ToWrapper(list, &DecorDataWrapper::decorDataList));
+        if (IsBlank(text)) return SendDebug("Serialized JSON data is empty. Aborting save.");
+        Write("Decor", kDecorFile, text, false);
+    });
+}
+
+// The immediate saves follow a sale, so a failure must not reach the sale: it is reported too.
+void SaveData::SaveIntoJsonFurnitureInstantly(const KeyedList<FurnitureData>& list) {
+    Guarded("Furniture", [&] {
+        Write("Furniture", kFurnitureFile, eng::json::ToText(ToWrapper(list, &FurnitureDataWrapper::furnitureDataList)),
+              true);
+    });
+}
+
+void SaveData::SaveIntoJsonStorageFurnitureInstantly(const KeyedList<FurnitureData>& list) {
+    Guarded("Storage Furniture", [&] {
+        Write("Storage Furniture", kStorageFurnitureFile,
+              eng::json::ToText(ToWrapper(list, &StorageFurnitureDataWrapper::furnitureDataList)), true);
+    });
+}
+
+void SaveData::SaveIntoJsonDecorInstantly(const KeyedList<DecorData>& list) {
+    Guarded("Decor", [&] {
+        Write("Decor", kDecorFile, eng::json::ToText(ToWrapper(list, &DecorDataWrapper::decorDataList)), true);
+    });
+}
+
+void SaveData::SaveIntoJsonBoxes(const KeyedList<BoxData>& list) {
+    Guarded("Boxes", [&] {
+        Write("Boxes", kBoxesFile, eng::json::ToText(ToWrapper(list, &BoxDataWrapper::boxesDataList)), false);
+    });
+}
+
+void SaveData::SaveIntoJsonProgressionObjective(const KeyedList<ProgressionObjectiveType>& list) {
+    Guarded("ProgressionObjective", [&] {
+        Write("ProgressionObjective", kProgressionObjectiveFile,
+              eng::json::ToText(ToWrapper(list, &ProgressionObjectiveWrapper::progressionObjectivesDataList)), false);
+    });
+}
+
+void SaveData::SaveIntoJsonCOCustomers(const std::vector<COCData>& list) {
+    Guarded("COCustomers", [&] {
+        COCDataListWrapper w;
+        w.cocList = list;
+        Write("COCustomers", kCOCustomersFile, eng::json::ToText(w), false);
+    });
+}
+
+void SaveData::SaveIntoJsonDayTime(const DayTimeData& data) {
+    Guarded("DayTime", [&] { Write("DayTime", kDayTimeFile, eng::json::ToText(data), false); });
+}
+
+void SaveData::SaveIntoJsonDeliveryData(const DeliveryData& data) {
+    Guarded("DeliveryData", [&] { Write("DeliveryData", kDeliveryFile, eng::json::ToText(data), false); });
+}
+
+void SaveData::SaveIntoJsonDayEndStats(const DayEndStatsData* data) {
+    if (!data) {
+        if (isDebug) SendDebug("DayEndStatsData is null. Aborting save.");
+        return;
+    }
+    Guarded("DayEndStats", [&] {
+        std::string text = eng::json::ToText(*data);
+        if (IsBlank(text)) return SendDebug("Serialized JSON data is empty. Aborting save.");
+        Write("DayEndStats", kDayEndStatsFile, text, false);
+        if (DayEndDebug()) {
+            SendDebug("Day Served Customers | SAVED: " + Number(data->daysServedCustomers));
+            SendDebug("Day Start Cash | SAVED: " + Number(data->daysStartCash));
+            SendDebug("Day Supply Cash | SAVED : " + Number(data->supplyCash));
+            SendDebug("Day Other Cost | SAVED: " + Number(data->otherCostsCash));
+        }
+    });
+}
+
+void SaveData::SaveIntoJsonStoreInterior(const StoreInteriorData* data) {
+    if (!data) {
+        if (isDebug) SendDebug("StoreInteriorData is null. Aborting save.");
+        return;
+    }
+    Guarded("StoreInteriorData", [&] {
+        std::string text = eng::json::ToText(*data);
+        if (IsBlank(text)) return SendDebug("Serialized JSON data is empty. Aborting save.");
+        Write("StoreInteriorData", kStoreInteriorFile, text, false);
+    });
+}
+
+void SaveData::SaveIntoJsonLicense(const LicenseData* data) {
+    if (!data) {
+        if (isDebug) SendDebug("LicenseData is null. Aborting save.");
+        return;
+    }
+    Guarded("License", [&] {
+        std::string text = eng::json::ToText(*data);
+        if (IsBlank(text)) return SendDebug("Serialized JSON data is empty. Aborting save.");
+        Write("License", LicenseFileName(data->myLicenseNum), text, false);
+    });
+}
+
+// ---------------------------------------------------------------- loads
+
+namespace {
+
+// Reads a keyed list file: missing, blank, unreadable or list-less text gives an empty list.
+template <class Wrapper, class Pair, class T>
+KeyedList<T> LoadKeyed(SaveData& store, const KeyedFile& f, std::vector<Pair> Wrapper::*field, T Pair::*value) {
+    KeyedList<T> out;
+    eng::DataFolder& folder = store.engine().data();
+    if (!folder.Exists(f.file)) {
+        if (store.isDebug && f.notFoundLine) SaveData::SendDebug(f.notFoundLine);
+        return out;
+    }
+    std::optional<std::string> text = folder.Read(f.file);
+    if (!text) {
+        SaveData::SendDebug(std::string("Failed to parse ") + f.label + ": the file cannot be read");
+        return out;
+    }
+    if (IsBlank(*text)) {
+        if (store.isDebug) SaveData::SendDebug(std::string(f.label) + " is empty. Returning an empty list.");
+        return out;
+    }
+    Wrapper w;
+    try {
+        Json j = Json::parse(*text);
+        auto list = j.is_object() ? j.find(f.listField) : j.end();
+        if (!j.is_object() || list == j.end() || !list->is_array()) {
+            if (store.isDebug)
+                SaveData::SendDebug(std::string(f.label) + " contains invalid data. Returning an empty list.");
+            return out;
+        }
+        from_json(j, w);
+    } catch (const std::exception& e) {
+        SaveData::SendDebug(std::string("Failed to parse ") + f.label + ": " + e.what());
+        return out;
+    }
+    out.reserve((w.*field).size());
+    for (auto& pair : w.*field) out.emplace_back(pair.key, std::move(pair.*value));
+    if (f.sortByKey)
+        std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    return out;
+}
+
+enum class ReadResult { Missing, Blank, Unreadable, Read };
+
+// Reads a single-record file over a new record.
+template <class T>
+ReadResult ReadRecord(SaveData& store, const std::string& file, T& into, std::string* error) {
+    eng::DataFolder& folder = store.engine().data();
+    if (!folder.Exists(file)) return ReadResult::Missing;
+    std::optional<std::string> text = folder.Read(file);
+    if (!text) {
+        *error = "the file cannot be read";
+        return ReadResult::Unreadable;
+    }
+    if (IsBlank(*text)) return ReadResult::Blank;
+    return eng::json::FromText(*text, into, error) ? ReadResult::Read : ReadResult::Unreadable;
+}
+
+}  // namespace
+
+KeyedList<FurnitureData> SaveData::LoadFromJsonFurniture() {
+    return LoadKeyed(*this, {kFurnitureFile, "FurnitureSaveData", "furnitureDataList", "FurnitureSaveData not found.", true},
+                     &FurnitureDataWrapper::furnitureDataList, &FurnitureDataPair::furnitureDataValue);
+}
+
+KeyedList<FurnitureData> SaveData::LoadFromJsonStorageFurniture() {
+    return LoadKeyed(*this,
+                     {kStorageFurnitureFile, "StorageFurnitureSaveData", "furnitureDataList",
+                      "StorageFurnitureSaveData not found.", true},
+                     &StorageFurnitureDataWrapper::furnitureDataList, &StorageFurnitureDataPair::furnitureDataValue);
+}
+
+KeyedList<DecorData> SaveData::LoadFromJsonDecor() {
+    return LoadKeyed(*this, {kDecorFile, "DecorSaveData", "decorDataList", "DecorSaveData.json not found.", true},
+                     &DecorDataWrapper::decorDataList, &DecorDataPair::decorDataValue);
+}
+
+KeyedList<BoxData> SaveData::LoadFromJsonBoxes() {
+    return LoadKeyed(*this, {kBoxesFile, "BoxesSaveData", "boxesDataList", nullptr, true},
+                     &BoxDataWrapper::boxesDataList, &BoxDataPair::boxDataValue);
+}
+
+KeyedList<ProgressionObjectiveType> SaveData::LoadFromJsonProgressionObjective() {
+    return LoadKeyed(*this,
+                     {kProgressionObjectiveFile, "ProgressionObjectiveSaveData", "progressionObjectivesDataList",
+                      "ProgressionObjectiveSaveData.json not found.", false},
+                     &ProgressionObjectiveWrapper::progressionObjectivesDataList,
+                     &ProgressionObjectivePair::ProgressionObjectiveValue);
+}
+
+std::optional<std::vector<COCData>> SaveData::GetCOCustomersFromJson() {
+    eng::DataFolder& folder = engine().data();
+    if (!folder.Exists(kCOCustomersFile)) return std::nullopt;
+    std::optional<std::string> text = folder.Read(kCOCustomersFile);
+    if (!text) {
+        SendDebug("Failed to parse COCData: the file cannot be read");
+        return std::nullopt;
+    }
+    if (IsBlank(*text)) {
+        if (isDebug) SendDebug("COCData is empty. Returning no list.");
+        return std::nullopt;
+    }
+    COCDataListWrapper w;
+    try {
+        Json j = Json::parse(*text);
+        auto list = j.is_object() ? j.find("cocList") : j.end();
+        if (!j.is_object() || list == j.end() || !list->is_array()) {
+            if (isDebug) SendDebug("COCData contains invalid data. Returning no list.");
+            return std::nullopt;
+        }
+        from_json(j, w);
+    } catch (const std::exception& e) {
+        SendDebug(std::string("Failed to parse COCData: ") + e.what());
+        return std::nullopt;
+    }
+    return std::move(w.cocList);
+}
+
+std::optional<DayTimeData> SaveData::GetDayTimeDataFromJson() {
+    DayTimeData d;
+    std::string error;
+    const bool debug = DayEndDebug();
+    switch (ReadRecord(*this, kDayTimeFile, d, &error)) {
+        case ReadResult::Missing:
+            if (debug) SendDebug("DayTimeData.json does not exist at path: " + PathText(kDayTimeFile));
+            return std::nullopt;
+        case ReadResult::Blank:
+            if (debug) SendDebug("DayTimeData.json exists but is empty.");
+            return std::nullopt;
+        case ReadResult::Unreadable: return std::nullopt;
+        case ReadResult::Read: break;
+    }
+    if (debug) {
+        SendDebug(std::string("Day Time Data: DayState: ") + DayStateName(d.dayState));
+        SendDebug("Day Time Data: TimeOfDay: " + Number(d.timeOfDay));
+    }
+    return d;
+}
+
+std::optional<DeliveryData> SaveData::GetDeliveryDataFromJson() {
+    DeliveryData d;
+    std::string error;
+    switch (ReadRecord(*this, kDeliveryFile, d, &error)) {
+        case ReadResult::Missing:
+            if (isDebug) SendDebug("DeliveryData.json does not exist at path: " + PathText(kDeliveryFile));
+            return std::nullopt;
+        case ReadResult::Blank:
+            if (isDebug) SendDebug("DeliveryData.json exists but is empty.");
+            return std::nullopt;
+        case ReadResult::Unreadable: return std::nullopt;
+        case ReadResult::Read: break;
+    }
+    if (isDebug) {
+        SendDebug("Delivery Data: deliveryCount" + Number(d.deliveryCount));
+        SendDebug("Delivery Data: deliveryTime" + Number(d.deliveryTime));
+    }
+    return d;
+}
+
+std::optional<DayEndStatsData> SaveData::GetDayEndStatsDataFromJson() {
+    DayEndStatsData d;
+    std::string error;
+    switch (ReadRecord(*this, kDayEndStatsFile, d, &error)) {
+        case ReadResult::Missing: return std::nullopt;
+        case ReadResult::Blank:
+            if (isDebug) SendDebug("DayEndStatsData is empty. Returning no record.");
+            return std::nullopt;
+        case ReadResult::Unreadable: SendDebug("Failed to parse DayEndStatsData: " + error); return std::nullopt;
+        case ReadResult::Read: break;
+    }
+    if (DayEndDebug()) {
+        SendDebug("Day Served Customers | LOADED: " + Number(d.daysServedCustomers));
+        SendDebug("Day Start Cash | LOADED: " + Number(d.daysStartCash));
+        SendDebug("Day Supply Cash | LOADED : " + Number(d.supplyCash));
+        SendDebug("Day other Cost | LOADED: " + Number(d.otherCostsCash));
+    }
+    return d;
+}
+
+std::optional<StoreInteriorData> SaveData::GetStoreInteriorDataFromJson() {
+    StoreInteriorData d;
+    std::string error;
+    switch (ReadRecord(*this, kStoreInteriorFile, d, &error)) {
+        case ReadResult::Missing: return std::nullopt;
+        case ReadResult::Blank:
+            if (isDebug) SendDebug("StoreInteriorData is empty. Returning no record.");
+            return std::nullopt;
+        case ReadResult::Unreadable: SendDebug("Failed to parse StoreInteriorData: " + error); return std::nullopt;
+        case ReadResult::Read: break;
+    }
+    return d;
+}
+
+std::optional<LicenseData> SaveData::GetLicenseDataFromJsonAt(int licenseNum) {
+    LicenseData d;
+    std::string error;
+    const std::string file = LicenseFileName(licenseNum);
+    switch (ReadRecord(*this, file, d, &error)) {
+        case ReadResult::Missing: return std::nullopt;
+        case ReadResult::Blank:
+            if (isDebug) SendDebug(file + " is empty. Returning no record.");
+            return std::nullopt;
+        case ReadResult::Unreadable: SendDebug("Failed to parse " + file + ": " + error); return std::nullopt;
+        case ReadResult::Read: break;
+    }
+    if (isDebug) SendDebug("License Num: " + Number(d.myLicenseNum));
+    return d;
+}
+
+// ---------------------------------------------------------------- deletes
+
+void SaveData::DeleteFurnitureData() { Delete("Furniture", kFurnitureFile); }
+void SaveData::DeleteStorageFurnitureData() { Delete("Storage Furniture", kStorageFurnitureFile); }
+void SaveData::DeleteDecorData() { Delete("Decor", kDecorFile); }
+void SaveData::DeleteBoxesData() { Delete("Boxes", kBoxesFile); }
+void SaveData::DeleteDayTimeData() { Delete("DayTime", kDayTimeFile); }
+void SaveData::DeleteCOCustomersData() { Delete("COCustomers", kCOCustomersFile); }
+void SaveData::DeleteDayEndStatsData() { Delete("DayEndStats", kDayEndStatsFile); }
+void SaveData::DeleteDeliveryData() { Delete("DeliveryData", kDeliveryFile); }
+void SaveData::DeleteStoreInteriorData() { Delete("StoreInteriorData", kStoreInteriorFile); }
+void SaveData::DeleteProgressionObjectiveData() { Delete("ProgressionObjective", kProgressionObjectiveFile); }
+void SaveData::DeleteLicenseAt(int licenseNum) { Delete("Licenses", LicenseFileName(licenseNum)); }
+
+}  // namespace garmora

@@ -1,0 +1,15 @@
+#pragma once
+// Wake-up order of the gameplay scene's managers where one relies on another (lower wakes first).
+// Everything not listed wakes at 0, after these, in creation order.
+namespace garmora::order {
+
+// The registry first, so every later wake-up finds ReferenceManager::Instance() set.
+inline constexpr int kReferenceManager = -300;
+// The economy manager tells a new player by the absence of "playerCash" and reads
+// "currentBuildVersion": both are written by the preference layer's first-run step, so it wakes
+// before PrefsManager.
+inline constexpr int kEconomyManager = -200;
+// Clears the run-time flags and writes the first-run values before any other manager reads them.
+inline constexpr int kPrefsManager = -100;
+
+}  // namespace garmora::order

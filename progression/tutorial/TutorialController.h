@@ -1,0 +1,22 @@
+#pragma once
+// The tutorials' controller. For now the licence-purchase tutorial's gate, which every change of
+// the player's cash asks while that tutorial is not done.
+#include "engine/core/Component.h"
+
+namespace garmora {
+
+class TutorialController : public eng::Component {
+public:
+    // Scene values.
+    bool isDebug = false;
+    int firstLicensePrice = 250;   // cash needed before the licence tutorial starts
+    int licenseCardLicenseNum = 1; // the licence its licence card sells
+
+    // Starts the licence-purchase tutorial when every condition holds; marks it done when its
+    // licence is already owned.
+    void TriggerLicensePurchaseTutorial();
+    // The beginning of the licence-purchase tutorial.
+    void Activate_UnlockLicenseTut();
+};
+
+}  // namespace garmora

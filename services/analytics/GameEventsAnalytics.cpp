@@ -1,0 +1,75 @@
+#include "services/analytics/GameEventsAnalytics.h"
+
+#include <charconv>
+
+#include "engine/core/Time.h"
+#include "foundation/state/PrefsManager.h"
+#include "services/analytics/AnalyticsOutbox.h"
+
+namespace garmora {
+
+namespace {
+const char* kService = "GameAnalytics";
+
+std::string FloatText(float f) {
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, f);
+    return std::string(buf, r.ptr);
+}
+
+void SendCustom(const char* name, GameEventsAnalytics::Params params) {
+    AnalyticsOutbox::Send({kService, name, std::move(params), {}});
+}
+
+void AppendLevelBlock(GameEventsAnalytics::Params& p) {
+    p.emplace_back("LevelCount", std::to_string(PrefsManager::shopLevel()));
+    p.emplace_back("LevelName", "GamePlay");
+    p.emplace_back("LevelType", "Daily");
+}
+
+void ReportVariant(const char* name, int day, int flag) {
+    SendCustom(name, {{"DayID", std::to_string(day)},
+                      {"PlayerLevel", std::to_string(PrefsManager::shopLevel())},
+                      {"Status", flag == 1 ? "ON" : "OFF"}});
+}
+}  // namespace
+
+const char* ProgressionStatusName(ProgressionStatus status) {
+    switch (status) {
+        case ProgressionStatus::Started: return "Started";
+        case ProgressionStatus::Completed: return "Completed";
+        case ProgressionStatus::Failed: return "Failed";
+    }
+    return "Started";
+}
+
+float GameEventsAnalytics::GetSessionTime() { return eng::Time::realtimeSinceStartup() - sessionStartTime; }
+
+float GameEventsAnalytics::CalculateUserPlayTime() { return PrefsManager::userPlayTime() + GetSessionTime(); }
+
+void GameEventsAnalytics::AppendCommonTail(Params& p) {
+    p.emplace_back("PlayerLevel", std::to_string(PrefsManager::shopLevel()));
+    p.emplace_back("SessionCount", std::to_string(PrefsManager::sessionCount()));
+    p.emplace_back("SessionTime", FloatText(GetSessionTime()));
+    p.emplace_back("UserPlaytime", FloatText(CalculateUserPlayTime()));
+    p.emplace_back("CurrencyBalanceCash", FloatText(PrefsManager::playerCash()));
+    p.emplace_back("CurrencyBalanceEnergy", std::to_string(PrefsManager::energy()));
+}
+
+void GameEventsAnalytics::Report_Progression(ProgressionStatus status, int level) {
+    AnalyticsOutbox::Send(
+        {kService, "Progression", {{"Status", ProgressionStatusName(status)}, {"Environment", "Garmora"}, {"Stage", std::to_string(level)}}, {}});
+}
+
+void GameEventsAnalytics::Report_Level(ProgressionStatus status) {
+    Params p;
+    AppendLevelBlock(p);
+    AppendCommonTail(p);
+    p.emplace_back("Status", ProgressionStatusName(status));
+    SendCustom("Level", std::move(p));
+}
+
+void GameEventsAnalytics::Report_SmallStoreStatus(int day, int flag) { ReportVariant("SmallStore", day, flag); }
+void GameEventsAnalytics::Report_NewLicensesStatus(int day, int flag) { ReportVariant("NewLicenses", day, flag); }
+
+}  // namespace garmora

@@ -1,0 +1,35 @@
+#pragma once
+// Reports of the game's progress to the game-analytics service: custom events with string
+// parameters, most with the common tail describing the player, and progression events.
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace garmora {
+
+enum class ProgressionStatus { Started = 0, Completed = 1, Failed = 2 };
+const char* ProgressionStatusName(ProgressionStatus status);
+
+class GameEventsAnalytics {
+public:
+    using Params = std::vector<std::pair<std::string, std::string>>;
+
+    // Real seconds since app start when the session began.
+    static inline float sessionStartTime = 0;
+
+    // The service's progression event: status, "Garmora" and the level as text.
+    static void Report_Progression(ProgressionStatus status, int level);
+    // "Level": level block, tail, "Status".
+    static void Report_Level(ProgressionStatus status);
+    // "SmallStore" / "NewLicenses": "DayID", "PlayerLevel", "Status" ("ON" when flag is 1).
+    static void Report_SmallStoreStatus(int day, int flag);
+    static void Report_NewLicensesStatus(int day, int flag);
+
+    static float GetSessionTime();
+    static float CalculateUserPlayTime();
+    // "PlayerLevel", "SessionCount", "SessionTime", "UserPlaytime", "CurrencyBalanceCash",
+    // "CurrencyBalanceEnergy", appended to params.
+    static void AppendCommonTail(Params& params);
+};
+
+}  // namespace garmora

@@ -1,0 +1,13 @@
+#pragma once
+// The day-end statistics manager. Its debug switch also turns on the save store's day-time and
+// day-end statistics lines.
+#include "engine/core/Component.h"
+
+namespace garmora {
+
+class DayEndManager : public eng::Component {
+public:
+    bool debugLogs = false;  // scene value
+};
+
+}  // namespace garmora

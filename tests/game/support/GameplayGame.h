@@ -1,0 +1,81 @@
+#pragma once
+// A gameplay scene booted headless in a temporary data folder, as the app boots it. Restart()
+// leaves the app (pause, quit) and starts it again over the same folder.
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "engine/Setup.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/persist/DataFolder.h"
+#include "engine/persist/Preferences.h"
+#include "foundation/app/GameScenes.h"
+#include "foundation/state/GameConstants.h"
+#include "services/analytics/AnalyticsOutbox.h"
+#include "support/TempDir.h"
+
+namespace testsupport {
+
+class GameplayGame {
+public:
+    GameplayGame() {
+        eng::Log::Reset();
+        garmora::AnalyticsOutbox::Clear();
+    }
+    ~GameplayGame() { engine_.reset(); }
+
+    // A fresh engine over the folder, without a scene (for tests that build their own).
+    eng::Engine& Open() {
+        engine_.reset();
+        eng::EngineOptions o;
+        o.dataDir = dir_.path();
+        engine_ = std::make_unique<eng::Engine>(o);
+        eng::InstallHeadlessModules(*engine_);
+        garmora::RegisterGameScenes(*engine_);
+        return *engine_;
+    }
+    // Opens the engine and runs the gameplay scene's first frame.
+    eng::Engine& Boot() {
+        Open();
+        engine_->LoadScene(garmora::kGameplayScene);
+        engine_->Step(1.f / 60.f);
+        return *engine_;
+    }
+    eng::Engine& Restart() {
+        Leave();
+        return Boot();
+    }
+    void Leave() {
+        if (!engine_) return;
+        engine_->SetApplicationPause(true);
+        engine_->Quit();
+        engine_.reset();
+    }
+
+    eng::Engine& engine() { return *engine_; }
+    const std::filesystem::path& dir() const { return dir_.path(); }
+    std::filesystem::path File(const std::string& name) const { return dir_.path() / name; }
+    void WriteFile(const std::string& name, const std::string& text) const {
+        std::ofstream(File(name), std::ios::binary) << text;
+    }
+    std::string ReadFile(const std::string& name) const {
+        std::ifstream in(File(name), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    bool Exists(const std::string& name) const { return std::filesystem::exists(File(name)); }
+
+    // Whether a captured log line contains the text.
+    static bool Logged(const std::string& text) {
+        for (const auto& l : eng::Log::Captured())
+            if (l.text.find(text) != std::string::npos) return true;
+        return false;
+    }
+
+private:
+    TempDir dir_;
+    std::unique_ptr<eng::Engine> engine_;
+};
+
+}  // namespace testsupport
