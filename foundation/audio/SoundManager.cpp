@@ -142,8 +142,12 @@ void SoundManager::OnMusicTurnedOff() {
 void SoundManager::PlaySound(eng::audio::AudioSource* source, const std::string& clip, float /*volume*/) {
     if (!SfxOn()) return;
     if (!source || clip.empty()) {
-        if (warnedUnset_.insert(clip).second)
-            GM_WARN("sound: effect '", clip, "' has no ", source ? "clip" : "source", "; nothing is played");
+        if (warnedUnset_.insert(clip).second) {
+            if (clip.empty())
+                GM_WARN("sound: an effect has no clip; nothing is played");
+            else
+                GM_WARN("sound: clip '", clip, "' has no source to play on; nothing is played");
+        }
         return;
     }
     source->PlayOneShot(clip, 1.f);
