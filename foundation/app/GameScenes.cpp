@@ -8,6 +8,9 @@
 #include "foundation/startup/GameManager.h"
 #include "foundation/startup/ReferenceManager.h"
 #include "foundation/state/PrefsManager.h"
+#include "foundation/ui/HintCanvas.h"
+#include "foundation/ui/UICanvas.h"
+#include "foundation/ui/UICanvases.h"
 #include "player_stock/products/ProductCatalogue.h"
 #include "player_stock/products/ProductsManager.h"
 #include "progression/economy/CashDisplayController.h"
@@ -64,6 +67,23 @@ void BuildGameplayScene(eng::Engine& e) {
     tipJar->SetActive(false);
     auto* giftBoxSpawner = e.CreateObject("GiftBoxSpawnManager");
     giftBoxSpawner->SetActive(false);
+
+    // The canvas layer with the persistent canvases, the hint line and the box look-at panel.
+    auto* canvases = Make<UICanvases>(e, "UICanvases");
+    canvases->gameplayCanvas = e.CreateObject("GameplayCanvas");
+    canvases->fpcCanvas = e.CreateObject("FPCCanvas");
+    canvases->topBarCanvas = e.CreateObject("TopBarCanvas");
+    auto popUp = [&](const char* name) {
+        auto* c = e.CreateObject(name)->AddComponent<UICanvas>();
+        c->scalingPanel = e.CreateObject(std::string(name) + "Panel", c->transform());
+        c->gameObject()->SetActive(false);
+        return c;
+    };
+    auto* hintObject = popUp("HintCanvas");
+    canvases->hintCanvas = e.CreateObject("HintLine")->AddComponent<HintCanvas>();
+    canvases->hintCanvas->uiCanvas = hintObject;
+    canvases->boxSpecsCanvas = popUp("BoxSpecsCanvas");
+    refs->UICanvases = canvases;
 
     auto* game = Make<GameManager>(e, "GameManager");
     game->giftBoxSpawnManager = giftBoxSpawner;

@@ -1,0 +1,74 @@
+#pragma once
+// Navigation over Recast/Detour: a walkable mesh built from floor boxes (their tops are walked
+// on) and obstacle boxes (cut out of the floor, widened by the agent radius), and path queries on
+// it. The module also drives the NavMeshAgents: paths asked for during a frame are computed at
+// the start of the next (until then the agent's pathPending holds), and agents move after the
+// frame's Update, by game time.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Module.h"
+#include "engine/physics/Layers.h"
+
+namespace eng {
+
+class Engine;
+class NavMeshAgent;
+
+struct NavMeshSettings {
+    float agentRadius = 0.3f;
+    float agentHeight = 1.8f;
+    float agentMaxClimb = 0.3f;   // highest step walked up
+    float agentMaxSlope = 45.f;   // degrees
+    float cellSize = 0.1f;        // horizontal voxel size
+    float cellHeight = 0.05f;     // vertical voxel size
+};
+
+class NavMeshModule : public Module {
+public:
+    explicit NavMeshModule(Engine& engine);
+    ~NavMeshModule() override;
+
+    // The current engine's module, or null.
+    static NavMeshModule* Current();
+
+    NavMeshSettings settings;
+
+    // ---- building: collect boxes, then Build
+    void ClearSources();
+    void AddFloorBox(const Vec3& center, const Vec3& size, const Quat& rotation = kIdentityQuat);
+    void AddObstacleBox(const Vec3& center, const Vec3& size, const Quat& rotation = kIdentityQuat);
+    // Adds the active box colliders on the floor layers as floors and on the obstacle layers as
+    // obstacles (triggers left out).
+    void AddBoxCollidersOnLayers(LayerMask floorLayers, LayerMask obstacleLayers);
+    // Builds the mesh from the boxes collected; false (logged) when nothing is walkable. Agents
+    // with a destination look for their path again.
+    bool Build();
+    bool built() const;
+    std::size_t polygonCount() const;
+
+    // ---- queries
+    // The nearest point on the mesh within maxDistance of p.
+    bool SamplePosition(const Vec3& p, Vec3* onMesh, float maxDistance) const;
+    // Corners of the shortest path from one point to another (both on the mesh). When the goal
+    // cannot be reached the path ends at the nearest reachable point and complete is false.
+    bool CalculatePath(const Vec3& from, const Vec3& to, std::vector<Vec3>& corners, bool* complete = nullptr) const;
+
+    void BeginFrame() override;
+    void Update() override;
+
+    struct Impl;
+
+private:
+    friend class NavMeshAgent;
+    void Add(NavMeshAgent* a);
+    void Remove(NavMeshAgent* a);
+
+    Engine& engine_;
+    std::unique_ptr<Impl> impl_;
+    std::vector<NavMeshAgent*> agents_;
+};
+
+}  // namespace eng

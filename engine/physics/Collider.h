@@ -1,0 +1,88 @@
+#pragma once
+// Colliders: a box, sphere or capsule shape on a scene object. A collider follows its object's
+// world transform (position, rotation and scale) every physics step and before every query.
+// With a Rigidbody on the object or an ancestor, its solid colliders form that body's shape;
+// without one the collider is static (it may still be moved through its transform).
+//
+// Fields are plain: change them at any time, the physics module picks the change up at the next
+// step or query. A trigger collider reports overlaps (OnTriggerEnter/Stay/Exit) and never
+// pushes; a solid one collides (OnCollisionEnter/Stay/Exit). Both need a rigid body on at least
+// one side of the pair.
+//   OnEnable   joins the physics world of the current engine's PhysicsModule.
+//   OnDisable  leaves it; pairs it was in raise their exit on both sides at once.
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace eng {
+
+class Rigidbody;
+class PhysicsModule;
+struct ColliderBinding;
+
+class Collider : public Component {
+public:
+    Vec3 center{0.f};  // local offset of the shape, scaled with the object
+    bool isTrigger = false;
+
+    Collider();
+    ~Collider() override;
+    // The rigid body this collider moves with (its object's or the nearest ancestor's), if any.
+    Rigidbody* attachedRigidbody() const;
+    // The physics module's record of this collider (opaque; null while not in a world).
+    ColliderBinding* physicsBinding() const { return binding_.get(); }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class PhysicsModule;
+    std::unique_ptr<ColliderBinding> binding_;
+};
+
+class BoxCollider : public Collider {
+public:
+    Vec3 size{1.f};  // full size along the local axes
+};
+
+class SphereCollider : public Collider {
+public:
+    float radius = 0.5f;
+};
+
+class CapsuleCollider : public Collider {
+public:
+    float radius = 0.5f;
+    float height = 2.f;  // end to end, including the two caps
+    int direction = 1;   // axis of the capsule: 0 = X, 1 = Y, 2 = Z
+};
+
+struct ContactPoint {
+    Vec3 point{0.f};
+    Vec3 normal{0.f};  // points away from the other collider, towards this one
+    float separation = 0;
+    Collider* thisCollider = nullptr;
+    Collider* otherCollider = nullptr;
+};
+
+// What one side of a collision is told about the other.
+struct Collision {
+    Collider* collider = nullptr;  // the other collider
+    GameObject* gameObject = nullptr;
+    Transform* transform = nullptr;
+    Rigidbody* rigidbody = nullptr;  // the other side's body, when it has one
+    Vec3 relativeVelocity{0.f};      // this side's velocity relative to the other's, before the step
+    Vec3 impulse{0.f};               // total impulse the solver applied to this side in the step
+    std::vector<ContactPoint> contacts;
+
+    int contactCount() const { return static_cast<int>(contacts.size()); }
+    // Contact i, or an empty contact for an index out of range.
+    ContactPoint GetContact(int i) const {
+        return (i >= 0 && i < contactCount()) ? contacts[static_cast<std::size_t>(i)] : ContactPoint{};
+    }
+};
+
+}  // namespace eng

@@ -1,0 +1,218 @@
+#pragma once
+// Internal to the physics module: the Bullet records behind colliders and bodies, and the world.
+// Included only by the physics sources.
+#include <btBulletDynamicsCommon.h>
+
+#include <cmath>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Ref.h"
+#include "engine/physics/Physics.h"
+
+namespace eng {
+
+namespace detail {
+enum ObjectKind : int { kStandaloneObject = 1, kBodyObject = 2 };
+
+// A pair closer than this counts as touching.
+inline constexpr float kTouchDistance = 0.01f;
+// Longest ray or sweep, for "infinite" distances.
+inline constexpr float kFarDistance = 1.0e4f;
+
+inline btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
+inline Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
+inline Quat FromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+inline btTransform ToBt(const Vec3& p, const Quat& q) { return btTransform(ToBt(glm::normalize(q)), ToBt(p)); }
+
+inline bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+inline int LayerOf(const Collider* c) {
+    const int l = c->gameObject()->layer();
+    return (l >= 0 && l < kLayerCount) ? l : 0;
+}
+}  // namespace detail
+
+struct ColliderBinding {
+    PhysicsModule* module = nullptr;
+    std::uint64_t serial = 0;
+    bool bound = false;  // has a shape in the world (as a standalone object or a body's part)
+    std::unique_ptr<btCollisionShape> shape;
+    Vec4 key{-1.f};  // shape kind and dimensions it was built with
+    std::unique_ptr<btCollisionObject> object;  // standalone object (static, or a trigger)
+    Rigidbody* member = nullptr;    // the body whose compound holds the shape
+    Rigidbody* attached = nullptr;  // the body it moves with (member, or followed trigger)
+    Transform* parent = nullptr;    // parent when attachment was resolved
+    bool trigger = false;
+    int layer = 0;
+    Vec3 pos{0.f}, scale{1.f}, center{0.f};
+    Quat rot = kIdentityQuat;
+};
+
+struct BodyBinding {
+    PhysicsModule* module = nullptr;
+    std::uint64_t serial = 0;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btDefaultMotionState> motion;
+    std::unique_ptr<btRigidBody> body;
+    std::vector<Collider*> members;  // compound children, in order
+    bool dirty = true;
+    bool inWorld = false;
+    float builtMass = -1;
+    bool builtKinematic = false;
+    int builtLayer = -1;
+    Vec3 writtenPos{0.f};
+    Quat writtenRot = kIdentityQuat;
+    btTransform stepPose = btTransform::getIdentity();  // kinematic pose at the last step
+    bool pendingPos = false, pendingRot = false;
+    Vec3 targetPos{0.f};
+    Quat targetRot = kIdentityQuat;
+    Vec3 preStepVelocity{0.f};
+};
+
+namespace detail {
+
+inline Collider* ColliderOfShape(const btCollisionShape* s) {
+    return s ? static_cast<Collider*>(s->getUserPointer()) : nullptr;
+}
+
+// The collider of a world object, given the compound child index for a body.
+inline Collider* ColliderAt(const btCollisionObject* o, int childIndex) {
+    if (!o) return nullptr;
+    if (o->getUserIndex() == kStandaloneObject) return static_cast<Collider*>(o->getUserPointer());
+    if (o->getUserIndex() != kBodyObject) return nullptr;
+    const btCollisionShape* shape = o->getCollisionShape();
+    if (!shape || !shape->isCompound()) return nullptr;
+    auto* compound = static_cast<const btCompoundShape*>(shape);
+    if (childIndex < 0 && compound->getNumChildShapes() == 1) childIndex = 0;
+    if (childIndex < 0 || childIndex >= compound->getNumChildShapes()) return nullptr;
+    return ColliderOfShape(compound->getChildShape(childIndex));
+}
+
+
+struct Side {
+    Collider* collider = nullptr;  // standalone
+    Rigidbody* body = nullptr;     // attached body
+    bool trigger = false;
+    bool dynamic = false;
+};
+
+inline Side SideOf(const btCollisionObject* o) {
+    Side s;
+    if (o->getUserIndex() == kStandaloneObject) {
+        s.collider = static_cast<Collider*>(o->getUserPointer());
+        ColliderBinding* b = s.collider->physicsBinding();
+        s.trigger = b->trigger;
+        s.body = b->attached;
+    } else if (o->getUserIndex() == kBodyObject) {
+        s.body = static_cast<Rigidbody*>(o->getUserPointer());
+    }
+    if (s.body && s.body->physicsBinding()) s.dynamic = !s.body->physicsBinding()->builtKinematic;
+    return s;
+}
+
+inline bool Accepts(const Collider* c, LayerMask mask, bool hitTriggers) {
+    if (!c || !c->gameObject()->activeInHierarchy()) return false;
+    if (!hitTriggers && c->isTrigger) return false;
+    return mask.Contains(LayerOf(c));
+}
+
+}  // namespace detail
+
+struct PhysicsModule::Impl {
+    using Side = detail::Side;
+    struct Filter : btOverlapFilterCallback {
+        PhysicsModule* module = nullptr;
+        bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+            auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+            auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+            if (!o0 || !o1) return true;
+            const Side a = detail::SideOf(o0), b = detail::SideOf(o1);
+            if (!a.body && !b.body) return false;  // two static colliders never meet
+            if (a.body && a.body == b.body) return false;
+            if (a.collider && b.collider && !module->LayersCollide(detail::LayerOf(a.collider), detail::LayerOf(b.collider)))
+                return false;
+            if (a.trigger || b.trigger) return true;
+            return a.dynamic || b.dynamic;
+        }
+    };
+
+    struct PairRec {
+        Ref<Collider> a, b;
+        bool trigger = false;
+    };
+    struct Contact {
+        Ref<Collider> a, b;
+        bool trigger = false;
+        Collision forA, forB;
+    };
+    struct Pending {
+        int phase = 0;  // 0 enter, 1 stay, 2 exit
+        Contact contact;
+    };
+    using PairKey = std::pair<std::uint64_t, std::uint64_t>;
+
+    static Pending ExitOf(const PairRec& rec) {
+        Pending p;
+        p.phase = 2;
+        p.contact.a = rec.a;
+        p.contact.b = rec.b;
+        p.contact.trigger = rec.trigger;
+        auto fill = [](Collision& col, Collider* other) {
+            if (!other) return;
+            col.collider = other;
+            col.gameObject = other->gameObject();
+            col.transform = other->transform();
+            col.rigidbody = other->physicsBinding() ? other->physicsBinding()->attached : nullptr;
+        };
+        fill(p.contact.forA, rec.b.Get());
+        fill(p.contact.forB, rec.a.Get());
+        return p;
+    }
+    // Ends, now, every pair the collider is in.
+    void EndPairsOf(const Collider* c) {
+        for (auto it = pairs.begin(); it != pairs.end();) {
+            if (it->second.a.Get() == c || it->second.b.Get() == c) {
+                queue.push_back(ExitOf(it->second));
+                it = pairs.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    btSphereShape emptyShape{0.001f};  // stands in for a body with no colliders
+    Filter filter;
+
+    std::vector<Collider*> colliders;  // joined order
+    std::vector<Rigidbody*> bodies;
+    std::uint64_t nextSerial = 1;
+    bool structureDirty = true;
+    std::map<PairKey, PairRec> pairs;
+    std::vector<Pending> queue;
+    bool flushing = false;
+};
+
+namespace detail {
+// The current engine's module; without one, logged once.
+inline PhysicsModule* CurrentModule() {
+    PhysicsModule* m = PhysicsModule::Current();
+    static bool warned = false;
+    if (!m && !warned) {
+        warned = true;
+        GM_WARN("physics: no physics module is installed; queries find nothing");
+    }
+    return m;
+}
+}  // namespace detail
+
+}  // namespace eng

@@ -1,0 +1,694 @@
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/PhysicsInternal.h"
+
+namespace eng {
+
+using namespace detail;
+
+namespace {
+bool ChildPairWanted(const btCollisionShape* a, const btCollisionShape* b) {
+    Collider* ca = ColliderOfShape(a);
+    Collider* cb = ColliderOfShape(b);
+    if (!ca || !cb || !ca->physicsBinding() || !ca->physicsBinding()->module) return true;
+    return ca->physicsBinding()->module->LayersCollide(LayerOf(ca), LayerOf(cb));
+}
+}  // namespace
+
+PhysicsModule::PhysicsModule(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>()) {
+    layerNames_[0] = "Default";
+    for (auto& row : collisionMatrix_) row = 0xFFFFFFFFu;
+    impl_->filter.module = this;
+    impl_->world.getPairCache()->setOverlapFilterCallback(&impl_->filter);
+    impl_->world.setGravity(ToBt(gravity_));
+    impl_->world.getSolverInfo().m_splitImpulse = true;
+    gCompoundChildShapePairCallback = &ChildPairWanted;
+    gCompoundCompoundChildShapePairCallback = &ChildPairWanted;
+}
+
+PhysicsModule::~PhysicsModule() {
+    // Whatever is still registered leaves quietly: the engine is going away.
+    for (Collider* c : std::vector<Collider*>(impl_->colliders)) {
+        ColliderBinding* b = c->binding_.get();
+        if (b->object) impl_->world.removeCollisionObject(b->object.get());
+        c->binding_.reset();
+    }
+    for (Rigidbody* r : std::vector<Rigidbody*>(impl_->bodies)) {
+        BodyBinding* b = r->binding_.get();
+        if (b->inWorld) impl_->world.removeRigidBody(b->body.get());
+        r->binding_.reset();
+    }
+    impl_->colliders.clear();
+    impl_->bodies.clear();
+}
+
+PhysicsModule* PhysicsModule::Current() {
+    return Engine::HasCurrent() ? Engine::Current().GetModule<PhysicsModule>() : nullptr;
+}
+
+void PhysicsModule::setGravity(const Vec3& g) {
+    if (!Finite(g)) {
+        GM_WARN("physics: gravity must be finite; kept ", gravity_.x, ",", gravity_.y, ",", gravity_.z);
+        return;
+    }
+    gravity_ = g;
+    impl_->world.setGravity(ToBt(g));
+}
+
+std::size_t PhysicsModule::colliderCount() const { return impl_->colliders.size(); }
+std::size_t PhysicsModule::bodyCount() const { return impl_->bodies.size(); }
+
+// ---------------------------------------------------------------- layers
+
+void PhysicsModule::SetLayerName(int layer, const std::string& name) {
+    if (layer < 0 || layer >= kLayerCount) {
+        GM_WARN("physics: no layer ", layer, " to name '", name, "' (layers are 0..31)");
+        return;
+    }
+    layerNames_[layer] = name;
+}
+
+int PhysicsModule::NameToLayer(const std::string& name) const {
+    if (name.empty()) return -1;
+    for (int i = 0; i < kLayerCount; ++i)
+        if (layerNames_[i] == name) return i;
+    return -1;
+}
+
+std::string PhysicsModule::LayerToName(int layer) const {
+    return (layer >= 0 && layer < kLayerCount) ? layerNames_[layer] : std::string();
+}
+
+void PhysicsModule::IgnoreLayerCollision(int a, int b, bool ignore) {
+    if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) {
+        GM_WARN("physics: no layer pair ", a, ", ", b, " (layers are 0..31)");
+        return;
+    }
+    const auto bitA = 1u << static_cast<unsigned>(a), bitB = 1u << static_cast<unsigned>(b);
+    if (ignore) {
+        collisionMatrix_[a] &= ~bitB;
+        collisionMatrix_[b] &= ~bitA;
+    } else {
+        collisionMatrix_[a] |= bitB;
+        collisionMatrix_[b] |= bitA;
+    }
+    // Cached pairs were filtered with the old matrix.
+    for (Collider* c : impl_->colliders) c->binding_->layer = -1;
+    for (Rigidbody* r : impl_->bodies) r->binding_->builtLayer = -2;
+}
+
+bool PhysicsModule::LayersCollide(int a, int b) const {
+    if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) return true;
+    return (collisionMatrix_[a] & (1u << static_cast<unsigned>(b))) != 0;
+}
+
+// ---------------------------------------------------------------- shapes
+
+namespace {
+
+// Kind (0 box, 1 sphere, 2 capsule) and world dimensions of a collider at the given scale.
+Vec4 ShapeKey(const Collider* c, const Vec3& lossy) {
+    const Vec3 s = glm::abs(lossy);
+    constexpr float kMin = 1e-3f;
+    if (auto* box = dynamic_cast<const BoxCollider*>(c)) {
+        const Vec3 h = glm::max(glm::abs(box->size) * s * 0.5f, Vec3(kMin));
+        return {0.f, h.x, h.y, h.z};
+    }
+    if (auto* sphere = dynamic_cast<const SphereCollider*>(c)) {
+        const float r = std::max(std::abs(sphere->radius) * std::max({s.x, s.y, s.z}), kMin);
+        return {1.f, r, 0.f, 0.f};
+    }
+    if (auto* cap = dynamic_cast<const CapsuleCollider*>(c)) {
+        const int axis = std::clamp(cap->direction, 0, 2);
+        const float across = axis == 0 ? std::max(s.y, s.z) : axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y);
+        const float r = std::max(std::abs(cap->radius) * across, kMin);
+        const float h = std::abs(cap->height) * s[axis];
+        return {2.f, r, std::max(0.f, h - 2.f * r), static_cast<float>(axis)};
+    }
+    return {-1.f, 0.f, 0.f, 0.f};
+}
+
+std::unique_ptr<btCollisionShape> BuildShape(const Vec4& key) {
+    switch (static_cast<int>(key.x)) {
+        case 0: return std::make_unique<btBoxShape>(btVector3(key.y, key.z, key.w));
+        case 1: return std::make_unique<btSphereShape>(key.y);
+        case 2:
+            if (key.w == 0.f) return std::make_unique<btCapsuleShapeX>(key.y, key.z);
+            if (key.w == 2.f) return std::make_unique<btCapsuleShapeZ>(key.y, key.z);
+            return std::make_unique<btCapsuleShape>(key.y, key.z);
+        default: return nullptr;
+    }
+}
+
+struct WorldPose {
+    Vec3 pos, scale, center;
+    Quat rot;
+};
+
+WorldPose PoseOf(const Collider* c) {
+    const Transform* t = c->transform();
+    WorldPose p;
+    p.rot = t->rotation();
+    p.scale = t->lossyScale();
+    p.center = c->center;
+    p.pos = t->position() + p.rot * (c->center * p.scale);
+    return p;
+}
+
+Rigidbody* BodyFor(const Collider* c, const PhysicsModule* m) {
+    for (const GameObject* g = c->gameObject(); g;
+         g = g->transform()->parent() ? g->transform()->parent()->gameObject() : nullptr)
+        for (Rigidbody* r : g->GetComponents<Rigidbody>())
+            if (r->physicsBinding() && r->physicsBinding()->module == m) return r;
+    return nullptr;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- joining and leaving
+
+void PhysicsModule::Add(Collider* c) {
+    if (c->binding_) return;
+    c->binding_ = std::make_unique<ColliderBinding>();
+    c->binding_->module = this;
+    c->binding_->serial = impl_->nextSerial++;
+    impl_->colliders.push_back(c);
+    impl_->structureDirty = true;
+}
+
+void PhysicsModule::Add(Rigidbody* r) {
+    if (r->binding_) return;
+    auto b = std::make_unique<BodyBinding>();
+    b->module = this;
+    b->serial = impl_->nextSerial++;
+    b->compound = std::make_unique<btCompoundShape>();
+    const btTransform pose = ToBt(r->transform()->position(), r->transform()->rotation());
+    b->motion = std::make_unique<btDefaultMotionState>(pose);
+    btRigidBody::btRigidBodyConstructionInfo info(1.f, b->motion.get(), &impl_->emptyShape);
+    b->body = std::make_unique<btRigidBody>(info);
+    b->body->setUserIndex(kBodyObject);
+    b->body->setUserPointer(r);
+    b->body->setLinearVelocity(ToBt(r->velocity_));
+    b->body->setAngularVelocity(ToBt(r->angularVelocity_));
+    b->stepPose = pose;
+    r->binding_ = std::move(b);
+    impl_->bodies.push_back(r);
+    impl_->structureDirty = true;
+}
+
+namespace {
+template <class T>
+void EraseValue(std::vector<T>& v, const T& x) {
+    v.erase(std::remove(v.begin(), v.end(), x), v.end());
+}
+}  // namespace
+
+// Takes a collider's shape out of the world; the binding stays registered.
+static void Unbind(btDiscreteDynamicsWorld& world, Collider* c) {
+    ColliderBinding* b = c->physicsBinding();
+    if (b->object) {
+        world.removeCollisionObject(b->object.get());
+        b->object.reset();
+    }
+    if (b->member) {
+        BodyBinding* bb = b->member->physicsBinding();
+        if (bb) {
+            bb->compound->removeChildShape(b->shape.get());
+            EraseValue(bb->members, c);
+            bb->dirty = true;
+        }
+    }
+    b->shape.reset();
+    b->member = nullptr;
+    b->attached = nullptr;
+    b->bound = false;
+    b->key = Vec4(-1.f);
+}
+
+void PhysicsModule::Remove(Collider* c) {
+    if (!c->binding_ || c->binding_->module != this) return;
+    // Pairs it was in end now, on both sides.
+    impl_->EndPairsOf(c);
+    Unbind(impl_->world, c);
+    EraseValue(impl_->colliders, c);
+    // Exits name the collider, so it keeps a binding (outside the world) until they are raised.
+    Flush();
+    c->binding_.reset();
+}
+
+void PhysicsModule::Remove(Rigidbody* r) {
+    if (!r->binding_ || r->binding_->module != this) return;
+    BodyBinding* bb = r->binding_.get();
+    for (Collider* c : impl_->colliders) {
+        ColliderBinding* b = c->binding_.get();
+        if (b->member == r || b->attached == r) Unbind(impl_->world, c);
+    }
+    if (bb->inWorld) impl_->world.removeRigidBody(bb->body.get());
+    r->velocity_ = FromBt(bb->body->getLinearVelocity());
+    r->angularVelocity_ = FromBt(bb->body->getAngularVelocity());
+    EraseValue(impl_->bodies, r);
+    r->binding_.reset();
+    impl_->structureDirty = true;
+}
+
+void PhysicsModule::OnObjectDestroyed(GameObject& go) {
+    for (Collider* c : std::vector<Collider*>(impl_->colliders))
+        if (c->gameObject() == &go) Remove(c);
+    for (Rigidbody* r : std::vector<Rigidbody*>(impl_->bodies))
+        if (r->gameObject() == &go) Remove(r);
+}
+
+// ---------------------------------------------------------------- syncing transforms
+
+namespace {
+
+void AddStandalone(btDiscreteDynamicsWorld& world, ColliderBinding* b) {
+    world.addCollisionObject(b->object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+}
+
+void RebuildBody(btDiscreteDynamicsWorld& world, btSphereShape& emptyShape, Rigidbody* r,
+                 const Vec3& gravity) {
+    BodyBinding* bb = r->physicsBinding();
+    btRigidBody* body = bb->body.get();
+    if (bb->inWorld) world.removeRigidBody(body);
+    bb->inWorld = false;
+    // A fresh compound: child indices in the manifolds of the old one are gone with it.
+    auto compound = std::make_unique<btCompoundShape>();
+    const Vec3 bodyPos = r->transform()->position();
+    const Quat bodyRot = r->transform()->rotation();
+    const Quat invRot = glm::inverse(bodyRot);
+    for (Collider* c : bb->members) {
+        ColliderBinding* b = c->physicsBinding();
+        const WorldPose p = PoseOf(c);
+        const Vec4 key = ShapeKey(c, p.scale);
+        if (key != b->key) {
+            b->shape = BuildShape(key);
+            b->shape->setUserPointer(c);
+            b->key = key;
+        }
+        b->pos = p.pos;
+        b->rot = p.rot;
+        b->scale = p.scale;
+        b->center = p.center;
+        b->layer = LayerOf(c);
+        compound->addChildShape(ToBt(invRot * (p.pos - bodyPos), invRot * p.rot), b->shape.get());
+    }
+    const bool empty = compound->getNumChildShapes() == 0;
+    body->setCollisionShape(empty ? static_cast<btCollisionShape*>(&emptyShape) : compound.get());
+    bb->compound = std::move(compound);
+
+    const bool kinematic = r->isKinematic;
+    const float mass = std::max(r->mass, 0.001f);
+    int flags = body->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT |
+                                              btCollisionObject::CF_STATIC_OBJECT |
+                                              btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    if (kinematic) {
+        body->setMassProps(0.f, btVector3(0, 0, 0));
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    } else {
+        btVector3 inertia(0, 0, 0);
+        if (!empty) bb->compound->calculateLocalInertia(mass, inertia);
+        if (inertia.isZero()) inertia = btVector3(1, 1, 1) * (0.1f * mass);
+        body->setMassProps(mass, inertia);
+    }
+    if (empty) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    body->setCollisionFlags(flags);
+    body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    body->updateInertiaTensor();
+    body->setSleepingThresholds(0.1f, 0.1f);
+    if (kinematic) {
+        body->forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        body->forceActivationState(ACTIVE_TAG);
+        body->setDeactivationTime(0);
+        // Fast small bodies (thrown boxes) sweep instead of tunnelling through thin floors.
+        btVector3 lo, hi;
+        if (!empty) {
+            bb->compound->getAabb(btTransform::getIdentity(), lo, hi);
+            const btVector3 ext = (hi - lo) * 0.5f;
+            const float smallest = std::min({ext.x(), ext.y(), ext.z()});
+            body->setCcdMotionThreshold(smallest * 0.5f);
+            body->setCcdSweptSphereRadius(smallest * 0.4f);
+        }
+    }
+    const btTransform pose = ToBt(bodyPos, bodyRot);
+    body->setWorldTransform(pose);
+    body->setInterpolationWorldTransform(pose);
+    bb->motion->setWorldTransform(pose);
+    bb->stepPose = pose;
+    bb->writtenPos = bodyPos;
+    bb->writtenRot = bodyRot;
+    bb->builtMass = r->mass;
+    bb->builtKinematic = kinematic;
+    bb->builtLayer = r->gameObject()->layer();
+    world.addRigidBody(body);
+    body->setGravity(r->useGravity && !kinematic ? ToBt(gravity) : btVector3(0, 0, 0));
+    bb->inWorld = true;
+    bb->dirty = false;
+}
+
+btVector3 AxisFactor(std::uint32_t constraints, std::uint32_t x, std::uint32_t y, std::uint32_t z) {
+    return {(constraints & x) ? 0.f : 1.f, (constraints & y) ? 0.f : 1.f, (constraints & z) ? 0.f : 1.f};
+}
+
+}  // namespace
+
+void PhysicsModule::SyncTransforms() {
+    Impl& im = *impl_;
+    // Attachment: which body each collider moves with, and whether it is that body's part.
+    for (Collider* c : im.colliders) {
+        ColliderBinding* b = c->binding_.get();
+        if (b->parent != c->transform()->parent()) im.structureDirty = true;
+        if (b->bound && b->trigger != c->isTrigger) im.structureDirty = true;
+    }
+    if (im.structureDirty) {
+        im.structureDirty = false;
+        for (Collider* c : im.colliders) {
+            ColliderBinding* b = c->binding_.get();
+            Rigidbody* att = BodyFor(c, this);
+            const bool asMember = att && !c->isTrigger;
+            const bool same = b->bound && b->attached == att && (b->member != nullptr) == asMember &&
+                              b->trigger == c->isTrigger;
+            b->parent = c->transform()->parent();
+            if (same) continue;
+            if (b->bound && b->trigger != c->isTrigger) {
+                // A collider that turns solid or trigger ends its pairs as it was.
+                im.EndPairsOf(c);
+            }
+            Unbind(im.world, c);
+            const WorldPose p = PoseOf(c);
+            const Vec4 key = ShapeKey(c, p.scale);
+            if (key.x < 0) {
+                GM_WARN("physics: collider on '", c->name(), "' has no shape kind; ignored");
+                continue;
+            }
+            b->trigger = c->isTrigger;
+            b->attached = att;
+            b->bound = true;
+            if (asMember) {
+                b->member = att;
+                att->binding_->members.push_back(c);
+                att->binding_->dirty = true;
+                continue;
+            }
+            b->shape = BuildShape(key);
+            b->shape->setUserPointer(c);
+            b->key = key;
+            b->object = std::make_unique<btCollisionObject>();
+            b->object->setCollisionShape(b->shape.get());
+            b->object->setUserIndex(kStandaloneObject);
+            b->object->setUserPointer(c);
+            int flags = att ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+            if (c->isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+            b->object->setCollisionFlags(flags);
+            b->object->forceActivationState(att ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+            b->object->setWorldTransform(ToBt(p.pos, p.rot));
+            b->pos = p.pos;
+            b->rot = p.rot;
+            b->scale = p.scale;
+            b->center = p.center;
+            b->layer = LayerOf(c);
+            AddStandalone(im.world, b);
+        }
+    }
+
+    // Bodies: field changes, parts moved or resized, poses set through the transform.
+    for (Rigidbody* r : im.bodies) {
+        BodyBinding* bb = r->binding_.get();
+        if (bb->builtMass != r->mass || bb->builtKinematic != r->isKinematic ||
+            bb->builtLayer != r->gameObject()->layer())
+            bb->dirty = true;
+        for (Collider* c : bb->members) {
+            ColliderBinding* b = c->binding_.get();
+            if (b->layer != LayerOf(c) || ShapeKey(c, c->transform()->lossyScale()) != b->key) bb->dirty = true;
+        }
+        if (bb->dirty) {
+            RebuildBody(im.world, im.emptyShape, r, gravity_);
+        } else {
+            // Parts that moved relative to the body.
+            const Vec3 bodyPos = r->transform()->position();
+            const Quat invRot = glm::inverse(r->transform()->rotation());
+            for (std::size_t i = 0; i < bb->members.size(); ++i) {
+                Collider* c = bb->members[i];
+                if (c->gameObject() == r->gameObject() && c->center == c->binding_->center) continue;
+                const WorldPose p = PoseOf(c);
+                const Vec3 lp = invRot * (p.pos - bodyPos);
+                const Quat lr = invRot * p.rot;
+                const btTransform& cur = bb->compound->getChildTransform(static_cast<int>(i));
+                if (glm::length(FromBt(cur.getOrigin()) - lp) > 1e-5f ||
+                    std::abs(glm::dot(FromBt(cur.getRotation()), lr)) < 1.f - 1e-6f) {
+                    bb->compound->updateChildTransform(static_cast<int>(i), ToBt(lp, lr), true);
+                    bb->body->activate(true);
+                }
+                c->binding_->center = p.center;
+            }
+        }
+        btRigidBody* body = bb->body.get();
+        const float linDamp = 1.f - std::exp(-std::max(0.f, r->drag));
+        const float angDamp = 1.f - std::exp(-std::max(0.f, r->angularDrag));
+        if (body->getLinearDamping() != linDamp || body->getAngularDamping() != angDamp)
+            body->setDamping(linDamp, angDamp);
+        body->setLinearFactor(AxisFactor(r->constraints, kFreezePositionX, kFreezePositionY, kFreezePositionZ));
+        body->setAngularFactor(AxisFactor(r->constraints, kFreezeRotationX, kFreezeRotationY, kFreezeRotationZ));
+        const btVector3 g = (r->useGravity && !r->isKinematic) ? ToBt(gravity_) : btVector3(0, 0, 0);
+        if (body->getGravity() != g) {
+            body->setGravity(g);
+            body->activate(true);
+        }
+
+        const Vec3 tp = r->transform()->position();
+        const Quat tr = r->transform()->rotation();
+        const bool moved = tp != bb->writtenPos || tr != bb->writtenRot;
+        if (r->isKinematic) {
+            if (!moved && !bb->pendingPos && !bb->pendingRot) continue;
+            Vec3 p = bb->pendingPos ? bb->targetPos : tp;
+            Quat q = bb->pendingRot ? bb->targetRot : tr;
+            const btTransform pose = ToBt(p, q);
+            // The step moves it from its last step pose to this one (and so gives it a velocity);
+            // a query sees it there already.
+            bb->motion->setWorldTransform(pose);
+            body->setWorldTransform(pose);
+            im.world.updateSingleAabb(body);
+            if (!bb->pendingPos && !bb->pendingRot) {
+                bb->writtenPos = tp;
+                bb->writtenRot = tr;
+            }
+        } else if (moved || bb->pendingPos || bb->pendingRot) {
+            const Vec3 p = bb->pendingPos ? bb->targetPos : tp;
+            const Quat q = bb->pendingRot ? bb->targetRot : tr;
+            const btTransform pose = ToBt(p, q);
+            body->setWorldTransform(pose);
+            body->setInterpolationWorldTransform(pose);
+            bb->motion->setWorldTransform(pose);
+            body->activate(true);
+            im.world.updateSingleAabb(body);
+            bb->writtenPos = tp;
+            bb->writtenRot = tr;
+            if (bb->pendingPos || bb->pendingRot) {
+                if (bb->pendingPos) r->transform()->setPosition(p);
+                if (bb->pendingRot) r->transform()->setRotation(q);
+                bb->writtenPos = r->transform()->position();
+                bb->writtenRot = r->transform()->rotation();
+                bb->pendingPos = bb->pendingRot = false;
+            }
+        }
+    }
+
+    // Standalone colliders: static ones moved through their transform, triggers that follow a body.
+    for (Collider* c : im.colliders) {
+        ColliderBinding* b = c->binding_.get();
+        if (!b->object) continue;
+        const WorldPose p = PoseOf(c);
+        const int layer = LayerOf(c);
+        const Vec4 key = ShapeKey(c, p.scale);
+        if (key != b->key || layer != b->layer) {
+            im.world.removeCollisionObject(b->object.get());
+            if (key != b->key) {
+                auto shape = BuildShape(key);
+                shape->setUserPointer(c);
+                b->object->setCollisionShape(shape.get());
+                b->shape = std::move(shape);
+                b->key = key;
+            }
+            b->layer = layer;
+            AddStandalone(im.world, b);
+        }
+        if (p.pos != b->pos || p.rot != b->rot) {
+            b->object->setWorldTransform(ToBt(p.pos, p.rot));
+            im.world.updateSingleAabb(b->object.get());
+            b->pos = p.pos;
+            b->rot = p.rot;
+        }
+        b->scale = p.scale;
+        b->center = p.center;
+    }
+}
+
+// ---------------------------------------------------------------- stepping
+
+void PhysicsModule::FixedStep(float dt) {
+    if (!(dt > 0)) return;
+    Impl& im = *impl_;
+    SyncTransforms();
+    for (Rigidbody* r : im.bodies) {
+        BodyBinding* bb = r->binding_.get();
+        bb->preStepVelocity = FromBt(bb->body->getLinearVelocity());
+        if (r->isKinematic) {
+            // Bullet derives the kinematic velocity from the step pose to the motion-state pose.
+            btTransform next;
+            bb->motion->getWorldTransform(next);
+            bb->body->setInterpolationWorldTransform(bb->stepPose);
+            bb->preStepVelocity = FromBt((next.getOrigin() - bb->stepPose.getOrigin()) / dt);
+            bb->stepPose = next;
+        }
+    }
+    im.world.stepSimulation(dt, 0, dt);
+
+    // Poses back to the transforms.
+    for (Rigidbody* r : im.bodies) {
+        BodyBinding* bb = r->binding_.get();
+        btRigidBody* body = bb->body.get();
+        if (r->isKinematic) {
+            if (bb->pendingPos) r->transform()->setPosition(bb->targetPos);
+            if (bb->pendingRot) r->transform()->setRotation(bb->targetRot);
+            bb->pendingPos = bb->pendingRot = false;
+        } else if (body->isActive()) {
+            const btTransform& t = body->getWorldTransform();
+            r->transform()->setPosition(FromBt(t.getOrigin()));
+            r->transform()->setRotation(FromBt(t.getRotation()));
+        }
+        bb->writtenPos = r->transform()->position();
+        bb->writtenRot = r->transform()->rotation();
+    }
+
+    // Contact pairs of this step.
+    std::map<Impl::PairKey, Impl::Contact> now;
+    const int manifolds = im.dispatcher.getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        btPersistentManifold* m = im.dispatcher.getManifoldByIndexInternal(i);
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        for (int j = 0; j < m->getNumContacts(); ++j) {
+            const btManifoldPoint& pt = m->getContactPoint(j);
+            if (pt.getDistance() > kTouchDistance) continue;
+            Collider* c0 = ColliderAt(o0, pt.m_index0);
+            Collider* c1 = ColliderAt(o1, pt.m_index1);
+            if (!c0 || !c1 || c0 == c1 || !c0->binding_ || !c1->binding_) continue;
+            if (!LayersCollide(LayerOf(c0), LayerOf(c1))) continue;
+            const bool swap = c0->binding_->serial > c1->binding_->serial;
+            Collider* a = swap ? c1 : c0;
+            Collider* b = swap ? c0 : c1;
+            Impl::Contact& ct = now[{a->binding_->serial, b->binding_->serial}];
+            if (!ct.a) {
+                ct.a = a;
+                ct.b = b;
+                ct.trigger = a->isTrigger || b->isTrigger;
+                auto fill = [](Collision& col, Collider* other) {
+                    col.collider = other;
+                    col.gameObject = other->gameObject();
+                    col.transform = other->transform();
+                    col.rigidbody = other->binding_->attached;
+                };
+                fill(ct.forA, b);
+                fill(ct.forB, a);
+                auto vel = [](Collider* c) {
+                    Rigidbody* r = c->binding_->attached;
+                    return (r && r->binding_) ? r->binding_->preStepVelocity : Vec3(0.f);
+                };
+                ct.forA.relativeVelocity = vel(a) - vel(b);
+                ct.forB.relativeVelocity = vel(b) - vel(a);
+            }
+            if (ct.trigger) continue;
+            // normalWorldOnB points from body 1 towards body 0.
+            const Vec3 n0 = FromBt(pt.m_normalWorldOnB);
+            const Vec3 onA = FromBt(swap ? pt.getPositionWorldOnA() : pt.getPositionWorldOnB());
+            const Vec3 onB = FromBt(swap ? pt.getPositionWorldOnB() : pt.getPositionWorldOnA());
+            const Vec3 nA = swap ? -n0 : n0;
+            ct.forA.contacts.push_back({onA, nA, pt.getDistance(), a, b});
+            ct.forB.contacts.push_back({onB, -nA, pt.getDistance(), b, a});
+            ct.forA.impulse += nA * pt.getAppliedImpulse();
+            ct.forB.impulse -= nA * pt.getAppliedImpulse();
+        }
+    }
+    for (auto& [key, rec] : im.pairs)
+        if (!now.count(key) && rec.a && rec.b) im.queue.push_back(Impl::ExitOf(rec));
+    std::map<Impl::PairKey, Impl::PairRec> next;
+    for (auto& [key, ct] : now) {
+        Impl::Pending p;
+        p.phase = im.pairs.count(key) ? 1 : 0;
+        next[key] = {ct.a, ct.b, ct.trigger};
+        p.contact = std::move(ct);
+        im.queue.push_back(std::move(p));
+    }
+    im.pairs = std::move(next);
+    Flush();
+}
+
+namespace {
+
+template <class F>
+void Guarded(const char* what, Component* c, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        GM_ERROR(what, " of ", c->name(), " failed: ", e.what());
+    } catch (...) {
+        GM_ERROR(what, " of ", c->name(), " failed");
+    }
+}
+
+// The objects told about a collider's contacts: its own and its body's, while active.
+std::vector<GameObject*> Recipients(Collider* c) {
+    std::vector<GameObject*> out;
+    auto add = [&](GameObject* g) {
+        if (g && !g->destroyPending() && g->activeInHierarchy() &&
+            std::find(out.begin(), out.end(), g) == out.end())
+            out.push_back(g);
+    };
+    add(c->gameObject());
+    if (c->physicsBinding() && c->physicsBinding()->attached) add(c->physicsBinding()->attached->gameObject());
+    return out;
+}
+
+}  // namespace
+
+void PhysicsModule::Flush() {
+    Impl& im = *impl_;
+    if (im.flushing) return;
+    im.flushing = true;
+    for (std::size_t i = 0; i < im.queue.size(); ++i) {
+        const Impl::Pending ev = im.queue[i];  // copy: handlers may queue more
+        for (int side = 0; side < 2; ++side) {
+            Collider* self = side == 0 ? ev.contact.a.Get() : ev.contact.b.Get();
+            Collider* other = side == 0 ? ev.contact.b.Get() : ev.contact.a.Get();
+            if (!self || !other) continue;
+            const Collision& col = side == 0 ? ev.contact.forA : ev.contact.forB;
+            for (GameObject* g : Recipients(self)) {
+                std::vector<std::pair<Component*, AliveToken>> comps;
+                for (Component* comp : g->GetComponents<Component>()) comps.emplace_back(comp, comp->AliveFlag());
+                for (auto& [comp, alive] : comps) {
+                    if (!*alive || !comp->awoken() || !ev.contact.a || !ev.contact.b) continue;
+                    if (ev.contact.trigger) {
+                        if (ev.phase == 0) Guarded("OnTriggerEnter", comp, [&] { comp->OnTriggerEnter(*other); });
+                        if (ev.phase == 1) Guarded("OnTriggerStay", comp, [&] { comp->OnTriggerStay(*other); });
+                        if (ev.phase == 2) Guarded("OnTriggerExit", comp, [&] { comp->OnTriggerExit(*other); });
+                    } else {
+                        if (ev.phase == 0) Guarded("OnCollisionEnter", comp, [&] { comp->OnCollisionEnter(col); });
+                        if (ev.phase == 1) Guarded("OnCollisionStay", comp, [&] { comp->OnCollisionStay(col); });
+                        if (ev.phase == 2) Guarded("OnCollisionExit", comp, [&] { comp->OnCollisionExit(col); });
+                    }
+                }
+            }
+        }
+    }
+    im.queue.clear();
+    im.flushing = false;
+}
+
+
+
+}  // namespace eng

@@ -1,0 +1,82 @@
+#pragma once
+// A rigid body: makes its object (and the solid colliders on it and its children) move under
+// physics. After every physics step a dynamic body writes its pose back to the transform; a
+// kinematic one follows its transform (or MovePosition/MoveRotation) and pushes dynamic bodies.
+// Moving a dynamic body's transform directly teleports it at the next step or query.
+//   OnEnable   joins the physics world; OnDisable leaves it (its colliders become static).
+// Fields are plain and picked up at the next step or query.
+#include <cstdint>
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace eng {
+
+struct BodyBinding;
+class PhysicsModule;
+
+enum class ForceMode {
+    Force,           // mass x distance / s^2, over the next step
+    Acceleration,    // distance / s^2, over the next step, whatever the mass
+    Impulse,         // mass x distance / s, at once
+    VelocityChange,  // distance / s, at once, whatever the mass
+};
+
+// Axes frozen by the solver (world axes), as bit flags.
+enum RigidbodyConstraints : std::uint32_t {
+    kFreezeNone = 0,
+    kFreezePositionX = 1u << 0,
+    kFreezePositionY = 1u << 1,
+    kFreezePositionZ = 1u << 2,
+    kFreezeRotationX = 1u << 3,
+    kFreezeRotationY = 1u << 4,
+    kFreezeRotationZ = 1u << 5,
+    kFreezePosition = kFreezePositionX | kFreezePositionY | kFreezePositionZ,
+    kFreezeRotation = kFreezeRotationX | kFreezeRotationY | kFreezeRotationZ,
+    kFreezeAll = kFreezePosition | kFreezeRotation,
+};
+
+class Rigidbody : public Component {
+public:
+    float mass = 1.f;          // kilograms; a non-positive mass counts as 0.001
+    float drag = 0.f;          // linear damping per second
+    float angularDrag = 0.05f; // angular damping per second
+    bool useGravity = true;
+    bool isKinematic = false;
+    std::uint32_t constraints = kFreezeNone;
+
+    Rigidbody();
+    ~Rigidbody() override;
+
+    Vec3 velocity() const;
+    void setVelocity(const Vec3& v);
+    Vec3 angularVelocity() const;  // radians per second, world axes
+    void setAngularVelocity(const Vec3& w);
+    Vec3 position() const;  // the body's pose as physics sees it
+    Quat rotation() const;
+
+    void AddForce(const Vec3& force, ForceMode mode = ForceMode::Force);
+    void AddTorque(const Vec3& torque, ForceMode mode = ForceMode::Force);
+    // Kinematic: moves there during the next step (pushing what is in the way); dynamic: teleports.
+    void MovePosition(const Vec3& p);
+    void MoveRotation(const Quat& q);
+
+    bool IsSleeping() const;
+    // The physics module's record of this body (opaque; null while not in a world).
+    BodyBinding* physicsBinding() const { return binding_.get(); }
+    void Sleep();
+    void WakeUp();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class PhysicsModule;
+    std::unique_ptr<BodyBinding> binding_;
+    Vec3 velocity_{0.f};  // kept while the body is not in a world
+    Vec3 angularVelocity_{0.f};
+};
+
+}  // namespace eng

@@ -1,0 +1,289 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "engine/Setup.h"
+#include "engine/core/Engine.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/PathFollower.h"
+#include "engine/physics/Collider.h"
+#include "engine/nav/WaypointPath.h"
+
+namespace {
+
+using namespace eng;
+
+class PathFollowerTest : public ::testing::Test {
+protected:
+    PathFollowerTest() : engine_(Options()) { InstallHeadlessModules(engine_); }
+    ~PathFollowerTest() override { std::filesystem::remove_all(dir_); }
+    EngineOptions Options() {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("garmora_nav_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+        EngineOptions o;
+        o.dataDir = dir_;
+        return o;
+    }
+    // A path of child waypoints: an L of 6 m then 4 m.
+    WaypointPath* MakePath(const std::string& name, const Vec3& origin) {
+        GameObject* go = engine_.CreateObject(name);
+        go->transform()->setPosition(origin);
+        for (Vec3 p : {Vec3{0, 0, 0}, Vec3{0, 0, 6}, Vec3{4, 0, 6}}) {
+            GameObject* w = engine_.CreateObject("Waypoint", go->transform());
+            w->transform()->setLocalPosition(p);
+        }
+        return go->AddComponent<WaypointPath>();
+    }
+    PathFollower* MakeTruck(WaypointPath* path) {
+        GameObject* truck = engine_.CreateObject("Truck");
+        auto* f = truck->AddComponent<PathFollower>();
+        f->SetPath(path);
+        f->onStart.Subscribe(this, [this] { ++starts_; });
+        f->onEnd.Subscribe(this, [this, f] {
+            ++ends_;
+            endTime_ = Time::time();
+            endPos_ = f->transform()->position();
+        });
+        return f;
+    }
+
+    std::filesystem::path dir_;
+    Engine engine_;
+    int starts_ = 0, ends_ = 0;
+    float endTime_ = -1;
+    Vec3 endPos_{0.f};
+};
+
+TEST_F(PathFollowerTest, ReachesTheEndAtItsTravelTimeAndSaysSoOnce) {
+    struct Case {
+        PathTimeMode mode;
+        float value;
+        PathEase ease;
+        float expectedSeconds;
+    };
+    const Case cases[] = {
+        {PathTimeMode::Time, 5.f, PathEase::Linear, 5.f},
+        {PathTimeMode::Time, 1.f, PathEase::EaseInOut, 1.f},
+        {PathTimeMode::Speed, 2.f, PathEase::Linear, 5.f},  // 10 m at 2 m/s
+    };
+    for (const Case& c : cases) {
+        starts_ = ends_ = 0;
+        WaypointPath* path = MakePath("ToStore", {10, 0, 0});
+        PathFollower* f = MakeTruck(path);
+        f->timeMode = c.mode;
+        f->speedValue = c.value;
+        f->easing = c.ease;
+        const float t0 = Time::time();
+        f->StartMove();
+        EXPECT_EQ(starts_, 1);
+        EXPECT_EQ(f->transform()->position(), Vec3(10, 0, 0));
+        engine_.StepSeconds(c.expectedSeconds - 0.05f, 1.f / 50);
+        EXPECT_EQ(ends_, 0);
+        EXPECT_TRUE(f->isMoving());
+        engine_.StepSeconds(1.f, 1.f / 50);
+        EXPECT_EQ(ends_, 1);
+        EXPECT_NEAR(endTime_ - t0, c.expectedSeconds, 0.021f);
+        EXPECT_EQ(endPos_, Vec3(14, 0, 6));
+        EXPECT_FLOAT_EQ(f->progress(), 1.f);
+        EXPECT_EQ(f->currentPoint(), 2);
+        EXPECT_FALSE(f->isMoving());
+        engine_.Destroy(f->gameObject());
+        engine_.Destroy(path->gameObject());
+        engine_.Step(0.02f);
+    }
+}
+
+TEST_F(PathFollowerTest, MovesAlongTheSegmentsFacingTheWayItGoes) {
+    PathFollower* f = MakeTruck(MakePath("ToStore", {0, 0, 0}));
+    f->timeMode = PathTimeMode::Time;
+    f->speedValue = 10.f;  // 1 m per second
+    f->StartMove();
+    engine_.StepSeconds(3.f, 1.f / 50);
+    EXPECT_NEAR(f->transform()->position().z, 3.f, 0.03f);
+    EXPECT_NEAR(glm::dot(f->transform()->forward(), Vec3(0, 0, 1)), 1.f, 1e-4f);
+    EXPECT_NEAR(f->progress(), 0.3f, 0.003f);
+    EXPECT_EQ(f->currentPoint(), 0);
+    engine_.StepSeconds(5.f, 1.f / 50);  // 8 m: 2 m into the second leg
+    EXPECT_NEAR(f->transform()->position().x, 2.f, 0.03f);
+    EXPECT_NEAR(glm::dot(f->transform()->forward(), Vec3(1, 0, 0)), 1.f, 1e-4f);
+    EXPECT_EQ(f->currentPoint(), 1);
+    // Time scale 0 holds it; pausing holds it.
+    Time::setTimeScale(0);
+    const Vec3 held = f->transform()->position();
+    engine_.StepSeconds(1.f, 1.f / 50);
+    EXPECT_EQ(f->transform()->position(), held);
+    Time::setTimeScale(1);
+    f->Pause();
+    engine_.StepSeconds(1.f, 1.f / 50);
+    EXPECT_EQ(f->transform()->position(), held);
+    f->Resume();
+    engine_.StepSeconds(3.f, 1.f / 50);
+    EXPECT_EQ(ends_, 1);
+}
+
+TEST_F(PathFollowerTest, SwappingThePathOrTheSpeedMidway) {
+    WaypointPath* in = MakePath("ToStore", {0, 0, 0});
+    WaypointPath* out = MakePath("FromStore", {0, 0, 20});
+    PathFollower* f = MakeTruck(in);
+    f->timeMode = PathTimeMode::Time;
+    f->speedValue = 4.f;
+    f->StartMove();
+    engine_.StepSeconds(2.f, 1.f / 50);
+    // Halfway, half the time is left: a new travel time of 8 s leaves 4 s.
+    f->ChangeSpeed(8.f);
+    EXPECT_NEAR(f->progress(), 0.5f, 0.01f);
+    engine_.StepSeconds(3.9f, 1.f / 50);
+    EXPECT_EQ(ends_, 0);
+    engine_.StepSeconds(0.2f, 1.f / 50);
+    EXPECT_EQ(ends_, 1);
+    // A swap while moving starts over on the new path; the old one's end is never raised.
+    f->SetPath(in);
+    f->StartMove();
+    engine_.StepSeconds(1.f, 1.f / 50);
+    f->SetPath(out);
+    EXPECT_EQ(starts_, 3);
+    EXPECT_EQ(f->transform()->position(), Vec3(0, 0, 20));
+    engine_.StepSeconds(9.f, 1.f / 50);
+    EXPECT_EQ(ends_, 2);
+    EXPECT_EQ(endPos_, Vec3(4, 0, 26));
+}
+
+TEST_F(PathFollowerTest, RefusesWhatCannotMove) {
+    GameObject* empty = engine_.CreateObject("Empty");
+    PathFollower* f = MakeTruck(empty->AddComponent<WaypointPath>());
+    f->StartMove();
+    EXPECT_EQ(starts_, 0);
+    EXPECT_FALSE(f->isMoving());
+    f->SetPath(MakePath("ToStore", {0, 0, 0}));
+    f->speedValue = 0;
+    f->StartMove();
+    EXPECT_EQ(starts_, 0);
+    // Losing the path mid-move stops it without an end.
+    f->speedValue = 1;
+    f->StartMove();
+    engine_.Destroy(f->path()->gameObject());
+    engine_.StepSeconds(1.f);
+    EXPECT_FALSE(f->isMoving());
+    EXPECT_EQ(ends_, 0);
+}
+
+// ---------------------------------------------------------------- navigation mesh and agents
+
+// A 20 x 20 m floor split by a wall along x = -10..6 at z = 0: the way from south to north goes
+// round its east end (x 6..10).
+class NavTest : public PathFollowerTest {
+protected:
+    void SetUp() override {
+        nav_ = engine_.GetModule<NavMeshModule>();
+        ASSERT_NE(nav_, nullptr);
+        nav_->AddFloorBox({0, -0.5f, 0}, {20, 1, 20});
+        nav_->AddObstacleBox({-2, 1, 0}, {16, 2, 0.4f});
+        ASSERT_TRUE(nav_->Build());
+    }
+    NavMeshAgent* Walker(const Vec3& at) {
+        GameObject* go = engine_.CreateObject("Customer");
+        go->transform()->setPosition(at);
+        return go->AddComponent<NavMeshAgent>();
+    }
+    NavMeshModule* nav_ = nullptr;
+};
+
+TEST_F(NavTest, AgentWalksRoundTheWallToItsDestination) {
+    NavMeshAgent* a = Walker({0, 0, -5});
+    a->speed = 4.f;
+    a->stoppingDistance = 0.5f;
+    ASSERT_TRUE(a->SetDestination({0, 0, 5}));
+    EXPECT_TRUE(a->pathPending());
+    EXPECT_TRUE(std::isinf(a->remainingDistance()));
+    engine_.Step(1.f / 50);
+    EXPECT_FALSE(a->pathPending());
+    ASSERT_TRUE(a->hasPath());
+    EXPECT_TRUE(a->pathComplete());
+    const float first = a->remainingDistance();
+    EXPECT_GT(first, 16.f);  // round the end of the wall, not through it
+    float last = first;
+    bool crossedInTheGap = true;
+    const bool arrived = engine_.StepUntil(
+        [&] {
+            const Vec3 p = a->transform()->position();
+            if (std::abs(p.z) < 0.2f && p.x < 6.f) crossedInTheGap = false;
+            EXPECT_LE(a->remainingDistance(), last + 1e-3f);
+            last = a->remainingDistance();
+            return !a->pathPending() && a->remainingDistance() <= a->stoppingDistance;
+        },
+        400, 1.f / 50);
+    ASSERT_TRUE(arrived);
+    EXPECT_TRUE(crossedInTheGap);
+    EXPECT_NEAR(glm::distance(a->transform()->position(), Vec3(0, 0, 5)), 0.5f, 0.05f);
+    // About the path's length at 4 m/s.
+    EXPECT_NEAR(engine_.time().timeAsDouble, first / 4.f, 0.2f);
+    // It stays there.
+    const Vec3 held = a->transform()->position();
+    engine_.StepSeconds(1.f, 1.f / 50);
+    EXPECT_EQ(a->transform()->position(), held);
+}
+
+TEST_F(NavTest, StoppingWarpingAndRefusals) {
+    NavMeshAgent* a = Walker({0, 0, -5});
+    ASSERT_TRUE(a->SetDestination({8, 0, -5}));
+    engine_.Step(1.f / 50);
+    a->isStopped = true;
+    const Vec3 held = a->transform()->position();
+    engine_.StepSeconds(1.f, 1.f / 50);
+    EXPECT_EQ(a->transform()->position(), held);
+    EXPECT_TRUE(a->hasPath());
+    a->isStopped = false;
+    engine_.StepSeconds(0.5f, 1.f / 50);
+    EXPECT_GT(a->transform()->position().x, held.x + 1.f);
+
+    // A warp lands on the mesh and drops the path; off the mesh it is refused.
+    ASSERT_TRUE(a->Warp({-4, 0.6f, 4}));
+    EXPECT_NEAR(a->transform()->position().y, 0.f, 0.1f);
+    EXPECT_FALSE(a->hasPath());
+    EXPECT_FALSE(a->Warp({50, 0, 50}));
+    EXPECT_FALSE(a->SetDestination({NAN, 0, 0}));
+
+    // A point inside the wall samples to the mesh beside it, an agent radius off.
+    Vec3 on;
+    ASSERT_TRUE(nav_->SamplePosition({-2, 0, 0}, &on, 2.f));
+    EXPECT_GE(std::abs(on.z), 0.2f + 0.25f);
+}
+
+TEST_F(NavTest, UnreachableGoalEndsAtTheNearestReachablePoint) {
+    // A second floor 10 m away, not joined to the first.
+    nav_->AddFloorBox({0, -0.5f, 25}, {6, 1, 6});
+    ASSERT_TRUE(nav_->Build());
+    std::vector<Vec3> corners;
+    bool complete = true;
+    ASSERT_TRUE(nav_->CalculatePath({8, 0, 8}, {0, 0, 25}, corners, &complete));
+    EXPECT_FALSE(complete);
+    EXPECT_LT(corners.back().z, 10.f);
+    ASSERT_TRUE(nav_->CalculatePath({8, 0, 8}, {-8, 0, 8}, corners, &complete));
+    EXPECT_TRUE(complete);
+    EXPECT_EQ(corners.size(), 2u);  // a straight line across the open floor
+}
+
+TEST_F(PathFollowerTest, NavigationNeedsAFloor) {
+    auto* nav = engine_.GetModule<NavMeshModule>();
+    EXPECT_FALSE(nav->Build());
+    GameObject* go = engine_.CreateObject("Customer");
+    EXPECT_FALSE(go->AddComponent<NavMeshAgent>()->SetDestination({1, 0, 1}));
+    // Built from the scene's box colliders: the floor layer walked on, the rack layer avoided.
+    GameObject* floor = engine_.CreateObject("Floor");
+    floor->transform()->setPosition({0, -0.5f, 0});
+    floor->AddComponent<BoxCollider>()->size = {10, 1, 10};
+    GameObject* rack = engine_.CreateObject("Rack");
+    rack->setLayer(6);
+    rack->transform()->setPosition({0, 1, 0});
+    rack->AddComponent<BoxCollider>()->size = {2, 2, 2};
+    nav->AddBoxCollidersOnLayers(LayerMask::Of(0), LayerMask::Of(6));
+    ASSERT_TRUE(nav->Build());
+    Vec3 on;
+    ASSERT_TRUE(nav->SamplePosition({0, 0, 0}, &on, 3.f));
+    EXPECT_GE(std::max(std::abs(on.x), std::abs(on.z)), 1.2f);
+}
+
+}  // namespace
