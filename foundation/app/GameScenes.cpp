@@ -1,5 +1,6 @@
 #include "foundation/app/GameScenes.h"
 
+#include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
@@ -8,6 +9,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Sky.h"
+#include "foundation/audio/SoundTable.h"
 #include "foundation/saves/SaveData.h"
 #include "foundation/startup/GameManager.h"
 #include "foundation/startup/ReferenceManager.h"
@@ -116,6 +118,7 @@ void BuildGameplayScene(eng::Engine& e) {
     refs->TutorialController = Make<TutorialController>(e, "TutorialController");
     refs->shopLevelController = Make<ShopLevelController>(e, "ShopLevelController");
     refs->dayEndManager = Make<DayEndManager>(e, "DayEndManager");
+    refs->SoundManager = CreateSoundManagerFromAssets(e, eng::AssetsDir());
 
     // Switched on by GameManager when their conditions hold.
     auto* tipJar = e.CreateObject("TipJar");
