@@ -160,6 +160,7 @@ int RunWindow(const RunOptions& o) {
     DesktopInput desktop(engine);
     RegisterGameScenes(engine);
     engine.LoadScene(FirstScene());
+    if (!o.screenshot.empty()) GM_WARN("--screenshot is for --headless runs; the window ignores it");
 
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
