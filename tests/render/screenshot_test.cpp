@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
-#include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "engine/Setup.h"
 #include "engine/backend/Screenshot.h"
@@ -231,11 +231,41 @@ TEST_F(ScreenshotTest, TheUiModelIsPaintedOverTheScene) {
     EXPECT_GT(yellow, 40) << "the text's coloured run";
 }
 
+TEST_F(ScreenshotTest, EveryPrimitiveShapeIsDrawnWhereItStands) {
+    BuildScene();
+    box_->SetActive(false);
+    const eng::PrimitiveShape shapes[] = {eng::PrimitiveShape::Box, eng::PrimitiveShape::Cylinder, eng::PrimitiveShape::Sphere,
+                                          eng::PrimitiveShape::Capsule, eng::PrimitiveShape::Quad};
+    std::vector<eng::GameObject*> objects;
+    for (int i = 0; i < 5; ++i) {
+        auto* go = engine_->CreateObject(eng::PrimitiveShapeName(shapes[i]));
+        go->transform()->setPosition({-3.f + 1.5f * static_cast<float>(i), 1.5f, 2.f});
+        go->transform()->setLocalScale(Vec3{0.8f});
+        go->AddComponent<eng::MeshRenderer>(eng::Mesh::Primitive(shapes[i]), Vec4{0.9f, 0.1f, 0.1f, 1});
+        objects.push_back(go);
+    }
+    engine_->Step(1 / 60.f);
+    capture_ = std::make_unique<eng::gl::ScreenshotCapture>();
+    const eng::gl::Image img = capture_->Render(*engine_);
+    ASSERT_FALSE(img.rgba.empty()) << capture_->error();
+    auto* cam = engine_->Find("Camera")->GetComponent<eng::Camera>();
+    for (auto* go : objects) {
+        const Vec3 s = cam->WorldToScreenPoint(go->transform()->position());
+        const Rgb c = PixelAt(img, static_cast<int>(s.x), img.height - 1 - static_cast<int>(s.y));
+        EXPECT_GT(c.r, 100) << go->name();
+        EXPECT_LT(c.g, 60) << go->name();
+        // Just above its top the sky shows (the capsule is twice as tall).
+        const float top = go->name() == "Capsule" ? 0.9f : 0.5f;
+        const Vec3 above = cam->WorldToScreenPoint(go->transform()->position() + Vec3{0, top, 0});
+        const Rgb sky = PixelAt(img, static_cast<int>(above.x), img.height - 1 - static_cast<int>(above.y) - 3);
+        EXPECT_GT(sky.b, 150) << go->name();
+    }
+}
+
 TEST_F(ScreenshotTest, CaptureWritesAPng) {
     BuildScene();
     capture_ = std::make_unique<eng::gl::ScreenshotCapture>();
     const auto path = dir_ / "shot.png";
-    if (const char* keep = std::getenv("GARMORA_KEEP_SHOT")) capture_->Capture(*engine_, keep);
     ASSERT_TRUE(capture_->Capture(*engine_, path.string())) << capture_->error();
     ASSERT_TRUE(std::filesystem::exists(path));
     EXPECT_GT(std::filesystem::file_size(path), 100u);
