@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <unordered_set>
 
+#include "engine/core/Guarded.h"
 #include "engine/core/Log.h"
 #include "engine/persist/DataFolder.h"
 #include "engine/persist/Preferences.h"
@@ -12,17 +13,6 @@
 namespace eng {
 namespace {
 Engine* g_current = nullptr;
-
-template <class F>
-void Guarded(const char* what, const Component* c, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        GM_ERROR(what, " of ", c->name(), " failed: ", e.what());
-    } catch (...) {
-        GM_ERROR(what, " of ", c->name(), " failed");
-    }
-}
 
 void CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {
     out.push_back(go);

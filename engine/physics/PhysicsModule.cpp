@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Guarded.h"
 #include "engine/physics/PhysicsInternal.h"
 
 namespace eng {
@@ -629,17 +630,6 @@ void PhysicsModule::FixedStep(float dt) {
 }
 
 namespace {
-
-template <class F>
-void Guarded(const char* what, Component* c, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        GM_ERROR(what, " of ", c->name(), " failed: ", e.what());
-    } catch (...) {
-        GM_ERROR(what, " of ", c->name(), " failed");
-    }
-}
 
 // The objects told about a collider's contacts: its own and its body's, while active.
 std::vector<GameObject*> Recipients(Collider* c) {
