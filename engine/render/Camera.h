@@ -8,11 +8,10 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/physics/Layers.h"
 #include "engine/render/RenderFrame.h"
 
 namespace eng {
-
-inline constexpr int kLayerCount = 32;
 
 struct CameraRay {
     Vec3 origin{0.f};
