@@ -41,7 +41,7 @@ TEST(GameWindow, WithNoDisplayItSaysSoInOneLineAndExitsNonZero) {
     EXPECT_NE(err.find("--headless"), std::string::npos) << err;
 }
 
-TEST(GameWindow, HeadlessScreenshotShowsThePlaceholderScene) {
+TEST(GameWindow, HeadlessScreenshotShowsTheStoreFromThePlayerStart) {
     testsupport::TempDir data;
     const auto png = data.path() / "frame.png";
     std::string err;
@@ -52,13 +52,19 @@ TEST(GameWindow, HeadlessScreenshotShowsThePlaceholderScene) {
     EXPECT_EQ(w, 1280);
     EXPECT_EQ(h, 720);
     auto at = [&](int x, int y) { return px + (static_cast<std::size_t>(y) * w + x) * 3; };
-    const unsigned char* sky = at(w / 2, 10);
-    EXPECT_GT(sky[2], sky[0] + 30) << "blue sky above";
     const unsigned char* floor = at(w / 2, h - 10);
-    EXPECT_LT(std::abs(floor[0] - floor[2]), 40) << "grey floor below";
-    const unsigned char* box = at(w / 2, h / 2);
-    EXPECT_GT(box[0], 120);
-    EXPECT_LT(box[1], 60) << "red box in the centre";
+    EXPECT_GT(floor[0], floor[2] + 40) << "warm shop floor below";
+    // Looking into the store: the blue storage door on the right, the dark wood counter on the left.
+    auto anyOnRow = [&](int y, int x0, int x1, auto pred) {
+        for (int x = x0; x < x1; ++x)
+            if (pred(at(x, y))) return true;
+        return false;
+    };
+    EXPECT_TRUE(anyOnRow(h / 2, w / 2, w, [](const unsigned char* p) { return p[2] > p[0] + 40; }))
+        << "storage door on the right";
+    EXPECT_TRUE(anyOnRow(h * 6 / 10, 0, w / 4,
+                         [](const unsigned char* p) { return p[0] > p[2] + 25 && p[1] < 120; }))
+        << "counter on the left";
     stbi_image_free(px);
 
     // A file that cannot be written fails the run.
