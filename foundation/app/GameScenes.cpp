@@ -1,7 +1,9 @@
 #include "foundation/app/GameScenes.h"
 
+#include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "foundation/audio/SoundTable.h"
 #include "foundation/saves/SaveData.h"
 #include "foundation/startup/GameManager.h"
 #include "foundation/startup/ReferenceManager.h"
@@ -57,6 +59,7 @@ void BuildGameplayScene(eng::Engine& e) {
     refs->TutorialController = Make<TutorialController>(e, "TutorialController");
     refs->shopLevelController = Make<ShopLevelController>(e, "ShopLevelController");
     refs->dayEndManager = Make<DayEndManager>(e, "DayEndManager");
+    refs->SoundManager = CreateSoundManagerFromAssets(e, eng::AssetsDir());
 
     // Switched on by GameManager when their conditions hold.
     auto* tipJar = e.CreateObject("TipJar");
