@@ -11,16 +11,12 @@
 #include "foundation/startup/GameManager.h"
 #include "foundation/startup/ReferenceManager.h"
 #include "foundation/state/PrefsManager.h"
-#include "foundation/ui/HintCanvas.h"
-#include "foundation/ui/UICanvas.h"
-#include "foundation/ui/UICanvases.h"
+#include "foundation/ui/CanvasLayer.h"
 #include "player_stock/products/ProductCatalogue.h"
 #include "player_stock/products/ProductsManager.h"
 #include "player_stock/store/StoreBuilder.h"
 #include "player_stock/store/StoreLayout.h"
-#include "progression/economy/CashDisplayController.h"
 #include "progression/economy/EconomyManager.h"
-#include "progression/economy/EnergyDisplayController.h"
 #include "progression/level/ShopLevelController.h"
 #include "progression/licenses/LicenseManager.h"
 #include "progression/tutorial/TutorialController.h"
@@ -106,8 +102,6 @@ void BuildGameplayScene(eng::Engine& e) {
     Make<EconomyManager>(e, "EconomyManager");
     refs->PrefsManager = Make<PrefsManager>(e, "PrefsManager");
 
-    refs->CashDisplayController = Make<CashDisplayController>(e, "CashDisplay");
-    refs->EnergyDisplayController = Make<EnergyDisplayController>(e, "EnergyDisplay");
     refs->TutorialController = Make<TutorialController>(e, "TutorialController");
     refs->shopLevelController = Make<ShopLevelController>(e, "ShopLevelController");
     refs->dayEndManager = Make<DayEndManager>(e, "DayEndManager");
@@ -120,22 +114,7 @@ void BuildGameplayScene(eng::Engine& e) {
     auto* giftBoxSpawner = e.CreateObject("GiftBoxSpawnManager");
     giftBoxSpawner->SetActive(false);
 
-    // The canvas layer with the persistent canvases, the hint line and the box look-at panel.
-    auto* canvases = Make<UICanvases>(e, "UICanvases");
-    canvases->gameplayCanvas = e.CreateObject("GameplayCanvas");
-    canvases->fpcCanvas = e.CreateObject("FPCCanvas");
-    canvases->topBarCanvas = e.CreateObject("TopBarCanvas");
-    auto popUp = [&](const char* name) {
-        auto* c = e.CreateObject(name)->AddComponent<UICanvas>();
-        c->scalingPanel = e.CreateObject(std::string(name) + "Panel", c->transform());
-        c->gameObject()->SetActive(false);
-        return c;
-    };
-    auto* hintObject = popUp("HintCanvas");
-    canvases->hintCanvas = e.CreateObject("HintLine")->AddComponent<HintCanvas>();
-    canvases->hintCanvas->uiCanvas = hintObject;
-    canvases->boxSpecsCanvas = popUp("BoxSpecsCanvas");
-    refs->UICanvases = canvases;
+    BuildCanvasLayer(e, *refs);
 
     auto* game = Make<GameManager>(e, "GameManager");
     game->giftBoxSpawnManager = giftBoxSpawner;

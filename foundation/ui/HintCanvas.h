@@ -1,10 +1,10 @@
 #pragma once
 // The single hint line at the bottom of the screen: its canvas (whose scaling panel carries the
 // line), its text and the two colours.
-#include <string>
-
 #include "engine/core/Component.h"
-#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UiTypes.h"
 
 namespace garmora {
 
@@ -13,10 +13,9 @@ class UICanvas;
 class HintCanvas : public eng::Component {
 public:
     UICanvas* uiCanvas = nullptr;
-    std::string hintText;       // what the line shows
-    eng::Vec4 hintTextColor{1, 1, 1, 1};
-    eng::Vec4 normalTextColor{1, 1, 1, 1};
-    eng::Vec4 redTextColor{0.9f, 0.15f, 0.15f, 1};
+    eng::Ref<eng::ui::Text> hintText;  // what the line shows
+    eng::ui::Color normalTextColor = eng::ui::Color::White();
+    eng::ui::Color redTextColor{1.f, 0.23f, 0.19f, 1.f};
 };
 
 }  // namespace garmora

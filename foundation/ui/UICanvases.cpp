@@ -1,9 +1,15 @@
 #include "foundation/ui/UICanvases.h"
 
-#include "engine/audio/AudioModule.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Haptics.h"
+#include "engine/script/Snapshot.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiSystem.h"
+#include "foundation/audio/SoundManager.h"
+#include "foundation/startup/ReferenceManager.h"
 #include "foundation/state/GameConstants.h"
 #include "foundation/state/PrefsManager.h"
 #include "foundation/ui/HintCanvas.h"
@@ -15,7 +21,12 @@ namespace tw = eng::tween;
 
 namespace {
 constexpr float kPop = 0.35f, kSettle = 0.1f, kHold = 2.f, kHide = 0.15f;
-const char* const kTapClip = "ui/tap";
+const char* const kLightPulse = "light";
+const char* const kMediumPulse = "medium";
+
+void SetInteractable(const eng::Ref<eng::ui::Selectable>& button, bool on) {
+    if (eng::ui::Selectable* b = button.Get()) b->interactable = on;
+}
 
 eng::Transform* PanelOf(const UICanvas* c) { return c && c->scalingPanel ? c->scalingPanel->transform() : nullptr; }
 
@@ -50,9 +61,32 @@ void UICanvases::OnOffCanvas(UICanvas* canvas, bool state, bool isTurnOffPersist
 }
 
 void UICanvases::SetPersistentCanvases(bool on, bool isStoreCanvas) {
+    SetInteractable(settingsBttn, on);
+    SetInteractable(interiorDesignBttn, on);
     if (gameplayCanvas) gameplayCanvas->SetActive(on);
     if (fpcCanvas) fpcCanvas->SetActive(on && !GameConstants::playerAtCounter);
     if (topBarCanvas && !isStoreCanvas) topBarCanvas->SetActive(on);
+}
+
+// ---- the HUD group and the economy bars
+
+void UICanvases::SetCanvases(bool state, const std::vector<eng::ui::Canvas*>& popUpCanvases) {
+    if (!state) onHudGroupTurningOff.Invoke();
+    for (const auto& c : canvasesToTurnOffOn)
+        if (eng::ui::Canvas* canvas = c.Get()) canvas->setEnabled(state);
+    for (eng::ui::Canvas* canvas : popUpCanvases)
+        if (canvas) canvas->setEnabled(true);
+    if (state) onHudGroupTurnedOn.Invoke();
+}
+
+void UICanvases::SetEconomyCanvases(bool interactable) {
+    for (const auto& r : economyCanvases)
+        if (eng::ui::GraphicRaycaster* raycaster = r.Get()) raycaster->setEnabled(interactable);
+}
+
+bool UICanvases::isMouseOverUI() const {
+    auto* ui = engine().GetModule<eng::ui::UiSystem>();
+    return ui && ui->IsPointerOverUI();
 }
 
 void UICanvases::Open(UICanvas* canvas, bool isTurnOffPersistentCanvases, bool isStoreCanvas) {
@@ -73,7 +107,8 @@ void UICanvases::Open(UICanvas* canvas, bool isTurnOffPersistentCanvases, bool i
 void UICanvases::Close(UICanvas* canvas, bool isTurnOffPersistentCanvases, bool isStoreCanvas) {
     eng::Transform* panel = PanelOf(canvas);
     if (!panel) {
-        // Switched at once, and the in-game interface comes back as after an animated close.
+        // Switched at once; the in-game interface comes back as after an animated close, or it
+        // would stay hidden with nothing left to bring it back.
         canvas->gameObject()->SetActive(false);
         if (isTurnOffPersistentCanvases) SetPersistentCanvases(true, isStoreCanvas);
         return;
@@ -104,8 +139,9 @@ void UICanvases::ShowHint(const std::string& text) {
     }
     eng::Transform* panel = panelObj->transform();
     tw::Kill(panel);
-    hintCanvas->hintTextColor = hintCanvas->normalTextColor;
-    hintCanvas->hintText = text;
+    SetHintColor(false);
+    if (eng::ui::Text* line = hintCanvas->hintText.Get()) line->setText(text);
+    if (auto* snapshot = engine().GetModule<eng::StateSnapshot>()) snapshot->ReportHint(text, false);
     panel->setLocalScale(eng::Vec3(0.f));
     hint->SetActive(true);
     eng::Ref<UICanvases> self(this);
@@ -126,10 +162,18 @@ void UICanvases::ShowHint(const std::string& text) {
     });
 }
 
+void UICanvases::SetHintColor(bool red) {
+    if (!hintCanvas) return;
+    if (eng::ui::Text* line = hintCanvas->hintText.Get())
+        line->color = red ? hintCanvas->redTextColor : hintCanvas->normalTextColor;
+}
+
 void UICanvases::ShowRedHint(const std::string& text) {
-    if (PrefsManager::isHapticsOn() == 1) ++mediumHapticPulses;
+    if (PrefsManager::isHapticsOn() == 1) eng::Haptics::Play(kMediumPulse);
     ShowHint(text);
-    if (hintCanvas) hintCanvas->hintTextColor = hintCanvas->redTextColor;
+    if (!HintObject() || !HintPanel()) return;
+    SetHintColor(true);
+    if (auto* snapshot = engine().GetModule<eng::StateSnapshot>()) snapshot->ReportHint(text, true);
 }
 
 void UICanvases::ShowRedHintRacks(const std::string& text) {
@@ -150,7 +194,7 @@ void UICanvases::ShrinkHint(bool realTime) {
         UICanvases* s = self.Get();
         if (s) s->isRackHintShowing = false;
         if (eng::GameObject* h = hintRef.Get()) h->SetActive(false);
-        if (s && s->hintCanvas) s->hintCanvas->hintTextColor = s->hintCanvas->normalTextColor;
+        if (s) s->SetHintColor(false);
     });
 }
 
@@ -183,9 +227,14 @@ void UICanvases::HideBoxSpecsCanvas() {
 // ---- button feedback
 
 void UICanvases::VibrateAndSoundBttn(bool playTapSound) {
-    if (PrefsManager::isHapticsOn() == 1) ++lightHapticPulses;
-    if (!playTapSound || PrefsManager::isSfxOn() != 1) return;
-    if (auto* audio = engine().GetModule<eng::audio::AudioModule>()) audio->PlayOneShot(kTapClip);
+    if (PrefsManager::isHapticsOn() == 1) eng::Haptics::Play(kLightPulse);
+    if (!playTapSound) return;
+    // The sound manager obeys "sfx" itself.
+    ReferenceManager* refs = ReferenceManager::Instance();
+    if (refs && refs->SoundManager)
+        refs->SoundManager->PlayBttnTapSound();
+    else
+        GM_WARN("canvas layer: no sound manager in the registry for the tap sound");
 }
 
 }  // namespace garmora

@@ -1,15 +1,24 @@
 #pragma once
 // The canvas layer of the gameplay scene: opens and closes pop-ups with the shared scale
 // animation (0 -> 1.2 in 0.35 s -> 1 in 0.1 s; closing 1.2 in 0.1 s -> 0 in 0.35 s), hides the
-// in-game interface while a pop-up asks for it, shows the hint line (gone 2.8 s after a show),
-// pops the box look-at panel and gives button feedback (a light haptic pulse and the tap sound).
+// in-game interface while a pop-up asks for it, switches the HUD group for full-screen events,
+// shows the hint line (gone 2.8 s after a show), pops the box look-at panel, tells whether the
+// pointer is over the interface and gives button feedback (a light haptic pulse and the tap sound).
 #include <string>
+#include <vector>
 
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Singleton.h"
 
 namespace eng {
 class GameObject;
 }
+namespace eng::ui {
+class Canvas;
+class GraphicRaycaster;
+class Selectable;
+}  // namespace eng::ui
 
 namespace garmora {
 
@@ -18,23 +27,41 @@ class HintCanvas;
 
 class UICanvases : public eng::SceneSingleton<UICanvases> {
 public:
-    // Scene references. The persistent canvases: the HUD, the joystick canvas and the top bar.
+    // The HUD group that SetCanvases switches off and on.
+    std::vector<eng::Ref<eng::ui::Canvas>> canvasesToTurnOffOn;
+    // The raycasters of the cash and energy bars (SetEconomyCanvases).
+    std::vector<eng::Ref<eng::ui::GraphicRaycaster>> economyCanvases;
+    // The persistent canvases an opening pop-up may hide: the HUD, the joystick canvas, the top bar.
     eng::GameObject* topBarCanvas = nullptr;
     eng::GameObject* gameplayCanvas = nullptr;
     eng::GameObject* fpcCanvas = nullptr;
+    // The HUD's settings and interior-design buttons (set with the HUD): not usable while a pop-up
+    // that hides the in-game interface is open.
+    eng::Ref<eng::ui::Selectable> settingsBttn;
+    eng::Ref<eng::ui::Selectable> interiorDesignBttn;
     HintCanvas* hintCanvas = nullptr;
     UICanvas* boxSpecsCanvas = nullptr;
 
     bool isRackHintShowing = false;
-    // Haptic pulses asked for so far (light: button taps, medium: refusals).
-    int lightHapticPulses = 0;
-    int mediumHapticPulses = 0;
+
+    // SetCanvases tells the scene: before the HUD group goes off (targeting stops and interior
+    // design is left at once), and after it is back on (targeting restarts and the objective panel
+    // slides back in if an objective was active).
+    static inline eng::Event<> onHudGroupTurningOff;
+    static inline eng::Event<> onHudGroupTurnedOn;
 
     // Opens (state true) or closes a pop-up. With isTurnOffPersistentCanvases the persistent
-    // canvases are hidden while it is open (the top bar stays with isStoreCanvas) and come back
-    // when it closes; at the counter the joystick canvas stays hidden.
+    // canvases are hidden while it is open (the top bar stays with isStoreCanvas) and the HUD's
+    // settings and interior-design buttons are not usable; all come back when an animated close
+    // ends; at the counter the joystick canvas stays hidden.
     void NewCanvasState(UICanvas* canvas, bool state, bool isTurnOffPersistentCanvases, bool isStoreCanvas);
     void OnOffCanvas(UICanvas* canvas, bool state, bool isTurnOffPersistentCanvases, bool isStoreCanvas);
+
+    // Switches the HUD group (as components; their objects stay active) for full-screen events;
+    // the pop-up canvases listed end enabled whatever the state.
+    void SetCanvases(bool state, const std::vector<eng::ui::Canvas*>& popUpCanvases);
+    // The cash and energy bars take taps or not.
+    void SetEconomyCanvases(bool interactable);
 
     void ShowHint(const std::string& text);
     // A medium haptic pulse, then the hint in red.
@@ -51,10 +78,14 @@ public:
     // A light haptic pulse when "haptics" is 1; then the tap sound when asked.
     void VibrateAndSoundBttn(bool playTapSound);
 
+    // The pointer is over an element of the interface that takes pointer events.
+    bool isMouseOverUI() const;
+
 private:
     void Open(UICanvas* canvas, bool isTurnOffPersistentCanvases, bool isStoreCanvas);
     void Close(UICanvas* canvas, bool isTurnOffPersistentCanvases, bool isStoreCanvas);
     void SetPersistentCanvases(bool on, bool isStoreCanvas);
+    void SetHintColor(bool red);
     void ShrinkHint(bool realTime);
     eng::GameObject* HintObject() const;
     eng::GameObject* HintPanel() const;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/ui/Graphic.h"
 #include "foundation/state/PrefsManager.h"
 
 namespace garmora {
@@ -23,7 +24,8 @@ void CashDisplayController::Start() { UpdateCashTexts(false); }
 
 void CashDisplayController::UpdateCashTexts(bool hasUpdated) {
     const std::string text = FormatCash(PrefsManager::playerCash());
-    for (std::string& t : cashTexts) t = text;
+    for (const auto& label : allCashDisplayTxts)
+        if (eng::ui::Text* t = label.Get()) t->setText(text);
     if (hasUpdated) ++changeEffectsPlayed;
 }
 

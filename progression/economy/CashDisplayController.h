@@ -4,6 +4,11 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace eng::ui {
+class Text;
+}
 
 namespace garmora {
 
@@ -11,8 +16,8 @@ class CashDisplayController : public eng::Component {
 public:
     // The cash before the latest write (set by the cash setter); the change effect starts there.
     float cashBeforeUpdate = 0;
-    // What each of its texts shows.
-    std::vector<std::string> cashTexts = std::vector<std::string>(1);
+    // Every label that shows the cash (the top bar's and any other).
+    std::vector<eng::Ref<eng::ui::Text>> allCashDisplayTxts;
     // Change effects played so far (one per refresh with hasUpdated).
     int changeEffectsPlayed = 0;
 

@@ -1,5 +1,8 @@
 #include "progression/economy/EnergyDisplayController.h"
 
+#include <string>
+
+#include "engine/ui/Graphic.h"
 #include "foundation/state/PrefsManager.h"
 
 namespace garmora {
@@ -8,7 +11,8 @@ void EnergyDisplayController::Start() { UpdateEnergyTexts(false); }
 
 void EnergyDisplayController::UpdateEnergyTexts(bool hasUpdated) {
     const std::string text = std::to_string(PrefsManager::energy());
-    for (std::string& t : energyTexts) t = text;
+    for (const auto& label : allCashDisplayTxts)
+        if (eng::ui::Text* t = label.Get()) t->setText(text);
     if (hasUpdated) ++changeEffectsPlayed;
 }
 

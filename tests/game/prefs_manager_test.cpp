@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/persist/Preferences.h"
+#include "engine/ui/Graphic.h"
 #include "foundation/saves/SaveData.h"
 #include "foundation/startup/AppVersion.h"
 #include "foundation/startup/ReferenceManager.h"
@@ -200,7 +201,7 @@ TEST_P(CashSetter, ClampsAtZeroCountsTheChangeAndRefreshesTheTopBar) {
     EXPECT_FLOAT_EQ(PrefsManager::levelCashSpent(), c.spent);
     EXPECT_FLOAT_EQ(PrefsManager::dayCashSpent(), c.spent);
     EXPECT_EQ(display->cashBeforeUpdate, c.start);
-    EXPECT_EQ(display->cashTexts[0], CashDisplayController::FormatCash(c.stored));
+    EXPECT_EQ(display->allCashDisplayTxts[0]->text(), CashDisplayController::FormatCash(c.stored));
     EXPECT_EQ(display->changeEffectsPlayed, effects + 1);  // also when nothing changed
     // Written to storage at once.
     eng::Preferences stored(game.File("prefs.sqlite"));
@@ -237,7 +238,7 @@ TEST_P(EnergySetter, ClampsAtZeroCountsTheChangeAndRefreshesTheTopBar) {
     EXPECT_EQ(PrefsManager::levelEnergySpent(), c.spent);
     EXPECT_EQ(PrefsManager::dayEnergySpent(), c.spent);
     EXPECT_EQ(display->energyBeforeUpdate, c.start);
-    EXPECT_EQ(display->energyTexts[0], std::to_string(c.stored));
+    EXPECT_EQ(display->allCashDisplayTxts[0]->text(), std::to_string(c.stored));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EnergySetter,
