@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/Setup.h"
+#include "foundation/app/ContentCheck.h"
 #include "foundation/app/GameScenes.h"
 
 namespace garmora::app {
@@ -56,6 +57,11 @@ int RunHeadless(const RunOptions& o) {
 
 int Run(const RunOptions& o) {
     try {
+        if (auto errors = ContentErrors(); !errors.empty()) {
+            for (const std::string& e : errors) std::fprintf(stderr, "garmora: %s\n", e.c_str());
+            std::fprintf(stderr, "garmora: the game's content has %zu error(s); not starting\n", errors.size());
+            return 1;
+        }
         if (o.headless) return RunHeadless(o);
         return RunWindow(o);
     } catch (const std::exception& e) {

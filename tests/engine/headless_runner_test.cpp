@@ -3,14 +3,15 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "support/TempDir.h"
 
 namespace {
 
-int RunGame(const std::string& args, std::string* output = nullptr) {
-    std::string cmd = std::string(GARMORA_BINARY) + " " + args + " 2>&1";
+int RunGame(const std::string& env, const std::string& args, std::string* output) {
+    std::string cmd = env + " " + std::string(GARMORA_BINARY) + " " + args + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return -1;
     std::string out;
@@ -20,6 +21,8 @@ int RunGame(const std::string& args, std::string* output = nullptr) {
     if (output) *output = out;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
+
+int RunGame(const std::string& args, std::string* output = nullptr) { return RunGame("", args, output); }
 
 TEST(HeadlessRunner, RunsFramesInTheGivenDataFolderAndExitsCleanly) {
     testsupport::TempDir dir;
@@ -36,6 +39,27 @@ TEST(HeadlessRunner, HelpListsTheOptionsAndBadArgumentsAreRefused) {
     EXPECT_EQ(RunGame("--headless --frames -3", &out), 2) << out;
     EXPECT_EQ(RunGame("--headless --frames 10 --seconds 1", &out), 2) << out;
     EXPECT_EQ(RunGame("--no-such-option", &out), 2) << out;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HeadlessRunner, BrokenContentIsRefusedAtStartNamingFileAndField) {
+    testsupport::TempDir assets, data;
+    std::filesystem::copy(GARMORA_SOURCE_ASSETS, assets.path(), std::filesystem::copy_options::recursive);
+    {
+        std::ofstream out(assets.path() / "layout" / "store.json");
+        out << R"({"objects": [{"kind": "spaceship", "name": "X", "position": [0, 0, 0]}]})";
+    }
+    std::string out;
+    const int code = RunGame("GARMORA_ASSETS_DIR=" + assets.path().string(),
+                             "--headless --frames 5 --data-dir " + data.path().string(), &out);
+    EXPECT_EQ(code, 1) << out;
+    EXPECT_NE(out.find("store.json"), std::string::npos) << out;
+    EXPECT_NE(out.find("spaceship"), std::string::npos) << out;
+    EXPECT_NE(out.find("not starting"), std::string::npos) << out;
+    EXPECT_FALSE(std::filesystem::exists(data.path() / "prefs.sqlite")) << "nothing was started";
 }
 
 }  // namespace
