@@ -230,7 +230,9 @@ void PlayerController::StartFootsteps() {
         while (me) {
             co_await eng::WaitSeconds{me->stepSoundDelay > 0 ? me->stepSoundDelay : 0.45f};
             if (!me) co_return;
-            if (me->footStepsSource && !me->footStepClip.empty()) me->footStepsSource->PlayOneShot(me->footStepClip);
+            // Footsteps are a sound effect: silent while effects are switched off.
+            if (me->footStepsSource && !me->footStepClip.empty() && PrefsManager::isSfxOn() == 1)
+                me->footStepsSource->PlayOneShot(me->footStepClip);
         }
     }(self));
 }

@@ -8,7 +8,8 @@
 //                 and the camera root eases towards it (smoothFactor).
 //   physics step  sets the body's velocity: any deflection walks at speed x 10 units per second
 //                 along the view's yaw, plus the vertical speed of the ground test; footsteps
-//                 play while walking.
+//                 play while walking (one every stepSoundDelay game seconds, the first one
+//                 delay after walking starts; none while the "sfx" setting is off).
 //   enable        cameras on, look touches forgotten, rigid body rotation frozen.
 //   disable       cameras off.
 //   start         sensx = sensy = the "cameraLookSensitivity" setting, kept within the

@@ -4,11 +4,15 @@
 
 #include <cmath>
 
+#include "engine/audio/AudioModule.h"
+#include "engine/audio/AudioOutput.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "foundation/state/PrefsManager.h"
 #include "game/interaction_fixture.h"
+#include "player_stock/interaction/Interactable.h"
+#include "player_stock/interaction/InteractionManager.h"
 #include "player_stock/player/MoveJoystick.h"
 #include "player_stock/player/PlayerBuilder.h"
 #include "player_stock/player/PlayerCamLerp.h"
@@ -232,6 +236,68 @@ TEST_F(CamLerp, TheMoveRunsOnRealTimeOnceStarted) {
     engine().StepSeconds(0.6f);
     eng::Time::setTimeScale(1.f);
     EXPECT_NEAR(glm::length(root->position() - a->position()), 0.f, 1e-4f);
+}
+
+}  // namespace
+
+namespace {
+
+class TapProbe : public garmora::Interactable {
+public:
+    int downs = 0;
+    std::vector<bool> taps;
+    void OnTouchDown() override {
+        Interactable::OnTouchDown();
+        ++downs;
+    }
+    bool OnTouchUp() override {
+        taps.push_back(Interactable::OnTouchUp());
+        return taps.back();
+    }
+};
+
+TEST_F(PlayerWorld, TheScreenCentreAndWorldTapsSeeThroughThePlayersOwnBody) {
+    Spawn();
+    refs().InteractionManager = engine().CreateObject("InteractionManager")->AddComponent<InteractionManager>();
+    refs().InteractionManager->mainCamera = player->playerCam;
+    refs().InteractionManager->allInteractable = ~eng::LayerMask::Of(GL::kPlayerLayer).value;
+    auto* probe = Block("Sign", {0, 1.6f, 3}, {1, 1, 0.2f}, GL::kInteractableLayer)->AddComponent<TapProbe>();
+    engine().StepSeconds(0.2f);
+    ASSERT_EQ(refs().InteractionManager->currentHitObject, probe);
+    const eng::Vec2 centre{input().screenWidth() / 2.f, input().screenHeight() / 2.f};
+    play().Tap(centre);
+    EXPECT_EQ(probe->downs, 1);
+    ASSERT_EQ(probe->taps.size(), 1u);
+    EXPECT_TRUE(probe->taps[0]);
+}
+
+}  // namespace
+
+namespace {
+
+int Footsteps(eng::Engine& e) {
+    int n = 0;
+    for (const auto& p : e.GetModule<eng::audio::AudioModule>()->silent()->log())
+        n += p.kind == eng::audio::PlayedSound::Kind::OneShot && p.clip == "player/footstep";
+    return n;
+}
+
+TEST_F(PlayerWorld, FootstepsFollowWalkingAndTheEffectsSetting) {
+    Spawn();
+    ASSERT_NE(engine().GetModule<eng::audio::AudioModule>()->FindClip("player/footstep"), nullptr);
+    PrefsManager::setIsSfxOn(1);
+    Stick(0, 1);
+    engine().StepSeconds(player->stepSoundDelay * 0.5f);
+    EXPECT_EQ(Footsteps(engine()), 0) << "the first step is heard one delay after walking starts";
+    engine().StepSeconds(player->stepSoundDelay * 2.f);
+    EXPECT_EQ(Footsteps(engine()), 2);
+    Stick(0, 0);
+    engine().StepSeconds(1.f);
+    EXPECT_EQ(Footsteps(engine()), 2) << "standing still is silent";
+    PrefsManager::setIsSfxOn(0);
+    Stick(0, 1);
+    engine().StepSeconds(1.f);
+    EXPECT_EQ(Footsteps(engine()), 2) << "effects off: no footsteps";
 }
 
 }  // namespace
