@@ -150,9 +150,17 @@ void PlayerController::Start() {
 }
 
 void PlayerController::Update() {
-    horizontalinput = eng::Input::GetAxis(horizontalMoveAxis);
-    verticalinput = eng::Input::GetAxis(verticalMoveAxis);
-    moving = eng::Input::GetAxisRaw(horizontalMoveAxis) != 0.f || eng::Input::GetAxisRaw(verticalMoveAxis) != 0.f;
+    auto* input = engine().GetModule<eng::InputSystem>();
+    // The stick while it is deflected, else the engine's own axis of the same name (the keyboard
+    // in the window), so both walk the player.
+    auto axis = [input](const std::string& name) {
+        if (!input) return 0.f;
+        const float v = input->GetAxis(name);
+        return v != 0.f ? v : input->GetInputAxis(name);
+    };
+    horizontalinput = axis(horizontalMoveAxis);
+    verticalinput = axis(verticalMoveAxis);
+    moving = horizontalinput != 0.f || verticalinput != 0.f;
     GroundTest();
     if (!isStopCamRotation) Look();
 }

@@ -301,3 +301,16 @@ TEST_F(PlayerWorld, FootstepsFollowWalkingAndTheEffectsSetting) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PlayerWorld, TheKeyboardAxesWalkTooWhileTheStickIsAtRest) {
+    Spawn();
+    const eng::Vec3 start = Feet();
+    input().SetInputAxis("VerticalJ", -1.f);  // as the window writes the arrow keys
+    engine().StepSeconds(1.f);
+    input().SetInputAxis("VerticalJ", 0.f);
+    EXPECT_NEAR((Feet() - start).z, -player->speed * 10.f, 0.15f);
+}
+
+}  // namespace
