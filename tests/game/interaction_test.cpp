@@ -19,6 +19,8 @@
 #include "player_stock/interaction/Interactable.h"
 #include "player_stock/interaction/InteractionManager.h"
 #include "player_stock/interaction/mIntractable.h"
+#include "player_stock/player/PlayerController.h"
+#include "foundation/state/PrefsManager.h"
 
 using namespace garmora;
 using GL = GameLayers;
@@ -347,6 +349,33 @@ TEST_F(Targeting, CounterObjectsActOnTouchDown) {
     play().Release(0, {s.x + 40, s.y});
     EXPECT_EQ(item->ups, 1);
     EXPECT_FALSE(item->isMouseDown);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Targeting, TheRedThrowIndicatorShowsForNearTargetsWhileCarryingOnceTheTutorialIsDone) {
+    auto* pc = engine().CreateObject("Carrier")->AddComponent<PlayerController>();
+    im->playerController = pc;
+    pc->isCarryingBox = true;
+    eng::GameObject* red = hud->throwBttnRedGO;
+    Probe* near = MakeProbe("Near", {0, 0, 2.2f}, GL::kInteractableLayer);  // face about 1.6 away
+    PrefsManager::setTutorialCompleted(0);
+    PhysicsStep();
+    ASSERT_EQ(im->currentHitObject, near);
+    EXPECT_FALSE(red->activeSelf()) << "unchanged before the tutorial is completed";
+    PrefsManager::setTutorialCompleted(1);
+    PhysicsStep();
+    EXPECT_TRUE(red->activeSelf());
+    near->transform()->setPosition({0, 0, 4});  // face about 3.4 away
+    PhysicsStep();
+    EXPECT_FALSE(red->activeSelf());
+    near->transform()->setPosition({0, 0, 2.2f});
+    PhysicsStep();
+    pc->isCarryingBox = false;
+    PhysicsStep();
+    EXPECT_FALSE(red->activeSelf()) << "empty hands hide it";
 }
 
 }  // namespace
