@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <exception>
 
+#include "app/Screenshot.h"
 #include "app/Script.h"
+#include "app/WindowRunner.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -24,7 +26,11 @@ int RunHeadless(const RunOptions& o) {
     engine.LoadScene(FirstScene());
 
     const float dt = static_cast<float>(o.step);
-    ScriptRun scripted{o.script, o.dumpState, o.step, {}};
+    ScriptRun scripted{o.script, o.dumpState, o.step, [&engine](const std::string& path, std::string& error) {
+                           if (SaveScreenshot(engine, path)) return true;
+                           error = "no screenshot written to " + path;
+                           return false;
+                       }};
     int code = 0;
     if (!o.script.empty()) {
         code = PlayScript(engine, scripted);
@@ -37,10 +43,12 @@ int RunHeadless(const RunOptions& o) {
             if (engine.time().timeScale <= 0 && engine.time().unscaledTimeAsDouble > seconds + 600) break;
         }
     }
+    if (!o.screenshot.empty() && !SaveScreenshot(engine, o.screenshot) && code == 0) code = 1;
     // Leaving the app: the pause callbacks run (that is when the game saves), then quit.
     engine.SetApplicationPause(true);
     engine.Quit();
     if (!DumpState(engine, scripted) && code == 0) code = 1;
+    ReleaseScreenshots();
     return code;
 }
 
@@ -49,8 +57,7 @@ int RunHeadless(const RunOptions& o) {
 int Run(const RunOptions& o) {
     try {
         if (o.headless) return RunHeadless(o);
-        std::fprintf(stderr, "garmora: this build has no window yet; run it with --headless\n");
-        return 1;
+        return RunWindow(o);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "garmora: %s\n", e.what());
         return 1;

@@ -14,6 +14,7 @@ struct RunOptions {
     std::uint64_t seed = 12345;
     std::string script;     // headless: input script to play (--script)
     std::string dumpState;  // write the state snapshot here at exit (--dump-state)
+    std::string screenshot;  // headless: write a PNG of the last frame here
 };
 
 int Run(const RunOptions& options);

@@ -9,6 +9,9 @@
 #include "engine/localization/Localization.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/Physics.h"
+#include "engine/platform/Haptics.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/WorldPicker.h"
 #include "engine/script/Snapshot.h"
 #include "engine/tween/TweenModule.h"
 #include "engine/ui/UiSystem.h"
@@ -24,6 +27,9 @@ void InstallHeadlessModules(Engine& engine) {
     engine.AddModule<tween::TweenModule>(engine);
     engine.AddModule<audio::AudioModule>(engine, assets / "sounds");
     engine.AddModule<loc::Localization>(assets / "localization");
+    engine.AddModule<RenderSystem>(engine);
+    engine.AddModule<Haptics>();
+    InstallWorldPicker(engine);
     engine.AddModule<StateSnapshot>(engine);
 }
 

@@ -1,0 +1,216 @@
+#include "app/WindowRunner.h"
+
+#include <SDL.h>
+#include <imgui.h>
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+#include <memory>
+#include <string>
+
+#include "app/Screenshot.h"
+#include "engine/Setup.h"
+#include "engine/backend/FontAtlas.h"
+#include "engine/backend/GlRenderer.h"
+#include "engine/backend/Offscreen.h"
+#include "engine/backend/SdlAudioOutput.h"
+#include "engine/backend/UiOverlay.h"
+#include "engine/audio/AudioModule.h"
+#include "engine/core/Assets.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/render/RenderSystem.h"
+#include "foundation/app/GameScenes.h"
+
+namespace garmora::app {
+namespace {
+
+void NoWindow(const char* what, const char* why) {
+    std::fprintf(stderr, "garmora: %s (%s); run with --headless to play without a window\n", what, why);
+}
+
+// Starts SDL's video on a real display: X11 when DISPLAY is set, Wayland when WAYLAND_DISPLAY
+// is, or the driver named in SDL_VIDEODRIVER. SDL's own fall-back to an invisible off-screen
+// driver would leave the player with no window at all, so it does not count.
+bool StartVideo(std::string& why) {
+    if (SDL_Init(SDL_INIT_EVENTS) != 0) {
+        why = SDL_GetError();
+        return false;
+    }
+    std::vector<const char*> drivers;
+    if (const char* forced = std::getenv("SDL_VIDEODRIVER"); forced && *forced) drivers.push_back(nullptr);
+    else {
+        if (const char* d = std::getenv("WAYLAND_DISPLAY"); d && *d) drivers.push_back("wayland");
+        if (const char* d = std::getenv("DISPLAY"); d && *d) drivers.push_back("x11");
+    }
+    if (drivers.empty()) {
+        why = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+        return false;
+    }
+    for (const char* d : drivers) {
+        if (SDL_VideoInit(d) == 0) return true;
+        why = SDL_GetError();
+    }
+    return false;
+}
+
+// Owns SDL's video, the window and its GL context.
+struct Window {
+    SDL_Window* window = nullptr;
+    SDL_GLContext gl = nullptr;
+
+    ~Window() {
+        if (gl) SDL_GL_DeleteContext(gl);
+        if (window) SDL_DestroyWindow(window);
+        SDL_VideoQuit();
+        SDL_Quit();
+    }
+};
+
+}  // namespace
+
+int RunWindow(const RunOptions& o) {
+    Window w;
+    if (std::string why; !StartVideo(why)) {
+        NoWindow("no display found", why.c_str());
+        return 1;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    w.window = SDL_CreateWindow("Garmora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
+                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!w.window) {
+        NoWindow("cannot open a window", SDL_GetError());
+        return 1;
+    }
+    w.gl = SDL_GL_CreateContext(w.window);
+    if (!w.gl) {
+        NoWindow("cannot create an OpenGL 3.3 context", SDL_GetError());
+        return 1;
+    }
+    SDL_GL_MakeCurrent(w.window, w.gl);
+    const bool vsync = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
+    SDL_DisplayMode mode{};
+    const int refresh = SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+
+    eng::EngineOptions eo;
+    eo.dataDir = o.dataDir;
+    eo.seed = o.seed;
+    eo.headless = false;
+    eng::Engine engine(eo);
+    eng::InstallHeadlessModules(engine);
+    auto* rs = engine.GetModule<eng::RenderSystem>();
+
+    // Sound through the mixer; with no audio device the silent output stays.
+    if (auto* audio = engine.GetModule<eng::audio::AudioModule>()) {
+        std::string why;
+        if (auto out = eng::gl::SdlAudioOutput::Open(&why)) audio->SetOutput(std::move(out));
+        else GM_WARN("audio: no audio device (", why, "); the game plays silently");
+    }
+
+    eng::gl::FontAtlas font;
+    eng::gl::GlRenderer renderer(font, (eng::AssetsDir() / "textures").string());
+    rs->SetRenderer(&renderer);
+
+    // The UI and the pause banner are painted over the 3D view through ImGui draw lists.
+    eng::gl::UiOverlay overlay(font, (eng::AssetsDir() / "sprites").string());
+    auto banner = [&](ImDrawList& dl, float width, float height) {
+        if (!engine.applicationPaused()) return;
+        dl.AddRectFilled(ImVec2(0, 0), ImVec2(width, height), IM_COL32(0, 0, 0, 110));
+        const char* text = "Paused - press Escape to go on";
+        const float size = 36.f;
+        const ImVec2 ts = font.font()->CalcTextSizeA(size, FLT_MAX, 0, text);
+        dl.AddText(font.font(), size, ImVec2((width - ts.x) * 0.5f, (height - ts.y) * 0.5f), IM_COL32_WHITE, text);
+    };
+
+    // Screenshots read back a frame drawn into a target of the window's size.
+    eng::gl::RenderTarget shotTarget;
+    struct ProviderReset {
+        ~ProviderReset() { SetScreenshotProvider({}); }
+    } providerReset;
+    SetScreenshotProvider([&](eng::Engine& e, const std::string& path) {
+        if (path.empty()) {
+            GM_ERROR("screenshot: no file name given");
+            return false;
+        }
+        auto* sys = e.GetModule<eng::RenderSystem>();
+        const eng::Vec2 size = sys->viewportSize();
+        if (!shotTarget.Resize(static_cast<int>(size.x), static_cast<int>(size.y))) return false;
+        renderer.SetTargetFramebuffer(shotTarget.framebuffer());
+        renderer.Draw(sys->BuildFrame());
+        glBindFramebuffer(GL_FRAMEBUFFER, shotTarget.framebuffer());
+        overlay.Paint(e, shotTarget.width(), shotTarget.height(), e.time().unscaledDeltaTime);
+        renderer.SetTargetFramebuffer(0);
+        const bool ok = eng::gl::WritePng(path, shotTarget.ReadPixels());
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (ok) GM_INFO("screenshot: wrote ", path);
+        return ok;
+    });
+
+    RegisterGameScenes(engine);
+    engine.LoadScene(FirstScene());
+
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    bool running = true;
+    bool pausedByMinimize = false;
+    while (running && !engine.quitRequested()) {
+        SDL_Event ev;
+        while (SDL_PollEvent(&ev)) {
+            switch (ev.type) {
+                case SDL_QUIT: running = false; break;
+                case SDL_KEYDOWN:
+                    // Escape is the platform's back key: it pauses the app and brings it back.
+                    if (ev.key.keysym.sym == SDLK_ESCAPE && !ev.key.repeat) {
+                        engine.SetApplicationPause(!engine.applicationPaused());
+                        pausedByMinimize = false;
+                    }
+                    break;
+                case SDL_WINDOWEVENT:
+                    if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine.SetApplicationFocus(true);
+                    if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine.SetApplicationFocus(false);
+                    if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED && !engine.applicationPaused()) {
+                        engine.SetApplicationPause(true);
+                        pausedByMinimize = true;
+                    }
+                    if (ev.window.event == SDL_WINDOWEVENT_RESTORED && pausedByMinimize) {
+                        engine.SetApplicationPause(false);
+                        pausedByMinimize = false;
+                    }
+                    break;
+                default: break;
+            }
+        }
+        int dw = 0, dh = 0;
+        SDL_GL_GetDrawableSize(w.window, &dw, &dh);
+        if (dw > 0 && dh > 0) rs->SetViewportSize(dw, dh);
+
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const float dt = static_cast<float>(std::min(0.25, static_cast<double>(now - last) / freq));
+        last = now;
+        if (!engine.applicationPaused()) engine.Step(dt);
+
+        rs->Render();
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        overlay.Paint(engine, dw, dh, dt, banner);
+        SDL_GL_SwapWindow(w.window);
+        if (!vsync) SDL_Delay(static_cast<Uint32>(1000 / refresh));
+    }
+    shotTarget.Free();
+    rs->SetRenderer(nullptr);
+    // Leaving the app: the pause callbacks run (that is when the game saves), then quit.
+    engine.SetApplicationPause(true);
+    engine.Quit();
+    return 0;
+}
+
+}  // namespace garmora::app

@@ -1,0 +1,40 @@
+#pragma once
+// The sky behind cameras that clear to it: a gradient from the ground colour below the horizon
+// to the top colour overhead, and the ambient light it gives. The colours can be set at once,
+// blended between two sets, or faded to a new set over game seconds (the day turning to dusk).
+// One sky is used: the first enabled one.
+//   update: advances a fade.  enable/disable: registers with the render system.
+#include "engine/core/Component.h"
+#include "engine/render/RenderFrame.h"
+
+namespace eng {
+
+class Sky : public Component {
+public:
+    Sky() = default;
+    explicit Sky(const SkyColors& c) : colors_(c) {}
+
+    const SkyColors& colors() const { return colors_; }
+    void SetColors(const SkyColors& c);
+    // colors = a blended towards b by t in [0, 1].
+    void Blend(const SkyColors& a, const SkyColors& b, float t);
+    // Fades from the current colours to c over seconds of game time (0: at once).
+    void FadeTo(const SkyColors& c, float seconds);
+    bool fading() const { return fadeDuration_ > 0; }
+
+    // Ambient light: this much of the sky's horizon colour lights every surface.
+    float ambientIntensity = 0.45f;
+    Vec3 ambient() const;
+
+protected:
+    void Update() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    SkyColors colors_;
+    SkyColors fadeFrom_, fadeTo_;
+    float fadeDuration_ = 0, fadeElapsed_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,214 @@
+// Off-screen screenshots through EGL surfaceless: what the camera sees lands at the right pixels.
+// There is no skipping here: a machine without an EGL device fails these tests loudly.
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/Setup.h"
+#include "engine/backend/Screenshot.h"
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Highlight.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Sky.h"
+#include "engine/render/TextMesh.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using eng::Vec3;
+using eng::Vec4;
+
+struct Rgb {
+    int r, g, b;
+};
+Rgb PixelAt(const eng::gl::Image& img, int x, int y) {
+    const std::uint8_t* p = img.At(x, y);
+    return {p[0], p[1], p[2]};
+}
+
+class ScreenshotTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        eng::EngineOptions o;
+        o.dataDir = dir_;
+        engine_ = std::make_unique<eng::Engine>(o);
+        eng::InstallHeadlessModules(*engine_);
+        engine_->GetModule<eng::RenderSystem>()->SetViewportSize(320, 180);
+    }
+    void TearDown() override {
+        capture_.reset();
+        engine_.reset();
+    }
+    // Sky, a grey floor, a red box in front of a camera at eye height, one sun.
+    void BuildScene() {
+        eng::SkyColors sky;
+        sky.top = {0.2f, 0.4f, 0.9f, 1};
+        sky.horizon = {0.5f, 0.7f, 1.0f, 1};
+        engine_->CreateObject("Sky")->AddComponent<eng::Sky>(sky);
+        auto* sun = engine_->CreateObject("Sun");
+        sun->transform()->setEulerAngles({50, 30, 0});
+        sun->AddComponent<eng::Light>(eng::LightType::Directional);
+        auto* floor = engine_->CreateObject("Floor");
+        floor->transform()->setLocalScale({40, 0.1f, 40});
+        floor->transform()->setPosition({0, -0.05f, 0});
+        floor->AddComponent<eng::MeshRenderer>(eng::Mesh::Box(), Vec4{0.55f, 0.55f, 0.55f, 1});
+        box_ = engine_->CreateObject("RedBox");
+        box_->transform()->setPosition({0, 1.5f, 0});
+        box_->AddComponent<eng::MeshRenderer>(eng::Mesh::Box(), Vec4{0.9f, 0.1f, 0.1f, 1});
+        auto* cam = engine_->CreateObject("Camera");
+        cam->setTag("MainCamera");
+        cam->transform()->setPosition({0, 1.5f, -4});
+        cam->AddComponent<eng::Camera>();
+        engine_->Step(1 / 60.f);
+    }
+    eng::gl::Image Shoot() {
+        capture_ = std::make_unique<eng::gl::ScreenshotCapture>();
+        eng::gl::Image img = capture_->Render(*engine_);
+        EXPECT_FALSE(img.rgba.empty()) << "no EGL device for off-screen rendering: " << capture_->error();
+        return img;
+    }
+
+    testsupport::TempDir tmp_;
+    const std::filesystem::path& dir_ = tmp_.path();
+    std::unique_ptr<eng::Engine> engine_;
+    std::unique_ptr<eng::gl::ScreenshotCapture> capture_;
+    eng::GameObject* box_ = nullptr;
+};
+
+TEST_F(ScreenshotTest, SkyAboveFloorBelowRedBoxInTheCentre) {
+    BuildScene();
+    const eng::gl::Image img = Shoot();
+    ASSERT_EQ(img.width, 320);
+    ASSERT_EQ(img.height, 180);
+    const Rgb sky = PixelAt(img, 160, 4);
+    EXPECT_GT(sky.b, 180);
+    EXPECT_GT(sky.b, sky.r + 40);
+    const Rgb floor = PixelAt(img, 160, 175);
+    // Grey lit by a sun and a bluish sky: nearly neutral, unlike the sky above.
+    EXPECT_NEAR(floor.r, floor.b, 30);
+    EXPECT_GT(floor.r, 60);
+    EXPECT_GT(sky.b - sky.r, floor.b - floor.r + 40);
+    const Rgb centre = PixelAt(img, 160, 90);
+    EXPECT_GT(centre.r, 120);
+    EXPECT_LT(centre.g, 60);
+    EXPECT_LT(centre.b, 60);
+}
+
+TEST_F(ScreenshotTest, HighlightDrawsAnOutlineAroundTheBoxOnly) {
+    BuildScene();
+    // Just outside the box's left edge, at its middle height: floor or sky before, outline after.
+    const eng::gl::Image before = Shoot();
+    eng::HighlightStyle style;
+    box_->AddComponent<eng::Highlight>(Vec4{0, 1, 0, 1})->style.width = 0.08f;
+    engine_->Step(1 / 60.f);
+    const eng::gl::Image after = Shoot();
+    // The box spans about 0.25 of the view's height each side; find its left edge on the centre row.
+    int edge = 160;
+    while (edge > 0 && PixelAt(before, edge - 1, 90).r > 120 && PixelAt(before, edge - 1, 90).g < 60) --edge;
+    ASSERT_GT(edge, 10);
+    const Rgb outline = PixelAt(after, edge - 2, 90);
+    EXPECT_GT(outline.g, 200);
+    EXPECT_LT(outline.r, 60);
+    const Rgb inside = PixelAt(after, 160, 90);
+    EXPECT_GT(inside.r, 120);  // the box itself keeps its colour
+    EXPECT_LT(inside.g, 60);
+}
+
+TEST_F(ScreenshotTest, TextMeshIsDrawnOnItsSignAndHiddenBehindWalls) {
+    BuildScene();
+    // A white sign in front of the box with black text on it.
+    auto* sign = engine_->CreateObject("Sign");
+    sign->transform()->setPosition({0, 1.5f, -1.f});
+    sign->transform()->setLocalScale({2.f, 1.f, 1.f});
+    eng::Material white;
+    white.unlit = true;
+    auto* quad = sign->AddComponent<eng::MeshRenderer>(eng::Mesh::Quad());
+    quad->material() = white;
+    auto* label = engine_->CreateObject("Label");
+    label->transform()->setPosition({0, 1.5f, -1.01f});
+    auto* text = label->AddComponent<eng::TextMesh>("$12.50");
+    text->characterSize = 0.5f;
+    text->color = {0, 0, 0, 1};
+    engine_->Step(1 / 60.f);
+    auto darkInCentre = [](const eng::gl::Image& img) {
+        int dark = 0;
+        for (int y = 70; y < 110; ++y)
+            for (int x = 120; x < 200; ++x) dark += PixelAt(img, x, y).r < 60;
+        return dark;
+    };
+    EXPECT_GT(darkInCentre(Shoot()), 100);
+    // A wall between the camera and the sign hides the text too.
+    auto* wall = engine_->CreateObject("Wall");
+    wall->transform()->setPosition({0, 1.5f, -2.f});
+    wall->transform()->setLocalScale({4, 4, 0.1f});
+    wall->AddComponent<eng::MeshRenderer>(eng::Mesh::Box(), Vec4{0.9f, 0.9f, 0.8f, 1});
+    engine_->Step(1 / 60.f);
+    EXPECT_EQ(darkInCentre(Shoot()), 0);
+}
+
+TEST_F(ScreenshotTest, OverlayIsPaintedOverTheView) {
+    BuildScene();
+    capture_ = std::make_unique<eng::gl::ScreenshotCapture>();
+    capture_->SetOverlayExtra([](ImDrawList& dl, float, float) {
+        dl.AddRectFilled(ImVec2(0, 0), ImVec2(40, 30), IM_COL32(255, 255, 0, 255));
+    });
+    const eng::gl::Image img = capture_->Render(*engine_);
+    ASSERT_FALSE(img.rgba.empty()) << capture_->error();
+    const Rgb corner = PixelAt(img, 10, 10);  // top left, where the sky was
+    EXPECT_GT(corner.r, 240);
+    EXPECT_GT(corner.g, 240);
+    EXPECT_LT(corner.b, 20);
+    EXPECT_GT(PixelAt(img, 160, 4).b, 180);  // the sky elsewhere
+}
+
+TEST_F(ScreenshotTest, NamedTexturesAreTiledAndMissingOnesFallBackToTheColour) {
+    BuildScene();
+    // An 8x1 texture: green on the left half, blue on the right.
+    eng::gl::Image tex;
+    tex.width = 8;
+    tex.height = 1;
+    for (int i = 0; i < 8; ++i) tex.rgba.insert(tex.rgba.end(), {0, std::uint8_t(i < 4 ? 255 : 0), std::uint8_t(i < 4 ? 0 : 255), 255});
+    ASSERT_TRUE(eng::gl::WritePng((dir_ / "halves.png").string(), tex));
+    auto* wall = engine_->CreateObject("Wall");
+    wall->transform()->setPosition({0, 1.5f, -2.f});
+    wall->transform()->setLocalScale({8, 8, 1});
+    auto* r = wall->AddComponent<eng::MeshRenderer>(eng::Mesh::Quad());
+    r->material().unlit = true;
+    r->material().texture = "halves";
+    engine_->Step(1 / 60.f);
+    capture_ = std::make_unique<eng::gl::ScreenshotCapture>(dir_.string());
+    eng::gl::Image img = capture_->Render(*engine_);
+    ASSERT_FALSE(img.rgba.empty()) << capture_->error();
+    EXPECT_GT(PixelAt(img, 100, 90).g, 200);  // left of centre: green
+    EXPECT_GT(PixelAt(img, 220, 90).b, 200);  // right of centre: blue
+    // Tiled twice, the left half of the view shows both colours.
+    r->material().textureTiling = {2, 1};
+    img = capture_->Render(*engine_);
+    EXPECT_GT(PixelAt(img, 110, 90).b, 200);
+    // An unknown name draws the plain colour.
+    r->material().texture = "no_such_texture";
+    r->material().color = {1, 0, 1, 1};
+    img = capture_->Render(*engine_);
+    const Rgb plain = PixelAt(img, 100, 90);
+    EXPECT_GT(plain.r, 240);
+    EXPECT_GT(plain.b, 240);
+    EXPECT_LT(plain.g, 20);
+}
+
+TEST_F(ScreenshotTest, CaptureWritesAPng) {
+    BuildScene();
+    capture_ = std::make_unique<eng::gl::ScreenshotCapture>();
+    const auto path = dir_ / "shot.png";
+    if (const char* keep = std::getenv("GARMORA_KEEP_SHOT")) capture_->Capture(*engine_, keep);
+    ASSERT_TRUE(capture_->Capture(*engine_, path.string())) << capture_->error();
+    ASSERT_TRUE(std::filesystem::exists(path));
+    EXPECT_GT(std::filesystem::file_size(path), 100u);
+    EXPECT_FALSE(capture_->Capture(*engine_, (dir_ / "no_such_folder" / "x.png").string()));
+}
+
+}  // namespace
