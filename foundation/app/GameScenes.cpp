@@ -15,6 +15,7 @@
 #include "foundation/ui/UICanvases.h"
 #include "player_stock/products/ProductCatalogue.h"
 #include "player_stock/products/ProductsManager.h"
+#include "player_stock/store/StoreCanvas.h"
 #include "progression/economy/CashDisplayController.h"
 #include "progression/economy/EconomyManager.h"
 #include "progression/economy/EnergyDisplayController.h"
@@ -108,6 +109,7 @@ void BuildGameplayScene(eng::Engine& e) {
     canvases->hintCanvas->uiCanvas = hintObject;
     canvases->boxSpecsCanvas = popUp("BoxSpecsCanvas");
     refs->UICanvases = canvases;
+    BuildStoreCanvas(e, *refs);
 
     auto* game = Make<GameManager>(e, "GameManager");
     game->giftBoxSpawnManager = giftBoxSpawner;

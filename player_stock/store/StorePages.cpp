@@ -21,7 +21,7 @@ ReferenceManager* Refs() { return ReferenceManager::Instance(); }
 // A card from the page's template under the page's parent, set up before it is activated.
 template <class Card, class Item>
 Card* MakeCard(eng::Engine& e, const eng::Prefab& prefab, eng::Transform* parent, Item* item, Boughtable* line,
-               Item* Card::*field) {
+               Item* Card::*field, const std::string& name) {
     if (!prefab.build || !parent) {
         GM_WARN("catalogue page: no card template or cards parent; no card made");
         return nullptr;
@@ -30,6 +30,7 @@ Card* MakeCard(eng::Engine& e, const eng::Prefab& prefab, eng::Transform* parent
     e.Instantiate(prefab, parent, [&](eng::GameObject& go) {
         card = go.GetComponent<Card>();
         if (!card) return;
+        go.setName(name);
         card->*field = item;
         card->boughtable = line;
     });
@@ -44,7 +45,8 @@ Card* MakeCard(eng::Engine& e, const eng::Prefab& prefab, eng::Transform* parent
 void ProductsStoreUI::AddCard(Product* product) {
     if (!product) return;
     if (auto* card = MakeCard<ProductCard, Product>(engine(), productCardPrefab, productCardsParent, product,
-                                                    product->boughtable, &ProductCard::product))
+                                                    product->boughtable, &ProductCard::product,
+                                                    "ProductCard_" + product->contentId))
         productsCards.push_back(card);
 }
 
@@ -114,7 +116,8 @@ void ProductsStoreUI::Ready_ToPurchase_ProductCard(ProductCard* productCard) {
 void FurnitureStoreUI::AddCard(Furniture* furniture) {
     if (!furniture) return;
     if (auto* card = MakeCard<FurnitureCard, Furniture>(engine(), furnitureCardPrefab, furnitureCardsParent,
-                                                        furniture, furniture->boughtable, &FurnitureCard::furniture))
+                                                        furniture, furniture->boughtable, &FurnitureCard::furniture,
+                                                        "FurnitureCard_" + furniture->contentId))
         furnitureCards.push_back(card);
 }
 
@@ -161,7 +164,7 @@ void DecorStoreUI::InstDecorCards() {
     for (Decor* d : decorManagerInstance->allDecorPrefabsInShop) {
         if (!d) continue;
         if (auto* card = MakeCard<DecorCard, Decor>(engine(), decorCardPrefab, decorCardsParent, d, d->boughtable,
-                                                    &DecorCard::decor))
+                                                    &DecorCard::decor, "DecorCard_" + d->contentId))
             decorCards.push_back(card);
     }
 }

@@ -152,6 +152,8 @@ protected:
 private:
     void TapFeedback() const;
     void ShowPage(int page);  // 0 products, 1 furniture, 2 decor
+    // Opens the canvas for a shortcut, without tap feedback, the products page hidden.
+    void OpenFromShortcut();
     bool purchaseAccepted_ = false;
 };
 
