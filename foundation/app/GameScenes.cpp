@@ -13,6 +13,7 @@
 #include "foundation/ui/HintCanvas.h"
 #include "foundation/ui/UICanvas.h"
 #include "foundation/ui/UICanvases.h"
+#include "player_stock/player/PlayerBuilder.h"
 #include "player_stock/products/ProductCatalogue.h"
 #include "player_stock/products/ProductsManager.h"
 #include "player_stock/store/StoreCanvas.h"
@@ -109,6 +110,7 @@ void BuildGameplayScene(eng::Engine& e) {
     canvases->hintCanvas->uiCanvas = hintObject;
     canvases->boxSpecsCanvas = popUp("BoxSpecsCanvas");
     refs->UICanvases = canvases;
+    BuildPlayerAndInteraction(e, *refs);
     BuildStoreCanvas(e, *refs);
 
     auto* game = Make<GameManager>(e, "GameManager");

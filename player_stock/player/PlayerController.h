@@ -14,6 +14,9 @@
 //   start         sensx = sensy = the "cameraLookSensitivity" setting, kept within the
 //                 sensitivity bounds.
 //
+// The body's position is the capsule's centre (kBodyCentreHeight above the feet); TakePlayerTo
+// puts it at the target's position.
+//
 // It also keeps the box in the player's hands: PlayerBoxState sets it and raises
 // onPlayerBoxUpdated.
 #include <string>
@@ -45,6 +48,7 @@ public:
     // The range of the look sensitivity (degrees per half-screen drag) the settings allow.
     static constexpr float kMinLookSensitivity = 6.f;
     static constexpr float kMaxLookSensitivity = 12.f;
+    static constexpr float kBodyCentreHeight = 0.9f;
 
     bool isDebug = false;
     eng::Transform* pickedBoxPos = nullptr;  // where a picked box is held, in front of the camera
@@ -135,6 +139,7 @@ private:
     eng::Rigidbody* rb_ = nullptr;
     eng::LookDrag look_;
     bool footsteps_ = false;
+    eng::RoutineHandle footstepRoutine_{};
     eng::Vec3 camRootRest_{0.f};
 };
 
