@@ -2,6 +2,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
@@ -11,10 +13,12 @@
 #include "engine/ui/UiFactory.h"
 #include "foundation/startup/ReferenceManager.h"
 #include "foundation/ui/UICanvas.h"
+#include "player_stock/interaction/GameLayers.h"
 #include "player_stock/interaction/GameplayCanvas.h"
 #include "player_stock/furniture/FurnitureCatalogue.h"
 #include "player_stock/store/CatalogueCards.h"
 #include "player_stock/store/StorePages.h"
+#include "player_stock/store/StockTableInteractable.h"
 #include "player_stock/store/StoreUIManager.h"
 
 namespace garmora {
@@ -269,6 +273,19 @@ StoreUIManager* BuildStoreCanvas(eng::Engine& e, ReferenceManager& refs) {
         refs.GameplayCanvas->storeCanvas = canvas;
         refs.GameplayCanvas->storePanel = store->storePanel;
     }
+
+    // The computer on its desk, with the marker that shows it can be used.
+    eng::GameObject* desk = e.CreateObject("StockTable");
+    desk->transform()->setPosition({-3.f, 0.75f, 4.f});
+    desk->setLayer(GameLayers::kInteractableLayer);
+    desk->AddComponent<eng::BoxCollider>()->size = {1.4f, 1.5f, 0.8f};
+    desk->AddComponent<eng::MeshRenderer>(eng::Mesh::Box(), eng::Vec4{0.35f, 0.27f, 0.2f, 1.f});
+    auto* computer = desk->AddComponent<StockTableInteractable>();
+    eng::GameObject* indicator = e.CreateObject("Indicator", desk->transform());
+    indicator->transform()->setLocalPosition({0.f, 1.1f, 0.f});
+    indicator->SetActive(false);
+    computer->indicator = indicator;
+    refs.StockTable = computer;
 
     auto* start = e.CreateObject("StoreCatalogueStart")->AddComponent<StoreCatalogueStart>();
     start->store = store;

@@ -15,6 +15,7 @@
 #include "foundation/state/PrefsManager.h"
 #include "foundation/ui/UICanvas.h"
 #include "foundation/ui/UICanvases.h"
+#include "player_stock/interaction/GameplayCanvas.h"
 #include "player_stock/furniture/Decor.h"
 #include "player_stock/furniture/Furniture.h"
 #include "player_stock/products/Product.h"
@@ -276,6 +277,12 @@ void StoreUIManager::ScrollCartRect() {
 // ---- shortcuts
 
 void StoreUIManager::OpenFromShortcut() {
+    ReferenceManager* refs = ReferenceManager::Instance();
+    if (refs && refs->GameplayCanvas) {
+        refs->GameplayCanvas->OpenStoreFromShortcut();
+        return;
+    }
+    // Without a HUD (a scene of its own): the same opening.
     if (GameConstants::isTutorial) return;
     if (UICanvases* canvases = UICanvases::Instance()) canvases->NewCanvasState(uiCanvas, true, true, true);
     Show(storePanel, false);

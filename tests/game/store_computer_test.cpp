@@ -2,7 +2,12 @@
 // count, buying with enough, too little and exactly enough cash, and one purchase per opening.
 #include <gtest/gtest.h>
 
+#include "engine/render/Camera.h"
+#include "player_stock/interaction/GameplayCanvas.h"
+#include "player_stock/interaction/InteractionManager.h"
+#include "player_stock/player/PlayerController.h"
 #include "player_stock/products/Product.h"
+#include "player_stock/store/StockTableInteractable.h"
 #include "progression/boughtable/Boughtable.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "services/analytics/AnalyticsOutbox.h"
@@ -195,6 +200,46 @@ TEST_F(StoreComputer, TheCanvasClosedEventAndShortcuts) {
     EXPECT_TRUE(store->orderedBoughtables.empty());  // opened with an emptied cart
     EXPECT_EQ(store->storageCardAnimPlays, 1);
     StoreUIManager::onStoreCanvasClosed.Unsubscribe(this);
+}
+
+}  // namespace
+}  // namespace garmora
+
+namespace garmora {
+namespace {
+
+class StoreComputerDesk : public testsupport::StorePlay {
+protected:
+    // Puts the desk two units in front of the player's camera and lets targeting find it.
+    void FaceTheDesk() {
+        auto* cam = game.engine().FindObjectOfType<eng::Camera>();
+        ASSERT_NE(cam, nullptr);
+        const eng::Vec3 at = cam->transform()->position() + cam->transform()->forward() * 2.f;
+        desk()->transform()->setPosition(at);
+        driver->Frames(6);
+    }
+    StockTableInteractable* desk() { return ReferenceManager::Instance()->StockTable; }
+    GameplayCanvas* hud() { return ReferenceManager::Instance()->GameplayCanvas; }
+};
+
+TEST_F(StoreComputerDesk, TargetingTheComputerBindsTheActionButtonThatOpensTheStore) {
+    ASSERT_NE(desk(), nullptr);
+    FaceTheDesk();
+    EXPECT_EQ(ReferenceManager::Instance()->InteractionManager->currentHitObject, desk());
+    EXPECT_EQ(Hint(), "Interact to use your computer.");
+    Press(hud()->actionBttn);
+    driver->WaitReal(0.5);
+    EXPECT_TRUE(IsOpen());
+    EXPECT_TRUE(Ui().IsVisible(store->buyBttn->gameObject()));
+}
+
+TEST_F(StoreComputerDesk, WhileCarryingABoxTheComputerIsNotUsed) {
+    ReferenceManager::Instance()->PlayerController->isCarryingBox = true;
+    FaceTheDesk();
+    EXPECT_NE(Hint(), "Interact to use your computer.");
+    EXPECT_FALSE(desk()->OnTouchUp());
+    driver->WaitReal(0.5);
+    EXPECT_FALSE(IsOpen());
 }
 
 }  // namespace
