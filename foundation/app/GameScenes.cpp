@@ -13,6 +13,7 @@
 #include "player_stock/products/ProductCatalogue.h"
 #include "player_stock/products/ProductsManager.h"
 #include "player_stock/store/StoreBuilder.h"
+#include "player_stock/store/StoreCanvas.h"
 #include "progression/economy/EconomyManager.h"
 #include "progression/level/ShopLevelController.h"
 #include "progression/licenses/LicenseManager.h"
@@ -65,6 +66,7 @@ void BuildGameplayScene(eng::Engine& e) {
 
     BuildCanvasLayer(e, *refs);
     BuildPlayerAndInteraction(e, *refs);
+    BuildStoreCanvas(e, *refs);
 
     auto* game = Make<GameManager>(e, "GameManager");
     game->giftBoxSpawnManager = giftBoxSpawner;
