@@ -1,11 +1,13 @@
 #include "foundation/app/GameScenes.h"
 
+#include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Sky.h"
+#include "foundation/audio/SoundTable.h"
 #include "foundation/saves/SaveData.h"
 #include "foundation/startup/GameManager.h"
 #include "foundation/startup/ReferenceManager.h"
@@ -84,6 +86,7 @@ void BuildGameplayScene(eng::Engine& e) {
     refs->TutorialController = Make<TutorialController>(e, "TutorialController");
     refs->shopLevelController = Make<ShopLevelController>(e, "ShopLevelController");
     refs->dayEndManager = Make<DayEndManager>(e, "DayEndManager");
+    refs->SoundManager = CreateSoundManagerFromAssets(e, eng::AssetsDir());
 
     // Switched on by GameManager when their conditions hold.
     auto* tipJar = e.CreateObject("TipJar");

@@ -1,0 +1,233 @@
+#include "foundation/audio/SoundTable.h"
+
+#include <fstream>
+#include <initializer_list>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "foundation/audio/SoundManager.h"
+
+namespace garmora {
+namespace {
+
+using Json = nlohmann::json;
+
+struct Reader {
+    std::string file;
+    std::vector<std::string>& errors;
+
+    void Error(const std::string& where, const std::string& what) { errors.push_back(file + ": " + where + ": " + what); }
+
+    // Reports keys of obj outside allowed.
+    void OnlyKeys(const Json& obj, const std::string& where, std::initializer_list<std::string_view> allowed) {
+        for (auto it = obj.begin(); it != obj.end(); ++it) {
+            bool known = false;
+            for (auto a : allowed) known = known || it.key() == a;
+            if (!known) Error(where, "unknown field '" + it.key() + "'");
+        }
+    }
+
+    // A required non-empty text.
+    std::string Text(const Json& obj, const std::string& where, const char* key) {
+        auto it = obj.find(key);
+        if (it == obj.end()) {
+            Error(where, std::string("missing '") + key + "'");
+            return {};
+        }
+        if (!it->is_string() || it->get_ref<const std::string&>().empty()) {
+            Error(where + "." + key, "must be a non-empty text, not " + it->dump());
+            return {};
+        }
+        return it->get<std::string>();
+    }
+};
+
+SoundSourceRecord ReadSource(Reader& r, const Json& j, const std::string& where) {
+    SoundSourceRecord s;
+    if (!j.is_object()) {
+        r.Error(where, "must be an object");
+        return s;
+    }
+    r.OnlyKeys(j, where, {"name", "group", "loop"});
+    s.name = r.Text(j, where, "name");
+    if (auto it = j.find("group"); it != j.end()) {
+        static const std::map<std::string, eng::audio::AudioGroup> kGroups{
+            {"effects", eng::audio::AudioGroup::Effects}, {"music", eng::audio::AudioGroup::Music}};
+        auto g = it->is_string() ? kGroups.find(it->get<std::string>()) : kGroups.end();
+        if (g == kGroups.end())
+            r.Error(where + ".group", "must be \"effects\" or \"music\", not " + it->dump());
+        else
+            s.group = g->second;
+    }
+    if (auto it = j.find("loop"); it != j.end()) {
+        if (!it->is_boolean())
+            r.Error(where + ".loop", "must be true or false, not " + it->dump());
+        else
+            s.loop = it->get<bool>();
+    }
+    return s;
+}
+
+SoundEffectRecord ReadEffect(Reader& r, const SoundTable& t, const Json& j, const std::string& name) {
+    const std::string where = "effects." + name;
+    SoundEffectRecord e;
+    e.effect = name;
+    if (!j.is_object()) {
+        r.Error(where, "must be an object");
+        return e;
+    }
+    r.OnlyKeys(j, where, {"clip", "source", "volume"});
+    e.clip = r.Text(j, where, "clip");
+    e.source = r.Text(j, where, "source");
+    if (!e.source.empty() && !t.FindSource(e.source))
+        r.Error(where + ".source", "no source named '" + e.source + "' in sources");
+    if (auto it = j.find("volume"); it != j.end()) {
+        const double v = it->is_number() ? it->get<double>() : -1;
+        if (!(v >= 0 && v <= 1))
+            r.Error(where + ".volume", "must be a number from 0 to 1, not " + it->dump());
+        else
+            e.volume = static_cast<float>(v);
+    }
+    return e;
+}
+
+}  // namespace
+
+const SoundSourceRecord* SoundTable::FindSource(std::string_view name) const {
+    for (const auto& s : sources)
+        if (s.name == name) return &s;
+    return nullptr;
+}
+
+SoundTableLoad ParseSoundTable(std::string_view text, std::string_view fileName) {
+    SoundTableLoad out;
+    Reader r{std::string(fileName), out.errors};
+    Json doc;
+    try {
+        doc = Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        out.errors.push_back(r.file + ": not valid JSON: " + e.what());
+        return out;
+    }
+    if (!doc.is_object()) {
+        out.errors.push_back(r.file + ": the table must be a JSON object");
+        return out;
+    }
+    SoundTable& t = out.table;
+    r.OnlyKeys(doc, "(top)", {"sources", "music", "effects"});
+
+    const auto sources = doc.find("sources");
+    if (sources == doc.end() || !sources->is_array() || sources->empty()) {
+        r.Error("sources", "must be a non-empty list of sources");
+    } else {
+        std::set<std::string> seen;
+        for (std::size_t i = 0; i < sources->size(); ++i) {
+            const std::string where = "sources[" + std::to_string(i) + "]";
+            SoundSourceRecord s = ReadSource(r, (*sources)[i], where);
+            if (s.name.empty()) continue;
+            if (!seen.insert(s.name).second) {
+                r.Error(where + ".name", "source '" + s.name + "' is listed twice");
+                continue;
+            }
+            t.sources.push_back(std::move(s));
+        }
+    }
+
+    const auto music = doc.find("music");
+    if (music == doc.end() || !music->is_object()) {
+        r.Error("music", "must be an object with \"source\" and \"clip\"");
+    } else {
+        r.OnlyKeys(*music, "music", {"source", "clip"});
+        t.musicSource = r.Text(*music, "music", "source");
+        t.musicClip = r.Text(*music, "music", "clip");
+        if (!t.musicSource.empty() && !t.FindSource(t.musicSource))
+            r.Error("music.source", "no source named '" + t.musicSource + "' in sources");
+    }
+
+    const auto effects = doc.find("effects");
+    if (effects == doc.end() || !effects->is_object()) {
+        r.Error("effects", "must be an object of effects by name");
+        return out;
+    }
+    for (const auto& field : SoundManager::Effects()) {
+        const std::string name(field.name);
+        auto it = effects->find(name);
+        if (it == effects->end()) {
+            r.Error("effects", "missing effect '" + name + "'");
+            continue;
+        }
+        t.effects.push_back(ReadEffect(r, t, *it, name));
+    }
+    for (auto it = effects->begin(); it != effects->end(); ++it) {
+        bool known = false;
+        for (const auto& field : SoundManager::Effects()) known = known || field.name == it.key();
+        if (!known) r.Error("effects", "unknown effect '" + it.key() + "'");
+    }
+    return out;
+}
+
+SoundTableLoad LoadSoundTable(const std::filesystem::path& assetsDir) {
+    const std::filesystem::path file = assetsDir / kSoundTableFile;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        SoundTableLoad out;
+        out.errors.push_back(file.string() + ": cannot be read");
+        return out;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return ParseSoundTable(text.str(), file.string());
+}
+
+void CheckSoundClips(const SoundTable& table, const eng::audio::AudioModule& audio, std::string_view fileName,
+                     std::vector<std::string>& errors) {
+    auto check = [&](const std::string& clip, const std::string& where) {
+        if (!clip.empty() && !audio.FindClip(clip))
+            errors.push_back(std::string(fileName) + ": " + where + ": no clip named '" + clip + "' in the sounds folder");
+    };
+    check(table.musicClip, "music.clip");
+    for (const auto& e : table.effects) check(e.clip, "effects." + e.effect + ".clip");
+}
+
+SoundManager* CreateSoundManager(eng::Engine& engine, const SoundTable& table, eng::Transform* parent) {
+    eng::GameObject* root = engine.CreateObject("Sounds", parent);
+    std::map<std::string, eng::audio::AudioSource*> sources;
+    for (const auto& s : table.sources) {
+        auto* src = engine.CreateObject(s.name, root->transform())->AddComponent<eng::audio::AudioSource>();
+        src->group = s.group;
+        src->loop = s.loop;
+        sources[s.name] = src;
+    }
+    auto sourceNamed = [&](const std::string& name) -> eng::audio::AudioSource* {
+        auto it = sources.find(name);
+        return it == sources.end() ? nullptr : it->second;
+    };
+
+    auto* sm = root->AddComponent<SoundManager>();
+    sm->musicSource = sourceNamed(table.musicSource);
+    sm->bgMusic = table.musicClip;
+    for (const auto& e : table.effects) {
+        SoundEffect* field = sm->Effect(e.effect);
+        if (!field) continue;
+        field->audioSource = sourceNamed(e.source);
+        field->audioClip = e.clip;
+        field->volume = e.volume;
+    }
+    return sm;
+}
+
+SoundManager* CreateSoundManagerFromAssets(eng::Engine& engine, const std::filesystem::path& assetsDir,
+                                           eng::Transform* parent) {
+    SoundTableLoad load = LoadSoundTable(assetsDir);
+    if (auto* audio = eng::audio::Audio())
+        CheckSoundClips(load.table, *audio, (assetsDir / kSoundTableFile).string(), load.errors);
+    for (const auto& e : load.errors) GM_ERROR("sound: ", e);
+    return CreateSoundManager(engine, load.table, parent);
+}
+
+}  // namespace garmora
