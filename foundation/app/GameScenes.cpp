@@ -15,6 +15,7 @@
 #include "foundation/ui/HintCanvas.h"
 #include "foundation/ui/UICanvas.h"
 #include "foundation/ui/UICanvases.h"
+#include "player_stock/delivery/DeliveryScene.h"
 #include "player_stock/products/ProductCatalogue.h"
 #include "player_stock/products/ProductsManager.h"
 #include "progression/economy/CashDisplayController.h"
@@ -111,6 +112,7 @@ void BuildGameplayScene(eng::Engine& e) {
     canvases->hintCanvas->uiCanvas = hintObject;
     canvases->boxSpecsCanvas = popUp("BoxSpecsCanvas");
     refs->UICanvases = canvases;
+    BuildDelivery(e, *refs);
 
     auto* game = Make<GameManager>(e, "GameManager");
     game->giftBoxSpawnManager = giftBoxSpawner;
