@@ -25,9 +25,6 @@ public:
     static void Report_SmallStoreStatus(int day, int flag);
     static void Report_NewLicensesStatus(int day, int flag);
 
-    // "CurrencySink": level block, tail, "Sink".
-    static void Report_CurrencySink(const std::string& sink);
-
     static float GetSessionTime();
     static float CalculateUserPlayTime();
     // "PlayerLevel", "SessionCount", "SessionTime", "UserPlaytime", "CurrencyBalanceCash",
