@@ -18,6 +18,7 @@
 #include "player_stock/delivery/DeliveryScene.h"
 #include "player_stock/products/ProductCatalogue.h"
 #include "player_stock/products/ProductsManager.h"
+#include "player_stock/store/StoreCanvas.h"
 #include "progression/economy/CashDisplayController.h"
 #include "progression/economy/EconomyManager.h"
 #include "progression/economy/EnergyDisplayController.h"
@@ -112,6 +113,7 @@ void BuildGameplayScene(eng::Engine& e) {
     canvases->hintCanvas->uiCanvas = hintObject;
     canvases->boxSpecsCanvas = popUp("BoxSpecsCanvas");
     refs->UICanvases = canvases;
+    BuildStoreCanvas(e, *refs);
     BuildDelivery(e, *refs);
 
     auto* game = Make<GameManager>(e, "GameManager");

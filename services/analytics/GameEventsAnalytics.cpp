@@ -69,6 +69,14 @@ void GameEventsAnalytics::Report_Level(ProgressionStatus status) {
     SendCustom("Level", std::move(p));
 }
 
+void GameEventsAnalytics::Report_CurrencySink(const std::string& sink) {
+    Params p;
+    AppendLevelBlock(p);
+    AppendCommonTail(p);
+    p.emplace_back("Sink", sink);
+    SendCustom("CurrencySink", std::move(p));
+}
+
 void GameEventsAnalytics::Report_SmallStoreStatus(int day, int flag) { ReportVariant("SmallStore", day, flag); }
 void GameEventsAnalytics::Report_NewLicensesStatus(int day, int flag) { ReportVariant("NewLicenses", day, flag); }
 

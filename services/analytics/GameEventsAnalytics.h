@@ -25,6 +25,8 @@ public:
     static void Report_SmallStoreStatus(int day, int flag);
     static void Report_NewLicensesStatus(int day, int flag);
 
+    // "CurrencySink": level block, tail, "Sink" (what the currency was spent on).
+    static void Report_CurrencySink(const std::string& sink);
     static float GetSessionTime();
     static float CalculateUserPlayTime();
     // "PlayerLevel", "SessionCount", "SessionTime", "UserPlaytime", "CurrencyBalanceCash",

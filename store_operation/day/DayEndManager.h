@@ -8,6 +8,7 @@ namespace garmora {
 class DayEndManager : public eng::Component {
 public:
     bool debugLogs = false;  // scene value
+    float supplyCash = 0;    // dollars spent on orders today
 };
 
 }  // namespace garmora

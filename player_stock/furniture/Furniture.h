@@ -1,0 +1,34 @@
+#pragma once
+// A furniture piece: a shelf or rack unit of the shop floor, or a storage rack of the storage
+// room. The component sits on the piece's template (built from the content tables) and on every
+// copy placed in the store. Here: what the catalogue and the order road read of it.
+#include <string>
+
+#include "engine/core/Component.h"
+#include "player_stock/products/ProductTypes.h"
+
+namespace garmora {
+
+class Boughtable;
+
+// How a piece's racks hold products: on hangers, folded, or both.
+enum class FurnitureStoringState { railed = 0, packed = 1, both = 2 };
+
+class Furniture : public eng::Component {
+public:
+    std::string contentId;  // the readable id of the piece's row in the content tables
+    bool isProductsFurniture = true;
+    bool isStorageFurniture = false;
+    int myIndexInFurnitureManager = 0;
+    int myIndexInStorageFurnitureManager = 0;
+    float unitPrice = 0;         // dollars, the catalogue price
+    std::string furnitureRender;  // picture on the catalogue card and the box label
+    Boughtable* boughtable = nullptr;
+    std::string furnitureName;
+    int reqShopLevel = 1;
+    FurnitureStoringState furnitureStoringState = FurnitureStoringState::railed;
+    // The product category its first rack stores.
+    ProductType storableProductType = ProductType::clothes;
+};
+
+}  // namespace garmora

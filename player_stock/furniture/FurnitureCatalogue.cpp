@@ -1,0 +1,303 @@
+#include "player_stock/furniture/FurnitureCatalogue.h"
+
+#include <cmath>
+#include <fstream>
+#include <initializer_list>
+#include <set>
+#include <sstream>
+
+#include "engine/core/Assets.h"
+#include "engine/core/Engine.h"
+#include "engine/persist/JsonRecord.h"
+#include "player_stock/furniture/Decor.h"
+#include "player_stock/furniture/DecorManager.h"
+#include "player_stock/furniture/FurnitureManager.h"
+#include "player_stock/storage/StorageManager.h"
+
+namespace garmora {
+
+namespace {
+
+using Json = eng::json::Json;
+
+std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+class Reader {
+public:
+    Reader(std::string_view file, std::vector<std::string>& errors) : file_(file), errors_(errors) {}
+
+    void Error(const std::string& path, const std::string& message) {
+        errors_.push_back(file_ + ": " + (path.empty() ? "" : path + ": ") + message);
+    }
+    void OnlyKeys(const Json& object, const std::string& path, std::initializer_list<std::string_view> allowed) {
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            bool known = false;
+            for (auto a : allowed) known = known || it.key() == a;
+            if (!known) Error(path, "unknown field " + Quoted(it.key()));
+        }
+    }
+    const Json* Member(const Json& object, const std::string& path, std::string_view key) {
+        auto it = object.find(std::string(key));
+        if (it == object.end()) {
+            Error(path, "missing field " + Quoted(key));
+            return nullptr;
+        }
+        return &*it;
+    }
+    void Int(const Json& o, const std::string& path, std::string_view key, int& out, int min) {
+        const Json* v = Member(o, path, key);
+        if (!v) return;
+        if (!v->is_number_integer()) return Error(Sub(path, key), "must be a whole number");
+        out = v->get<int>();
+        if (out < min) Error(Sub(path, key), "must be at least " + std::to_string(min));
+    }
+    void Price(const Json& o, const std::string& path, std::string_view key, float& out) {
+        const Json* v = Member(o, path, key);
+        if (!v) return;
+        if (!v->is_number()) return Error(Sub(path, key), "must be a number");
+        out = v->get<float>();
+        if (!std::isfinite(out) || out <= 0) Error(Sub(path, key), "must be a price above 0");
+    }
+    void Text(const Json& o, const std::string& path, std::string_view key, std::string& out) {
+        const Json* v = Member(o, path, key);
+        if (!v) return;
+        if (!v->is_string()) return Error(Sub(path, key), "must be a text");
+        out = v->get<std::string>();
+        if (out.empty()) Error(Sub(path, key), "must not be empty");
+    }
+    void Bool(const Json& o, const std::string& path, std::string_view key, bool& out) {
+        const Json* v = Member(o, path, key);
+        if (!v) return;
+        if (!v->is_boolean()) return Error(Sub(path, key), "must be true or false");
+        out = v->get<bool>();
+    }
+    template <class E>
+    void Kind(const Json& o, const std::string& path, std::string_view key,
+              std::initializer_list<std::pair<std::string_view, E>> names, E& out) {
+        std::string name;
+        const std::size_t before = errors_.size();
+        Text(o, path, key, name);
+        if (errors_.size() != before) return;
+        for (auto& [n, value] : names)
+            if (n == name) {
+                out = value;
+                return;
+            }
+        Error(Sub(path, key), "unknown value " + Quoted(name));
+    }
+    const Json* List(const Json& doc, std::string_view key) {
+        const Json* v = Member(doc, "", key);
+        if (!v) return nullptr;
+        if (!v->is_array()) {
+            Error(std::string(key), "must be a list");
+            return nullptr;
+        }
+        return v;
+    }
+    // Records the id; a second use in the file is an error.
+    void UniqueId(const std::string& id, const std::string& path) {
+        if (!id.empty() && !ids_.insert(id).second) Error(Sub(path, "id"), "id " + Quoted(id) + " is used twice");
+    }
+
+    static std::string Sub(const std::string& path, std::string_view key) {
+        return path.empty() ? std::string(key) : path + "." + std::string(key);
+    }
+    static std::string At(std::string_view list, std::size_t i) {
+        return std::string(list) + "[" + std::to_string(i) + "]";
+    }
+    std::vector<std::string>& errors() { return errors_; }
+
+private:
+    std::string file_;
+    std::vector<std::string>& errors_;
+    std::set<std::string> ids_;
+};
+
+bool ParseDocument(std::string_view text, Reader& r, Json& doc) {
+    doc = Json::parse(text, nullptr, false);
+    if (doc.is_discarded()) {
+        r.Error("", "not valid JSON");
+        return false;
+    }
+    if (!doc.is_object()) {
+        r.Error("", "must be an object");
+        return false;
+    }
+    return true;
+}
+
+void ReadFurnitureList(Reader& r, const Json& doc, std::string_view key, std::vector<FurnitureRecord>& out) {
+    const Json* list = r.List(doc, key);
+    if (!list) return;
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        const Json& j = (*list)[i];
+        const std::string path = Reader::At(key, i);
+        if (!j.is_object()) {
+            r.Error(path, "must be an object");
+            continue;
+        }
+        r.OnlyKeys(j, path, {"id", "furnitureName", "unitPrice", "reqShopLevel", "render", "storingState",
+                             "rackProductType", "inShop"});
+        FurnitureRecord f;
+        r.Text(j, path, "id", f.id);
+        r.UniqueId(f.id, path);
+        r.Text(j, path, "furnitureName", f.furnitureName);
+        r.Price(j, path, "unitPrice", f.unitPrice);
+        r.Int(j, path, "reqShopLevel", f.reqShopLevel, 1);
+        r.Text(j, path, "render", f.render);
+        r.Kind<FurnitureStoringState>(j, path, "storingState",
+                                      {{"railed", FurnitureStoringState::railed},
+                                       {"packed", FurnitureStoringState::packed},
+                                       {"both", FurnitureStoringState::both}},
+                                      f.storingState);
+        r.Kind<ProductType>(j, path, "rackProductType",
+                            {{"clothes", ProductType::clothes},
+                             {"purseAndPerfume", ProductType::purseAndPerfume},
+                             {"shoes", ProductType::shoes},
+                             {"capsAndGlasses", ProductType::capsAndGlasses},
+                             {"belt", ProductType::belt}},
+                            f.rackProductType);
+        r.Bool(j, path, "inShop", f.inShop);
+        out.push_back(std::move(f));
+    }
+}
+
+std::string ReadWhole(const std::filesystem::path& file, bool& ok) {
+    std::ifstream in(file, std::ios::binary);
+    ok = static_cast<bool>(in);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+}  // namespace
+
+void ParseFurnitureTable(std::string_view text, std::string_view fileName, FurnitureCatalogueLoad& load) {
+    Reader r(fileName, load.errors);
+    Json doc;
+    if (!ParseDocument(text, r, doc)) return;
+    r.OnlyKeys(doc, "", {"furniture", "storageFurniture"});
+    ReadFurnitureList(r, doc, "furniture", load.catalogue.furniture);
+    ReadFurnitureList(r, doc, "storageFurniture", load.catalogue.storageFurniture);
+}
+
+void ParseDecorTable(std::string_view text, std::string_view fileName, FurnitureCatalogueLoad& load) {
+    Reader r(fileName, load.errors);
+    Json doc;
+    if (!ParseDocument(text, r, doc)) return;
+    r.OnlyKeys(doc, "", {"decor"});
+    const Json* list = r.List(doc, "decor");
+    if (!list) return;
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        const Json& j = (*list)[i];
+        const std::string path = Reader::At("decor", i);
+        if (!j.is_object()) {
+            r.Error(path, "must be an object");
+            continue;
+        }
+        r.OnlyKeys(j, path, {"id", "decorName", "unitPrice", "reqShopLevel", "render", "paymentMethod", "inShop"});
+        DecorRecord d;
+        r.Text(j, path, "id", d.id);
+        r.UniqueId(d.id, path);
+        r.Text(j, path, "decorName", d.decorName);
+        r.Price(j, path, "unitPrice", d.unitPrice);
+        r.Int(j, path, "reqShopLevel", d.reqShopLevel, 1);
+        r.Text(j, path, "render", d.render);
+        r.Kind<PaymentMethod>(j, path, "paymentMethod",
+                              {{"cash", PaymentMethod::cash}, {"rewardedAd", PaymentMethod::rewardedAd}},
+                              d.paymentMethod);
+        r.Bool(j, path, "inShop", d.inShop);
+        load.catalogue.decor.push_back(std::move(d));
+    }
+}
+
+FurnitureCatalogueLoad LoadFurnitureCatalogue(const std::filesystem::path& assetsDir) {
+    FurnitureCatalogueLoad load;
+    struct Table {
+        std::string_view file;
+        void (*parse)(std::string_view, std::string_view, FurnitureCatalogueLoad&);
+    };
+    for (const Table& t : {Table{kFurnitureCatalogueFile, ParseFurnitureTable}, Table{kDecorCatalogueFile, ParseDecorTable}}) {
+        const std::filesystem::path file = assetsDir / t.file;
+        bool ok = false;
+        const std::string text = ReadWhole(file, ok);
+        if (!ok) {
+            load.errors.push_back(file.string() + ": cannot be read");
+            continue;
+        }
+        t.parse(text, file.string(), load);
+    }
+    return load;
+}
+
+FurnitureCatalogueLoad LoadFurnitureCatalogue() { return LoadFurnitureCatalogue(eng::AssetsDir()); }
+
+namespace {
+
+Furniture* MakeFurnitureTemplate(eng::Engine& e, eng::Transform* parent, const FurnitureRecord& f, bool storage,
+                                 int index) {
+    eng::GameObject* go = e.CreateObject(f.id, parent);
+    go->SetActive(false);  // a template: placed copies are what the store shows
+    auto* piece = go->AddComponent<Furniture>();
+    piece->contentId = f.id;
+    piece->isProductsFurniture = !storage;
+    piece->isStorageFurniture = storage;
+    (storage ? piece->myIndexInStorageFurnitureManager : piece->myIndexInFurnitureManager) = index;
+    piece->unitPrice = f.unitPrice;
+    piece->furnitureRender = f.render;
+    piece->furnitureName = f.furnitureName;
+    piece->reqShopLevel = f.reqShopLevel;
+    piece->furnitureStoringState = f.storingState;
+    piece->storableProductType = f.rackProductType;
+    auto* line = go->AddComponent<Boughtable>();
+    line->boughtableType = BoughtableType::furniture;
+    line->furniture = piece;
+    line->perBoxPrice = f.unitPrice;
+    piece->boughtable = line;
+    return piece;
+}
+
+}  // namespace
+
+FurnitureManagers CreateFurnitureAndDecor(eng::Engine& e, const FurnitureCatalogue& catalogue) {
+    FurnitureManagers m;
+    m.furniture = e.CreateObject("FurnitureManager")->AddComponent<FurnitureManager>();
+    for (std::size_t i = 0; i < catalogue.furniture.size(); ++i) {
+        const FurnitureRecord& f = catalogue.furniture[i];
+        Furniture* t = MakeFurnitureTemplate(e, m.furniture->transform(), f, false, static_cast<int>(i));
+        m.furniture->allFurniturePrefabs.push_back(t);
+        if (f.inShop) m.furniture->allFurniturePrefabsInShop.push_back(t);
+    }
+    m.storage = e.CreateObject("StorageManager")->AddComponent<StorageManager>();
+    for (std::size_t i = 0; i < catalogue.storageFurniture.size(); ++i) {
+        const FurnitureRecord& f = catalogue.storageFurniture[i];
+        Furniture* t = MakeFurnitureTemplate(e, m.storage->transform(), f, true, static_cast<int>(i));
+        m.storage->allStorageFurniturePrefabs.push_back(t);
+        if (f.inShop) m.storage->allStorageFurniturePrefabsInShop.push_back(t);
+    }
+    m.decor = e.CreateObject("DecorManager")->AddComponent<DecorManager>();
+    for (std::size_t i = 0; i < catalogue.decor.size(); ++i) {
+        const DecorRecord& d = catalogue.decor[i];
+        eng::GameObject* go = e.CreateObject(d.id, m.decor->transform());
+        go->SetActive(false);
+        auto* piece = go->AddComponent<Decor>();
+        piece->contentId = d.id;
+        piece->myIndexInDecorManager = static_cast<int>(i);
+        piece->paymentMethod = d.paymentMethod;
+        piece->unitPrice = d.unitPrice;
+        piece->decorRender = d.render;
+        piece->decorName = d.decorName;
+        piece->reqShopLevel = d.reqShopLevel;
+        auto* line = go->AddComponent<Boughtable>();
+        line->boughtableType = BoughtableType::decor;
+        line->decor = piece;
+        line->perBoxPrice = d.unitPrice;
+        line->paymentMethod = d.paymentMethod;
+        piece->boughtable = line;
+        m.decor->allDecorPrefabs.push_back(piece);
+        if (d.inShop) m.decor->allDecorPrefabsInShop.push_back(piece);
+    }
+    return m;
+}
+
+}  // namespace garmora

@@ -1,0 +1,22 @@
+#pragma once
+// The joystick canvas: its canvas wrapper and the movement joystick. When the app comes back
+// from a pause the joystick and the player are switched off and on again, which drops the stick
+// and forgets every look touch.
+#include "engine/core/Component.h"
+
+namespace garmora {
+
+class UICanvas;
+class MoveJoystick;
+class PlayerController;
+
+class FPCCanvas : public eng::Component {
+public:
+    UICanvas* uiCanvas = nullptr;
+    MoveJoystick* joystick = nullptr;
+    PlayerController* player = nullptr;
+
+    void OnApplicationPause(bool paused) override;
+};
+
+}  // namespace garmora
