@@ -4,9 +4,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Light.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/Sky.h"
 #include "foundation/audio/SoundTable.h"
 #include "foundation/saves/SaveData.h"
 #include "foundation/startup/GameManager.h"
@@ -18,7 +15,9 @@
 #include "player_stock/delivery/DeliveryScene.h"
 #include "player_stock/products/ProductCatalogue.h"
 #include "player_stock/products/ProductsManager.h"
+#include "player_stock/store/StoreBuilder.h"
 #include "player_stock/store/StoreCanvas.h"
+#include "player_stock/store/StoreLayout.h"
 #include "progression/economy/CashDisplayController.h"
 #include "progression/economy/EconomyManager.h"
 #include "progression/economy/EnergyDisplayController.h"
@@ -37,32 +36,21 @@ T* Make(eng::Engine& e, const char* name) {
     return e.CreateObject(name)->AddComponent<T>();
 }
 
-// Until the store's shell is built: a floor under the sky with a red box to look at, seen from
-// eye height.
-void BuildPlaceholderWorld(eng::Engine& e) {
-    e.CreateObject("Sky")->AddComponent<eng::Sky>();
-    auto* sun = e.CreateObject("Sun");
-    sun->transform()->setEulerAngles({50.f, -30.f, 0.f});
-    sun->AddComponent<eng::Light>(eng::LightType::Directional);
-
-    auto* floor = e.CreateObject("Floor");
-    floor->transform()->setLocalScale({60.f, 0.1f, 60.f});
-    floor->transform()->setPosition({0.f, -0.05f, 0.f});
-    floor->AddComponent<eng::MeshRenderer>(eng::Mesh::Box(), eng::Vec4{0.62f, 0.62f, 0.60f, 1.f});
-
-    auto* box = e.CreateObject("RedBox");
-    box->transform()->setPosition({0.f, 1.2f, 4.f});
-    box->AddComponent<eng::MeshRenderer>(eng::Mesh::Box(), eng::Vec4{0.86f, 0.12f, 0.10f, 1.f});
-
+// Until the player is built: a camera at eye height over the store's player start.
+void BuildPlaceholderCamera(eng::Engine& e, const StoreLayout* store) {
     auto* cam = e.CreateObject("Main Camera");
     cam->setTag("MainCamera");
-    cam->transform()->setPosition({0.f, 1.6f, 0.f});
-    cam->transform()->setEulerAngles({5.f, 0.f, 0.f});
+    if (store && store->playerStart) {
+        cam->transform()->setPosition(store->playerStart->position() + eng::Vec3{0.f, 1.6f, 0.f});
+        cam->transform()->setRotation(store->playerStart->rotation() * eng::Euler(5.f, 0.f, 0.f));
+    } else {
+        cam->transform()->setPosition({0.f, 1.6f, 0.f});
+    }
     cam->AddComponent<eng::Camera>();
 }
 
 void BuildGameplayScene(eng::Engine& e) {
-    BuildPlaceholderWorld(e);
+    BuildPlaceholderCamera(e, BuildStore(e));
 
     auto* refs = Make<ReferenceManager>(e, "ReferenceManager");
 

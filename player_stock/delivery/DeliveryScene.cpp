@@ -8,7 +8,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/nav/PathFollower.h"
 #include "engine/nav/WaypointPath.h"
-#include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -22,6 +21,8 @@
 #include "player_stock/delivery/DeliveryManager.h"
 #include "player_stock/delivery/PurchaseManager.h"
 #include "player_stock/delivery/TruckController.h"
+#include "player_stock/store/GameLayers.h"
+#include "player_stock/store/StoreLayout.h"
 
 namespace garmora {
 
@@ -143,12 +144,7 @@ void BuildPanel(eng::Engine& e, DeliveryController& dc) {
 }  // namespace
 
 void BuildDelivery(eng::Engine& e, ReferenceManager& refs) {
-    // Boxes are set down on the floor: it needs a collider to be found.
-    if (eng::GameObject* floor = e.Find("Floor"); floor && !floor->GetComponent<eng::Collider>()) {
-        floor->AddComponent<eng::BoxCollider>();
-        floor->setTag("Ground");
-    }
-
+    StoreLayout* store = StoreLayout::Find();
     auto* saver = e.CreateObject("DeliveryManager")->AddComponent<DeliveryManager>();
     auto* controller = e.CreateObject("DeliveryController")->AddComponent<DeliveryController>();
     auto* purchases = e.CreateObject("PurchaseManager")->AddComponent<PurchaseManager>();
@@ -158,7 +154,8 @@ void BuildDelivery(eng::Engine& e, ReferenceManager& refs) {
     purchases->deliveryController = controller;
     purchases->deliveryManager = saver;
 
-    controller->deliveryPositions = DropPointsOf(e);
+    if (store) purchases->surfaceLayer = eng::LayerMask::Of(GameLayers::kGround);
+    controller->deliveryPositions = store && !store->deliveryPositions.empty() ? store->deliveryPositions : DropPointsOf(e);
     if (controller->deliveryPositions.empty()) {
         auto* holder = e.CreateObject("DeliveryPoints");
         int i = 0;
@@ -172,8 +169,11 @@ void BuildDelivery(eng::Engine& e, ReferenceManager& refs) {
     TruckController* truck = nullptr;
     BuildTruck(e, truck);
     truck->deliveryController = controller;
-    truck->pathToStore = PathNamed(e, "TruckPathToStore", kRoadIn);
-    truck->pathFromStore = PathNamed(e, "TruckPathFromStore", kRoadOut);
+    truck->pathToStore = store && store->pathToStore ? store->pathToStore : PathNamed(e, "TruckPathToStore", kRoadIn);
+    truck->pathFromStore =
+        store && store->pathFromStore ? store->pathFromStore : PathNamed(e, "TruckPathFromStore", kRoadOut);
+    if (!truck->pathToStore->WorldPoints().empty())
+        truck->transform()->setPosition(truck->pathToStore->WorldPoints().front());
     controller->TruckController = truck;
 
     BuildPanel(e, *controller);

@@ -12,6 +12,7 @@
 #include "player_stock/delivery/DeliveryManager.h"
 #include "player_stock/furniture/Furniture.h"
 #include "player_stock/products/Product.h"
+#include "player_stock/store/StoreUIManager.h"
 #include "progression/boughtable/Boughtable.h"
 
 namespace garmora {
@@ -35,6 +36,27 @@ DeliveryManager* PurchaseManager::Saver() const {
     if (deliveryManager) return deliveryManager;
     ReferenceManager* refs = ReferenceManager::Instance();
     return refs ? refs->DeliveryManager : nullptr;
+}
+
+void PurchaseManager::Start() {
+    started_ = true;
+    Listen();
+}
+
+void PurchaseManager::OnEnable() {
+    if (started_) Listen();
+}
+
+void PurchaseManager::OnDisable() { StoreUIManager::onBuyClicked.Unsubscribe(this); }
+
+void PurchaseManager::Listen() {
+    if (StoreUIManager::onBuyClicked.HasSubscriber(this)) return;
+    StoreUIManager::onBuyClicked.Subscribe(this, [this](const CartList& cart) {
+        OrderedBoughtables orders;
+        orders.reserve(cart.size());
+        for (const CartEntry& entry : cart) orders.emplace_back(entry.quantity, entry.boughtable);
+        ProcessPurchaseBoughtable(orders);
+    });
 }
 
 void PurchaseManager::ProcessPurchaseBoughtable(const OrderedBoughtables& orderedBoughtables) {

@@ -2,6 +2,10 @@
 // Order processing: takes an accepted purchase, queues one delivery per order with the delivery
 // controller, writes the queue to its file at once, and makes the boxes the controller hands over,
 // each at its drop point and set down on the ground.
+//
+//   Start      listens to the store computer's buy event.
+//   OnEnable   listens again after a disable (once started).
+//   OnDisable  stops listening.
 
 #include <functional>
 
@@ -53,11 +57,18 @@ public:
 
     static eng::LayerMask DefaultSurfaceLayer();
 
+protected:
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
+    void Listen();
     eng::Routine IeDeliver(Boughtable* boughtable, int delayTimeSeconds, eng::Transform* boxInstPos, BoxClaim claim);
     const eng::Prefab* TemplateFor(const Boughtable& b) const;
     DeliveryController* Controller() const;
     DeliveryManager* Saver() const;
+    bool started_ = false;
 };
 
 }  // namespace garmora

@@ -1,0 +1,173 @@
+#include "player_stock/store/StoreBuilder.h"
+
+#include <map>
+#include <memory>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/nav/WaypointPath.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Sky.h"
+#include "engine/render/TextMesh.h"
+#include "player_stock/store/GameLayers.h"
+#include "player_stock/store/StoreLayout.h"
+
+namespace garmora {
+
+namespace {
+
+using K = StoreObjectKind;
+
+class Builder {
+public:
+    Builder(eng::Engine& e, const StoreLayoutDoc& doc) : e_(e), doc_(doc) {}
+
+    StoreLayout* Build() {
+        if (auto* physics = e_.GetModule<eng::PhysicsModule>()) GameLayers::Apply(*physics);
+        root_ = e_.CreateObject("Store");
+        store_ = root_->AddComponent<StoreLayout>();
+        for (const auto& m : doc_.materials) {
+            auto mat = std::make_shared<eng::Material>();
+            mat->name = m.name;
+            mat->color = m.color;
+            mat->texture = m.texture;
+            mat->textureTiling = m.tiling;
+            materials_[m.name] = std::move(mat);
+        }
+        e_.CreateObject("Sky", root_->transform())->AddComponent<eng::Sky>(SkyColors());
+        pathToStore_ = MakePath("TruckPathToStore");
+        pathFromStore_ = MakePath("TruckPathFromStore");
+        store_->pathToStore = pathToStore_->GetComponent<eng::WaypointPath>();
+        store_->pathFromStore = pathFromStore_->GetComponent<eng::WaypointPath>();
+        for (const auto& rec : doc_.objects) Add(rec);
+        return store_;
+    }
+
+private:
+    eng::SkyColors SkyColors() const {
+        eng::SkyColors c;
+        c.top = doc_.sky.top;
+        c.horizon = doc_.sky.horizon;
+        c.ground = doc_.sky.ground;
+        return c;
+    }
+
+    eng::GameObject* MakePath(const char* name) {
+        auto* go = e_.CreateObject(name, root_->transform());
+        go->AddComponent<eng::WaypointPath>();
+        return go;
+    }
+
+    // The parent of an object: the store, or the (inactive) group of its expansion.
+    eng::Transform* ParentFor(int expansion) {
+        if (expansion == 0) return root_->transform();
+        auto& group = expansionGroups_[expansion];
+        if (!group) {
+            group = e_.CreateObject("Expansion" + std::to_string(expansion), root_->transform());
+            group->SetActive(false);
+        }
+        return group->transform();
+    }
+
+    template <class T>
+    static T& Slot(std::vector<T>& list, int n) {
+        if (list.size() < static_cast<std::size_t>(n)) list.resize(static_cast<std::size_t>(n));
+        return list[static_cast<std::size_t>(n - 1)];
+    }
+
+    eng::GameObject* Place(const StoreObjectRecord& rec, eng::Transform* parent) {
+        auto* go = e_.CreateObject(rec.name, parent);
+        go->transform()->setPosition(rec.position);
+        go->transform()->setRotation(eng::Euler(rec.rotation));
+        go->setLayer(rec.layerIndex);
+        return go;
+    }
+
+    void Add(const StoreObjectRecord& rec) {
+        eng::Transform* parent = ParentFor(rec.expansion);
+        if (rec.kind == K::TruckInPoint || rec.kind == K::TruckOutPoint)
+            parent = (rec.kind == K::TruckInPoint ? pathToStore_ : pathFromStore_)->transform();
+        eng::GameObject* go = Place(rec, parent);
+        eng::Transform* t = go->transform();
+
+        if (IsDrawn(rec.kind) || IsVolume(rec.kind)) t->setLocalScale(rec.size);
+        if (IsDrawn(rec.kind)) {
+            auto* mr = go->AddComponent<eng::MeshRenderer>(eng::Mesh::Box(), rec.color);
+            if (!rec.material.empty()) {
+                auto m = materials_.find(rec.material);
+                if (m != materials_.end())
+                    mr->setSharedMaterial(m->second);
+                else
+                    GM_WARN("store: ", rec.name, " names no material of the layout: ", rec.material);
+            }
+        }
+        if (IsSolid(rec.kind)) go->AddComponent<eng::BoxCollider>();
+        if (rec.kind == K::Floor || rec.kind == K::Street) go->setTag(std::string(GameLayers::kGroundTag));
+
+        switch (rec.kind) {
+            case K::Counter: store_->checkOutCounter = go; break;
+            case K::Door: store_->storageDoor = go; break;
+            case K::Wall:
+                if (rec.opensWithExpansion > 0) Slot(store_->expansionWalls, rec.opensWithExpansion).push_back(go);
+                break;
+            case K::Label: {
+                auto* text = go->AddComponent<eng::TextMesh>(rec.text);
+                text->color = rec.color;
+                text->characterSize = rec.textSize;
+                break;
+            }
+            case K::Light: {
+                auto* light = go->AddComponent<eng::Light>(eng::LightType::Point);
+                light->color = eng::Vec3(rec.color);
+                light->intensity = rec.intensity;
+                light->range = rec.range;
+                store_->interiorLights.push_back(light);
+                break;
+            }
+            case K::Sun: {
+                auto* light = go->AddComponent<eng::Light>(eng::LightType::Directional);
+                light->color = eng::Vec3(rec.color);
+                light->intensity = rec.intensity;
+                break;
+            }
+            case K::PlayerStart: store_->playerStart = t; break;
+            case K::StockTableSpot: store_->stockTableSpot = t; break;
+            case K::CounterSpot: store_->counterSpot = t; break;
+            case K::DropPoint: store_->deliveryPositions.push_back(t); break;
+            case K::RackSlot: store_->rackSlots.push_back(t); break;
+            case K::CustomerEntrance: store_->customerEntrances.push_back(t); break;
+            case K::CustomerSpawn: store_->customerSpawns.push_back(t); break;
+            case K::ShopFloorArea: store_->shopFloorArea = t; break;
+            case K::StorageArea: store_->storageArea = t; break;
+            case K::ExpansionArea: Slot(store_->expansionAreas, rec.expansion) = t; break;
+            default: break;
+        }
+    }
+
+    eng::Engine& e_;
+    const StoreLayoutDoc& doc_;
+    eng::GameObject* root_ = nullptr;
+    StoreLayout* store_ = nullptr;
+    eng::GameObject* pathToStore_ = nullptr;
+    eng::GameObject* pathFromStore_ = nullptr;
+    std::map<std::string, std::shared_ptr<eng::Material>> materials_;
+    std::map<int, eng::GameObject*> expansionGroups_;
+};
+
+}  // namespace
+
+StoreLayout* BuildStore(eng::Engine& engine, const StoreLayoutDoc& layout) { return Builder(engine, layout).Build(); }
+
+StoreLayout* BuildStore(eng::Engine& engine) {
+    StoreLayoutLoad load = LoadStoreLayout();
+    if (!load.ok()) {
+        for (const std::string& error : load.errors) GM_ERROR(error);
+        return nullptr;
+    }
+    return BuildStore(engine, load.layout);
+}
+
+}  // namespace garmora

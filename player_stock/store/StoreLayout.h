@@ -1,0 +1,54 @@
+#pragma once
+// The built store's named places, on the "Store" root object: where the player starts, where
+// the computer's table and the counter's serving spot are, the drop points and the truck's two
+// paths, the rack slots, the customers' entrances and spawn points, the storage door, the
+// placement volumes and the walls that expansions remove. Each place is also a scene object
+// found by its layout name (Engine::Find: "PlayerStart", "DeliveryPos1", ...).
+//   start: builds the navigation mesh from the ground and furniture colliders present then.
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace eng {
+class GameObject;
+class Transform;
+class WaypointPath;
+class Light;
+}
+
+namespace garmora {
+
+class StoreLayout : public eng::Component {
+public:
+    // The scene's store, or null.
+    static StoreLayout* Find();
+
+    eng::Transform* playerStart = nullptr;    // feet on the floor, facing into the store
+    eng::Transform* stockTableSpot = nullptr; // the store computer's table stands here
+    eng::Transform* counterSpot = nullptr;    // the player serves from here, facing the customers
+    eng::GameObject* checkOutCounter = nullptr;
+    eng::GameObject* storageDoor = nullptr;   // closed
+    std::vector<eng::Transform*> deliveryPositions;  // drop points, used in turn
+    eng::WaypointPath* pathToStore = nullptr;        // from off-screen to the store front
+    eng::WaypointPath* pathFromStore = nullptr;      // from the store front off-screen
+    std::vector<eng::Transform*> rackSlots;
+    std::vector<eng::Transform*> customerEntrances;
+    std::vector<eng::Transform*> customerSpawns;
+    // Volumes: position = centre, local scale = size.
+    eng::Transform* shopFloorArea = nullptr;
+    eng::Transform* storageArea = nullptr;
+    std::vector<eng::Transform*> expansionAreas;     // entry n - 1: expansion n's floor
+    // Entry n - 1: the walls that close expansion n (removed when it is bought).
+    std::vector<std::vector<eng::GameObject*>> expansionWalls;
+    std::vector<eng::Light*> interiorLights;
+
+    // Builds the navigation mesh again from the ground colliders (walkable) and the furniture
+    // colliders (obstacles) of the scene; false when nothing is walkable or there is no module.
+    bool RebuildNavMesh();
+
+protected:
+    void Start() override;
+};
+
+}  // namespace garmora

@@ -1,0 +1,406 @@
+#include "player_stock/store/StoreLayoutTable.h"
+
+#include <fstream>
+#include <initializer_list>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "engine/core/Assets.h"
+#include "engine/persist/JsonRecord.h"
+#include "player_stock/store/GameLayers.h"
+
+namespace garmora {
+
+namespace {
+
+using Json = eng::json::Json;
+using K = StoreObjectKind;
+
+const std::vector<StoreKindInfo> kKinds{
+    {"floor", K::Floor},
+    {"street", K::Street},
+    {"wall", K::Wall},
+    {"counter", K::Counter},
+    {"door", K::Door},
+    {"prop", K::Prop},
+    {"ceiling", K::Ceiling},
+    {"label", K::Label},
+    {"light", K::Light},
+    {"sun", K::Sun},
+    {"playerStart", K::PlayerStart},
+    {"stockTableSpot", K::StockTableSpot},
+    {"counterSpot", K::CounterSpot},
+    {"dropPoint", K::DropPoint},
+    {"truckInPoint", K::TruckInPoint},
+    {"truckOutPoint", K::TruckOutPoint},
+    {"rackSlot", K::RackSlot},
+    {"customerEntrance", K::CustomerEntrance},
+    {"customerSpawn", K::CustomerSpawn},
+    {"shopFloorArea", K::ShopFloorArea},
+    {"storageArea", K::StorageArea},
+    {"expansionArea", K::ExpansionArea},
+};
+
+std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string Sub(const std::string& path, std::string_view key) { return path + "." + std::string(key); }
+std::string At(const std::string& path, std::size_t i) { return path + "[" + std::to_string(i) + "]"; }
+
+// The layer a kind is on when the record names none.
+std::string_view DefaultLayer(K k) {
+    switch (k) {
+        case K::Floor:
+        case K::Street: return GameLayers::kGroundName;
+        case K::Wall:
+        case K::Counter:
+        case K::Door: return GameLayers::kFurnitureName;
+        default: return GameLayers::kDefaultName;
+    }
+}
+
+// Walks one document, collecting errors as "file: path: message".
+class Reader {
+public:
+    Reader(std::string_view file, std::vector<std::string>& errors) : file_(file), errors_(errors) {}
+
+    void Error(const std::string& path, const std::string& message) {
+        errors_.push_back(file_ + ": " + (path.empty() ? "" : path + ": ") + message);
+    }
+
+    void OnlyKeys(const Json& object, const std::string& path, std::initializer_list<std::string_view> allowed) {
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            bool known = false;
+            for (auto a : allowed) known = known || it.key() == a;
+            if (!known) Error(path, "unknown field " + Quoted(it.key()));
+        }
+    }
+
+    const Json* Member(const Json& object, const std::string& path, std::string_view key, bool required) {
+        auto it = object.find(std::string(key));
+        if (it == object.end()) {
+            if (required) Error(path, "missing field " + Quoted(key));
+            return nullptr;
+        }
+        return &*it;
+    }
+
+    bool String(const Json& object, const std::string& path, std::string_view key, std::string& out, bool required) {
+        const Json* v = Member(object, path, key, required);
+        if (!v) return false;
+        if (!v->is_string() || v->get<std::string>().empty()) {
+            Error(Sub(path, key), "must be a non-empty text");
+            return false;
+        }
+        out = v->get<std::string>();
+        return true;
+    }
+
+    bool Int(const Json& object, const std::string& path, std::string_view key, int& out, int min) {
+        const Json* v = Member(object, path, key, false);
+        if (!v) return false;
+        if (!v->is_number_integer() || v->get<long long>() < min || v->get<long long>() > 1000000) {
+            Error(Sub(path, key), "must be a whole number of at least " + std::to_string(min));
+            return false;
+        }
+        out = v->get<int>();
+        return true;
+    }
+
+    // A number; positive demands > 0, else >= 0.
+    bool Number(const Json& object, const std::string& path, std::string_view key, float& out, bool positive) {
+        const Json* v = Member(object, path, key, false);
+        if (!v) return false;
+        if (!v->is_number() || (positive ? !(v->get<double>() > 0) : !(v->get<double>() >= 0))) {
+            Error(Sub(path, key), positive ? "must be a number above 0" : "must be a number of at least 0");
+            return false;
+        }
+        out = v->get<float>();
+        return true;
+    }
+
+    // An array of n numbers (n2 allowed as well when given); each checked by the predicate.
+    template <class Check>
+    bool Numbers(const Json& object, const std::string& path, std::string_view key, bool required, std::size_t n,
+                 std::size_t n2, float* out, Check check, const char* what) {
+        const Json* v = Member(object, path, key, required);
+        if (!v) return false;
+        const std::string p = Sub(path, key);
+        if (!v->is_array() || (v->size() != n && v->size() != n2)) {
+            Error(p, std::string("must be ") + what);
+            return false;
+        }
+        for (std::size_t i = 0; i < v->size(); ++i) {
+            const Json& e = (*v)[i];
+            if (!e.is_number() || !check(e.get<double>())) {
+                Error(At(p, i), std::string("must be ") + what);
+                return false;
+            }
+            out[i] = e.get<float>();
+        }
+        return true;
+    }
+
+    bool Vec3(const Json& o, const std::string& path, std::string_view key, bool required, eng::Vec3& out) {
+        float f[3];
+        if (!Numbers(o, path, key, required, 3, 3, f, [](double d) { return d > -1e6 && d < 1e6; },
+                     "three numbers [x, y, z]"))
+            return false;
+        out = {f[0], f[1], f[2]};
+        return true;
+    }
+
+    bool Size(const Json& o, const std::string& path, std::string_view key, bool required, eng::Vec3& out) {
+        float f[3];
+        if (!Numbers(o, path, key, required, 3, 3, f, [](double d) { return d > 0 && d < 1e6; },
+                     "three numbers above 0 [x, y, z]"))
+            return false;
+        out = {f[0], f[1], f[2]};
+        return true;
+    }
+
+    bool Color(const Json& o, const std::string& path, std::string_view key, bool required, eng::Vec4& out) {
+        float f[4] = {0, 0, 0, 1};
+        if (!Numbers(o, path, key, required, 3, 4, f, [](double d) { return d >= 0 && d <= 1; },
+                     "three or four numbers from 0 to 1 [r, g, b(, a)]"))
+            return false;
+        out = {f[0], f[1], f[2], f[3]};
+        return true;
+    }
+
+private:
+    std::string file_;
+    std::vector<std::string>& errors_;
+};
+
+void ReadMaterials(Reader& r, const Json& doc, StoreLayoutDoc& out) {
+    auto it = doc.find("materials");
+    if (it == doc.end()) return;
+    if (!it->is_array()) {
+        r.Error("materials", "must be a list");
+        return;
+    }
+    std::set<std::string> names;
+    for (std::size_t i = 0; i < it->size(); ++i) {
+        const Json& m = (*it)[i];
+        const std::string path = At("materials", i);
+        if (!m.is_object()) {
+            r.Error(path, "must be an object");
+            continue;
+        }
+        r.OnlyKeys(m, path, {"name", "color", "texture", "tiling"});
+        StoreMaterialRecord rec;
+        if (r.String(m, path, "name", rec.name, true) && !names.insert(rec.name).second)
+            r.Error(Sub(path, "name"), "material " + Quoted(rec.name) + " is given twice");
+        r.Color(m, path, "color", true, rec.color);
+        r.String(m, path, "texture", rec.texture, false);
+        float t[2];
+        if (r.Numbers(m, path, "tiling", false, 2, 2, t, [](double d) { return d > 0 && d < 1e4; },
+                      "two numbers above 0 [u, v]"))
+            rec.tiling = {t[0], t[1]};
+        out.materials.push_back(std::move(rec));
+    }
+}
+
+void ReadSky(Reader& r, const Json& doc, StoreLayoutDoc& out) {
+    auto it = doc.find("sky");
+    if (it == doc.end()) return;
+    if (!it->is_object()) {
+        r.Error("sky", "must be an object");
+        return;
+    }
+    r.OnlyKeys(*it, "sky", {"top", "horizon", "ground"});
+    r.Color(*it, "sky", "top", true, out.sky.top);
+    r.Color(*it, "sky", "horizon", true, out.sky.horizon);
+    r.Color(*it, "sky", "ground", true, out.sky.ground);
+}
+
+void ReadObject(Reader& r, const Json& o, const std::string& path, StoreLayoutDoc& out, std::set<std::string>& names) {
+    if (!o.is_object()) {
+        r.Error(path, "must be an object");
+        return;
+    }
+    r.OnlyKeys(o, path,
+               {"kind", "name", "position", "size", "rotation", "material", "color", "layer", "expansion",
+                "opensWithExpansion", "intensity", "range", "text", "textSize"});
+    StoreObjectRecord rec;
+    std::string kindName;
+    if (!r.String(o, path, "kind", kindName, true)) return;
+    const auto kind = StoreObjectKindFromName(kindName);
+    if (!kind) {
+        r.Error(Sub(path, "kind"), "unknown kind " + Quoted(kindName));
+        return;
+    }
+    rec.kind = *kind;
+    if (r.String(o, path, "name", rec.name, true) && !names.insert(rec.name).second)
+        r.Error(Sub(path, "name"), "name " + Quoted(rec.name) + " is given twice");
+    r.Vec3(o, path, "position", true, rec.position);
+    r.Vec3(o, path, "rotation", false, rec.rotation);
+
+    const bool sized = IsDrawn(rec.kind) || IsVolume(rec.kind);
+    if (sized)
+        r.Size(o, path, "size", true, rec.size);
+    else if (o.contains("size"))
+        r.Error(Sub(path, "size"), "a " + kindName + " has no size");
+
+    // Look: drawn kinds take a material of the table or a colour; lights and labels a colour.
+    const bool hasMaterial = o.contains("material"), hasColor = o.contains("color");
+    if (IsDrawn(rec.kind)) {
+        if (hasMaterial && hasColor)
+            r.Error(path, "give either \"material\" or \"color\", not both");
+        else if (!hasMaterial && !hasColor)
+            r.Error(path, "missing field \"material\" or \"color\"");
+    } else if (hasMaterial) {
+        r.Error(Sub(path, "material"), "a " + kindName + " has no material");
+    }
+    if (hasMaterial && r.String(o, path, "material", rec.material, true) && !out.FindMaterial(rec.material))
+        r.Error(Sub(path, "material"), "no material named " + Quoted(rec.material));
+    const bool coloured = IsDrawn(rec.kind) || rec.kind == K::Label || rec.kind == K::Light || rec.kind == K::Sun;
+    if (hasColor) {
+        if (coloured)
+            r.Color(o, path, "color", true, rec.color);
+        else
+            r.Error(Sub(path, "color"), "a " + kindName + " has no colour");
+    } else if (rec.kind == K::Label) {
+        rec.color = {0.05f, 0.05f, 0.05f, 1.f};
+    }
+
+    rec.layer = std::string(DefaultLayer(rec.kind));
+    if (o.contains("layer") && r.String(o, path, "layer", rec.layer, true) && GameLayers::FromName(rec.layer) < 0)
+        r.Error(Sub(path, "layer"), "unknown layer " + Quoted(rec.layer));
+    rec.layerIndex = GameLayers::FromName(rec.layer);
+
+    r.Int(o, path, "expansion", rec.expansion, 0);
+    if (o.contains("opensWithExpansion")) {
+        if (rec.kind != K::Wall)
+            r.Error(Sub(path, "opensWithExpansion"), "only a wall opens with an expansion");
+        else
+            r.Int(o, path, "opensWithExpansion", rec.opensWithExpansion, 1);
+    }
+    if (rec.kind == K::ExpansionArea && rec.expansion < 1)
+        r.Error(Sub(path, "expansion"), "an expansion area needs its expansion number (1 or more)");
+
+    const bool lit = rec.kind == K::Light || rec.kind == K::Sun;
+    if (o.contains("intensity") && !lit) r.Error(Sub(path, "intensity"), "a " + kindName + " has no intensity");
+    if (lit) r.Number(o, path, "intensity", rec.intensity, false);
+    if (o.contains("range") && rec.kind != K::Light) r.Error(Sub(path, "range"), "a " + kindName + " has no range");
+    if (rec.kind == K::Light) r.Number(o, path, "range", rec.range, true);
+    if (rec.kind == K::Label) {
+        r.String(o, path, "text", rec.text, true);
+        r.Number(o, path, "textSize", rec.textSize, true);
+    } else {
+        if (o.contains("text")) r.Error(Sub(path, "text"), "a " + kindName + " has no text");
+        if (o.contains("textSize")) r.Error(Sub(path, "textSize"), "a " + kindName + " has no text");
+    }
+    out.objects.push_back(std::move(rec));
+}
+
+// Checks across records: the kinds the game needs exactly once or at least so many times.
+void CheckCounts(Reader& r, const StoreLayoutDoc& doc) {
+    std::map<K, int> counts;
+    for (const auto& o : doc.objects)
+        if (o.expansion == 0) ++counts[o.kind];
+    for (K k : {K::PlayerStart, K::StockTableSpot, K::CounterSpot, K::Counter, K::Door, K::ShopFloorArea,
+                K::StorageArea, K::Sun})
+        if (counts[k] != 1)
+            r.Error("objects", "needs exactly one " + std::string(StoreObjectKindName(k)) + " of the first store, found " +
+                                   std::to_string(counts[k]));
+    for (K k : {K::Floor, K::DropPoint, K::RackSlot, K::CustomerEntrance, K::CustomerSpawn})
+        if (counts[k] < 1) r.Error("objects", "needs at least one " + std::string(StoreObjectKindName(k)));
+    for (K k : {K::TruckInPoint, K::TruckOutPoint})
+        if (counts[k] < 2) r.Error("objects", "needs at least two of " + std::string(StoreObjectKindName(k)));
+
+    std::set<int> areas;
+    for (const auto& o : doc.objects)
+        if (o.kind == K::ExpansionArea) areas.insert(o.expansion);
+    for (std::size_t i = 0; i < doc.objects.size(); ++i) {
+        const auto& o = doc.objects[i];
+        if (o.opensWithExpansion > 0 && !areas.count(o.opensWithExpansion))
+            r.Error(Sub(At("objects", i), "opensWithExpansion"),
+                    "no expansionArea with expansion " + std::to_string(o.opensWithExpansion));
+    }
+}
+
+}  // namespace
+
+const std::vector<StoreKindInfo>& StoreObjectKinds() { return kKinds; }
+
+std::string_view StoreObjectKindName(StoreObjectKind k) {
+    for (const auto& info : kKinds)
+        if (info.kind == k) return info.name;
+    return "?";
+}
+
+std::optional<StoreObjectKind> StoreObjectKindFromName(std::string_view name) {
+    for (const auto& info : kKinds)
+        if (info.name == name) return info.kind;
+    return std::nullopt;
+}
+
+bool IsSolid(StoreObjectKind k) {
+    return k == K::Floor || k == K::Street || k == K::Wall || k == K::Counter || k == K::Door;
+}
+bool IsDrawn(StoreObjectKind k) { return IsSolid(k) || k == K::Prop || k == K::Ceiling; }
+bool IsVolume(StoreObjectKind k) { return k == K::ShopFloorArea || k == K::StorageArea || k == K::ExpansionArea; }
+
+const StoreMaterialRecord* StoreLayoutDoc::FindMaterial(std::string_view name) const {
+    for (const auto& m : materials)
+        if (m.name == name) return &m;
+    return nullptr;
+}
+
+std::vector<const StoreObjectRecord*> StoreLayoutDoc::OfKind(StoreObjectKind k) const {
+    std::vector<const StoreObjectRecord*> out;
+    for (const auto& o : objects)
+        if (o.kind == k) out.push_back(&o);
+    return out;
+}
+
+StoreLayoutLoad ParseStoreLayout(std::string_view text, std::string_view fileName) {
+    StoreLayoutLoad load;
+    Reader r(fileName, load.errors);
+    Json doc;
+    try {
+        doc = Json::parse(text.begin(), text.end());
+    } catch (const std::exception& e) {
+        r.Error("", std::string("not valid JSON: ") + e.what());
+        return load;
+    }
+    if (!doc.is_object()) {
+        r.Error("", "must be an object with \"objects\"");
+        return load;
+    }
+    r.OnlyKeys(doc, "", {"materials", "sky", "objects"});
+    ReadMaterials(r, doc, load.layout);
+    ReadSky(r, doc, load.layout);
+    auto objects = doc.find("objects");
+    if (objects == doc.end() || !objects->is_array()) {
+        r.Error("objects", objects == doc.end() ? "missing" : "must be a list");
+        return load;
+    }
+    std::set<std::string> names;
+    for (std::size_t i = 0; i < objects->size(); ++i) ReadObject(r, (*objects)[i], At("objects", i), load.layout, names);
+    CheckCounts(r, load.layout);
+    return load;
+}
+
+StoreLayoutLoad LoadStoreLayout(const std::filesystem::path& assetsDir) {
+    const std::filesystem::path file = assetsDir / kStoreLayoutFile;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        StoreLayoutLoad load;
+        load.errors.push_back(file.string() + ": cannot be read");
+        return load;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return ParseStoreLayout(text.str(), file.string());
+}
+
+StoreLayoutLoad LoadStoreLayout() { return LoadStoreLayout(eng::AssetsDir()); }
+
+std::vector<std::string> StoreLayoutErrors(const std::filesystem::path& assetsDir) {
+    return LoadStoreLayout(assetsDir).errors;
+}
+std::vector<std::string> StoreLayoutErrors() { return StoreLayoutErrors(eng::AssetsDir()); }
+
+}  // namespace garmora

@@ -1,0 +1,126 @@
+#pragma once
+// The store's layout as the content table gives it (assets/layout/store.json): materials, the
+// sky, and every object of the store and its street, each with a kind from an explicit table.
+//
+// Document:
+//   { "materials": [ { "name", "color": [r, g, b(, a)], "texture"?, "tiling"?: [u, v] } ],
+//     "sky": { "top", "horizon", "ground": colours },
+//     "objects": [ { "kind", "name", "position": [x, y, z], "size"?: [x, y, z],
+//                    "rotation"?: [x, y, z] (degrees), "material"? | "color"?, "layer"?,
+//                    "expansion"?, "opensWithExpansion"?, "intensity"?, "range"?, "text"? } ] }
+//
+// Loading collects every error in one pass, each "file: JSON path: message"; the game refuses
+// to start when the list is not empty.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace garmora {
+
+// What an object of the layout is. Solids have a mesh and a box collider; props a mesh only;
+// anchors and volumes are bare named points and boxes for other parts of the game to use.
+enum class StoreObjectKind {
+    // solids
+    Floor,    // shop and storage floors (walked on, boxes set down on)
+    Street,   // pavement and road (walked on)
+    Wall,
+    Counter,  // the checkout counter
+    Door,     // the storage-room door, closed
+    // drawn only
+    Prop,     // trim, markings, signs' boards: a box drawn without a collider
+    Ceiling,
+    Label,    // a text standing in the world
+    Light,    // an interior point light
+    Sun,      // the directional sun
+    // anchors (a pose)
+    PlayerStart,
+    StockTableSpot,   // where the store computer's table stands
+    CounterSpot,      // where the player stands to serve at the counter
+    DropPoint,        // where a delivered box is put down; used in turn, in file order
+    TruckInPoint,     // the truck's way in, from off-screen to the store front, in file order
+    TruckOutPoint,    // the truck's way out, from the store front off-screen
+    RackSlot,         // a place on the shop floor for a rack
+    CustomerEntrance, // where customers step into the store
+    CustomerSpawn,    // where customers appear in the street
+    // volumes (position = centre, size = extent)
+    ShopFloorArea,    // where store furniture may be placed
+    StorageArea,      // where storage furniture may be placed
+    ExpansionArea,    // the floor an expansion adds
+};
+
+struct StoreKindInfo {
+    std::string_view name;  // as written in the table
+    StoreObjectKind kind;
+};
+// The kind table, in the enumeration's order.
+const std::vector<StoreKindInfo>& StoreObjectKinds();
+std::string_view StoreObjectKindName(StoreObjectKind k);
+std::optional<StoreObjectKind> StoreObjectKindFromName(std::string_view name);
+bool IsSolid(StoreObjectKind k);
+bool IsDrawn(StoreObjectKind k);  // solids, props, ceilings
+bool IsVolume(StoreObjectKind k);
+
+struct StoreMaterialRecord {
+    std::string name;
+    eng::Vec4 color{1.f};
+    std::string texture;  // optional: an image of the assets' textures folder, without extension
+    eng::Vec2 tiling{1.f};
+};
+
+struct StoreSkyRecord {
+    eng::Vec4 top{0.33f, 0.56f, 0.86f, 1.f};
+    eng::Vec4 horizon{0.74f, 0.85f, 0.95f, 1.f};
+    eng::Vec4 ground{0.42f, 0.40f, 0.38f, 1.f};
+};
+
+struct StoreObjectRecord {
+    StoreObjectKind kind = StoreObjectKind::Prop;
+    std::string name;  // unique in the file: the scene object's name
+    eng::Vec3 position{0.f};
+    eng::Vec3 size{1.f};      // solids, props, ceilings, volumes
+    eng::Vec3 rotation{0.f};  // Euler degrees
+    std::string material;     // a material of the table, or empty with color set
+    eng::Vec4 color{1.f};
+    std::string layer = "Default";
+    int layerIndex = 0;
+    int expansion = 0;           // 0: the first store; n: belongs to expansion n (not built until bought)
+    int opensWithExpansion = 0;  // walls: removed when expansion n is bought
+    float intensity = 1.f;       // lights, the sun
+    float range = 10.f;          // lights
+    std::string text;            // labels
+    float textSize = 0.3f;       // labels: height of one line
+};
+
+struct StoreLayoutDoc {
+    std::vector<StoreMaterialRecord> materials;
+    StoreSkyRecord sky;
+    std::vector<StoreObjectRecord> objects;
+
+    const StoreMaterialRecord* FindMaterial(std::string_view name) const;
+    // The objects of one kind, in file order.
+    std::vector<const StoreObjectRecord*> OfKind(StoreObjectKind k) const;
+};
+
+struct StoreLayoutLoad {
+    StoreLayoutDoc layout;  // what could be read; use it only when errors is empty
+    std::vector<std::string> errors;
+    bool ok() const { return errors.empty(); }
+};
+
+// The file of the layout, relative to the content folder.
+inline constexpr std::string_view kStoreLayoutFile = "layout/store.json";
+
+// Reads and checks the layout from the content folder (eng::AssetsDir() by default).
+StoreLayoutLoad LoadStoreLayout(const std::filesystem::path& assetsDir);
+StoreLayoutLoad LoadStoreLayout();
+// Reads and checks one document; fileName prefixes every error.
+StoreLayoutLoad ParseStoreLayout(std::string_view text, std::string_view fileName);
+// The errors of the layout in the content folder; empty when the game may start.
+std::vector<std::string> StoreLayoutErrors(const std::filesystem::path& assetsDir);
+std::vector<std::string> StoreLayoutErrors();
+
+}  // namespace garmora
