@@ -108,6 +108,12 @@ public:
     void SetInputAxis(const std::string& name, float value);
     float GetAxis(const std::string& name) const;
     float GetAxisRaw(const std::string& name) const { return GetAxis(name); }
+    // The engine's own axis of that name only (the keyboard in the window), even while an
+    // on-screen control has registered the name; 0 when never set.
+    float GetInputAxis(const std::string& name) const {
+        auto it = inputAxes_.find(name);
+        return it == inputAxes_.end() ? 0.f : it->second;
+    }
 
     // ---- world taps and on-screen joysticks
     void SetWorldPicker(WorldPicker picker) { picker_ = std::move(picker); }

@@ -13,6 +13,7 @@
 #include "foundation/ui/UICanvas.h"
 #include "foundation/ui/UICanvases.h"
 #include "player_stock/delivery/DeliveryScene.h"
+#include "player_stock/player/PlayerBuilder.h"
 #include "player_stock/products/ProductCatalogue.h"
 #include "player_stock/products/ProductsManager.h"
 #include "player_stock/store/StoreBuilder.h"
@@ -101,6 +102,7 @@ void BuildGameplayScene(eng::Engine& e) {
     canvases->hintCanvas->uiCanvas = hintObject;
     canvases->boxSpecsCanvas = popUp("BoxSpecsCanvas");
     refs->UICanvases = canvases;
+    BuildPlayerAndInteraction(e, *refs);
     BuildStoreCanvas(e, *refs);
     BuildDelivery(e, *refs);
 

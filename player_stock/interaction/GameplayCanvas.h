@@ -8,8 +8,8 @@
 // hidden), armed as a click button, or armed as a hold button in the mode pick-for-placement or
 // place-in-rack. A target arms it on entry and returns it to idle on exit.
 //
-//   Start  binds the settings button to OnSettingsBttnClicked and the store button to
-//          OnTakeToBankClicked.
+//   Start  binds the settings button to OnSettingsBttnClicked (the HUD builder binds the store
+//          button to OnTakeToBankClicked).
 #include "engine/core/Component.h"
 
 namespace eng {

@@ -15,6 +15,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
@@ -73,6 +74,12 @@ private:
     void CancelRayCast();
     void TurnOnThrowBttnRed();
     void HideThrowBttnRed();
+    // Drops references to objects destroyed since they were taken.
+    void Forget();
+
+    eng::Ref<Interactable> currentRef_;
+    eng::Ref<Interactable> currentHitInteractableRef_;
+    eng::Ref<eng::GameObject> hitObjectRef_;
 };
 
 }  // namespace garmora

@@ -8,11 +8,15 @@
 //                 and the camera root eases towards it (smoothFactor).
 //   physics step  sets the body's velocity: any deflection walks at speed x 10 units per second
 //                 along the view's yaw, plus the vertical speed of the ground test; footsteps
-//                 play while walking.
+//                 play while walking (one every stepSoundDelay game seconds, the first one
+//                 delay after walking starts; none while the "sfx" setting is off).
 //   enable        cameras on, look touches forgotten, rigid body rotation frozen.
 //   disable       cameras off.
 //   start         sensx = sensy = the "cameraLookSensitivity" setting, kept within the
 //                 sensitivity bounds.
+//
+// The body's position is the capsule's centre (kBodyCentreHeight above the feet); TakePlayerTo
+// puts it at the target's position.
 //
 // It also keeps the box in the player's hands: PlayerBoxState sets it and raises
 // onPlayerBoxUpdated.
@@ -45,6 +49,7 @@ public:
     // The range of the look sensitivity (degrees per half-screen drag) the settings allow.
     static constexpr float kMinLookSensitivity = 6.f;
     static constexpr float kMaxLookSensitivity = 12.f;
+    static constexpr float kBodyCentreHeight = 0.9f;
 
     bool isDebug = false;
     eng::Transform* pickedBoxPos = nullptr;  // where a picked box is held, in front of the camera
@@ -135,6 +140,7 @@ private:
     eng::Rigidbody* rb_ = nullptr;
     eng::LookDrag look_;
     bool footsteps_ = false;
+    eng::RoutineHandle footstepRoutine_{};
     eng::Vec3 camRootRest_{0.f};
 };
 

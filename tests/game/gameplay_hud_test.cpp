@@ -1,0 +1,58 @@
+// The gameplay scene's player, HUD and joystick canvas, booted headless as the app boots them.
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiSystem.h"
+#include "foundation/startup/ReferenceManager.h"
+#include "foundation/ui/UICanvases.h"
+#include "game/support/GameplayGame.h"
+#include "player_stock/interaction/GameplayCanvas.h"
+#include "player_stock/interaction/HudLayout.h"
+#include "player_stock/interaction/InteractionManager.h"
+#include "player_stock/player/PlayerController.h"
+#include "engine/render/Camera.h"
+
+using namespace garmora;
+
+namespace {
+
+TEST(GameplayHud, TheSceneHasThePlayerTheHudAndTargetingFromThePlayersCamera) {
+    testsupport::GameplayGame game;
+    eng::Engine& e = game.Boot();
+    ReferenceManager* refs = ReferenceManager::Instance();
+    ASSERT_NE(refs, nullptr);
+    ASSERT_NE(refs->PlayerController, nullptr);
+    ASSERT_NE(refs->GameplayCanvas, nullptr);
+    ASSERT_NE(refs->InteractionManager, nullptr);
+    ASSERT_NE(refs->playerCamLerp, nullptr);
+    EXPECT_EQ(refs->InteractionManager->mainCamera, refs->PlayerController->playerCam);
+    EXPECT_EQ(eng::Camera::Main(), refs->PlayerController->playerCam) << "the player's camera is the main one";
+    EXPECT_EQ(refs->UICanvases->gameplayCanvas, refs->GameplayCanvas->gameObject());
+    ASSERT_NE(refs->UICanvases->fpcCanvas, nullptr);
+    EXPECT_TRUE(refs->UICanvases->fpcCanvas->activeInHierarchy());
+
+    auto* ui = e.GetModule<eng::ui::UiSystem>();
+    EXPECT_TRUE(ui->IsVisible(refs->GameplayCanvas->crosshair));
+    EXPECT_TRUE(ui->IsVisible(refs->GameplayCanvas->storeBttn->gameObject()));
+    EXPECT_FALSE(refs->GameplayCanvas->actionBttn->enabled()) << "idle until something is targeted";
+    EXPECT_FALSE(refs->GameplayCanvas->throwBttn->gameObject()->activeSelf());
+    EXPECT_FALSE(game.Logged("HUD layout"));
+}
+
+TEST(GameplayHud, ABadLayoutNamesTheFileAndTheField) {
+    HudLayout l = ParseHudLayout(R"({"crosshair": {"size": [10]}, "actionBttn": {"label": 3}})", "hud.json");
+    ASSERT_FALSE(l.ok());
+    auto has = [&](const std::string& text) {
+        for (const auto& e : l.errors)
+            if (e.find(text) != std::string::npos) return true;
+        return false;
+    };
+    EXPECT_TRUE(has("hud.json: crosshair.size"));
+    EXPECT_TRUE(has("hud.json: actionBttn.label"));
+    EXPECT_TRUE(has("hud.json: throwBttn: missing"));
+    EXPECT_FALSE(ParseHudLayout("{", "hud.json").ok());
+    EXPECT_TRUE(LoadHudLayout().ok()) << "the shipped layout is complete";
+}
+
+}  // namespace
