@@ -9,6 +9,7 @@
 #include "foundation/startup/ReferenceManager.h"
 #include "foundation/state/PrefsManager.h"
 #include "foundation/ui/CanvasLayer.h"
+#include "player_stock/delivery/DeliveryScene.h"
 #include "player_stock/player/PlayerBuilder.h"
 #include "player_stock/products/ProductCatalogue.h"
 #include "player_stock/products/ProductsManager.h"
@@ -67,6 +68,7 @@ void BuildGameplayScene(eng::Engine& e) {
     BuildCanvasLayer(e, *refs);
     BuildPlayerAndInteraction(e, *refs);
     BuildStoreCanvas(e, *refs);
+    BuildDelivery(e, *refs);
 
     auto* game = Make<GameManager>(e, "GameManager");
     game->giftBoxSpawnManager = giftBoxSpawner;

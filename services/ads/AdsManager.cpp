@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "foundation/state/GameConstants.h"
 #include "foundation/state/PrefsManager.h"
+#include "foundation/ui/UICanvases.h"
 
 namespace garmora {
 
@@ -23,6 +24,37 @@ void AdsManager::ShowBanner() {
     if (isAppOpenAdShowing) return;
     isBannerPresent = true;
     ++bannerShows;
+}
+
+bool AdsManager::ShowRewardedAd(RewardedAdType type, std::function<void()> onRewarded) {
+    const double now = eng::Time::realtimeSinceStartup();
+    if (isRewardedAdShowing || (lastRewardedAsk_ >= 0 && now - lastRewardedAsk_ < 0.25)) return false;
+    lastRewardedAsk_ = now;
+    const RewardedAdOutcome outcome = nextRewardedOutcome;
+    nextRewardedOutcome = RewardedAdOutcome::Watched;
+    if (outcome == RewardedAdOutcome::NoFill || outcome == RewardedAdOutcome::FailedToShow) {
+        GameConstants::ResetDeliveryRewardedInProgressStatus();
+        if (UICanvases* c = UICanvases::Instance()) c->ShowRedHint(kNoAdText);
+        return false;
+    }
+    lastRewardedType = type;
+    isRewardedAdShowing = true;
+    ++rewardedShows;
+    GameConstants::SetDeliveryRewardedInProgressStatus();
+    StartCoroutine(PlayRewarded(outcome, std::move(onRewarded)));
+    return true;
+}
+
+eng::Routine AdsManager::PlayRewarded(RewardedAdOutcome outcome, std::function<void()> onRewarded) {
+    co_await eng::WaitRealSeconds{rewardedAdSeconds};
+    isRewardedAdShowing = false;
+    if (outcome != RewardedAdOutcome::Watched) {
+        GameConstants::ResetDeliveryRewardedInProgressStatus();
+        co_return;
+    }
+    co_await eng::NextFrame{};  // the reward is granted in the frame after the ad closed
+    if (onRewarded) onRewarded();
+    GameConstants::ResetDeliveryRewardedInProgressStatus();
 }
 
 }  // namespace garmora

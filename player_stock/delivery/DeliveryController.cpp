@@ -1,0 +1,467 @@
+#include "player_stock/delivery/DeliveryController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "foundation/audio/SoundManager.h"
+#include "foundation/startup/ReferenceManager.h"
+#include "foundation/state/GameConstants.h"
+#include "foundation/state/PrefsManager.h"
+#include "foundation/ui/UICanvases.h"
+#include "player_stock/delivery/DeliveryManager.h"
+#include "player_stock/delivery/PurchaseManager.h"
+#include "player_stock/delivery/TruckController.h"
+#include "player_stock/furniture/Decor.h"
+#include "player_stock/furniture/Furniture.h"
+#include "player_stock/products/Product.h"
+#include "progression/boughtable/Boughtable.h"
+#include "services/ads/AdsManager.h"
+#include "services/analytics/GameEventsAnalytics.h"
+
+namespace garmora {
+
+namespace {
+void Show(eng::GameObject* go, bool on) {
+    if (go) go->SetActive(on);
+}
+void SetText(eng::ui::Text* t, const std::string& s) {
+    if (t) t->setText(s);
+}
+void SetFill(eng::ui::Image* i, float f) {
+    if (i) i->setFillAmount(f);
+}
+void SetButtons(eng::ui::CanvasGroup* g, float alpha, bool interactable) {
+    if (!g) return;
+    g->alpha = alpha;
+    g->interactable = interactable;
+}
+void TapFeedback() {
+    if (UICanvases* c = UICanvases::Instance()) c->VibrateAndSoundBttn(true);
+}
+}  // namespace
+
+std::string BoughtableItemName(const Boughtable* b) {
+    if (!b) return {};
+    if (b->product) return b->product->productName;
+    if (b->furniture) return b->furniture->furnitureName;
+    if (b->decor) return b->decor->decorName;
+    return {};
+}
+
+std::string BoughtableItemPicture(const Boughtable* b) {
+    if (!b) return {};
+    if (b->product) return b->product->productRender;
+    if (b->furniture) return b->furniture->furnitureRender;
+    if (b->decor) return b->decor->decorRender;
+    return {};
+}
+
+void DeliveryController::Start() {
+    Show(DeliveryPanel, false);
+    Show(deliveryQueueCounterPanel, false);
+    startFirstDelivery = deliveryInProgress = isDeliveryInstant = false;
+    deliveryTime = initialDeliveryTime;
+}
+
+PurchaseManager* DeliveryController::Maker() const {
+    if (purchaseManager) return purchaseManager;
+    ReferenceManager* refs = ReferenceManager::Instance();
+    return refs ? refs->purchaseManager : nullptr;
+}
+
+::garmora::TruckController* DeliveryController::Truck() const {
+    return TruckController;
+}
+
+DeliveryManager* DeliveryController::Saver() const {
+    if (deliveryManager) return deliveryManager;
+    ReferenceManager* refs = ReferenceManager::Instance();
+    return refs ? refs->DeliveryManager : nullptr;
+}
+
+// ---- the queue
+
+void DeliveryController::StartDelivery(const OrderedBoughtable& orderedBoughtable) {
+    if (!orderedBoughtable.second || orderedBoughtable.first < 1) {
+        GM_WARN("delivery: refused an order of ", orderedBoughtable.first, " of ",
+                orderedBoughtable.second ? BoughtableItemName(orderedBoughtable.second) : std::string("nothing"));
+        return;
+    }
+    QueueDelivery(orderedBoughtable);
+    if (!startFirstDelivery) {
+        startFirstDelivery = true;
+        deliveryCount = 0;
+        deliveryTime = initialDeliveryTime;
+        StartDelivery();
+    }
+}
+
+void DeliveryController::QueueDelivery(const OrderedBoughtable& orderedBoughtable) {
+    queuedOrderedBoughtables.push_back(orderedBoughtable);
+    boughtableDeliveryTimes.push_back(WaitFor(deliveryQueueCount));
+    boughtableDeliveryCounts.push_back(deliveryQueueCount);
+    ++deliveryQueueCount;
+}
+
+void DeliveryController::StartDelivery() {
+    if (queuedOrderedBoughtables.empty()) {
+        GM_WARN("delivery: no queued order to count down");
+        return;
+    }
+    UpdateDeliveryQueueCounter();
+    deliveryTime = WaitFor(deliveryCount);
+    SetEnergyCost(deliveryTime);
+    isDeliveryInstant = false;
+    Show(InstantDeliveryInd, false);
+    SetButtons(BottomBtnsCanvasGroup, 1.f, true);
+    Show(BottomBtns, true);
+    Boughtable* first = queuedOrderedBoughtables.front().second;
+    if (isDebug) GM_ERROR("StartDelivery Called for : ", BoughtableItemName(first));
+    if (countdown_) StopCoroutine(countdown_);
+    countdown_ = StartCoroutine(WaitAndDeliver(first));
+}
+
+void DeliveryController::UpdateDeliveryQueueCounter() {
+    const std::size_t count = queuedOrderedBoughtables.size();
+    if (count > 1) {
+        SetText(deliveryQueueCountTxt, "+" + std::to_string(count - 1));
+        Show(deliveryQueueCounterPanel, true);
+    } else {
+        Show(deliveryQueueCounterPanel, false);
+    }
+}
+
+void DeliveryController::SetEnergyCost(float deliverTime) {
+    minutes = static_cast<int>(std::ceil(deliverTime / 60.f));
+    currentEnergyCost = static_cast<float>(std::max(0, initialEnergyCost + energyIncrement * (minutes - 1)));
+    SetText(currentEnergyCostTxt, std::to_string(static_cast<int>(currentEnergyCost)));
+}
+
+std::string DeliveryController::FormatTime(float timeInSeconds) {
+    const float t = std::isfinite(timeInSeconds) ? std::max(0.f, timeInSeconds) : 0.f;
+    const int m = static_cast<int>(std::floor(t / 60.f));
+    const int s = static_cast<int>(std::floor(std::fmod(t, 60.f)));
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%02d:%02d", m, s);
+    return buf;
+}
+
+eng::Routine DeliveryController::WaitAndDeliver(Boughtable* boughtable) {
+    GameConstants::ResetDeliveryRewardedInProgressStatus();
+    GameConstants::processingSavedDeliveries = false;
+    deliveryInProgress = true;
+    truckMoveTime = deliveryTime - truckReachTime;
+    ++countdownSerial_;
+    counting_ = true;
+
+    Show(DeliveryPanel, true);
+    Show(InstantDeliveryInd, false);
+    SetButtons(BottomBtnsCanvasGroup, 1.f, true);
+    Show(BottomBtns, true);
+    SetText(titleText, "NEXT DELIVERY IN");
+    if (productIcon) productIcon->sprite = BoughtableItemPicture(boughtable);
+
+    truckMoveInvoked = false;
+    remainingTime = deliveryTime;
+    while (remainingTime > 0) {
+        SetText(timerText, FormatTime(remainingTime));
+        SetFill(timerFillImage, deliveryTime > 0 ? remainingTime / deliveryTime : 0.f);
+        if (!truckMoveInvoked && deliveryTime - remainingTime >= truckMoveTime) {
+            truckMoveInvoked = true;
+            MoveTruck_In(false);
+        }
+        co_await eng::WaitSeconds{waitForSecond};
+        remainingTime -= 1;
+        SetEnergyCost(remainingTime);
+    }
+
+    // Delivered: the order's boxes start dropping and it waits, with what is left of it, in the
+    // dropping list until its last box exists.
+    counting_ = false;
+    SetText(timerText, "00:00");
+    SetFill(timerFillImage, 0.f);
+    SetText(titleText, "DELIVERED!");
+    SetButtons(BottomBtnsCanvasGroup, 0.75f, false);
+    if (!queuedOrderedBoughtables.empty()) {
+        const OrderedBoughtable order = queuedOrderedBoughtables.front();
+        currentBoughtable = order.second;
+        currentBoughtableQuantity = order.first;
+        currentTruckStopTime = truckStopTime + 0.2f * static_cast<float>(order.first);
+        const int position = boughtableDeliveryCounts.empty() ? deliveryCount : boughtableDeliveryCounts.front();
+        queuedOrderedBoughtables.erase(queuedOrderedBoughtables.begin());
+        if (!boughtableDeliveryTimes.empty()) boughtableDeliveryTimes.erase(boughtableDeliveryTimes.begin());
+        if (!boughtableDeliveryCounts.empty()) boughtableDeliveryCounts.erase(boughtableDeliveryCounts.begin());
+        StartDrop(order.second, order.first, position);
+    } else {
+        currentBoughtable = nullptr;
+        currentBoughtableQuantity = 0;
+        currentTruckStopTime = truckStopTime;
+    }
+    ++deliveryCount;
+    if (ReferenceManager* refs = ReferenceManager::Instance())
+        if (refs->SoundManager) refs->SoundManager->PlayBoxDelivered();
+    SaveNow();
+    co_await eng::WaitRealSeconds{currentTruckStopTime};
+
+    SetButtons(BottomBtnsCanvasGroup, 1.f, true);
+    Show(BottomBtns, true);
+    MoveTruck_Out(isDeliveryInstant);
+    countdown_ = {};  // this routine ends here; the next countdown is a new one
+    if (queuedOrderedBoughtables.empty()) {
+        ResetDeliveries(false);
+    } else if (deliveryInProgress) {
+        deliveryInProgress = false;
+        StartDelivery();
+    }
+}
+
+void DeliveryController::ResetDeliveries(bool processingSavedDeliveries) {
+    Show(DeliveryPanel, false);
+    Show(InstantDeliveryInd, false);
+    startFirstDelivery = deliveryInProgress = isDeliveryInstant = false;
+    counting_ = false;
+    deliveryQueueCount = 0;
+    queuedOrderedBoughtables.clear();
+    boughtableDeliveryTimes.clear();
+    boughtableDeliveryCounts.clear();
+    if (processingSavedDeliveries) {
+        // The saved record takes the boxes not yet made over; none of them is made here.
+        for (auto& d : dropping_) StopCoroutine(d.routine);
+        dropping_.clear();
+    }
+    GameConstants::processingSavedDeliveries = processingSavedDeliveries;
+}
+
+// ---- boxes
+
+void DeliveryController::DeliverBoughtable(Boughtable* boughtable, int quantity) {
+    StartDrop(boughtable, quantity, deliveryCount);
+}
+
+void DeliveryController::StartDrop(Boughtable* boughtable, int quantity, int position) {
+    if (!boughtable || quantity < 1) {
+        GM_WARN("delivery: nothing to drop (", quantity, " of ", BoughtableItemName(boughtable), ")");
+        return;
+    }
+    DroppingOrder d;
+    d.id = nextDropId_++;
+    d.boughtable = boughtable;
+    d.boxesLeft = d.toHandOver = quantity;
+    d.deliveryCountAt = position;
+    dropping_.push_back(d);
+    const std::uint64_t id = d.id;
+    eng::RoutineHandle h = StartCoroutine(DropBoxes(id));
+    if (DroppingOrder* live = FindDrop(id)) live->routine = h;
+}
+
+DeliveryController::DroppingOrder* DeliveryController::FindDrop(std::uint64_t id) {
+    auto it = std::find_if(dropping_.begin(), dropping_.end(), [id](const DroppingOrder& d) { return d.id == id; });
+    return it == dropping_.end() ? nullptr : &*it;
+}
+
+eng::Routine DeliveryController::DropBoxes(std::uint64_t dropId) {
+    while (DroppingOrder* d = FindDrop(dropId)) {
+        if (d->toHandOver <= 0) co_return;
+        --d->toHandOver;
+        DeliverOne(d->boughtable, [this, dropId] { return ClaimBox(dropId); });
+        co_await eng::WaitRealSeconds{midDeliveryWait};
+    }
+}
+
+bool DeliveryController::ClaimBox(std::uint64_t dropId) {
+    DroppingOrder* d = FindDrop(dropId);
+    if (!d) return false;  // withdrawn: the saved record holds this box now
+    if (--d->boxesLeft <= 0)
+        dropping_.erase(std::remove_if(dropping_.begin(), dropping_.end(),
+                                       [dropId](const DroppingOrder& o) { return o.id == dropId; }),
+                        dropping_.end());
+    SaveNow();
+    return true;
+}
+
+void DeliveryController::Deliver(Boughtable* boughtable) { DeliverOne(boughtable, {}); }
+
+void DeliveryController::DeliverOne(Boughtable* boughtable, std::function<bool()> claim) {
+    eng::Transform* at = nullptr;
+    const int count = static_cast<int>(deliveryPositions.size());
+    if (count > 0) {
+        int index = PrefsManager::deliveryPosIndex();
+        if (index < 0 || index >= count) index = ((index % count) + count) % count;
+        at = deliveryPositions[static_cast<std::size_t>(index)];
+        PrefsManager::setDeliveryPosIndex((index + 1) % count);
+    }
+    if (!at) {
+        GM_WARN("delivery: no drop point; the box is made at the delivery controller");
+        at = transform();
+    }
+    deliveryPos = at;
+    if (PurchaseManager* maker = Maker()) {
+        maker->Deliver(boughtable, at, std::move(claim));
+    } else {
+        GM_WARN("delivery: no purchase manager to make the box of ", BoughtableItemName(boughtable));
+        if (claim) claim();
+    }
+    if (GameConstants::isTutorial && OnUseEnergyTutorialDone.Count() > 0) OnUseEnergyTutorialDone.Invoke();
+}
+
+// ---- instant delivery
+
+bool DeliveryController::DeliverInstantly() {
+    if (!IsCountingDown()) {
+        GM_WARN("delivery: no countdown is running to deliver at once");
+        return false;
+    }
+    isDeliveryInstant = true;
+    remainingTime = 0;
+    SetFill(timerFillImage, 0.f);
+    MoveTruck_In(true);
+    ShowHideInstantDeliveryInd();
+    return true;
+}
+
+void DeliveryController::DeliverInstantly_OnEnergy() {
+    if (!IsCountingDown()) {
+        GM_WARN("delivery: the energy delivery needs a running countdown");
+        return;
+    }
+    const float cost = currentEnergyCost;
+    if (cost <= static_cast<float>(PrefsManager::energy())) {
+        DeliverInstantly();
+        PrefsManager::setEnergy(PrefsManager::energy() - static_cast<int>(std::ceil(cost)));
+        GameEventsAnalytics::Report_CurrencySink("InstantDeliveryCost");
+    } else if (UICanvases* c = UICanvases::Instance()) {
+        c->ShowRedHint("Not enough energy!");
+    }
+    TapFeedback();
+}
+
+void DeliveryController::ShowInstantDeliveryAd() {
+    if (!IsCountingDown()) {
+        GM_WARN("delivery: the rewarded delivery needs a running countdown");
+        return;
+    }
+    AdsManager* ads = AdsManager::Instance();
+    if (!ads) {
+        GM_WARN("delivery: no ad service for a rewarded delivery");
+        if (UICanvases* c = UICanvases::Instance()) c->ShowRedHint(AdsManager::kNoAdText);
+        return;
+    }
+    GameConstants::ResetDeliveryRewardedInProgressStatus();
+    GameConstants::instantDeliveryRewarded = true;
+    const std::uint64_t askedFor = countdownSerial_;
+    eng::Ref<DeliveryController> self(this);
+    if (ads->ShowRewardedAd(RewardedAdType::Delivery, [self] {
+            if (DeliveryController* d = self.Get()) d->OnDeliverInstantlyRewardClaimed();
+        }))
+        adCountdown_ = askedFor;
+}
+
+void DeliveryController::OnDeliverInstantlyRewardClaimed() {
+    const bool forThisCountdown = adCountdown_ != 0 && adCountdown_ == countdownSerial_;
+    adCountdown_ = 0;
+    if (!forThisCountdown || !IsCountingDown()) {
+        GM_WARN("delivery: an instant-delivery reward came after its countdown ended; nothing to deliver");
+        return;
+    }
+    DeliverInstantly();
+    TapFeedback();
+}
+
+void DeliveryController::ShowHideInstantDeliveryInd() {
+    Show(BottomBtns, false);
+    if (!InstantDeliveryInd) return;
+    InstantDeliveryInd->SetActive(true);
+    // The indicator pops in from nothing each time it is played.
+    eng::Transform* t = InstantDeliveryInd->transform();
+    eng::tween::Kill(t);
+    t->setLocalScale(eng::Vec3(0.f));
+    eng::tween::Scale(t, 1.f, 0.25f);
+}
+
+// ---- the truck
+
+void DeliveryController::MoveTruck_In(bool isInstant) {
+    if (::garmora::TruckController* t = Truck()) t->DriveToStore(isInstant);
+}
+
+void DeliveryController::MoveTruck_Out(bool isInstant) {
+    if (::garmora::TruckController* t = Truck()) t->DriveFromStore(isInstant);
+}
+
+// ---- saving
+
+void DeliveryController::SaveNow() {
+    if (GameConstants::processingSavedDeliveries) return;  // a restore owns the file meanwhile
+    if (DeliveryManager* saver = Saver()) saver->SaveDeliveryData(false);
+}
+
+void DeliveryController::PopulateSavingDataLists() {
+    boughtableIndices.clear();
+    boughtableLicenseNos.clear();
+    boughtableBoxesQuantity.clear();
+    isFurniture.clear();
+    isStorageFurniture.clear();
+    isDecor.clear();
+    if (queuedOrderedBoughtables.empty() && dropping_.empty()) {
+        boughtableDeliveryTimes.clear();
+        boughtableDeliveryCounts.clear();
+        deliveryCount = 0;
+        return;
+    }
+    auto add = [this](const Boughtable* b, int quantity) {
+        bool furniture = false, storage = false, decor = false;
+        int index = 0, license = -1;
+        if (b && b->boughtableType == BoughtableType::wearable && b->product) {
+            index = b->product->indexInLicense;
+            license = b->product->licenseNum;
+        } else if (b && b->boughtableType == BoughtableType::furniture && b->furniture) {
+            furniture = true;
+            storage = b->furniture->isStorageFurniture;
+            index = storage ? b->furniture->myIndexInStorageFurnitureManager : b->furniture->myIndexInFurnitureManager;
+        } else if (b && b->boughtableType == BoughtableType::decor && b->decor) {
+            furniture = decor = true;
+            index = b->decor->myIndexInDecorManager;
+        } else {
+            GM_WARN("delivery: saving an order whose line has no item of its type");
+        }
+        boughtableIndices.push_back(index);
+        boughtableLicenseNos.push_back(license);
+        boughtableBoxesQuantity.push_back(quantity);
+        isFurniture.push_back(furniture);
+        isStorageFurniture.push_back(storage);
+        isDecor.push_back(decor);
+    };
+    for (const DroppingOrder& d : dropping_) add(d.boughtable, d.boxesLeft);
+    for (const OrderedBoughtable& o : queuedOrderedBoughtables) add(o.second, o.first);
+    if (remainingTime > 0 && !queuedOrderedBoughtables.empty() && !boughtableDeliveryTimes.empty())
+        boughtableDeliveryTimes[0] = remainingTime;
+}
+
+void DeliveryController::SetDeliverySaveData(DeliveryData& deliveryData) {
+    PopulateSavingDataLists();
+    deliveryData.deliveryCount = deliveryCount;
+    deliveryData.deliveryTime = remainingTime;
+    deliveryData.boughtableIndices = boughtableIndices;
+    deliveryData.boughtableLicenseNos = boughtableLicenseNos;
+    deliveryData.boughtableBoxesQuantity = boughtableBoxesQuantity;
+    // Orders whose boxes are being dropped are due now (a wait of 0), ahead of the queue.
+    deliveryData.boughtableDeliveryTimes.assign(dropping_.size(), 0.f);
+    deliveryData.boughtableDeliveryTimes.insert(deliveryData.boughtableDeliveryTimes.end(),
+                                                boughtableDeliveryTimes.begin(), boughtableDeliveryTimes.end());
+    deliveryData.boughtableDeliveryCounts.clear();
+    for (const DroppingOrder& d : dropping_) deliveryData.boughtableDeliveryCounts.push_back(d.deliveryCountAt);
+    deliveryData.boughtableDeliveryCounts.insert(deliveryData.boughtableDeliveryCounts.end(),
+                                                 boughtableDeliveryCounts.begin(), boughtableDeliveryCounts.end());
+    deliveryData.isFurniture = isFurniture;
+    deliveryData.isStorageFurniture = isStorageFurniture;
+    deliveryData.isDecor = isDecor;
+}
+
+}  // namespace garmora

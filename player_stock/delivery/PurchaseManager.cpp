@@ -1,0 +1,159 @@
+#include "player_stock/delivery/PurchaseManager.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/persist/Preferences.h"
+#include "engine/physics/Physics.h"
+#include "foundation/startup/ReferenceManager.h"
+#include "foundation/state/GameConstants.h"
+#include "foundation/state/PrefsManager.h"
+#include "player_stock/delivery/DeliveryController.h"
+#include "player_stock/delivery/DeliveryManager.h"
+#include "player_stock/furniture/Furniture.h"
+#include "player_stock/products/Product.h"
+#include "player_stock/store/StoreUIManager.h"
+#include "progression/boughtable/Boughtable.h"
+
+namespace garmora {
+
+namespace {
+const char* const kFirstDeliveryOrderedKey = "FirstDeliveryOrdered";
+}
+
+eng::LayerMask PurchaseManager::DefaultSurfaceLayer() {
+    return eng::LayerMask(~(eng::LayerMask::Of(GameConstants::boxLayerIndex).value |
+                            eng::LayerMask::Of(GameConstants::coProductLayerIndex).value));
+}
+
+DeliveryController* PurchaseManager::Controller() const {
+    if (deliveryController) return deliveryController;
+    ReferenceManager* refs = ReferenceManager::Instance();
+    return refs ? refs->DeliveryController : nullptr;
+}
+
+DeliveryManager* PurchaseManager::Saver() const {
+    if (deliveryManager) return deliveryManager;
+    ReferenceManager* refs = ReferenceManager::Instance();
+    return refs ? refs->DeliveryManager : nullptr;
+}
+
+void PurchaseManager::Start() {
+    started_ = true;
+    Listen();
+}
+
+void PurchaseManager::OnEnable() {
+    if (started_) Listen();
+}
+
+void PurchaseManager::OnDisable() { StoreUIManager::onBuyClicked.Unsubscribe(this); }
+
+void PurchaseManager::Listen() {
+    if (StoreUIManager::onBuyClicked.HasSubscriber(this)) return;
+    StoreUIManager::onBuyClicked.Subscribe(this, [this](const CartList& cart) {
+        OrderedBoughtables orders;
+        orders.reserve(cart.size());
+        for (const CartEntry& entry : cart) orders.emplace_back(entry.quantity, entry.boughtable);
+        ProcessPurchaseBoughtable(orders);
+    });
+}
+
+void PurchaseManager::ProcessPurchaseBoughtable(const OrderedBoughtables& orderedBoughtables) {
+    DeliveryController* controller = Controller();
+    if (!controller) {
+        GM_ERROR("purchase: no delivery controller; ", orderedBoughtables.size(), " orders are not delivered");
+        return;
+    }
+    for (const OrderedBoughtable& order : orderedBoughtables) controller->StartDelivery(order);
+    controller->UpdateDeliveryQueueCounter();
+    if (DeliveryManager* saver = Saver())
+        saver->SaveDeliveryData(true);
+    else
+        GM_WARN("purchase: no delivery saver; the queue is not written");
+    if (!PrefsManager::HasKey(kFirstDeliveryOrderedKey)) engine().prefs().SetInt(kFirstDeliveryOrderedKey, 1);
+}
+
+void PurchaseManager::Deliver(Boughtable* boughtable, eng::Transform* boxInstPos, BoxClaim claim) {
+    StartCoroutine(IeDeliver(boughtable, 1, boxInstPos, std::move(claim)));
+}
+
+eng::Routine PurchaseManager::IeDeliver(Boughtable* boughtable, int delayTimeSeconds, eng::Transform* boxInstPos,
+                                        BoxClaim claim) {
+    eng::Ref<eng::GameObject> at(boxInstPos ? boxInstPos->gameObject() : nullptr);
+    eng::Ref<Boughtable> line(boughtable);
+    co_await eng::WaitSeconds{static_cast<float>(delayTimeSeconds)};
+    if (claim && !claim()) co_return;
+    if (!line) {
+        GM_WARN("purchase: the ordered line is gone; no box");
+        co_return;
+    }
+    MakeBox(line.Get(), at ? at->transform() : transform());
+}
+
+const eng::Prefab* PurchaseManager::TemplateFor(const Boughtable& b) const {
+    switch (b.boughtableType) {
+        case BoughtableType::wearable:
+            if (!b.product) return nullptr;
+            switch (b.product->productType) {
+                case ProductType::clothes: return &clothesBoxPrefab;
+                case ProductType::purseAndPerfume: return &pursesBoxPrefab;
+                case ProductType::shoes: return &shoesBoxPrefab;
+                case ProductType::belt: return &beltsBoxPrefab;
+                case ProductType::capsAndGlasses:
+                    if (b.product->productEnum == ProductEnum::cap) return &capsBoxPrefab;
+                    if (b.product->productEnum == ProductEnum::glasses) return &glassesBoxPrefab;
+                    return nullptr;
+            }
+            return nullptr;
+        case BoughtableType::furniture: return b.furniture ? &furnitureAndDecorBoxPrefab : nullptr;
+        case BoughtableType::decor: return b.decor ? &furnitureAndDecorBoxPrefab : nullptr;
+    }
+    return nullptr;
+}
+
+DeliveredBox* PurchaseManager::MakeBox(Boughtable* boughtable, eng::Transform* boxInstPos) {
+    if (!boughtable || !boxInstPos) return nullptr;
+    const eng::Prefab* prefab = TemplateFor(*boughtable);
+    if (!prefab) {
+        GM_WARN("purchase: no box for ", BoughtableItemName(boughtable));
+        return nullptr;
+    }
+    eng::GameObject* go = engine().Instantiate(*prefab, boxInstPos->position(), boxInstPos->rotation());
+    auto* box = go ? go->GetComponent<DeliveredBox>() : nullptr;
+    if (!box) return nullptr;
+    box->boughtable = boughtable;
+    box->isBoxEmpty = false;
+    if (boughtable->boughtableType == BoughtableType::wearable) {
+        box->product = boughtable->product;
+        box->storedProductType = boughtable->product->productType;
+        box->itemCount = boughtable->product->quantityPerBox;
+    } else if (boughtable->boughtableType == BoughtableType::furniture) {
+        box->furniture = boughtable->furniture;
+        box->isStorageFurnitureBox = boughtable->furniture->isStorageFurniture;
+        box->itemCount = 1;
+    } else {
+        box->decor = boughtable->decor;
+        box->isDecorBox = true;
+        box->itemCount = 1;
+    }
+    PrefsManager::setNumOfInstBoxes(PrefsManager::numOfInstBoxes() + 1);
+    box->myKey = PrefsManager::numOfInstBoxes();
+    go->setName(std::string(DeliveredBoxKindName(box->kind)) + "_" + std::to_string(box->myKey));
+    PlaceBoxOnSurface(go->transform(), box);
+    return box;
+}
+
+bool PurchaseManager::PlaceBoxOnSurface(eng::Transform* box, DeliveredBox* boxComponent) {
+    if (!box) return false;
+    eng::RaycastHit hit;
+    if (!eng::Physics::Raycast(box->position(), {0.f, -1.f, 0.f}, &hit, eng::kInfiniteDistance, surfaceLayer)) {
+        GM_WARN("purchase: no ground under ", box->gameObject()->name(), "; it stays where it was made");
+        return false;
+    }
+    box->setPosition({hit.point.x, hit.point.y + box->localScale().y * 0.5f, hit.point.z});
+    (void)boxComponent;  // the box registry records it once there is one
+    return true;
+}
+
+}  // namespace garmora
