@@ -119,7 +119,7 @@ namespace garmora {
 class PrefsManager : public eng::Component {
 public:
     // Scene values.
-    float defaultLookSensitivity = 1.f;
+    float defaultLookSensitivity = 9.f;  // the middle of the settings slider's 6..12
     float initialCash = 500.f;
     int initialEnergy = 20;
 

@@ -37,7 +37,7 @@ const std::vector<FirstRunCase> kFirstRun = {
     {"currentDay", 1}, {"energy", 20}, {"currentExpansion", 0}, {"currentStorageExpansion", 0},
     {"TutorialCompleted", 0}, {"TutorialStepCounter", 0}, {"LicenseTutPref", 0}, {"music", 1}, {"haptics", 1},
     {"sfx", 1}, {"shopLevel", 1}, {"playerXP", 0}, {"customersServed", 0}, {"customersToLevelUp", 5},
-    {"cameraLookSensitivity", 1.f}, {"graphics", 2}, {"deliveryPosIndex", 0}, {"storage", 0},
+    {"cameraLookSensitivity", 9.f}, {"graphics", 2}, {"deliveryPosIndex", 0}, {"storage", 0},
     {"cashierLicense", 0}, {"cashierHired", 0}, {"cashierHiredOnRew", 0}, {"lastCashierHiredOnRew", 0},
     {"cashierRemTime", 0.f}, {"cashierHiredId", 0}, {"cashierSpawnedPosId", 0},
     {"hiredCashierName", std::string("John")}, {"savedCashierInst", 0}, {"rewardedCashierId", 0},
@@ -162,15 +162,15 @@ TEST(FirstRun, ReturningPlayerWithoutSensitivityKeyGetsTheDefaultOnceAndNoVarian
     eng::Prefs().Save();
     game.engine().LoadScene(kGameplayScene);
     game.engine().Step(1.f / 60.f);
-    EXPECT_EQ(PrefsManager::cameraLookSensitivity(), 1.f);
+    EXPECT_EQ(PrefsManager::cameraLookSensitivity(), 9.f);
     EXPECT_EQ(PrefsManager::playerCash(), 10.f);
     EXPECT_EQ(PrefsManager::isSmallStoreActive(), 0);
     EXPECT_EQ(PrefsManager::isNewLicensesActive(), 0);
     EXPECT_EQ(PrefsManager::currentBuildVersion(), AppVersion());
 
-    PrefsManager::setCameraLookSensitivity(2.f);
+    PrefsManager::setCameraLookSensitivity(7.f);
     game.Restart();
-    EXPECT_EQ(PrefsManager::cameraLookSensitivity(), 2.f);
+    EXPECT_EQ(PrefsManager::cameraLookSensitivity(), 7.f);
 }
 
 // ---- currencies
