@@ -1,5 +1,7 @@
 #include "foundation/app/GameScenes.h"
 
+#include "foundation/app/SnapshotSections.h"
+
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -77,7 +79,10 @@ void BuildGameplayScene(eng::Engine& e) {
 
 }  // namespace
 
-void RegisterGameScenes(eng::Engine& engine) { engine.RegisterScene(kGameplayScene, BuildGameplayScene); }
+void RegisterGameScenes(eng::Engine& engine) {
+    engine.RegisterScene(kGameplayScene, BuildGameplayScene);
+    AddGameSnapshotSections(engine);
+}
 
 const std::string& FirstScene() { return kGameplayScene; }
 
