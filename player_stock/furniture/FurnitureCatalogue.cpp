@@ -9,6 +9,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/persist/JsonRecord.h"
+#include "engine/persist/TableReader.h"
 #include "player_stock/furniture/Decor.h"
 #include "player_stock/furniture/DecorManager.h"
 #include "player_stock/furniture/FurnitureManager.h"
@@ -20,30 +21,10 @@ namespace {
 
 using Json = eng::json::Json;
 
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
-
-class Reader {
+class Reader : public eng::json::TableReader {
 public:
-    Reader(std::string_view file, std::vector<std::string>& errors) : file_(file), errors_(errors) {}
+    using TableReader::TableReader;
 
-    void Error(const std::string& path, const std::string& message) {
-        errors_.push_back(file_ + ": " + (path.empty() ? "" : path + ": ") + message);
-    }
-    void OnlyKeys(const Json& object, const std::string& path, std::initializer_list<std::string_view> allowed) {
-        for (auto it = object.begin(); it != object.end(); ++it) {
-            bool known = false;
-            for (auto a : allowed) known = known || it.key() == a;
-            if (!known) Error(path, "unknown field " + Quoted(it.key()));
-        }
-    }
-    const Json* Member(const Json& object, const std::string& path, std::string_view key) {
-        auto it = object.find(std::string(key));
-        if (it == object.end()) {
-            Error(path, "missing field " + Quoted(key));
-            return nullptr;
-        }
-        return &*it;
-    }
     void Int(const Json& o, const std::string& path, std::string_view key, int& out, int min) {
         const Json* v = Member(o, path, key);
         if (!v) return;
@@ -99,17 +80,7 @@ public:
         if (!id.empty() && !ids_.insert(id).second) Error(Sub(path, "id"), "id " + Quoted(id) + " is used twice");
     }
 
-    static std::string Sub(const std::string& path, std::string_view key) {
-        return path.empty() ? std::string(key) : path + "." + std::string(key);
-    }
-    static std::string At(std::string_view list, std::size_t i) {
-        return std::string(list) + "[" + std::to_string(i) + "]";
-    }
-    std::vector<std::string>& errors() { return errors_; }
-
 private:
-    std::string file_;
-    std::vector<std::string>& errors_;
     std::set<std::string> ids_;
 };
 

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "engine/persist/JsonRecord.h"
+#include "engine/persist/TableReader.h"
 
 namespace garmora {
 
@@ -18,7 +19,8 @@ namespace {
 
 using Json = eng::json::Json;
 
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+using eng::json::TableReader;
+std::string Quoted(std::string_view s) { return TableReader::Quoted(s); }
 
 std::string Money(float v) {
     std::ostringstream out;
@@ -34,32 +36,9 @@ std::string ProductPath(std::size_t set, std::size_t license, std::size_t produc
 }
 
 // Walks one document, collecting errors as "file: path: message".
-class Reader {
+class Reader : public eng::json::TableReader {
 public:
-    Reader(std::string_view file, std::vector<std::string>& errors) : file_(file), errors_(errors) {}
-
-    void Error(const std::string& path, const std::string& message) {
-        errors_.push_back(file_ + ": " + (path.empty() ? "" : path + ": ") + message);
-    }
-
-    // Reports every key of the object that is not one of the allowed ones.
-    void OnlyKeys(const Json& object, const std::string& path, std::initializer_list<std::string_view> allowed) {
-        for (auto it = object.begin(); it != object.end(); ++it) {
-            bool known = false;
-            for (auto a : allowed) known = known || it.key() == a;
-            if (!known) Error(path, "unknown field " + Quoted(it.key()));
-        }
-    }
-
-    // The member's value, or null with an error when it is missing (and required).
-    const Json* Member(const Json& object, const std::string& path, std::string_view key, bool required = true) {
-        auto it = object.find(std::string(key));
-        if (it == object.end()) {
-            if (required) Error(path, "missing field " + Quoted(key));
-            return nullptr;
-        }
-        return &*it;
-    }
+    using TableReader::TableReader;
 
     bool Int(const Json& object, const std::string& path, std::string_view key, int& out) {
         const Json* v = Member(object, path, key);
@@ -124,14 +103,8 @@ public:
         return v;
     }
 
-    static std::string Sub(const std::string& path, std::string_view key) {
-        return path.empty() ? std::string(key) : path + "." + std::string(key);
-    }
     static std::string At(const std::string& path, std::size_t i) { return path + "[" + std::to_string(i) + "]"; }
 
-private:
-    std::string file_;
-    std::vector<std::string>& errors_;
 };
 
 void ReadProduct(Reader& r, const Json& j, const std::string& path, std::size_t expectedIndex, ProductRecord& p) {

@@ -8,6 +8,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/persist/JsonRecord.h"
+#include "engine/persist/TableReader.h"
 #include "player_stock/store/GameLayers.h"
 
 namespace garmora {
@@ -42,7 +43,8 @@ const std::vector<StoreKindInfo> kKinds{
     {"expansionArea", K::ExpansionArea},
 };
 
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+using eng::json::TableReader;
+std::string Quoted(std::string_view s) { return TableReader::Quoted(s); }
 std::string Sub(const std::string& path, std::string_view key) { return path + "." + std::string(key); }
 std::string At(const std::string& path, std::size_t i) { return path + "[" + std::to_string(i) + "]"; }
 
@@ -59,30 +61,9 @@ std::string_view DefaultLayer(K k) {
 }
 
 // Walks one document, collecting errors as "file: path: message".
-class Reader {
+class Reader : public eng::json::TableReader {
 public:
-    Reader(std::string_view file, std::vector<std::string>& errors) : file_(file), errors_(errors) {}
-
-    void Error(const std::string& path, const std::string& message) {
-        errors_.push_back(file_ + ": " + (path.empty() ? "" : path + ": ") + message);
-    }
-
-    void OnlyKeys(const Json& object, const std::string& path, std::initializer_list<std::string_view> allowed) {
-        for (auto it = object.begin(); it != object.end(); ++it) {
-            bool known = false;
-            for (auto a : allowed) known = known || it.key() == a;
-            if (!known) Error(path, "unknown field " + Quoted(it.key()));
-        }
-    }
-
-    const Json* Member(const Json& object, const std::string& path, std::string_view key, bool required) {
-        auto it = object.find(std::string(key));
-        if (it == object.end()) {
-            if (required) Error(path, "missing field " + Quoted(key));
-            return nullptr;
-        }
-        return &*it;
-    }
+    using TableReader::TableReader;
 
     bool String(const Json& object, const std::string& path, std::string_view key, std::string& out, bool required) {
         const Json* v = Member(object, path, key, required);
@@ -167,9 +148,6 @@ public:
         return true;
     }
 
-private:
-    std::string file_;
-    std::vector<std::string>& errors_;
 };
 
 void ReadMaterials(Reader& r, const Json& doc, StoreLayoutDoc& out) {

@@ -1,0 +1,56 @@
+#pragma once
+// The shared walk of a content table: every error is collected as "file: path: message", with
+// the JSON path of the value at fault, so that a loader can report all of them in one pass.
+// Loaders derive from it and add the typed readers their table needs.
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/persist/JsonRecord.h"
+
+namespace eng::json {
+
+class TableReader {
+public:
+    TableReader(std::string_view file, std::vector<std::string>& errors) : file_(file), errors_(errors) {}
+
+    void Error(const std::string& path, const std::string& message) {
+        errors_.push_back(file_ + ": " + (path.empty() ? "" : path + ": ") + message);
+    }
+
+    // Reports every key of the object that is not one of the allowed ones.
+    void OnlyKeys(const Json& object, const std::string& path, std::initializer_list<std::string_view> allowed) {
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            bool known = false;
+            for (auto a : allowed) known = known || it.key() == a;
+            if (!known) Error(path, "unknown field " + Quoted(it.key()));
+        }
+    }
+
+    // The member's value, or null (with an error when it is required) when it is missing.
+    const Json* Member(const Json& object, const std::string& path, std::string_view key, bool required = true) {
+        auto it = object.find(std::string(key));
+        if (it == object.end()) {
+            if (required) Error(path, "missing field " + Quoted(key));
+            return nullptr;
+        }
+        return &*it;
+    }
+
+    static std::string Sub(const std::string& path, std::string_view key) {
+        return path.empty() ? std::string(key) : path + "." + std::string(key);
+    }
+    static std::string At(std::string_view list, std::size_t i) {
+        return std::string(list) + "[" + std::to_string(i) + "]";
+    }
+    static std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+    std::vector<std::string>& errors() { return errors_; }
+
+protected:
+    std::string file_;
+    std::vector<std::string>& errors_;
+};
+
+}  // namespace eng::json
