@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/Highlight.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -15,6 +16,8 @@
 #include "foundation/ui/UICanvas.h"
 #include "player_stock/store/GameLayers.h"
 #include "player_stock/interaction/GameplayCanvas.h"
+#include "player_stock/interaction/HighlightState.h"
+#include "player_stock/store/StoreLayout.h"
 #include "player_stock/furniture/FurnitureCatalogue.h"
 #include "player_stock/store/CatalogueCards.h"
 #include "player_stock/store/StorePages.h"
@@ -281,6 +284,11 @@ StoreUIManager* BuildStoreCanvas(eng::Engine& e, ReferenceManager& refs) {
     desk->AddComponent<eng::BoxCollider>()->size = {1.4f, 1.5f, 0.8f};
     desk->AddComponent<eng::MeshRenderer>(eng::Mesh::Box(), eng::Vec4{0.35f, 0.27f, 0.2f, 1.f});
     auto* computer = desk->AddComponent<StockTableInteractable>();
+    // Its silhouette lights up while the crosshair is on it.
+    auto* outline = desk->AddComponent<eng::Highlight>();
+    outline->SetOn(false);
+    computer->highlightState = desk->AddComponent<HighlightState>();
+    computer->highlightState->highlightEffect = outline;
     eng::GameObject* indicator = e.CreateObject("Indicator", desk->transform());
     indicator->transform()->setLocalPosition({0.f, 1.1f, 0.f});
     indicator->SetActive(false);

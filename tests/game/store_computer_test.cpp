@@ -2,6 +2,8 @@
 // count, buying with enough, too little and exactly enough cash, and one purchase per opening.
 #include <gtest/gtest.h>
 
+#include "engine/render/Highlight.h"
+
 #include "engine/render/Camera.h"
 #include "player_stock/interaction/GameplayCanvas.h"
 #include "player_stock/interaction/InteractionManager.h"
@@ -227,6 +229,9 @@ TEST_F(StoreComputerDesk, TargetingTheComputerBindsTheActionButtonThatOpensTheSt
     FaceTheDesk();
     EXPECT_EQ(ReferenceManager::Instance()->InteractionManager->currentHitObject, desk());
     EXPECT_EQ(Hint(), "Interact to use your computer.");
+    auto* outline = desk()->GetComponent<eng::Highlight>();
+    ASSERT_NE(outline, nullptr);
+    EXPECT_TRUE(outline->isOn()) << "the targeted computer is highlighted";
     Press(hud()->actionBttn);
     driver->WaitReal(0.5);
     EXPECT_TRUE(IsOpen());
