@@ -296,3 +296,19 @@ TEST(DeliveryClockText, RoundTripsLosslesslyAndRejectsBadText) {
     for (const char* bad : {"", "yesterday", "2024-13-01T00:00:00.0000000+00:00", "2024-05-01T14:03:27"})
         EXPECT_EQ(ParseDeliveryClockTime(bad), DeliveryClock::time_point::min()) << bad;
 }
+
+TEST_F(Delivery, LeavingTheAppAndComingBackMidCountdownKeepsTheDelivery) {
+    Buy({{1, a}});
+    Run(20.f);
+    const float left = dc->remainingTime;
+    game.engine().SetApplicationFocus(false);
+    game.engine().SetApplicationPause(true);
+    auto saved = Saved();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->boughtableBoxesQuantity, std::vector<int>{1}) << "the order is on disk while the app is away";
+    game.engine().SetApplicationPause(false);
+    game.engine().SetApplicationFocus(true);
+    EXPECT_EQ(dc->remainingTime, left);
+    ASSERT_TRUE(e().StepUntil([&] { return BoxesOf(a) == 1; }, 60 * 20, 0.05f));
+    EXPECT_TRUE(Saved()->boughtableIndices.empty()) << "delivered, so no longer saved";
+}
