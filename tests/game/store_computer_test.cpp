@@ -220,6 +220,12 @@ protected:
         desk()->transform()->setPosition(at);
         driver->Frames(6);
     }
+    // Taps the desk where it shows on screen.
+    void TapTheDesk() {
+        auto* cam = game.engine().FindObjectOfType<eng::Camera>();
+        const eng::Vec3 s = cam->WorldToScreenPoint(desk()->transform()->position());
+        driver->Tap({s.x, s.y});
+    }
     StockTableInteractable* desk() { return ReferenceManager::Instance()->StockTable; }
     GameplayCanvas* hud() { return ReferenceManager::Instance()->GameplayCanvas; }
 };
@@ -239,12 +245,19 @@ TEST_F(StoreComputerDesk, TargetingTheComputerBindsTheActionButtonThatOpensTheSt
 }
 
 TEST_F(StoreComputerDesk, WhileCarryingABoxTheComputerIsNotUsed) {
+    desk()->SetInteractable(true);
     ReferenceManager::Instance()->PlayerController->isCarryingBox = true;
     FaceTheDesk();
     EXPECT_NE(Hint(), "Interact to use your computer.");
-    EXPECT_FALSE(desk()->OnTouchUp());
+    TapTheDesk();
     driver->WaitReal(0.5);
     EXPECT_FALSE(IsOpen());
+
+    // The same tap with the hands free opens the store.
+    ReferenceManager::Instance()->PlayerController->isCarryingBox = false;
+    TapTheDesk();
+    driver->WaitReal(0.5);
+    EXPECT_TRUE(IsOpen());
 }
 
 }  // namespace
