@@ -5,6 +5,8 @@
 
 #include "engine/core/Assets.h"
 #include "engine/ui/ScrollRect.h"
+#include "foundation/state/GameConstants.h"
+#include "engine/localization/Localization.h"
 #include "player_stock/furniture/Decor.h"
 #include "player_stock/furniture/DecorManager.h"
 #include "player_stock/furniture/Furniture.h"
@@ -32,7 +34,16 @@ TEST_F(Catalogue, CardsPrintPricesInTheirOwnFormat) {
     EXPECT_EQ(TextOf(tee->productNumberText), "3");
     EXPECT_EQ(tee->productImage->sprite, tee->product->productRender);
     EXPECT_EQ(tee->rackImage->sprite, tee->clothesRackSprite);
-    EXPECT_EQ(Product("Cotton Shorts")->genderIconImage->sprite, tee->maleIconSprite);
+    ProductCard* shorts = Product("Cotton Shorts");
+    const std::pair<ProductGender, std::string> icons[] = {
+        {ProductGender::unisex, tee->unisexIconSprite}, {ProductGender::male, tee->maleIconSprite},
+        {ProductGender::female, tee->femaleIconSprite}, {ProductGender::trans, tee->maleIconSprite},
+        {ProductGender::lgbtq, tee->maleIconSprite}};
+    for (const auto& [gender, icon] : icons) {
+        shorts->product->productGender = gender;
+        shorts->InitUI();
+        EXPECT_EQ(shorts->genderIconImage->sprite, icon) << static_cast<int>(gender);
+    }
 
     Click("Furniture");
     FurnitureCard* rail = FurniturePiece("Clothes Rail");
@@ -120,6 +131,27 @@ TEST_F(Catalogue, CartLineButtonsStepTheLineAndMinusAtOneRemovesIt) {
     EXPECT_EQ(TextOf(store->totalPriceText), "$ 1600.00");
 }
 
+TEST_F(Catalogue, InTheSmallStoreTutorialOrderStepCartLineButtonsDoNothing) {
+    Open();
+    ProductCard* card = Product("Striped Tee");
+    AddToCart(card, 2);
+    CartCard* line = card->instCartCard.Get();
+    ASSERT_NE(line, nullptr);
+    PrefsManager::setIsSmallStoreActive(1);
+    PrefsManager::setTutorialCompleted(0);
+    PrefsManager::setTutorialStep(14);
+    GameConstants::isTutorial = true;
+    Press(line->plusQuantityBttn);
+    EXPECT_EQ(line->quantityInCart, 2);
+    Press(line->minusQuantityBttn);
+    EXPECT_EQ(line->quantityInCart, 2);
+    PrefsManager::setTutorialStep(15);  // past the order step the buttons work again
+    Press(line->plusQuantityBttn);
+    GameConstants::isTutorial = false;
+    EXPECT_EQ(line->quantityInCart, 3);
+    EXPECT_EQ(store->orderedBoughtables.at(0).quantity, 3);
+}
+
 TEST_F(Catalogue, TheCountLabelPadsToTwoDigits) {
     struct Case {
         int lines;
@@ -129,6 +161,13 @@ TEST_F(Catalogue, TheCountLabelPadsToTwoDigits) {
         store->UpdateLockedBttnText(c.lines);
         EXPECT_EQ(TextOf(store->cartQuantityText), c.text);
     }
+    // In Arabic the number comes first, then three blanks and the word.
+    eng::loc::Localization* loc = eng::loc::Loc();
+    ASSERT_TRUE(loc->LoadText(R"({"language": "Arabic", "code": "ar", "rightToLeft": true, "terms": {"Items": "Word"}})",
+                              "ar.json"));
+    ASSERT_TRUE(loc->SetLanguage("Arabic"));
+    store->UpdateLockedBttnText(3);
+    EXPECT_EQ(TextOf(store->cartQuantityText), "03   Word");
 }
 
 TEST_F(Catalogue, StorageRacksJoinTheFurniturePageOnceTheStorageRoomIsOwned) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/Highlight.h"
+#include "foundation/state/GameConstants.h"
 
 #include "engine/render/Camera.h"
 #include "player_stock/interaction/GameplayCanvas.h"
@@ -165,6 +166,39 @@ TEST_F(StoreComputer, ADoubleTapOnBuyChargesAndOrdersOnce) {
     Click("Buy");
     EXPECT_EQ(buys.raised, 2);
     EXPECT_EQ(Cents(PrefsManager::playerCash()), 52000);
+}
+
+TEST_F(StoreComputer, TheTutorialEventsFollowClearingAndBuyingOnlyDuringTheTutorial) {
+    std::vector<std::string> seen;
+    StoreUIManager::onCartCleared.Subscribe(this, [&] { seen.push_back("cleared"); });
+    StoreUIManager::onBuyClicked.Subscribe(this, [&](const CartList&) { seen.push_back("buy"); });
+    StoreUIManager::onBuyClickedSimple.Subscribe(this, [&] {
+        seen.push_back("simple " + std::to_string(Cents(PrefsManager::playerTutOrderCash())) + " " +
+                       std::to_string(Cents(PrefsManager::playerCash())));
+    });
+    PrefsManager::setPlayerCash(1000.f);
+    Open();
+    AddToCart(Product("Striped Tee"), 1);
+    Click("Clear");
+    AddToCart(Product("Striped Tee"), 1);
+    Click("Buy");
+    driver->WaitReal(0.6);
+    EXPECT_EQ(seen, (std::vector<std::string>{"buy"}));
+
+    seen.clear();
+    GameConstants::isTutorial = true;
+    Open();  // the opening empties the cart too
+    AddToCart(Product("Striped Tee"), 1);
+    Click("Clear");
+    AddToCart(Product("Plain Hoodie"), 1);  // 140
+    Click("Buy");
+    GameConstants::isTutorial = false;
+    // The tutorial's order cash is set before its event, and the cash is taken after it.
+    EXPECT_EQ(seen, (std::vector<std::string>{"cleared", "cleared", "buy", "simple 14000 91000"}));
+    EXPECT_EQ(Cents(PrefsManager::playerCash()), 77000);
+    StoreUIManager::onCartCleared.Unsubscribe(this);
+    StoreUIManager::onBuyClicked.Unsubscribe(this);
+    StoreUIManager::onBuyClickedSimple.Unsubscribe(this);
 }
 
 TEST_F(StoreComputer, DesignEventsNameEveryBoughtUnit) {
