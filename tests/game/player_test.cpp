@@ -166,6 +166,18 @@ TEST_F(PlayerWorld, ATeleportTakesTheTargetsPositionAndSignedPitch) {
     EXPECT_GT(view.y, 0.f) << "looking up";
 }
 
+TEST_F(PlayerWorld, ATeleportKeepsAViewSteeperThanTheLookClampsWhileTheLookIsLocked) {
+    Spawn();
+    auto* target = engine().CreateObject("CounterView")->transform();
+    target->setPosition({0, PlayerController::kBodyCentreHeight, 1});
+    target->setEulerAngles({60.f, 0.f, 0.f});  // looking steeply down at a counter
+    player->LockCamRotation();
+    player->TakePlayerTo(target);
+    EXPECT_NEAR(player->xrot, 60.f, 1e-3f);
+    Frame();
+    EXPECT_NEAR(eng::EulerAngles(player->playerCamRoot->rotation()).x, 60.f, 1e-2f);
+}
+
 TEST_F(PlayerWorld, ACarriedBoxStateSetToFalseKeepsTheOldBox) {
     Spawn();
     int raised = 0;
