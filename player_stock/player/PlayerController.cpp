@@ -79,7 +79,7 @@ void PlayerController::UnlockCamRotation() {
 void PlayerController::ApplyView(const eng::Quat& source, bool moveBody, const eng::Vec3& position) {
     delta = eng::Vec2(0.f);
     const eng::Vec3 e = eng::EulerAngles(source);
-    xrot = glm::clamp(Signed(e.x), lookClampUp, lookClampDown);
+    xrot = Signed(e.x);
     yrot = Signed(e.y);
     if (moveBody) {
         transform()->setPosition(position);

@@ -284,6 +284,41 @@ TEST_F(Targeting, HoldModeWithNoModeKeepsTheEarlierFlags) {
     EXPECT_FALSE(hud->actionBttnContinuous->isPickForPlacement);
 }
 
+TEST_F(Targeting, ClickModeKeepsTheModeFlagsAndListenersAndPickWinsOverRack) {
+    hud->ActivateActionBttn(false, true, true);
+    EXPECT_TRUE(hud->actionBttnContinuous->isPickForPlacement);
+    EXPECT_FALSE(hud->actionBttnContinuous->isPlaceInRack);
+    int clicks = 0;
+    hud->actionBttn->onClick.AddListener([&] { ++clicks; });
+    hud->ActivateActionBttn(true, false, true);
+    EXPECT_FALSE(hud->actionBttnContinuous->isOn);
+    EXPECT_TRUE(hud->actionBttn->enabled());
+    EXPECT_TRUE(hud->actionBttnContinuous->isPickForPlacement) << "click mode leaves the flags";
+    EXPECT_FALSE(hud->actionBttnContinuous->isPlaceInRack);
+    EXPECT_EQ(hud->actionBttn->onClick.Count(), 1u) << "and the listeners";
+    hud->ResetActionBttn();
+}
+
+TEST_F(Targeting, ToggleHighlightFlipsUnlessStopped) {
+    auto* go = engine().CreateObject("Lamp");
+    auto* effect = go->AddComponent<eng::Highlight>();
+    effect->SetOn(false);
+    auto* hs = go->AddComponent<HighlightState>();
+    hs->highlightEffect = effect;
+    hs->ToggleHighlight();
+    EXPECT_TRUE(hs->isHighlighted);
+    EXPECT_TRUE(effect->isOn());
+    hs->stopHighlight = true;
+    hs->ToggleHighlight();
+    EXPECT_TRUE(hs->isHighlighted) << "kept while stopped";
+    EXPECT_FALSE(effect->isOn());
+    hs->SetHighlight(true);
+    EXPECT_FALSE(effect->isOn());
+    hs->stopHighlight = false;
+    hs->SetHighlight(false);
+    EXPECT_TRUE(hs->isHighlighted) << "SetHighlight leaves the flag";
+}
+
 // ---- taps on world objects
 
 struct TapCase {
@@ -376,6 +411,107 @@ TEST_F(Targeting, TheRedThrowIndicatorShowsForNearTargetsWhileCarryingOnceTheTut
     pc->isCarryingBox = false;
     PhysicsStep();
     EXPECT_FALSE(red->activeSelf()) << "empty hands hide it";
+}
+
+}  // namespace
+
+namespace {
+
+class ThrowIndicator : public Targeting {
+protected:
+    void SetUp() override {
+        Targeting::SetUp();
+        pc = engine().CreateObject("Carrier")->AddComponent<PlayerController>();
+        im->playerController = pc;
+        pc->isCarryingBox = true;
+        red = hud->throwBttnRedGO;
+        PrefsManager::setTutorialCompleted(1);
+    }
+    // Puts the target's face `d` units along the ray.
+    void FaceAt(Probe* p, float d) {
+        PhysicsStep();
+        const float now = im->raycastHit.distance;
+        p->transform()->setPosition(p->transform()->position() + eng::Vec3{0, 0, d - now});
+        PhysicsStep();
+    }
+    PlayerController* pc = nullptr;
+    eng::GameObject* red = nullptr;
+};
+
+TEST_F(ThrowIndicator, ShowsAtExactlyTheThrowRangeAndHidesBeyondIt) {
+    Probe* p = MakeProbe("Rack", {0, 0, 3}, GL::kInteractable);
+    FaceAt(p, 2.5f);
+    ASSERT_EQ(im->currentHitObject, p);
+    ASSERT_FLOAT_EQ(im->raycastHit.distance, 2.5f);
+    EXPECT_TRUE(red->activeSelf());
+    FaceAt(p, 2.52f);
+    EXPECT_FALSE(red->activeSelf());
+}
+
+struct GateCase {
+    const char* what;
+    int tutorialCompleted, smallStore, newLicences, step;
+    bool changes;
+};
+
+class ThrowIndicatorGate : public ThrowIndicator, public ::testing::WithParamInterface<GateCase> {};
+
+TEST_P(ThrowIndicatorGate, ChangesOnlyOnceTheTutorialsAreDone) {
+    const GateCase& c = GetParam();
+    PrefsManager::setTutorialCompleted(c.tutorialCompleted);
+    PrefsManager::setIsSmallStoreActive(c.smallStore);
+    PrefsManager::setIsNewLicensesActive(c.newLicences);
+    PrefsManager::setTutorialStep(c.step);
+    MakeProbe("Far", {0, 0, 6}, GL::kInteractable);
+    red->SetActive(true);
+    PhysicsStep();
+    ASSERT_NE(im->currentHitObject, nullptr);
+    EXPECT_EQ(red->activeSelf(), !c.changes) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ThrowIndicatorGate,
+    ::testing::Values(GateCase{"main tutorial not completed", 0, 0, 0, 30, false},
+                      GateCase{"small store before step 16", 1, 1, 0, 15, false},
+                      GateCase{"small store at step 16", 1, 1, 0, 16, true},
+                      GateCase{"small store with the new licences", 1, 1, 1, 3, true},
+                      GateCase{"ordinary store", 1, 0, 0, 0, true}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+TEST_F(ThrowIndicator, ForgettingOneTargetLeavesTheIndicatorAndTheLastInteractable) {
+    Probe* p = MakeProbe("Counter", {0, 0, 2.2f}, GL::kInteractable);
+    Probe* other = MakeProbe("Other", {3, 0, 4}, GL::kInteractable);
+    PhysicsStep();
+    ASSERT_EQ(im->currentHitObject, p);
+    ASSERT_TRUE(red->activeSelf());
+    log.clear();
+    im->ResetRaycastIfInteractableIs(other);
+    EXPECT_EQ(im->currentHitObject, p) << "another interactable: nothing happens";
+    EXPECT_TRUE(log.empty());
+    im->castRay = false;
+    im->ResetRaycastIfInteractableIs(p);
+    EXPECT_EQ(log, (std::vector<std::string>{"Counter exit"}));
+    EXPECT_EQ(im->currentHitObject, nullptr);
+    EXPECT_FALSE(im->hasHitObject);
+    EXPECT_EQ(im->hitObject, nullptr);
+    EXPECT_EQ(im->currentHitInteractable, p);
+    EXPECT_TRUE(im->castRay);
+    EXPECT_TRUE(red->activeSelf()) << "the red indicator is left as it was";
+    log.clear();
+    PhysicsStep();
+    EXPECT_EQ(log, (std::vector<std::string>{"Counter hit"})) << "entered again at the next step";
+}
+
+TEST_F(Targeting, TargetingSwitchesOnOneGameSecondAfterStart) {
+    auto* late = engine().CreateObject("LateManager")->AddComponent<InteractionManager>();
+    late->castRay = false;
+    Frame();
+    EXPECT_EQ(late->interactableLayerMask, GL::kInteractable);
+    EXPECT_EQ(late->wallInteractableLayerMask, GL::kFurniture);
+    engine().StepSeconds(0.9f);
+    EXPECT_FALSE(late->castRay);
+    engine().StepSeconds(0.2f);
+    EXPECT_TRUE(late->castRay);
 }
 
 }  // namespace

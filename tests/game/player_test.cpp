@@ -166,6 +166,47 @@ TEST_F(PlayerWorld, ATeleportTakesTheTargetsPositionAndSignedPitch) {
     EXPECT_GT(view.y, 0.f) << "looking up";
 }
 
+TEST_F(PlayerWorld, ATeleportKeepsAViewSteeperThanTheLookClampsWhileTheLookIsLocked) {
+    Spawn();
+    auto* target = engine().CreateObject("CounterView")->transform();
+    target->setPosition({0, PlayerController::kBodyCentreHeight, 1});
+    target->setEulerAngles({60.f, 0.f, 0.f});  // looking steeply down at a counter
+    player->LockCamRotation();
+    player->TakePlayerTo(target);
+    EXPECT_NEAR(player->xrot, 60.f, 1e-3f);
+    Frame();
+    EXPECT_NEAR(eng::EulerAngles(player->playerCamRoot->rotation()).x, 60.f, 1e-2f);
+}
+
+TEST_F(PlayerWorld, ComingBackFromAPauseForgetsTheLookFingerAndDropsTheStick) {
+    Spawn();
+    play().Press(2, {900, 300});
+    play().Move(2, {1000, 300});
+    const float turned = player->yrot;
+    ASSERT_GT(turned, 0.f);
+    Stick(0, 1);
+    play().Pause();
+    play().Resume();
+    EXPECT_FLOAT_EQ(input().GetAxis("VerticalJ"), 0.f) << "the stick is dropped";
+    play().Move(2, {1200, 300});
+    play().Release(2, {1200, 300});
+    EXPECT_FLOAT_EQ(player->yrot, turned) << "the finger is forgotten";
+}
+
+TEST_F(PlayerWorld, TurningTheViewToATransformLeavesTheBodyWhereItIs) {
+    Spawn();
+    const eng::Vec3 body = player->transform()->position();
+    auto* view = engine().CreateObject("TutorialView")->transform();
+    view->setPosition({6, 2, 6});
+    view->setEulerAngles({350.f, 200.f, 0.f});
+    player->ResetCamRotation(view);
+    EXPECT_NEAR(player->xrot, -10.f, 1e-3f);
+    EXPECT_NEAR(player->yrot, -160.f, 1e-3f);
+    Frame();
+    EXPECT_NEAR(glm::length(player->transform()->position() - body), 0.f, 0.02f);
+    EXPECT_NEAR(glm::dot(player->playerCamRoot->forward(), view->forward()), 1.f, 1e-4f);
+}
+
 TEST_F(PlayerWorld, ACarriedBoxStateSetToFalseKeepsTheOldBox) {
     Spawn();
     int raised = 0;
@@ -236,6 +277,35 @@ TEST_F(CamLerp, TheMoveRunsOnRealTimeOnceStarted) {
     engine().StepSeconds(0.6f);
     eng::Time::setTimeScale(1.f);
     EXPECT_NEAR(glm::length(root->position() - a->position()), 0.f, 1e-4f);
+}
+
+TEST_F(CamLerp, TheStartWaitsOnGameTimeAndTheMoveTakesItsTimeInRealTime) {
+    lerp->timeToLerp = 1.f;
+    const eng::Vec3 start = root->position();
+    eng::Time::setTimeScale(0.f);
+    lerp->LerpToPos(a, false, false);
+    engine().StepSeconds(0.5f);
+    EXPECT_NEAR(glm::length(root->position() - start), 0.f, 1e-5f) << "the wait does not pass while time stands";
+    eng::Time::setTimeScale(1.f);
+    engine().StepSeconds(0.12f);  // the wait ends
+    eng::Time::setTimeScale(0.f);
+    engine().StepSeconds(0.5f);
+    const float half = glm::length(root->position() - start) / glm::length(a->position() - start);
+    EXPECT_NEAR(half, 0.5f, 0.06f) << "half way after half the time";
+    engine().StepSeconds(0.6f);
+    eng::Time::setTimeScale(1.f);
+    EXPECT_NEAR(glm::length(root->position() - a->position()), 0.f, 1e-4f);
+    EXPECT_FALSE(lerp->allowLerp);
+    EXPECT_FLOAT_EQ(lerp->t, 0.f);
+}
+
+TEST_F(CamLerp, ResetInstantlyPutsTheRootBackAtTheReturnPose) {
+    lerp->LerpToPos(a, true, false);
+    Settle();
+    lerp->ResetCamInstantly();
+    EXPECT_NEAR(glm::length(root->position() - eng::Vec3{0, 1.6f, 0}), 0.f, 1e-5f);
+    EXPECT_NEAR(std::abs(glm::dot(root->rotation(), eng::Quat{1, 0, 0, 0})), 1.f, 1e-5f);
+    EXPECT_FALSE(lerp->isAway());
 }
 
 }  // namespace
