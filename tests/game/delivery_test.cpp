@@ -218,6 +218,9 @@ TEST_F(Delivery, ARewardedAdEndsTheRunningCountdown) {
     Run(1.f);
     dc->ShowInstantDeliveryAd();
     EXPECT_TRUE(GameConstants::deliveryRewardedInProgress);
+    dc->ShowInstantDeliveryAd();  // a second tap while the ad shows
+    EXPECT_TRUE(GameConstants::deliveryRewardedInProgress) << "the showing ad keeps its flags";
+    EXPECT_TRUE(GameConstants::instantDeliveryRewarded);
     Run(1.f);  // the stand-in ad shows 0.5 s, the reward comes a frame later
     EXPECT_TRUE(dc->isDeliveryInstant);
     EXPECT_FALSE(GameConstants::deliveryRewardedInProgress);
