@@ -139,6 +139,42 @@ TEST_F(Delivery, BoxesArriveAfterTheirWaitsOneByOneAtTheDropPointsInTurn) {
     EXPECT_TRUE(Saved()->boughtableIndices.empty());
 }
 
+TEST_F(Delivery, TheTruckSetsOffWithItsTravelTimeLeftArrivesAtZeroAndStaysForTheBoxes) {
+    dc->initialDeliveryTime = 12;
+    eng::PathFollower* follower = dc->TruckController->truckSplineMove;
+    int arrivals = 0;
+    follower->onEnd.Subscribe(&arrivals, [&] { ++arrivals; });
+    Buy({{3, a}});
+    Run(6.5f);
+    EXPECT_EQ(truckStarts, 0) << "not before 5 s are left";
+    Run(1.f);
+    EXPECT_EQ(truckStarts, 1);
+    EXPECT_EQ(dc->timerText->text(), "00:05");
+    ASSERT_TRUE(e().StepUntil([&] { return dc->titleText->text() == "DELIVERED!"; }, 200, 0.05f));
+    EXPECT_EQ(dc->timerText->text(), "00:00");
+    Run(0.1f);
+    EXPECT_EQ(arrivals, 1) << "the truck is at the store as the count ends";
+    // It stands 2 + 0.2 x 3 s, then leaves.
+    Run(2.4f);
+    EXPECT_EQ(truckStarts, 1);
+    Run(0.2f);
+    EXPECT_EQ(truckStarts, 2);
+    EXPECT_EQ(BoxesOf(a), 3);
+    follower->onEnd.Unsubscribe(&arrivals);
+}
+
+TEST_F(Delivery, EveryDroppedBoxTellsTheTutorial) {
+    GameConstants::isTutorial = true;
+    int told = 0;
+    DeliveryController::OnUseEnergyTutorialDone.Subscribe(&told, [&] { ++told; });
+    dc->initialDeliveryTime = 1;
+    Buy({{2, a}});
+    Run(2.f);
+    DeliveryController::OnUseEnergyTutorialDone.Unsubscribe(&told);
+    GameConstants::isTutorial = false;
+    EXPECT_EQ(told, 2);
+}
+
 TEST(DeliveryEnergyCost, FirstMinuteThenEachFurtherStartedMinute) {
     testsupport::GameplayGame game;
     game.Boot();
