@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/nav/PathFollower.h"
 #include "engine/persist/JsonRecord.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "foundation/saves/DeliveryData.h"
 #include "foundation/startup/ReferenceManager.h"
@@ -152,6 +153,8 @@ TEST_F(Delivery, TheTruckSetsOffWithItsTravelTimeLeftArrivesAtZeroAndStaysForThe
     EXPECT_EQ(dc->timerText->text(), "00:05");
     ASSERT_TRUE(e().StepUntil([&] { return dc->titleText->text() == "DELIVERED!"; }, 200, 0.05f));
     EXPECT_EQ(dc->timerText->text(), "00:00");
+    EXPECT_FLOAT_EQ(dc->BottomBtnsCanvasGroup->alpha, 0.75f) << "the instant buttons are dimmed while boxes drop";
+    EXPECT_FALSE(dc->BottomBtnsCanvasGroup->interactable);
     Run(0.1f);
     EXPECT_EQ(arrivals, 1) << "the truck is at the store as the count ends";
     // It stands 2 + 0.2 x 3 s, then leaves.
@@ -160,6 +163,8 @@ TEST_F(Delivery, TheTruckSetsOffWithItsTravelTimeLeftArrivesAtZeroAndStaysForThe
     Run(0.2f);
     EXPECT_EQ(truckStarts, 2);
     EXPECT_EQ(BoxesOf(a), 3);
+    EXPECT_FLOAT_EQ(dc->BottomBtnsCanvasGroup->alpha, 1.f);
+    EXPECT_TRUE(dc->BottomBtnsCanvasGroup->interactable);
     follower->onEnd.Unsubscribe(&arrivals);
 }
 
