@@ -110,6 +110,11 @@ TEST_F(Delivery, BoxesArriveAfterTheirWaitsOneByOneAtTheDropPointsInTurn) {
     // The countdown ends after its 55th one-second tick; boxes show 1 s after their hand-over.
     ASSERT_TRUE(e().StepUntil([&] { return BoxesOf(a) == 2; }, 160, 0.05f));
     EXPECT_EQ(dc->titleText->text(), "DELIVERED!");
+    auto between = Saved();  // between the two orders: the next one with its full wait
+    ASSERT_TRUE(between);
+    EXPECT_EQ(between->boughtableBoxesQuantity, std::vector<int>{1});
+    EXPECT_EQ(between->boughtableDeliveryTimes, std::vector<float>{75});
+    EXPECT_LE(between->deliveryTime, 0.f);
     for (auto* box : Boxes()) {
         EXPECT_EQ(box->product, a->product);
         EXPECT_EQ(box->itemCount, a->product->quantityPerBox);
@@ -178,6 +183,12 @@ TEST_F(Delivery, EveryDroppedBoxTellsTheTutorial) {
     DeliveryController::OnUseEnergyTutorialDone.Unsubscribe(&told);
     GameConstants::isTutorial = false;
     EXPECT_EQ(told, 2);
+}
+
+TEST(DeliveryTimerText, WholeMinutesAndSecondsOfTwoDigitsAtLeast) {
+    const std::pair<float, const char*> table[] = {{0, "00:00"},     {5, "00:05"},    {59.9f, "00:59"}, {60, "01:00"},
+                                                   {75.5f, "01:15"}, {600, "10:00"}, {6000, "100:00"}};
+    for (auto [t, text] : table) EXPECT_EQ(DeliveryController::FormatTime(t), text) << t;
 }
 
 TEST(DeliveryEnergyCost, FirstMinuteThenEachFurtherStartedMinute) {
