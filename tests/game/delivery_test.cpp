@@ -204,8 +204,11 @@ TEST(DeliveryEnergyCost, FirstMinuteThenEachFurtherStartedMinute) {
 }
 
 TEST_F(Delivery, EnergyBuysTheDeliveryNowWithExactlyThePrice) {
+    dc->initialDeliveryTime = 62;
     Buy({{1, a}});
-    Run(3.f);  // 52 s left: the price is 2
+    EXPECT_EQ(dc->currentEnergyCostTxt->text(), "4");
+    Run(3.f);  // 59 s left: the price has fallen to 2
+    EXPECT_EQ(dc->currentEnergyCostTxt->text(), "2");
     PrefsManager::setEnergy(2);
     dc->DeliverInstantly_OnEnergy();
     EXPECT_EQ(PrefsManager::energy(), 0);
