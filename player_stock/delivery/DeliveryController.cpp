@@ -353,6 +353,11 @@ void DeliveryController::ShowInstantDeliveryAd() {
         if (UICanvases* c = UICanvases::Instance()) c->ShowRedHint(AdsManager::kNoAdText);
         return;
     }
+    if (ads->isRewardedAdShowing) {
+        // A second tap while the ad shows: the showing ad keeps its reward flags.
+        GM_WARN("delivery: a rewarded ad is already showing");
+        return;
+    }
     GameConstants::ResetDeliveryRewardedInProgressStatus();
     GameConstants::instantDeliveryRewarded = true;
     const std::uint64_t askedFor = countdownSerial_;
@@ -361,6 +366,8 @@ void DeliveryController::ShowInstantDeliveryAd() {
             if (DeliveryController* d = self.Get()) d->OnDeliverInstantlyRewardClaimed();
         }))
         adCountdown_ = askedFor;
+    else
+        GameConstants::ResetDeliveryRewardedInProgressStatus();
 }
 
 void DeliveryController::OnDeliverInstantlyRewardClaimed() {

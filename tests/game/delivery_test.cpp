@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/nav/PathFollower.h"
 #include "engine/persist/JsonRecord.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "foundation/saves/DeliveryData.h"
 #include "foundation/startup/ReferenceManager.h"
@@ -109,6 +110,11 @@ TEST_F(Delivery, BoxesArriveAfterTheirWaitsOneByOneAtTheDropPointsInTurn) {
     // The countdown ends after its 55th one-second tick; boxes show 1 s after their hand-over.
     ASSERT_TRUE(e().StepUntil([&] { return BoxesOf(a) == 2; }, 160, 0.05f));
     EXPECT_EQ(dc->titleText->text(), "DELIVERED!");
+    auto between = Saved();  // between the two orders: the next one with its full wait
+    ASSERT_TRUE(between);
+    EXPECT_EQ(between->boughtableBoxesQuantity, std::vector<int>{1});
+    EXPECT_EQ(between->boughtableDeliveryTimes, std::vector<float>{75});
+    EXPECT_LE(between->deliveryTime, 0.f);
     for (auto* box : Boxes()) {
         EXPECT_EQ(box->product, a->product);
         EXPECT_EQ(box->itemCount, a->product->quantityPerBox);
@@ -139,6 +145,52 @@ TEST_F(Delivery, BoxesArriveAfterTheirWaitsOneByOneAtTheDropPointsInTurn) {
     EXPECT_TRUE(Saved()->boughtableIndices.empty());
 }
 
+TEST_F(Delivery, TheTruckSetsOffWithItsTravelTimeLeftArrivesAtZeroAndStaysForTheBoxes) {
+    dc->initialDeliveryTime = 12;
+    eng::PathFollower* follower = dc->TruckController->truckSplineMove;
+    int arrivals = 0;
+    follower->onEnd.Subscribe(&arrivals, [&] { ++arrivals; });
+    Buy({{3, a}});
+    Run(6.5f);
+    EXPECT_EQ(truckStarts, 0) << "not before 5 s are left";
+    Run(1.f);
+    EXPECT_EQ(truckStarts, 1);
+    EXPECT_EQ(dc->timerText->text(), "00:05");
+    ASSERT_TRUE(e().StepUntil([&] { return dc->titleText->text() == "DELIVERED!"; }, 200, 0.05f));
+    EXPECT_EQ(dc->timerText->text(), "00:00");
+    EXPECT_FLOAT_EQ(dc->BottomBtnsCanvasGroup->alpha, 0.75f) << "the instant buttons are dimmed while boxes drop";
+    EXPECT_FALSE(dc->BottomBtnsCanvasGroup->interactable);
+    Run(0.1f);
+    EXPECT_EQ(arrivals, 1) << "the truck is at the store as the count ends";
+    // It stands 2 + 0.2 x 3 s, then leaves.
+    Run(2.4f);
+    EXPECT_EQ(truckStarts, 1);
+    Run(0.2f);
+    EXPECT_EQ(truckStarts, 2);
+    EXPECT_EQ(BoxesOf(a), 3);
+    EXPECT_FLOAT_EQ(dc->BottomBtnsCanvasGroup->alpha, 1.f);
+    EXPECT_TRUE(dc->BottomBtnsCanvasGroup->interactable);
+    follower->onEnd.Unsubscribe(&arrivals);
+}
+
+TEST_F(Delivery, EveryDroppedBoxTellsTheTutorial) {
+    GameConstants::isTutorial = true;
+    int told = 0;
+    DeliveryController::OnUseEnergyTutorialDone.Subscribe(&told, [&] { ++told; });
+    dc->initialDeliveryTime = 1;
+    Buy({{2, a}});
+    Run(2.f);
+    DeliveryController::OnUseEnergyTutorialDone.Unsubscribe(&told);
+    GameConstants::isTutorial = false;
+    EXPECT_EQ(told, 2);
+}
+
+TEST(DeliveryTimerText, WholeMinutesAndSecondsOfTwoDigitsAtLeast) {
+    const std::pair<float, const char*> table[] = {{0, "00:00"},     {5, "00:05"},    {59.9f, "00:59"}, {60, "01:00"},
+                                                   {75.5f, "01:15"}, {600, "10:00"}, {6000, "100:00"}};
+    for (auto [t, text] : table) EXPECT_EQ(DeliveryController::FormatTime(t), text) << t;
+}
+
 TEST(DeliveryEnergyCost, FirstMinuteThenEachFurtherStartedMinute) {
     testsupport::GameplayGame game;
     game.Boot();
@@ -152,8 +204,11 @@ TEST(DeliveryEnergyCost, FirstMinuteThenEachFurtherStartedMinute) {
 }
 
 TEST_F(Delivery, EnergyBuysTheDeliveryNowWithExactlyThePrice) {
+    dc->initialDeliveryTime = 62;
     Buy({{1, a}});
-    Run(3.f);  // 52 s left: the price is 2
+    EXPECT_EQ(dc->currentEnergyCostTxt->text(), "4");
+    Run(3.f);  // 59 s left: the price has fallen to 2
+    EXPECT_EQ(dc->currentEnergyCostTxt->text(), "2");
     PrefsManager::setEnergy(2);
     dc->DeliverInstantly_OnEnergy();
     EXPECT_EQ(PrefsManager::energy(), 0);
@@ -218,6 +273,9 @@ TEST_F(Delivery, ARewardedAdEndsTheRunningCountdown) {
     Run(1.f);
     dc->ShowInstantDeliveryAd();
     EXPECT_TRUE(GameConstants::deliveryRewardedInProgress);
+    dc->ShowInstantDeliveryAd();  // a second tap while the ad shows
+    EXPECT_TRUE(GameConstants::deliveryRewardedInProgress) << "the showing ad keeps its flags";
+    EXPECT_TRUE(GameConstants::instantDeliveryRewarded);
     Run(1.f);  // the stand-in ad shows 0.5 s, the reward comes a frame later
     EXPECT_TRUE(dc->isDeliveryInstant);
     EXPECT_FALSE(GameConstants::deliveryRewardedInProgress);

@@ -78,16 +78,26 @@ TEST_F(Truck, ReachesTheStoreAtItsTravelTimeAndReportsTheEndOnce) {
 }
 
 TEST_F(Truck, LeavesAlongTheWayOutAndASwapStartsTheNewPath) {
-    truck->DriveToStore(false);
-    Run(2.f);
-    truck->DriveFromStore(true);  // the way out, in its own 5 s
-    EXPECT_EQ(follower->path(), out);
-    EXPECT_NEAR(At().z, 0.f, 1e-3f);
-    Run(4.9f);
-    EXPECT_EQ(ends, 0);
-    Run(0.2f);
-    EXPECT_EQ(ends, 1);
-    EXPECT_NEAR(At().z, 30.f, 1e-3f);
+    // Distinct times, so that each drive is seen to take its own.
+    times->truckLeaveTime = 7.f;
+    times->truckLeaveTimeInstant = 3.f;
+    struct Case {
+        bool instant;
+        float travel;
+    };
+    for (Case c : {Case{true, 3.f}, Case{false, 7.f}}) {
+        truck->DriveToStore(false);
+        Run(2.f);
+        ends = 0;
+        truck->DriveFromStore(c.instant);  // the way out, from the middle of the way in
+        EXPECT_EQ(follower->path(), out);
+        EXPECT_NEAR(At().z, 0.f, 1e-3f);
+        Run(c.travel - 0.1f);
+        EXPECT_EQ(ends, 0) << c.travel;
+        Run(0.2f);
+        EXPECT_EQ(ends, 1) << c.travel;
+        EXPECT_NEAR(At().z, 30.f, 1e-3f);
+    }
 }
 
 TEST_F(Truck, TyresSpeedUpOver2_25SecondsAndStopDeadOnArrival) {
