@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/persist/TextFile.h"
 
 namespace eng::loc {
 namespace {
@@ -47,14 +48,12 @@ int Localization::LoadFolder(const std::filesystem::path& folder) {
 }
 
 bool Localization::LoadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    const auto text = ReadTextFile(file);
+    if (!text) {
         GM_ERROR("localisation: cannot read ", file.string(), "; that language is not loaded");
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return LoadText(text.str(), file.string());
+    return LoadText(*text, file.string());
 }
 
 bool Localization::LoadText(const std::string& text, const std::string& origin) {

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/persist/TextFile.h"
 
 namespace fs = std::filesystem;
 
@@ -55,12 +56,7 @@ bool DataFolder::Exists(const std::string& name) const {
 std::optional<std::string> DataFolder::Read(const std::string& name) const {
     auto p = PathOf(name);
     if (p.empty()) return std::nullopt;
-    std::ifstream in(p, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return ss.str();
+    return ReadTextFile(p);
 }
 
 bool DataFolder::Write(const std::string& name, const std::string& text) {

@@ -8,6 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/script/PlayDriver.h"
+#include "engine/persist/TextFile.h"
 
 namespace eng {
 namespace {
@@ -240,11 +241,9 @@ ScriptOutcome ScriptPlayer::PlaySource(const std::string& source) {
 }
 
 ScriptOutcome ScriptPlayer::PlayFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {kScriptBad, "cannot read script " + path, false};
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return PlaySource(ss.str());
+    const auto text = ReadTextFile(path);
+    if (!text) return {kScriptBad, "cannot read script " + path, false};
+    return PlaySource(*text);
 }
 
 }  // namespace eng

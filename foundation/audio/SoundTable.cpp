@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "foundation/audio/SoundManager.h"
+#include "engine/persist/TextFile.h"
 
 namespace garmora {
 namespace {
@@ -173,15 +174,13 @@ SoundTableLoad ParseSoundTable(std::string_view text, std::string_view fileName)
 
 SoundTableLoad LoadSoundTable(const std::filesystem::path& assetsDir) {
     const std::filesystem::path file = assetsDir / kSoundTableFile;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    const auto text = eng::ReadTextFile(file);
+    if (!text) {
         SoundTableLoad out;
         out.errors.push_back(file.string() + ": cannot be read");
         return out;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseSoundTable(text.str(), file.string());
+    return ParseSoundTable(*text, file.string());
 }
 
 void CheckSoundClips(const SoundTable& table, const eng::audio::AudioModule& audio, std::string_view fileName,

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/ui/Graphic.h"
+#include "engine/persist/TextFile.h"
 
 namespace garmora {
 namespace {
@@ -141,15 +142,13 @@ CanvasLayerLayoutLoad ParseCanvasLayerLayout(std::string_view text, std::string_
 
 CanvasLayerLayoutLoad LoadCanvasLayerLayout(const std::filesystem::path& assetsDir) {
     const std::filesystem::path file = assetsDir / kCanvasLayerLayoutFile;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    const auto text = eng::ReadTextFile(file);
+    if (!text) {
         CanvasLayerLayoutLoad load;
         load.errors.push_back(file.string() + ": cannot be read; the built-in layout is used");
         return load;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseCanvasLayerLayout(text.str(), file.string());
+    return ParseCanvasLayerLayout(*text, file.string());
 }
 
 }  // namespace garmora

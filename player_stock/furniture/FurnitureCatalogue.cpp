@@ -14,6 +14,7 @@
 #include "player_stock/furniture/DecorManager.h"
 #include "player_stock/furniture/FurnitureManager.h"
 #include "player_stock/storage/StorageManager.h"
+#include "engine/persist/TextFile.h"
 
 namespace garmora {
 
@@ -133,14 +134,6 @@ void ReadFurnitureList(Reader& r, const Json& doc, std::string_view key, std::ve
     }
 }
 
-std::string ReadWhole(const std::filesystem::path& file, bool& ok) {
-    std::ifstream in(file, std::ios::binary);
-    ok = static_cast<bool>(in);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 }  // namespace
 
 void ParseFurnitureTable(std::string_view text, std::string_view fileName, FurnitureCatalogueLoad& load) {
@@ -190,13 +183,12 @@ FurnitureCatalogueLoad LoadFurnitureCatalogue(const std::filesystem::path& asset
     };
     for (const Table& t : {Table{kFurnitureCatalogueFile, ParseFurnitureTable}, Table{kDecorCatalogueFile, ParseDecorTable}}) {
         const std::filesystem::path file = assetsDir / t.file;
-        bool ok = false;
-        const std::string text = ReadWhole(file, ok);
-        if (!ok) {
+        const auto text = eng::ReadTextFile(file);
+        if (!text) {
             load.errors.push_back(file.string() + ": cannot be read");
             continue;
         }
-        t.parse(text, file.string(), load);
+        t.parse(*text, file.string(), load);
     }
     return load;
 }

@@ -6,6 +6,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/persist/TextFile.h"
 
 namespace garmora {
 
@@ -83,15 +84,13 @@ HudLayout ParseHudLayout(const std::string& text, const std::string& fileName) {
 
 HudLayout LoadHudLayout() {
     const auto path = eng::AssetsDir() / "ui" / "gameplay_hud.json";
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const auto text = eng::ReadTextFile(path);
+    if (!text) {
         HudLayout out;
         out.errors.push_back(path.string() + ": cannot be read");
         return out;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ParseHudLayout(ss.str(), path.string());
+    return ParseHudLayout(*text, path.string());
 }
 
 }  // namespace garmora

@@ -12,6 +12,7 @@
 
 #include "engine/persist/JsonRecord.h"
 #include "engine/persist/TableReader.h"
+#include "engine/persist/TextFile.h"
 
 namespace garmora {
 
@@ -291,15 +292,13 @@ void CheckProductCatalogue(const ProductCatalogue& catalogue, std::string_view f
 CatalogueLoad LoadProductCatalogue(const std::filesystem::path& assetsDir) {
     const std::filesystem::path file = assetsDir / kProductCatalogueFile;
     const std::string fileName = file.string();
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    const auto text = eng::ReadTextFile(file);
+    if (!text) {
         CatalogueLoad out;
         out.errors.push_back(file.string() + ": cannot be read");
         return out;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    CatalogueLoad out = ParseProductCatalogue(text.str(), fileName);
+    CatalogueLoad out = ParseProductCatalogue(*text, fileName);
     CheckProductCatalogue(out.catalogue, fileName, out.errors);
     return out;
 }

@@ -10,6 +10,7 @@
 #include "engine/persist/JsonRecord.h"
 #include "engine/persist/TableReader.h"
 #include "player_stock/store/GameLayers.h"
+#include "engine/persist/TextFile.h"
 
 namespace garmora {
 
@@ -363,15 +364,13 @@ StoreLayoutLoad ParseStoreLayout(std::string_view text, std::string_view fileNam
 
 StoreLayoutLoad LoadStoreLayout(const std::filesystem::path& assetsDir) {
     const std::filesystem::path file = assetsDir / kStoreLayoutFile;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    const auto text = eng::ReadTextFile(file);
+    if (!text) {
         StoreLayoutLoad load;
         load.errors.push_back(file.string() + ": cannot be read");
         return load;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseStoreLayout(text.str(), file.string());
+    return ParseStoreLayout(*text, file.string());
 }
 
 StoreLayoutLoad LoadStoreLayout() { return LoadStoreLayout(eng::AssetsDir()); }
