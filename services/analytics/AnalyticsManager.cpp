@@ -11,7 +11,7 @@ void AnalyticsManager::OnDestroy() { eng::ReleaseInstance(instance_, this); }
 
 void AnalyticsManager::Send_DesignEvent(const std::string& designEvent) {
     if (designEvent.empty()) return;
-    AnalyticsOutbox::Send({"GameAnalytics", "Design", {{"eventId", designEvent}}, {}});
+    AnalyticsOutbox::Send({"GameEvents", "Design", {{"eventId", designEvent}}, {}});
 }
 
 }  // namespace garmora

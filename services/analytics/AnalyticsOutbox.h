@@ -9,7 +9,7 @@
 namespace garmora {
 
 struct AnalyticsEvent {
-    std::string service;  // "GameAnalytics" (custom and progression events), "AppMetrics" (JSON events)
+    std::string service;  // "GameEvents" (custom and progression events), "JsonEvents" (JSON events)
     std::string name;
     std::vector<std::pair<std::string, std::string>> params;
     std::string body;  // JSON body of app-metrics events

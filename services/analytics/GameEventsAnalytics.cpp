@@ -9,7 +9,7 @@
 namespace garmora {
 
 namespace {
-const char* kService = "GameAnalytics";
+const char* kService = "GameEvents";
 
 std::string FloatText(float f) {
     char buf[32];

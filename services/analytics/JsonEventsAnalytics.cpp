@@ -24,7 +24,7 @@ std::string JsonEventsAnalytics::NestedJson(const std::vector<std::string>& text
 
 void JsonEventsAnalytics::ReportProgressionCustomEvent(LevelStatus status, const std::vector<std::string>& texts) {
     if (texts.empty()) return;
-    AnalyticsOutbox::Send({"AppMetrics", LevelStatusName(status), {}, NestedJson(texts)});
+    AnalyticsOutbox::Send({"JsonEvents", LevelStatusName(status), {}, NestedJson(texts)});
 }
 
 }  // namespace garmora
