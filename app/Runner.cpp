@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <memory>
 
 #include "app/Screenshot.h"
 #include "app/Script.h"
@@ -12,48 +13,76 @@
 #include "engine/Setup.h"
 #include "foundation/app/ContentCheck.h"
 #include "foundation/app/GameScenes.h"
+#include "foundation/state/PreferenceTable.h"
+#include "engine/persist/Preferences.h"
 
 namespace garmora::app {
 namespace {
 
-int RunHeadless(const RunOptions& o) {
+std::unique_ptr<eng::Engine> BootHeadless(const RunOptions& o, bool writePrefs) {
     eng::EngineOptions eo;
     eo.dataDir = o.dataDir;
     eo.seed = o.seed;
     eo.headless = true;
-    eng::Engine engine(eo);
-    eng::InstallHeadlessModules(engine);
-    RegisterGameScenes(engine);
-    engine.LoadScene(FirstScene());
+    auto engine = std::make_unique<eng::Engine>(eo);
+    eng::InstallHeadlessModules(*engine);
+    if (writePrefs) WritePrefOptions(*engine, o);
+    RegisterGameScenes(*engine);
+    engine->LoadScene(FirstScene());
+    return engine;
+}
+
+int RunHeadless(const RunOptions& o) {
+    std::unique_ptr<eng::Engine> engine = BootHeadless(o, true);
 
     const float dt = static_cast<float>(o.step);
-    ScriptRun scripted{o.script, o.dumpState, o.step, [&engine](const std::string& path, std::string& error) {
-                           if (SaveScreenshot(engine, path)) return true;
-                           error = "no screenshot written to " + path;
-                           return false;
-                       }};
+    ScriptRun scripted;
+    scripted.scriptPath = o.script;
+    scripted.dumpPath = o.dumpState;
+    scripted.step = o.step;
+    scripted.screenshot = [&engine](const std::string& path, std::string& error) {
+        if (SaveScreenshot(*engine, path)) return true;
+        error = "no screenshot written to " + path;
+        return false;
+    };
+    // The system ends the left app: no quit steps run. The game boots again over the same data.
+    scripted.restart = [&engine, &o](std::string&) -> eng::Engine* {
+        engine->SetApplicationFocus(false);
+        engine->SetApplicationPause(true);
+        engine.reset();
+        engine = BootHeadless(o, false);
+        return engine.get();
+    };
     int code = 0;
     if (!o.script.empty()) {
-        code = PlayScript(engine, scripted);
+        code = PlayScript(*engine, scripted);
     } else if (o.frames >= 0) {
-        for (int i = 0; i < o.frames && !engine.quitRequested(); ++i) engine.Step(dt);
+        for (int i = 0; i < o.frames && !engine->quitRequested(); ++i) engine->Step(dt);
     } else {
         const double seconds = o.seconds >= 0 ? o.seconds : 10.0;
-        while (engine.time().timeAsDouble + 1e-9 < seconds && !engine.quitRequested()) {
-            engine.Step(dt);
-            if (engine.time().timeScale <= 0 && engine.time().unscaledTimeAsDouble > seconds + 600) break;
+        while (engine->time().timeAsDouble + 1e-9 < seconds && !engine->quitRequested()) {
+            engine->Step(dt);
+            if (engine->time().timeScale <= 0 && engine->time().unscaledTimeAsDouble > seconds + 600) break;
         }
     }
-    if (!o.screenshot.empty() && !SaveScreenshot(engine, o.screenshot) && code == 0) code = 1;
+    if (!o.screenshot.empty() && !SaveScreenshot(*engine, o.screenshot) && code == 0) code = 1;
     // Leaving the app: the pause callbacks run (that is when the game saves), then quit.
-    engine.SetApplicationPause(true);
-    engine.Quit();
-    if (!DumpState(engine, scripted) && code == 0) code = 1;
+    engine->SetApplicationPause(true);
+    engine->Quit();
+    if (!DumpState(*engine, scripted) && code == 0) code = 1;
     ReleaseScreenshots();
     return code;
 }
 
 }  // namespace
+
+void WritePrefOptions(eng::Engine& engine, const RunOptions& o) {
+    if (o.prefs.empty()) return;
+    for (const std::string& p : o.prefs)
+        if (const std::string why = WritePreference(engine.prefs(), p); !why.empty())
+            GM_ERROR("--pref ", p, ": ", why);
+    engine.prefs().Save();
+}
 
 int Run(const RunOptions& o) {
     try {

@@ -2,6 +2,11 @@
 // Runs the game: headless on a fixed step, or in the desktop window.
 #include <cstdint>
 #include <string>
+#include <vector>
+
+namespace eng {
+class Engine;
+}
 
 namespace garmora::app {
 
@@ -15,7 +20,13 @@ struct RunOptions {
     std::string script;     // headless: input script to play (--script)
     std::string dumpState;  // write the state snapshot here at exit (--dump-state)
     std::string screenshot;  // headless: write a PNG of the last frame here
+    // KEY=VALUE preferences written into the store before the game boots (--pref), in order.
+    std::vector<std::string> prefs;
+    bool seedGiven = false, stepGiven = false;  // on the command line
 };
+
+// Writes the --pref values into the engine's preference store and saves it.
+void WritePrefOptions(eng::Engine& engine, const RunOptions& options);
 
 int Run(const RunOptions& options);
 

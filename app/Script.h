@@ -15,6 +15,7 @@ struct ScriptRun {
     std::string dumpPath;    // empty: no snapshot
     double step = 1.0 / 60.0;
     eng::ScriptPlayer::ScreenshotHook screenshot;  // empty without a renderer
+    eng::ScriptPlayer::RestartHook restart;        // empty: the script cannot restart the game
 };
 
 // Plays the script (if any) on a running engine; prints a failure naming the line on stderr and

@@ -109,6 +109,7 @@ int RunWindow(const RunOptions& o) {
     eo.headless = false;
     eng::Engine engine(eo);
     eng::InstallHeadlessModules(engine);
+    WritePrefOptions(engine, o);
     auto* rs = engine.GetModule<eng::RenderSystem>();
 
     // Sound through the mixer; with no audio device the silent output stays.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/Runner.h"
+#include "app/ScriptOptions.h"
 
 int main(int argc, char** argv) {
     CLI::App cli{"Garmora: run a clothing store. Without --headless the game opens a window."};
@@ -16,8 +17,11 @@ int main(int argc, char** argv) {
     auto* seconds = cli.add_option("--seconds", opt.seconds, "Headless: run this many seconds of game time, then exit")
                        ->check(CLI::NonNegativeNumber);
     frames->excludes(seconds);
-    cli.add_option("--step", opt.step, "Headless: seconds per frame (default 1/60)")->check(CLI::PositiveNumber);
-    cli.add_option("--seed", opt.seed, "Seed of the random source");
+    auto* step = cli.add_option("--step", opt.step, "Headless: seconds per frame (default 1/60)")->check(CLI::PositiveNumber);
+    auto* seed = cli.add_option("--seed", opt.seed, "Seed of the random source");
+    cli.add_option("--pref", opt.prefs,
+                   "KEY=VALUE: write a preference of the game before it boots (repeatable)")
+        ->allow_extra_args(false);
     cli.add_option("--script", opt.script, "Headless: play this input script, then exit")
         ->check(CLI::ExistingFile)
         ->excludes(frames)
@@ -29,6 +33,17 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         const int code = cli.exit(e);
         return code == 0 ? 0 : 2;
+    }
+    opt.seedGiven = seed->count() > 0;
+    opt.stepGiven = step->count() > 0;
+    std::string error;
+    if (!garmora::app::ApplyScriptOptionsLine(opt, error)) {
+        std::fprintf(stderr, "garmora: %s: %s\n", opt.script.c_str(), error.c_str());
+        return 2;
+    }
+    if (!garmora::app::CheckPrefOptions(opt, error)) {
+        std::fprintf(stderr, "garmora: %s\n", error.c_str());
+        return 2;
     }
     return garmora::app::Run(opt);
 }

@@ -169,4 +169,29 @@ bool PlayDriver::HasVisibleText(const std::string& text) const {
     return false;
 }
 
+bool PlayDriver::ShowsTextOrName(const std::string& key) const {
+    if (HasVisibleText(key)) return true;
+    auto* u = ui();
+    if (!u) return false;
+    for (const ui::UiCanvasDraw& canvas : u->DrawList())
+        for (const auto& item : canvas.items) {
+            if (!item.Visible()) continue;
+            for (const GameObject* g = item.object; g; g = g->transform()->parent() ? g->transform()->parent()->gameObject() : nullptr)
+                if (g->name() == key) return true;
+        }
+    return false;
+}
+
+PlayDriver::WaitOutcome PlayDriver::WaitUntilShown(const std::string& key, double seconds) {
+    const double target = engine_.time().timeAsDouble + seconds + 1e-9;
+    const double realStart = engine_.time().unscaledTimeAsDouble;
+    while (!engine_.quitRequested()) {
+        if (ShowsTextOrName(key)) return WaitOutcome::Shown;
+        if (engine_.time().timeAsDouble >= target) return WaitOutcome::TimedOut;
+        if (engine_.time().unscaledTimeAsDouble - realStart > seconds + stalledWaitLimit) return WaitOutcome::Stalled;
+        engine_.Step(dt_);
+    }
+    return WaitOutcome::TimedOut;
+}
+
 }  // namespace eng

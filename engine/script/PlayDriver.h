@@ -56,6 +56,12 @@ public:
     void Resume();
     // True when a visible element shows exactly this text.
     bool HasVisibleText(const std::string& text) const;
+    // True when a visible element shows exactly this text or is named so.
+    bool ShowsTextOrName(const std::string& textOrName) const;
+    enum class WaitOutcome { Shown, TimedOut, Stalled };
+    // Frames until ShowsTextOrName holds; gives up when gameSeconds of game time pass first, or
+    // when game time stands still for stalledWaitLimit real seconds.
+    WaitOutcome WaitUntilShown(const std::string& textOrName, double gameSeconds);
 
     // Lower level: one finger event, then frames until the input queue has taken it.
     void Press(int finger, const Vec2& screen);

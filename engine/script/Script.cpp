@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "engine/core/Engine.h"
@@ -79,6 +80,8 @@ const CommandSyntax kCommands[] = {
     {"resume", ScriptCommand::Op::Resume, 0, false, false, "resume"},
     {"screenshot", ScriptCommand::Op::Screenshot, 0, true, true, "screenshot PATH"},
     {"expect-text", ScriptCommand::Op::ExpectText, 0, true, true, "expect-text TEXT"},
+    {"wait-until", ScriptCommand::Op::WaitUntil, 1, true, true, "wait-until TEXT SECONDS"},
+    {"restart", ScriptCommand::Op::Restart, 0, false, false, "restart"},
     {"quit", ScriptCommand::Op::Quit, 0, false, false, "quit"},
 };
 
@@ -96,6 +99,7 @@ std::string CheckRanges(const ScriptCommand& c) {
                 return "N must be a whole number of frames, 0 or more";
             break;
         case Op::Hold:
+        case Op::WaitUntil:
             if (!seconds(c.numbers[0])) return "SECONDS must be between 0 and 86400";
             break;
         case Op::Drag:
@@ -108,6 +112,12 @@ std::string CheckRanges(const ScriptCommand& c) {
         default: break;
     }
     return {};
+}
+
+std::string FormatSeconds(double v) {
+    std::ostringstream out;
+    out << v;
+    return out.str();
 }
 
 }  // namespace
@@ -184,9 +194,17 @@ void ScriptPlayer::Note(const std::string& s) const {
         std::fprintf(stderr, "garmora: script %s\n", s.c_str());
 }
 
+Engine* ScriptPlayer::Restart(std::string& error) {
+    if (!restart_) {
+        error = "this run cannot restart the game";
+        return nullptr;
+    }
+    return restart_(error);
+}
+
 ScriptOutcome ScriptPlayer::Play(const std::vector<ScriptCommand>& commands) {
     using Op = ScriptCommand::Op;
-    PlayDriver d(engine_, dt_);
+    auto driver = std::make_unique<PlayDriver>(*engine_, dt_);
     ScriptOutcome out;
     auto failAt = [&](const ScriptCommand& c, int code, const std::string& msg) {
         out.exitCode = code;
@@ -194,7 +212,8 @@ ScriptOutcome ScriptPlayer::Play(const std::vector<ScriptCommand>& commands) {
         return out;
     };
     for (const ScriptCommand& c : commands) {
-        if (engine_.quitRequested()) break;
+        if (engine_->quitRequested()) break;
+        PlayDriver& d = *driver;
         const auto& n = c.numbers;
         switch (c.op) {
             case Op::Wait:
@@ -228,6 +247,23 @@ ScriptOutcome ScriptPlayer::Play(const std::vector<ScriptCommand>& commands) {
                 if (!d.HasVisibleText(c.text))
                     return failAt(c, kScriptFailed, "expect-text: no visible element shows \"" + c.text + "\"");
                 break;
+            case Op::WaitUntil: {
+                const auto r = d.WaitUntilShown(c.text, n[0]);
+                if (r == PlayDriver::WaitOutcome::Stalled)
+                    return failAt(c, kScriptFailed, "wait-until: game time stood still before \"" + c.text + "\" showed");
+                if (r == PlayDriver::WaitOutcome::TimedOut)
+                    return failAt(c, kScriptFailed, "wait-until: \"" + c.text + "\" did not show within " +
+                                                        FormatSeconds(n[0]) + " s");
+                break;
+            }
+            case Op::Restart: {
+                std::string err;
+                Engine* next = Restart(err);
+                if (!next) return failAt(c, kScriptBad, "restart: " + err);
+                engine_ = next;
+                driver = std::make_unique<PlayDriver>(*engine_, dt_);
+                break;
+            }
             case Op::Quit: out.quit = true; return out;
         }
     }

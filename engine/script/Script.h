@@ -14,6 +14,8 @@
 //   pause | resume          the app leaving and coming back
 //   screenshot PATH
 //   expect-text TEXT        a visible element shows exactly TEXT
+//   wait-until TEXT SECONDS frames until a visible element shows TEXT or is named TEXT
+//   restart                 the app is left and the game boots again on the same data
 //   quit
 // TEXT is the rest of the line, or a "double-quoted" string (for leading or trailing spaces or
 // " #"). The whole script is checked before anything plays.
@@ -27,7 +29,7 @@ class Engine;
 
 struct ScriptCommand {
     enum class Op { Wait, WaitReal, Frames, Tap, Click, Hold, Drag, Joystick, Look, Pause, Resume, Screenshot,
-                    ExpectText, Quit };
+                    ExpectText, WaitUntil, Restart, Quit };
     Op op = Op::Frames;
     int line = 0;
     std::string text;             // TEXT or PATH
@@ -56,9 +58,13 @@ class ScriptPlayer {
 public:
     // Writes a picture of the screen to path; false with a reason. Filled in by the renderer.
     using ScreenshotHook = std::function<bool(const std::string& path, std::string& error)>;
+    // Drops the running game as the system ends a left app and boots it again; returns the new
+    // engine, or null with a reason. Filled in by the runner.
+    using RestartHook = std::function<Engine*(std::string& error)>;
 
-    explicit ScriptPlayer(Engine& engine, float dt = 1.f / 60.f) : engine_(engine), dt_(dt) {}
+    explicit ScriptPlayer(Engine& engine, float dt = 1.f / 60.f) : engine_(&engine), dt_(dt) {}
     void setScreenshotHook(ScreenshotHook hook) { screenshot_ = std::move(hook); }
+    void setRestartHook(RestartHook hook) { restart_ = std::move(hook); }
     // Where progress warnings go (stderr by default).
     void setLog(std::function<void(const std::string&)> log) { log_ = std::move(log); }
 
@@ -69,9 +75,12 @@ public:
 
 private:
     void Note(const std::string& s) const;
-    Engine& engine_;
+    // The restart command: the new engine, or null with a reason.
+    Engine* Restart(std::string& error);
+    Engine* engine_;
     float dt_;
     ScreenshotHook screenshot_;
+    RestartHook restart_;
     std::function<void(const std::string&)> log_;
 };
 

@@ -1,0 +1,96 @@
+#include "app/ScriptOptions.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "app/Runner.h"
+#include "foundation/state/PreferenceTable.h"
+
+namespace garmora::app {
+
+namespace {
+
+// "--name value" or "--name=value" at words[i]; advances i past what it took.
+bool TakeValue(const std::vector<std::string>& words, std::size_t& i, const std::string& name, std::string& value,
+               std::string& error) {
+    const std::string& w = words[i];
+    if (w.size() > name.size() && w.compare(0, name.size() + 1, name + "=") == 0) {
+        value = w.substr(name.size() + 1);
+        return true;
+    }
+    if (i + 1 >= words.size()) {
+        error = name + " needs a value";
+        return false;
+    }
+    value = words[++i];
+    return true;
+}
+
+std::string OptionName(const std::string& word) { return word.substr(0, word.find('=')); }
+
+}  // namespace
+
+bool ApplyScriptOptionsLine(RunOptions& o, std::string& error) {
+    if (o.script.empty()) return true;
+    std::ifstream in(o.script);
+    std::string line;
+    if (!in || !std::getline(in, line)) return true;  // an unreadable script is reported when it is played
+    if (line.rfind("#!", 0) != 0) return true;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::istringstream words_in(line.substr(2));
+    std::vector<std::string> words;
+    for (std::string w; words_in >> w;) words.push_back(w);
+
+    std::vector<std::string> prefs;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::string name = OptionName(words[i]);
+        std::string value;
+        if (name == "--seed") {
+            if (!TakeValue(words, i, name, value, error)) break;
+            std::uint64_t seed = 0;
+            const auto r = std::from_chars(value.data(), value.data() + value.size(), seed);
+            if (r.ec != std::errc() || r.ptr != value.data() + value.size()) {
+                error = "--seed takes a whole number, not '" + value + "'";
+                break;
+            }
+            if (!o.seedGiven) o.seed = seed;
+        } else if (name == "--step") {
+            if (!TakeValue(words, i, name, value, error)) break;
+            double step = 0;
+            const auto r = std::from_chars(value.data(), value.data() + value.size(), step);
+            if (r.ec != std::errc() || r.ptr != value.data() + value.size() || !std::isfinite(step) || step <= 0) {
+                error = "--step takes a number above 0, not '" + value + "'";
+                break;
+            }
+            if (!o.stepGiven) o.step = step;
+        } else if (name == "--pref") {
+            if (!TakeValue(words, i, name, value, error)) break;
+            prefs.push_back(value);
+        } else {
+            error = "'" + words[i] + "' cannot be given in a script; only --seed, --step and --pref";
+            break;
+        }
+    }
+    if (!error.empty()) {
+        error = "line 1: " + error;
+        return false;
+    }
+    o.prefs.insert(o.prefs.begin(), prefs.begin(), prefs.end());
+    return true;
+}
+
+bool CheckPrefOptions(const RunOptions& o, std::string& error) {
+    for (const std::string& p : o.prefs) {
+        const std::string why = CheckPreference(p);
+        if (!why.empty()) {
+            error = "--pref " + p + ": " + why;
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace garmora::app
