@@ -22,6 +22,7 @@
 #include "progression/licenses/LicenseManager.h"
 #include "progression/tutorial/TutorialController.h"
 #include "store_operation/day/DayEndManager.h"
+#include "store_operation/day/DayScene.h"
 #include "store_operation/tipjar/TipController.h"
 
 namespace garmora {
@@ -71,6 +72,7 @@ void BuildGameplayScene(eng::Engine& e) {
     BuildPlayerAndInteraction(e, *refs);
     BuildStoreCanvas(e, *refs);
     BuildDelivery(e, *refs);
+    BuildDayCycle(e, *refs);
 
     auto* game = Make<GameManager>(e, "GameManager");
     game->giftBoxSpawnManager = giftBoxSpawner;

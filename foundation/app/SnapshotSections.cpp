@@ -10,6 +10,10 @@
 #include "player_stock/delivery/DeliveredBox.h"
 #include "player_stock/delivery/DeliveryController.h"
 #include "player_stock/player/PlayerController.h"
+#include "engine/ui/Graphic.h"
+#include "foundation/state/GameConstants.h"
+#include "store_operation/day/DayController.h"
+#include "store_operation/day/OpenCloseSignInteractable.h"
 
 namespace garmora {
 namespace {
@@ -44,6 +48,23 @@ nlohmann::json DeliveriesSection(eng::Engine& e) {
     return out;
 }
 
+// The store's day: what the clock shows and what the day would be saved as now.
+nlohmann::json DaySection(eng::Engine&) {
+    nlohmann::json out;
+    ReferenceManager* refs = ReferenceManager::Instance();
+    DayController* day = refs ? refs->DayController : nullptr;
+    OpenCloseSignInteractable* sign = refs ? refs->OpenCloseStore : nullptr;
+    out["day"] = PrefsManager::currentDay();
+    out["clock"] = day && day->timeDisplayText ? day->timeDisplayText->text() : std::string();
+    out["timeOfDay"] = day ? std::round(static_cast<double>(day->timeOfDay) * 100.0) / 100.0 : 0.0;
+    out["active"] = GameConstants::isDayActive;
+    out["ended"] = GameConstants::isDayEnded;
+    out["storeOpen"] = PrefsManager::isStoreOpen() == 1;
+    out["signLocked"] = sign && !sign->canInteract;
+    out["state"] = day ? static_cast<int>(day->CurrentDayState()) : 0;
+    return out;
+}
+
 }  // namespace
 
 void AddGameSnapshotSections(eng::Engine& engine) {
@@ -51,6 +72,7 @@ void AddGameSnapshotSections(eng::Engine& engine) {
     if (!snapshot) return;
     snapshot->AddSection("player", PlayerSection);
     snapshot->AddSection("deliveries", DeliveriesSection);
+    snapshot->AddSection("day", DaySection);
 }
 
 }  // namespace garmora

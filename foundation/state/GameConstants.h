@@ -163,6 +163,8 @@ public:
     static inline const std::string isGameUpdatedPrefForFirstFurniture = "isGameUpdated";
     static inline const std::string isStoreNameChangedOncePref = "isStoreNameChangedOnce";
     static inline const std::string isStoreNameChangePopUpShownPref = "isStoreNameChangePopUpShown";
+    // Present once the player has seen a day end (the hand on the day-end button shows only then).
+    static inline const std::string endDayTutShownPref = "endDayTutShown";
 
     // ---- operations
     // Clears the run-time flags; the gameplay scene's preference layer calls it first at wake-up.

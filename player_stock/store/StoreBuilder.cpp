@@ -113,7 +113,11 @@ private:
             case K::Wall:
                 if (rec.opensWithExpansion > 0) Slot(store_->expansionWalls, rec.opensWithExpansion).push_back(go);
                 break;
-            case K::Label: {
+            case K::Label:
+            case K::SignOpenFace:
+            case K::SignClosedFace: {
+                if (rec.kind == K::SignOpenFace) store_->signOpenFace = go;
+                if (rec.kind == K::SignClosedFace) store_->signClosedFace = go;
                 auto* text = go->AddComponent<eng::TextMesh>(rec.text);
                 text->color = rec.color;
                 text->characterSize = rec.textSize;
@@ -133,6 +137,19 @@ private:
                 light->intensity = rec.intensity;
                 break;
             }
+            case K::LightGlow: {
+                auto& glows = store_->lightGlows;
+                if (glows.size() <= static_cast<std::size_t>(rec.expansion)) glows.resize(rec.expansion + 1);
+                glows[rec.expansion].push_back(go);
+                go->SetActive(false);
+                break;
+            }
+            case K::OpenCloseSign:
+                store_->openCloseSign = go;
+                store_->signRedColor = rec.redColor;
+                store_->signGreenColor = rec.greenColor;
+                break;
+            case K::StoreFrontPlayerPos: store_->storeFrontPlayerPos = t; break;
             case K::PlayerStart: store_->playerStart = t; break;
             case K::StockTableSpot: store_->stockTableSpot = t; break;
             case K::CounterSpot: store_->counterSpot = t; break;

@@ -42,6 +42,15 @@ public:
     // Entry n - 1: the walls that close expansion n (removed when it is bought).
     std::vector<std::vector<eng::GameObject*>> expansionWalls;
     std::vector<eng::Light*> interiorLights;
+    // The lamps' glows: entry 0 the first store's, entry n expansion n's (off until night).
+    std::vector<std::vector<eng::GameObject*>> lightGlows;
+    // The open/close sign's board, its two faces and highlight colours.
+    eng::GameObject* openCloseSign = nullptr;
+    eng::GameObject* signOpenFace = nullptr;
+    eng::GameObject* signClosedFace = nullptr;
+    eng::Vec4 signRedColor{1.f};
+    eng::Vec4 signGreenColor{1.f};
+    eng::Transform* storeFrontPlayerPos = nullptr;
 
     // Builds the navigation mesh again from the ground colliders (walkable) and the furniture
     // colliders (obstacles) of the scene; false when nothing is walkable or there is no module.

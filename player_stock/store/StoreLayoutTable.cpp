@@ -25,11 +25,15 @@ const std::vector<StoreKindInfo> kKinds{
     {"wall", K::Wall},
     {"counter", K::Counter},
     {"door", K::Door},
+    {"openCloseSign", K::OpenCloseSign},
     {"prop", K::Prop},
     {"ceiling", K::Ceiling},
     {"label", K::Label},
     {"light", K::Light},
     {"sun", K::Sun},
+    {"lightGlow", K::LightGlow},
+    {"signOpenFace", K::SignOpenFace},
+    {"signClosedFace", K::SignClosedFace},
     {"playerStart", K::PlayerStart},
     {"stockTableSpot", K::StockTableSpot},
     {"counterSpot", K::CounterSpot},
@@ -39,6 +43,7 @@ const std::vector<StoreKindInfo> kKinds{
     {"rackSlot", K::RackSlot},
     {"customerEntrance", K::CustomerEntrance},
     {"customerSpawn", K::CustomerSpawn},
+    {"storeFrontPlayerPos", K::StoreFrontPlayerPos},
     {"shopFloorArea", K::ShopFloorArea},
     {"storageArea", K::StorageArea},
     {"expansionArea", K::ExpansionArea},
@@ -57,6 +62,7 @@ std::string_view DefaultLayer(K k) {
         case K::Wall:
         case K::Counter:
         case K::Door: return GameLayers::kFurnitureName;
+        case K::OpenCloseSign: return GameLayers::kInteractableName;
         default: return GameLayers::kDefaultName;
     }
 }
@@ -200,7 +206,7 @@ void ReadObject(Reader& r, const Json& o, const std::string& path, StoreLayoutDo
     }
     r.OnlyKeys(o, path,
                {"kind", "name", "position", "size", "rotation", "material", "color", "layer", "expansion",
-                "opensWithExpansion", "intensity", "range", "text", "textSize"});
+                "opensWithExpansion", "intensity", "range", "text", "textSize", "redColor", "greenColor"});
     StoreObjectRecord rec;
     std::string kindName;
     if (!r.String(o, path, "kind", kindName, true)) return;
@@ -233,14 +239,21 @@ void ReadObject(Reader& r, const Json& o, const std::string& path, StoreLayoutDo
     }
     if (hasMaterial && r.String(o, path, "material", rec.material, true) && !out.FindMaterial(rec.material))
         r.Error(Sub(path, "material"), "no material named " + Quoted(rec.material));
-    const bool coloured = IsDrawn(rec.kind) || rec.kind == K::Label || rec.kind == K::Light || rec.kind == K::Sun;
+    const bool coloured = IsDrawn(rec.kind) || IsText(rec.kind) || rec.kind == K::Light || rec.kind == K::Sun;
     if (hasColor) {
         if (coloured)
             r.Color(o, path, "color", true, rec.color);
         else
             r.Error(Sub(path, "color"), "a " + kindName + " has no colour");
-    } else if (rec.kind == K::Label) {
+    } else if (IsText(rec.kind)) {
         rec.color = {0.05f, 0.05f, 0.05f, 1.f};
+    }
+    for (const char* key : {"redColor", "greenColor"}) {
+        if (!o.contains(key)) continue;
+        if (rec.kind != K::OpenCloseSign)
+            r.Error(Sub(path, key), "only the open/close sign has a " + std::string(key));
+        else
+            r.Color(o, path, key, true, std::string_view(key) == "redColor" ? rec.redColor : rec.greenColor);
     }
 
     rec.layer = std::string(DefaultLayer(rec.kind));
@@ -263,7 +276,7 @@ void ReadObject(Reader& r, const Json& o, const std::string& path, StoreLayoutDo
     if (lit) r.Number(o, path, "intensity", rec.intensity, false);
     if (o.contains("range") && rec.kind != K::Light) r.Error(Sub(path, "range"), "a " + kindName + " has no range");
     if (rec.kind == K::Light) r.Number(o, path, "range", rec.range, true);
-    if (rec.kind == K::Label) {
+    if (IsText(rec.kind)) {
         r.String(o, path, "text", rec.text, true);
         r.Number(o, path, "textSize", rec.textSize, true);
     } else {
@@ -282,6 +295,10 @@ void CheckCounts(Reader& r, const StoreLayoutDoc& doc) {
                 K::StorageArea, K::Sun})
         if (counts[k] != 1)
             r.Error("objects", "needs exactly one " + std::string(StoreObjectKindName(k)) + " of the first store, found " +
+                                   std::to_string(counts[k]));
+    for (K k : {K::OpenCloseSign, K::SignOpenFace, K::SignClosedFace, K::StoreFrontPlayerPos})
+        if (counts[k] > 1)
+            r.Error("objects", "needs at most one " + std::string(StoreObjectKindName(k)) + " of the first store, found " +
                                    std::to_string(counts[k]));
     for (K k : {K::Floor, K::DropPoint, K::RackSlot, K::CustomerEntrance, K::CustomerSpawn})
         if (counts[k] < 1) r.Error("objects", "needs at least one " + std::string(StoreObjectKindName(k)));
@@ -316,9 +333,10 @@ std::optional<StoreObjectKind> StoreObjectKindFromName(std::string_view name) {
 }
 
 bool IsSolid(StoreObjectKind k) {
-    return k == K::Floor || k == K::Street || k == K::Wall || k == K::Counter || k == K::Door;
+    return k == K::Floor || k == K::Street || k == K::Wall || k == K::Counter || k == K::Door || k == K::OpenCloseSign;
 }
-bool IsDrawn(StoreObjectKind k) { return IsSolid(k) || k == K::Prop || k == K::Ceiling; }
+bool IsDrawn(StoreObjectKind k) { return IsSolid(k) || k == K::Prop || k == K::Ceiling || k == K::LightGlow; }
+bool IsText(StoreObjectKind k) { return k == K::Label || k == K::SignOpenFace || k == K::SignClosedFace; }
 bool IsVolume(StoreObjectKind k) { return k == K::ShopFloorArea || k == K::StorageArea || k == K::ExpansionArea; }
 
 const StoreMaterialRecord* StoreLayoutDoc::FindMaterial(std::string_view name) const {

@@ -7,7 +7,8 @@
 //     "sky": { "top", "horizon", "ground": colours },
 //     "objects": [ { "kind", "name", "position": [x, y, z], "size"?: [x, y, z],
 //                    "rotation"?: [x, y, z] (degrees), "material"? | "color"?, "layer"?,
-//                    "expansion"?, "opensWithExpansion"?, "intensity"?, "range"?, "text"? } ] }
+//                    "expansion"?, "opensWithExpansion"?, "intensity"?, "range"?, "text"?,
+//                    "redColor"?, "greenColor"? (the open/close sign) } ] }
 //
 // Loading collects every error in one pass, each "file: JSON path: message"; the game refuses
 // to start when the list is not empty.
@@ -30,12 +31,16 @@ enum class StoreObjectKind {
     Wall,
     Counter,  // the checkout counter
     Door,     // the storage-room door, closed
+    OpenCloseSign,  // the open/closed sign's board at the entrance (targeted and used)
     // drawn only
     Prop,     // trim, markings, signs' boards: a box drawn without a collider
     Ceiling,
     Label,    // a text standing in the world
     Light,    // an interior point light
     Sun,      // the directional sun
+    LightGlow,      // a lamp's glow, lit at night (drawn only; off at start)
+    SignOpenFace,   // the sign's text while the store is open
+    SignClosedFace, // the sign's text while the store is closed
     // anchors (a pose)
     PlayerStart,
     StockTableSpot,   // where the store computer's table stands
@@ -46,6 +51,7 @@ enum class StoreObjectKind {
     RackSlot,         // a place on the shop floor for a rack
     CustomerEntrance, // where customers step into the store
     CustomerSpawn,    // where customers appear in the street
+    StoreFrontPlayerPos,  // where the player is put in front of the store
     // volumes (position = centre, size = extent)
     ShopFloorArea,    // where store furniture may be placed
     StorageArea,      // where storage furniture may be placed
@@ -63,6 +69,7 @@ std::optional<StoreObjectKind> StoreObjectKindFromName(std::string_view name);
 bool IsSolid(StoreObjectKind k);
 bool IsDrawn(StoreObjectKind k);  // solids, props, ceilings
 bool IsVolume(StoreObjectKind k);
+bool IsText(StoreObjectKind k);   // labels and the sign's faces
 
 struct StoreMaterialRecord {
     std::string name;
@@ -93,6 +100,9 @@ struct StoreObjectRecord {
     float range = 10.f;          // lights
     std::string text;            // labels
     float textSize = 0.3f;       // labels: height of one line
+    // The open/close sign's highlight colours: while the store is open, while it is closed.
+    eng::Vec4 redColor{0.9f, 0.2f, 0.2f, 1.f};
+    eng::Vec4 greenColor{0.2f, 0.8f, 0.3f, 1.f};
 };
 
 struct StoreLayoutDoc {

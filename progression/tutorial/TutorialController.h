@@ -17,6 +17,10 @@ public:
     void TriggerLicensePurchaseTutorial();
     // The beginning of the licence-purchase tutorial.
     void Activate_UnlockLicenseTut();
+    // The licence-purchase tutorial is closed (the day ended while it ran).
+    void DeActivateUnlockLicenseTut(bool /*closeObj*/) {}
+    // The first-time tutorial's open-the-store step is done (the sign was used at its step).
+    void OnOpenStoreDone() {}
 };
 
 }  // namespace garmora

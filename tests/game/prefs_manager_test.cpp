@@ -150,7 +150,13 @@ TEST(FirstRun, DeletesEverySaveFileLeftFromAWipedPreferenceStore) {
     for (const auto& f : files) game.WriteFile(f, "{}");
     game.WriteFile("notes.txt", "kept");
     game.Boot();
-    for (const auto& f : files) EXPECT_FALSE(game.Exists(f)) << f;
+    for (const auto& f : files) {
+        // The fresh morning writes a new day's statistics at once.
+        if (f == SaveData::kDayEndStatsFile)
+            EXPECT_NE(game.ReadFile(f), "{}");
+        else
+            EXPECT_FALSE(game.Exists(f)) << f;
+    }
     EXPECT_TRUE(game.Exists("notes.txt"));
 }
 

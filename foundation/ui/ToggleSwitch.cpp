@@ -1,0 +1,84 @@
+#include "foundation/ui/ToggleSwitch.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Slider.h"
+
+namespace garmora {
+
+float ToggleSwitch::SlideEase(float u) {
+    u = std::clamp(u, 0.f, 1.f);
+    return u * u * (3.f - 2.f * u);
+}
+
+void ToggleSwitch::OnPointerClick(eng::ui::PointerEventData&) { Toggle(); }
+
+void ToggleSwitch::Toggle() { SetStateAndStartAnimation(!CurrentValue); }
+
+void ToggleSwitch::SetStateAndStartAnimation(bool state) {
+    const bool old = CurrentValue;
+    if (state) {
+        CurrentValue = true;
+        if (!old) onToggleOn.Invoke();
+    } else {
+        if (!useToggleOff) return;
+        CurrentValue = false;
+        if (old) onToggleOff.Invoke();
+    }
+    StopCoroutine(keptSlide_);
+    keptSlide_ = {};
+    if (!gameObject()->activeInHierarchy()) {
+        SetSlider(CurrentValue ? 1.f : 0.f);
+        return;
+    }
+    startValue = _slider ? _slider->value() : sliderValue;
+    endValue = CurrentValue ? 1.f : 0.f;
+    keptSlide_ = StartCoroutine(Slide(!useToggleOff));
+}
+
+void ToggleSwitch::ChangeHandleState(bool state) {
+    CurrentValue = state;
+    startValue = state ? 0.f : 1.f;
+    endValue = state ? 1.f : 0.f;
+    if (!gameObject()->activeInHierarchy()) {
+        SetSlider(endValue);
+        return;
+    }
+    StartCoroutine(Slide(false));
+}
+
+void ToggleSwitch::SetSlider(float v) {
+    sliderValue = v;
+    if (_slider) _slider->SetValueWithoutNotify(v);
+}
+
+eng::Routine ToggleSwitch::Slide(bool waitFrame) {
+    if (waitFrame) co_await eng::NextFrame{};
+    const float from = startValue;
+    const float to = endValue;
+    time = 0;
+    if (animationDuration <= 0) {
+        SetSlider(to);
+        co_return;
+    }
+    SetSlider(from);
+    while (true) {
+        if (time >= animationDuration) {
+            SetSlider(to);
+            co_return;
+        }
+        time += eng::Time::deltaTime();
+        lerpFactor = SlideEase(time / animationDuration);
+        SetSlider(std::clamp(from + (to - from) * lerpFactor, 0.f, 1.f));
+        co_await eng::NextFrame{};
+    }
+}
+
+void ToggleSwitch::OnDisable() {
+    StopAllCoroutines();
+    keptSlide_ = {};
+}
+
+}  // namespace garmora

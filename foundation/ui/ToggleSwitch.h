@@ -1,0 +1,50 @@
+#pragma once
+// An on/off switch: a handle that slides along a slider between off (0) and on (1) in
+// animationDuration seconds on an ease-in-out curve (3u^2 - 2u^3). A tap (a click on its object)
+// switches it and raises onToggleOn or onToggleOff only when the value really changes; with
+// useToggleOff false it cannot be switched off by a tap. ChangeHandleState shows a stored state
+// without raising anything.
+//   disable: every running slide stops.
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+#include "engine/ui/Listeners.h"
+#include "engine/ui/PointerEvents.h"
+
+namespace eng::ui {
+class Slider;
+}
+
+namespace garmora {
+
+class ToggleSwitch : public eng::Component, public eng::ui::IPointerClickHandler {
+public:
+    float sliderValue = 0;                 // the handle position last set by a slide
+    bool CurrentValue = false;
+    eng::ui::Slider* _slider = nullptr;    // scene value: the handle's track
+    float animationDuration = 0.5f;
+    eng::ui::Listeners<> onToggleOn;
+    eng::ui::Listeners<> onToggleOff;
+    bool useToggleOff = true;
+    float startValue = 0, endValue = 0, time = 0, lerpFactor = 0;
+
+    // The slide's curve at u in 0..1.
+    static float SlideEase(float u);
+
+    void OnPointerClick(eng::ui::PointerEventData& e) override;
+    // The switch's own tap.
+    void Toggle();
+    // Sets the value, raises the event on a change and slides there.
+    void SetStateAndStartAnimation(bool state);
+    // Sets the value and slides from the far end, raising no event.
+    void ChangeHandleState(bool state);
+
+protected:
+    void OnDisable() override;
+
+private:
+    eng::Routine Slide(bool waitFrame);
+    void SetSlider(float v);
+    eng::RoutineHandle keptSlide_;
+};
+
+}  // namespace garmora
