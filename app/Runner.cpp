@@ -11,10 +11,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/Setup.h"
-#include "foundation/app/ContentCheck.h"
-#include "foundation/app/GameScenes.h"
-#include "foundation/state/PreferenceTable.h"
 #include "engine/persist/Preferences.h"
+#include "foundation/state/PreferenceTable.h"
+#include "scene/ContentCheck.h"
+#include "scene/GameScenes.h"
 
 namespace garmora::app {
 namespace {
