@@ -8,7 +8,7 @@
 
 #include "engine/persist/JsonRecord.h"
 #include "engine/persist/TextFile.h"
-#include "foundation/app/ContentCheck.h"
+#include "scene/ContentCheck.h"
 #include "support/StorePlay.h"
 #include "support/TempDir.h"
 
