@@ -76,7 +76,7 @@ const std::initializer_list<std::string_view> kElementKeys = {
     "stretch", "scale", "color", "raycastTarget", "sprite", "imageType", "fill", "preserveAspect", "text",
     "fontSize", "textColor", "alignment", "richText", "placeholder", "interactable", "isOn", "value",
     "horizontal", "vertical", "alpha", "blocksRaycasts", "layout", "sortOrder", "referenceResolution",
-    "screenMatchMode", "matchWidthOrHeight", "raycaster", "children"};
+    "screenMatchMode", "matchWidthOrHeight", "raycaster", "set", "children"};
 
 class CanvasReader : public json::TableReader {
 public:
@@ -108,8 +108,21 @@ public:
                 }
             }
         }
+        if (const Json* values = Member(doc, "", "values", false)) {
+            if (!values->is_object()) {
+                Error("values", "expected an object of named values");
+            } else {
+                for (auto it = values->begin(); it != values->end(); ++it) {
+                    if (!it->is_string() && !it->is_number() && !it->is_boolean())
+                        Error(Sub("values", it.key()), "expected a text, a number or true or false");
+                    else
+                        spec_.values.emplace_back(it.key(), *it);
+                }
+            }
+        }
         Json root = doc;
         root.erase("templates");
+        root.erase("values");
         ReadElement(root, "", spec_.root, spec_.templates.size());
         if (spec_.root.kind != ElementKind::Canvas && spec_.root.kind != ElementKind::Object)
             Error(Sub("", "kind"), "the root element must be a canvas or an object");
@@ -117,13 +130,15 @@ public:
 
 private:
     // Reads one element; templatesKnown is how many templates it may use (those defined before).
-    bool ReadElement(const Json& j, const std::string& path, ElementSpec& e, std::size_t templatesKnown) {
+    // With overlay, e already holds the element and j only changes some of its fields.
+    bool ReadElement(const Json& j, const std::string& path, ElementSpec& e, std::size_t templatesKnown,
+                     bool overlay = false) {
         if (!j.is_object()) {
             Error(path, "expected an element (an object)");
             return false;
         }
         OnlyKeys(j, path, kElementKeys);
-        bool fromTemplate = false;
+        bool fromTemplate = overlay;
         if (const Json* t = Member(j, path, "template", false)) {
             std::string name;
             if (String(*t, Sub(path, "template"), name)) {
@@ -143,7 +158,7 @@ private:
                 fromTemplate = true;
             }
         }
-        e.jsonPath = path;
+        if (!overlay) e.jsonPath = path;
         if (const Json* k = Member(j, path, "kind", !fromTemplate)) {
             std::string name;
             if (String(*k, Sub(path, "kind"), name)) {
@@ -207,6 +222,22 @@ private:
         Number(j, path, "matchWidthOrHeight", e.matchWidthOrHeight);
         Bool(j, path, "raycaster", e.raycaster);
 
+        // Changes to elements of the template's copy, by their name path below it.
+        if (const Json* set = Member(j, path, "set", false)) {
+            const std::string sp = Sub(path, "set");
+            if (!set->is_object()) {
+                Error(sp, "expected an object of name paths");
+            } else {
+                for (auto it = set->begin(); it != set->end(); ++it) {
+                    ElementSpec* target = FindIn(e, it.key());
+                    if (!target) {
+                        Error(sp, "no element " + Quoted(it.key()) + " to change");
+                        continue;
+                    }
+                    ReadElement(*it, Sub(sp, it.key()), *target, templatesKnown, true);
+                }
+            }
+        }
         if (const Json* children = Member(j, path, "children", false)) {
             if (!children->is_array()) {
                 Error(Sub(path, "children"), "expected a list of elements");
@@ -225,6 +256,20 @@ private:
             }
         }
         return true;
+    }
+
+    static ElementSpec* FindIn(ElementSpec& e, std::string_view path) {
+        ElementSpec* at = &e;
+        while (at && !path.empty()) {
+            const auto slash = path.find('/');
+            const std::string_view part = path.substr(0, slash);
+            path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+            ElementSpec* next = nullptr;
+            for (ElementSpec& c : at->children)
+                if (c.name == part) next = &c;
+            at = next;
+        }
+        return at == &e ? nullptr : at;
     }
 
     void ReadRect(const Json& j, const std::string& path, ElementSpec& e) {
@@ -501,6 +546,37 @@ std::string_view ElementKindName(ElementKind kind) {
     for (const auto& k : kKinds)
         if (k.kind == kind) return k.name;
     return "?";
+}
+
+const Json* CanvasSpec::Value(std::string_view name) const {
+    for (const auto& [key, value] : values)
+        if (key == name) return &value;
+    return nullptr;
+}
+
+std::string CanvasSpec::TextValue(std::string_view name, std::string fallback) const {
+    const Json* v = Value(name);
+    return v && v->is_string() ? v->get<std::string>() : fallback;
+}
+
+Color CanvasSpec::ColorValue(std::string_view name, Color fallback) const {
+    const Json* v = Value(name);
+    Color c;
+    return v && v->is_string() && ParseColor(v->get<std::string>(), c) ? c : fallback;
+}
+
+void CheckValues(const CanvasSpec& spec, const std::vector<ValueNeed>& needs, std::vector<std::string>& errors) {
+    for (const ValueNeed& n : needs) {
+        const Json* v = spec.Value(n.name);
+        const std::string where = spec.file + ": values." + n.name + ": ";
+        Color c;
+        if (!v)
+            errors.push_back(where + "missing");
+        else if (!v->is_string())
+            errors.push_back(where + "expected a text");
+        else if (n.kind == ValueKind::Color && !ParseColor(v->get<std::string>(), c))
+            errors.push_back(where + "expected a colour (#RRGGBB, #RRGGBBAA or a name)");
+    }
 }
 
 const TemplateSpec* CanvasSpec::FindTemplate(std::string_view name) const {

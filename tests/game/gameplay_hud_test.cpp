@@ -8,7 +8,6 @@
 #include "foundation/ui/UICanvases.h"
 #include "game/support/GameplayGame.h"
 #include "player_stock/interaction/GameplayCanvas.h"
-#include "player_stock/interaction/HudLayout.h"
 #include "player_stock/interaction/InteractionManager.h"
 #include "player_stock/player/PlayerController.h"
 #include "engine/render/Camera.h"
@@ -37,22 +36,7 @@ TEST(GameplayHud, TheSceneHasThePlayerTheHudAndTargetingFromThePlayersCamera) {
     EXPECT_TRUE(ui->IsVisible(refs->GameplayCanvas->storeBttn->gameObject()));
     EXPECT_FALSE(refs->GameplayCanvas->actionBttn->enabled()) << "idle until something is targeted";
     EXPECT_FALSE(refs->GameplayCanvas->throwBttn->gameObject()->activeSelf());
-    EXPECT_FALSE(game.Logged("HUD layout"));
-}
-
-TEST(GameplayHud, ABadLayoutNamesTheFileAndTheField) {
-    HudLayout l = ParseHudLayout(R"({"crosshair": {"size": [10]}, "actionBttn": {"label": 3}})", "hud.json");
-    ASSERT_FALSE(l.ok());
-    auto has = [&](const std::string& text) {
-        for (const auto& e : l.errors)
-            if (e.find(text) != std::string::npos) return true;
-        return false;
-    };
-    EXPECT_TRUE(has("hud.json: crosshair.size"));
-    EXPECT_TRUE(has("hud.json: actionBttn.label"));
-    EXPECT_TRUE(has("hud.json: throwBttn: missing"));
-    EXPECT_FALSE(ParseHudLayout("{", "hud.json").ok());
-    EXPECT_TRUE(LoadHudLayout().ok()) << "the shipped layout is complete";
+    EXPECT_FALSE(game.Logged("ui/")) << "no canvas file reported a fault";
 }
 
 }  // namespace

@@ -48,6 +48,10 @@ TEST_F(StoreCanvasFile, ShowsTheSameTextsInTheSameOrderAsTheCanvasBuiltInCode) {
     }
 }
 
+TEST(GameContent, TheShippedContentHasNoFaults) {
+    EXPECT_EQ(ContentErrors(GARMORA_SOURCE_ASSETS), std::vector<std::string>{});
+}
+
 struct Breakage {
     const char* what;
     const char* from;
