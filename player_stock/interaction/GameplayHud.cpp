@@ -65,11 +65,6 @@ const ui::BindingTable<eng::GameObject>& HoldButtons() {
     return table;
 }
 
-// The foundation's bare stand-in object for a canvas, replaced by the real one.
-void DropStandIn(eng::Engine& e, eng::GameObject* standIn, eng::GameObject* real) {
-    if (standIn && standIn != real && standIn->components().empty()) e.Destroy(standIn);
-}
-
 }  // namespace
 
 std::vector<std::string> GameplayHudErrors(const ui::CanvasSpec& spec) {
@@ -99,7 +94,6 @@ GameplayCanvas* BuildGameplayHud(eng::Engine& e, ReferenceManager& refs) {
 
         refs.GameplayCanvas = hud;
         if (UICanvases* canvases = refs.UICanvases) {
-            DropStandIn(e, canvases->gameplayCanvas, root);
             canvases->gameplayCanvas = root;
             canvases->settingsBttn = hud->settingsBttn;
             canvases->interiorDesignBttn = hud->interiorDesignBttn;

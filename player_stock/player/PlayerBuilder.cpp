@@ -81,9 +81,7 @@ void BuildJoystickCanvas(eng::Engine& e, ReferenceManager& refs, PlayerControlle
     }
 
     if (UICanvases* canvases = refs.UICanvases) {
-        eng::GameObject* standIn = canvases->fpcCanvas;
-        if (standIn && standIn != root && standIn->components().empty()) e.Destroy(standIn);
-        canvases->fpcCanvas = root;
+        canvases->fpcCanvas = fpc;
         canvases->canvasesToTurnOffOn.push_back(root->GetComponent<ui::Canvas>());
     }
 }

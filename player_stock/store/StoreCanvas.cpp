@@ -16,6 +16,7 @@
 #include "engine/core/Assets.h"
 #include "foundation/startup/ReferenceManager.h"
 #include "foundation/ui/UICanvas.h"
+#include "foundation/ui/UICanvases.h"
 #include "player_stock/store/GameLayers.h"
 #include "player_stock/interaction/GameplayCanvas.h"
 #include "player_stock/interaction/HighlightState.h"
@@ -254,6 +255,7 @@ StoreUIManager* BuildStoreCanvas(eng::Engine& e, ReferenceManager& refs) {
     StoreUIManager* store = BuildStoreCanvasFrom(e, file.spec);
 
     refs.StoreUIManager = store;
+    if (refs.UICanvases) refs.UICanvases->storeUICanvas = store;
     if (refs.GameplayCanvas) {
         refs.GameplayCanvas->storeCanvas = store->uiCanvas;
         refs.GameplayCanvas->storePanel = store->storePanel;

@@ -4,7 +4,9 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiSystem.h"
+#include "foundation/startup/GameManager.h"
 #include "foundation/startup/ReferenceManager.h"
+#include "player_stock/player/FPCCanvas.h"
 #include "foundation/ui/UICanvases.h"
 #include "game/support/GameplayGame.h"
 #include "player_stock/interaction/GameplayCanvas.h"
@@ -29,7 +31,14 @@ TEST(GameplayHud, TheSceneHasThePlayerTheHudAndTargetingFromThePlayersCamera) {
     EXPECT_EQ(eng::Camera::Main(), refs->PlayerController->playerCam) << "the player's camera is the main one";
     EXPECT_EQ(refs->UICanvases->gameplayCanvas, refs->GameplayCanvas->gameObject());
     ASSERT_NE(refs->UICanvases->fpcCanvas, nullptr);
-    EXPECT_TRUE(refs->UICanvases->fpcCanvas->activeInHierarchy());
+    EXPECT_TRUE(refs->UICanvases->fpcCanvas->gameObject()->activeInHierarchy());
+    ASSERT_NE(refs->UICanvases->fpcCanvas->joystick, nullptr);
+    EXPECT_EQ(refs->UICanvases->storeUICanvas, refs->StoreUIManager);
+    // The game manager knows the player, its camera and its controller.
+    ASSERT_NE(refs->GameManager, nullptr);
+    EXPECT_EQ(refs->GameManager->playerController, refs->PlayerController);
+    EXPECT_EQ(refs->GameManager->player, refs->PlayerController->gameObject());
+    EXPECT_EQ(refs->GameManager->playerCam, refs->PlayerController->playerCam->gameObject());
 
     auto* ui = e.GetModule<eng::ui::UiSystem>();
     EXPECT_TRUE(ui->IsVisible(refs->GameplayCanvas->crosshair));

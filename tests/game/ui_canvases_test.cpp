@@ -26,6 +26,7 @@
 #include "foundation/ui/HintCanvas.h"
 #include "foundation/ui/UICanvas.h"
 #include "foundation/ui/UICanvases.h"
+#include "player_stock/player/FPCCanvas.h"
 #include "support/GameplayGame.h"
 
 namespace garmora {
@@ -59,7 +60,7 @@ protected:
         interior = ui::CreateButton(hud->transform(), "Interior", "Interior", {120, 60}, {-360, 250});
         fpc = ui::CreateCanvas(e, "TestJoystick");
         ui->gameplayCanvas = hud;
-        ui->fpcCanvas = fpc;
+        ui->fpcCanvas = fpc->AddComponent<FPCCanvas>();
         ui->settingsBttn = settings;
         ui->interiorDesignBttn = interior;
         ui->canvasesToTurnOffOn.push_back(hud->GetComponent<ui::Canvas>());
