@@ -1,8 +1,14 @@
 #include "scene/ContentCheck.h"
 
 #include "engine/core/Assets.h"
+#include "engine/ui/CanvasFile.h"
 #include "foundation/audio/SoundTable.h"
+#include "foundation/ui/CanvasLayer.h"
+#include "player_stock/delivery/DeliveryScene.h"
+#include "player_stock/interaction/GameplayHud.h"
+#include "player_stock/player/PlayerBuilder.h"
 #include "player_stock/products/ProductCatalogue.h"
+#include "player_stock/store/StoreCanvas.h"
 #include "player_stock/store/StoreLayoutTable.h"
 #include "store_operation/day/DayCycleSettings.h"
 
@@ -15,6 +21,19 @@ std::vector<std::string> ContentErrors(const std::filesystem::path& assetsDir) {
     add(StoreLayoutErrors(assetsDir));
     add(LoadSoundTable(assetsDir).errors);
     add(LoadDayCycleSettings(assetsDir).errors);
+    // Each canvas file, and the elements its builder binds.
+    auto canvas = [&](std::string_view name, std::vector<std::string> (*bindings)(const eng::ui::CanvasSpec&)) {
+        const eng::ui::CanvasFileLoad file = eng::ui::LoadCanvasFile(assetsDir, name);
+        add(file.errors);
+        if (file.spec) add(bindings(*file.spec));
+    };
+    canvas(kHintCanvasFile, HintCanvasErrors);
+    canvas(kBoxSpecsCanvasFile, BoxSpecsCanvasErrors);
+    canvas(kTopBarFile, TopBarErrors);
+    canvas(kGameplayCanvasFile, GameplayHudErrors);
+    canvas(kFpcCanvasFile, FpcCanvasErrors);
+    canvas(kStoreCanvasFile, StoreCanvasErrors);
+    canvas(kDeliveryCanvasFile, DeliveryCanvasErrors);
     return errors;
 }
 

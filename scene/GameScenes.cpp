@@ -2,6 +2,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
 #include "engine/core/Log.h"
 #include "foundation/audio/SoundTable.h"
 #include "foundation/saves/SaveData.h"
@@ -11,6 +12,7 @@
 #include "foundation/ui/CanvasLayer.h"
 #include "player_stock/delivery/DeliveryScene.h"
 #include "player_stock/player/PlayerBuilder.h"
+#include "player_stock/player/PlayerController.h"
 #include "player_stock/products/ProductCatalogue.h"
 #include "player_stock/products/ProductsManager.h"
 #include "player_stock/store/StoreBuilder.h"
@@ -75,6 +77,11 @@ void BuildGameplayScene(eng::Engine& e) {
 
     auto* game = Make<GameManager>(e, "GameManager");
     game->giftBoxSpawnManager = giftBoxSpawner;
+    if (PlayerController* player = refs->PlayerController) {
+        game->player = player->gameObject();
+        game->playerController = player;
+        if (player->playerCam) game->playerCam = player->playerCam->gameObject();
+    }
     refs->GameManager = game;
 }
 

@@ -24,6 +24,15 @@ namespace garmora {
 
 class UICanvas;
 class HintCanvas;
+class FPCCanvas;
+class SettingsCanvas;
+class StoreUIManager;
+class SetPriceCanvas;
+class LevelUpCanvas;
+class CashierHireCanvas;
+class RewardedCashierHireCanvas;
+class CashierHirePopUpCanvas;
+class DayStartPopUpsCanvas;
 
 class UICanvases : public eng::SceneSingleton<UICanvases> {
 public:
@@ -34,7 +43,16 @@ public:
     // The persistent canvases an opening pop-up may hide: the HUD, the joystick canvas, the top bar.
     eng::GameObject* topBarCanvas = nullptr;
     eng::GameObject* gameplayCanvas = nullptr;
-    eng::GameObject* fpcCanvas = nullptr;
+    FPCCanvas* fpcCanvas = nullptr;  // with its joystick
+    // The pop-ups other Parts reach through the canvas layer; empty until their builders set them.
+    SettingsCanvas* settingsCanvas = nullptr;
+    StoreUIManager* storeUICanvas = nullptr;
+    SetPriceCanvas* setPriceCanvas = nullptr;
+    LevelUpCanvas* levelUpCanvas = nullptr;
+    CashierHireCanvas* cashierHireCanvas = nullptr;
+    RewardedCashierHireCanvas* rewardedCashierHireCanvas = nullptr;
+    CashierHirePopUpCanvas* cashierHirePopUpCanvas = nullptr;
+    DayStartPopUpsCanvas* dayStartPopUpsCanvas = nullptr;
     // The HUD's settings and interior-design buttons (set with the HUD): not usable while a pop-up
     // that hides the in-game interface is open.
     eng::Ref<eng::ui::Selectable> settingsBttn;
