@@ -11,6 +11,7 @@
 #include "player_stock/store/StoreCanvas.h"
 #include "player_stock/store/StoreLayoutTable.h"
 #include "store_operation/day/DayCycleSettings.h"
+#include "store_operation/day/DayScene.h"
 
 namespace garmora {
 
@@ -34,6 +35,8 @@ std::vector<std::string> ContentErrors(const std::filesystem::path& assetsDir) {
     canvas(kFpcCanvasFile, FpcCanvasErrors);
     canvas(kStoreCanvasFile, StoreCanvasErrors);
     canvas(kDeliveryCanvasFile, DeliveryCanvasErrors);
+    canvas(kDayHudFile, DayHudErrors);
+    canvas(kDayEndCanvasFile, DayEndCanvasErrors);
     return errors;
 }
 
