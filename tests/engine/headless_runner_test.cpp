@@ -3,7 +3,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "support/TempDir.h"
@@ -60,6 +62,82 @@ TEST(HeadlessRunner, BrokenContentIsRefusedAtStartNamingFileAndField) {
     EXPECT_NE(out.find("spaceship"), std::string::npos) << out;
     EXPECT_NE(out.find("not starting"), std::string::npos) << out;
     EXPECT_FALSE(std::filesystem::exists(data.path() / "prefs.sqlite")) << "nothing was started";
+}
+
+}  // namespace
+
+namespace {
+
+std::string WriteScript(const testsupport::TempDir& dir, const std::string& text) {
+    const auto path = dir.path() / "play.script";
+    std::ofstream(path) << text;
+    return path.string();
+}
+
+std::string ReadAll(const std::filesystem::path& p) {
+    std::ifstream in(p);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(HeadlessRunner, PrefsAreWrittenBeforeABootThatKeepsTheFirstRunDefaults) {
+    testsupport::TempDir data, scripts;
+    const std::string state = (data.path() / "state.json").string();
+    const std::string script = WriteScript(scripts, "#! --pref currentDay=7 --pref TutorialCompleted=1\nframes 2\n");
+    std::string out;
+    ASSERT_EQ(RunGame("--headless --data-dir " + data.path().string() + " --script " + script +
+                          " --pref currentDay=12 --dump-state " + state,
+                      &out),
+              0)
+        << out;
+    const std::string snapshot = ReadAll(state);
+    // The command line's --pref comes after the script's; the other keys get their first-run values.
+    EXPECT_NE(snapshot.find("\"currentDay\": 12"), std::string::npos) << snapshot;
+    EXPECT_NE(snapshot.find("\"TutorialCompleted\": 1"), std::string::npos);
+    EXPECT_NE(snapshot.find("\"playerCash\": 500"), std::string::npos);
+    EXPECT_NE(snapshot.find("\"clock\": \"9:00 AM\""), std::string::npos);
+}
+
+TEST(HeadlessRunner, BadPrefsAndOptionsLinesAreRefusedNamingThem) {
+    testsupport::TempDir data, scripts;
+    const struct {
+        std::string args, script, message;
+    } cases[] = {
+        {"--pref noSuchKey=1", "", "'noSuchKey' is not a preference of the game"},
+        {"--pref currentDay=soon", "", "'currentDay' takes a whole number, not 'soon'"},
+        {"--pref playerCash=nan", "", "'playerCash' takes a number"},
+        {"--pref currentDay", "", "is not KEY=VALUE"},
+        {"", "#! --frames 5\nframes 1\n", "play.script: line 1: '--frames' cannot be given in a script"},
+        {"", "#! --seed many\nframes 1\n", "play.script: line 1: --seed takes a whole number"},
+        {"", "#! --pref\nframes 1\n", "play.script: line 1: --pref needs a value"},
+        {"", "#! --pref energy=lots\nframes 1\n", "--pref energy=lots: 'energy' takes a whole number"},
+    };
+    for (const auto& c : cases) {
+        std::string args = "--headless --data-dir " + data.path().string() + " " + c.args;
+        args += c.script.empty() ? " --frames 1" : " --script " + WriteScript(scripts, c.script);
+        std::string out;
+        EXPECT_EQ(RunGame(args, &out), 2) << c.args << c.script << out;
+        EXPECT_NE(out.find(c.message), std::string::npos) << out;
+    }
+    EXPECT_FALSE(std::filesystem::exists(data.path() / "prefs.sqlite")) << "nothing boots";
+}
+
+TEST(HeadlessRunner, RestartBootsTheGameAgainOnTheSameDataWithoutQuitting) {
+    testsupport::TempDir data, scripts;
+    const std::string state = (data.path() / "state.json").string();
+    const std::string script =
+        WriteScript(scripts, "#! --pref TutorialCompleted=1 --pref isOpenShopBtn=1\nwait 0.5\nclick openStoreBtn\n"
+                             "wait 15\nrestart\nframes 1\n");
+    std::string out;
+    ASSERT_EQ(RunGame("--headless --data-dir " + data.path().string() + " --script " + script + " --dump-state " + state,
+                      &out),
+              0)
+        << out;
+    const auto snapshot = nlohmann::json::parse(ReadAll(state));
+    // The left app saved the running day; the new game goes on from it.
+    EXPECT_EQ(snapshot["day"]["state"], 0);
+    EXPECT_TRUE(snapshot["day"]["active"]);
+    EXPECT_GT(snapshot["day"]["timeOfDay"].get<double>(), 11.9);
+    EXPECT_LT(snapshot["day"]["timeOfDay"].get<double>(), 12.2);
 }
 
 }  // namespace

@@ -17,6 +17,9 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiFactory.h"
 #include "tests/engine/ui_fixture.h"
+#include "engine/Setup.h"
+#include "engine/core/Time.h"
+#include "support/TempDir.h"
 
 using namespace eng;
 using garmora::testing::UiWorld;
@@ -74,6 +77,10 @@ TEST(ScriptParser, RefusesBadLinesNamingThem) {
         {"click\n", 1, "missing argument"},
         {"click \"OK\n", 1, "unterminated"},
         {"quit now\n", 1, "too many arguments"},
+        {"wait-until dayEndBtn\n", 1, "missing argument"},
+        {"wait-until dayEndBtn -2\n", 1, "SECONDS must be"},
+        {"wait-until dayEndBtn later\n", 1, "'later' is not a number"},
+        {"restart now\n", 1, "too many arguments"},
     };
     for (const auto& c : cases) {
         const ScriptParse p = ParseScript(c.script);
@@ -130,6 +137,55 @@ TEST_F(ScriptPlay, FailuresStopTheRunWithTheirExitCode) {
         EXPECT_EQ(out.message.rfind(c.message, 0), 0u) << out.message;
     }
     EXPECT_EQ(label->text(), "Ready") << "a script with a bad line plays nothing";
+}
+
+TEST_F(ScriptPlay, WaitUntilStopsWhenTheElementShowsByTextOrByName) {
+    // The label changes 2 s of game time after the click.
+    ok->onClick.AddListener([this] { label->setText("Waiting"); });
+    auto* timer = label->gameObject()->AddComponent<eng::Component>();
+    ok->onClick.AddListener([this, timer] { timer->Invoke("Later", 2.f, [this] { label->setText("Later"); }); });
+    const double before = engine().time().timeAsDouble;
+    ScriptOutcome out = Run("click OK\nwait-until Later 5\nwait-until Label 0\n");
+    EXPECT_EQ(out.exitCode, kScriptOk) << out.message;
+    const double waited = engine().time().timeAsDouble - before;
+    EXPECT_GT(waited, 1.9);
+    EXPECT_LT(waited, 2.5) << "the wait ends as soon as the text shows";
+
+    out = Run("wait-until Never 1\n");
+    EXPECT_EQ(out.exitCode, kScriptFailed);
+    EXPECT_EQ(out.message, "line 1: wait-until: \"Never\" did not show within 1 s");
+}
+
+TEST_F(ScriptPlay, WaitUntilGivesUpWhenGameTimeStandsStill) {
+    eng::Time::setTimeScale(0.f);
+    ScriptPlayer player(engine());
+    const ScriptOutcome out = player.PlaySource("wait-until Never 1\n");
+    eng::Time::setTimeScale(1.f);
+    EXPECT_EQ(out.exitCode, kScriptFailed);
+    EXPECT_NE(out.message.find("game time stood still"), std::string::npos) << out.message;
+}
+
+TEST_F(ScriptPlay, RestartGoesOnInTheEngineTheHookGives) {
+    EXPECT_EQ(Run("restart\nclick OK\n").message, "line 1: restart: this run cannot restart the game");
+    EXPECT_EQ(Run("restart\n").exitCode, kScriptBad);
+
+    // The hook hands over another engine; later lines play there.
+    testsupport::TempDir otherDir;
+    eng::EngineOptions o;
+    o.dataDir = otherDir.path();
+    auto other = std::make_unique<eng::Engine>(o);
+    eng::InstallHeadlessModules(*other);
+    GameObject* hud = ui::CreateCanvas(*other, "HUD");
+    ui::CreateText(hud->transform(), "Fresh", "Fresh start", {300, 40});
+    int restarts = 0;
+    ScriptPlayer player(engine());
+    player.setRestartHook([&](std::string&) -> eng::Engine* {
+        ++restarts;
+        return other.get();
+    });
+    const ScriptOutcome out = player.PlaySource("expect-text Ready\nrestart\nexpect-text Fresh start\n");
+    EXPECT_EQ(out.exitCode, kScriptOk) << out.message;
+    EXPECT_EQ(restarts, 1);
 }
 
 TEST_F(ScriptPlay, ScreenshotCallsTheRenderersHookAndQuitEndsThePlay) {
