@@ -112,8 +112,13 @@ void DayController::UpdateDayDisplay() {
 
 bool DayController::IsUsable(const DayTimeData& d) const {
     const int state = static_cast<int>(d.dayState);
-    return state >= 0 && state <= 4 && std::isfinite(d.timeOfDay) && d.timeOfDay >= startTime &&
-           d.timeOfDay <= endTime && d.noOfCustomersAtCheckout >= 0;
+    if (state < 0 || state > 4 || !std::isfinite(d.timeOfDay) || d.timeOfDay < startTime || d.timeOfDay > endTime ||
+        d.noOfCustomersAtCheckout < 0)
+        return false;
+    // Only the "filled" phases had customers at the checkout; a count elsewhere would make the
+    // day wait for people who are not there.
+    const bool filled = d.dayState == DayState::activeCheckoutFilled || d.dayState == DayState::endedCheckoutFilled;
+    return filled || d.noOfCustomersAtCheckout == 0;
 }
 
 void DayController::Start() {

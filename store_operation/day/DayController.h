@@ -107,7 +107,8 @@ protected:
     void Update() override;
 
 private:
-    // A saved record the day can resume from: a known phase, a clock within the day, no negative count.
+    // A saved record the day can resume from: a known phase, a clock within the day, and customers
+    // at the checkout only in the phases that count them.
     bool IsUsable(const DayTimeData& d) const;
     void RestoreSavedDay(const DayTimeData& d);
     eng::Routine ShopOpenBtnAnim();
