@@ -72,6 +72,25 @@ const ui::BindingTable<StoreUIManager>& StoreBindings() {
     return table;
 }
 
+// The tab and page buttons' pictures, named in the file's values.
+const std::vector<std::pair<std::string, std::string StoreUIManager::*>>& SpriteFields() {
+    static const std::vector<std::pair<std::string, std::string StoreUIManager::*>> fields = {
+        {"storeBttnSelectedSprite", &StoreUIManager::storeBttnSelectedSprite},
+        {"storeBttnUnSelectedSprite", &StoreUIManager::storeBttnUnSelectedSprite},
+        {"licenseBttnSelectedSprite", &StoreUIManager::licenseBttnSelectedSprite},
+        {"licenseBttnUnSelectedSprite", &StoreUIManager::licenseBttnUnSelectedSprite},
+        {"manageBttnSelectedSprite", &StoreUIManager::manageBttnSelectedSprite},
+        {"manageBttnUnSelectedSprite", &StoreUIManager::manageBttnUnSelectedSprite},
+        {"productBttnSelectedSprite", &StoreUIManager::productBttnSelectedSprite},
+        {"productBttnUnSelectedSprite", &StoreUIManager::productBttnUnSelectedSprite},
+        {"furnitureBttnSelectedSprite", &StoreUIManager::furnitureBttnSelectedSprite},
+        {"furnitureBttnUnSelectedSprite", &StoreUIManager::furnitureBttnUnSelectedSprite},
+        {"decorBttnSelectedSprite", &StoreUIManager::decorBttnSelectedSprite},
+        {"decorBttnUnSelectedSprite", &StoreUIManager::decorBttnUnSelectedSprite},
+    };
+    return fields;
+}
+
 // The page objects that carry the page components, and their cards' parents.
 constexpr const char* kProductsPage = "Panel/StorePanel/ProductsPage";
 constexpr const char* kFurniturePage = "Panel/StorePanel/FurniturePage";
@@ -190,6 +209,9 @@ std::vector<std::string> StoreCanvasErrors(const ui::CanvasSpec& spec) {
     ui::CheckBindings(spec, FurnitureCardBindings(), errors, "FurnitureCard");
     ui::CheckBindings(spec, DecorCardBindings(), errors, "DecorCard");
     ui::CheckBindings(spec, CartLineBindings(), errors, "CartLine");
+    std::vector<ui::ValueNeed> sprites;
+    for (const auto& [name, field] : SpriteFields()) sprites.push_back({name, ui::ValueKind::Text});
+    ui::CheckValues(spec, sprites, errors);
     return errors;
 }
 
@@ -202,18 +224,7 @@ StoreUIManager* BuildStoreCanvasFrom(eng::Engine& e, const std::shared_ptr<const
     store->storeUICanvas = root;
     canvas->scalingPanel = built.Find("Panel");
 
-    store->storeBttnSelectedSprite = "store/tab-store-on";
-    store->storeBttnUnSelectedSprite = "store/tab-store-off";
-    store->licenseBttnSelectedSprite = "store/tab-licenses-on";
-    store->licenseBttnUnSelectedSprite = "store/tab-licenses-off";
-    store->manageBttnSelectedSprite = "store/tab-services-on";
-    store->manageBttnUnSelectedSprite = "store/tab-services-off";
-    store->productBttnSelectedSprite = "store/page-products-on";
-    store->productBttnUnSelectedSprite = "store/page-products-off";
-    store->furnitureBttnSelectedSprite = "store/page-furniture-on";
-    store->furnitureBttnUnSelectedSprite = "store/page-furniture-off";
-    store->decorBttnSelectedSprite = "store/page-decor-on";
-    store->decorBttnUnSelectedSprite = "store/page-decor-off";
+    for (const auto& [name, field] : SpriteFields()) store->*field = spec->TextValue(name);
 
     const eng::Prefab cartLine = BoundTemplate(spec, "CartLine", CartLineBindings());
     if (eng::GameObject* go = built.Find(kProductsPage)) {

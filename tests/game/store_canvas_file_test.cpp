@@ -96,6 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "FurnitureCard.quantityText\n"
                  "ui/store_canvas.json: templates[3]: no element \"Quantity\" below \"DecorCard\" for "
                  "DecorCard.quantityText"},
+        Breakage{"TabPictureMissing", R"("decorBttnSelectedSprite": "store/page-decor-on",)", "",
+                 "ui/store_canvas.json: values.decorBttnSelectedSprite: missing"},
         Breakage{"UnknownKind", R"("kind": "text", "name": "Title", "text": "Cart")",
                  R"("kind": "label", "name": "Title", "text": "Cart")",
                  "ui/store_canvas.json: children[0].children[4].children[6].children[0].kind: unknown kind \"label\" "
