@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
+#include <cstring>
 
 #include "engine/persist/JsonRecord.h"
 #include "engine/persist/TextFile.h"
@@ -66,9 +66,9 @@ TEST_P(StoreCanvasFileBroken, StopsTheStartNamingTheFileAndTheJsonPath) {
     std::filesystem::copy(GARMORA_SOURCE_ASSETS, assets.path(), std::filesystem::copy_options::recursive);
     const auto file = assets.path() / "ui" / "store_canvas.json";
     std::string text = *eng::ReadTextFile(file);
-    const std::string broken = std::regex_replace(text, std::regex(GetParam().from), GetParam().to,
-                                                  std::regex_constants::format_first_only);
-    ASSERT_NE(broken, text);
+    const auto at = text.find(GetParam().from);
+    ASSERT_NE(at, std::string::npos) << GetParam().from;
+    const std::string broken = text.substr(0, at) + GetParam().to + text.substr(at + std::strlen(GetParam().from));
     std::ofstream(file, std::ios::binary) << broken;
     std::vector<std::string> expected;
     for (std::string_view rest = GetParam().messages; !rest.empty();) {
@@ -96,6 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "FurnitureCard.quantityText\n"
                  "ui/store_canvas.json: templates[3]: no element \"Quantity\" below \"DecorCard\" for "
                  "DecorCard.quantityText"},
+        Breakage{"TabPictureMissing", R"("decorBttnSelectedSprite": "store/page-decor-on",)", "",
+                 "ui/store_canvas.json: values.decorBttnSelectedSprite: missing"},
         Breakage{"UnknownKind", R"("kind": "text", "name": "Title", "text": "Cart")",
                  R"("kind": "label", "name": "Title", "text": "Cart")",
                  "ui/store_canvas.json: children[0].children[4].children[6].children[0].kind: unknown kind \"label\" "
