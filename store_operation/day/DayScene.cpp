@@ -1,5 +1,7 @@
 #include "store_operation/day/DayScene.h"
 
+#include <type_traits>
+
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -186,13 +188,18 @@ std::vector<std::string> DayEndCanvasErrors(const ui::CanvasSpec& spec) {
 DayController* BuildDayCycle(eng::Engine& e, ReferenceManager& refs) {
     StoreLayout* store = StoreLayout::Find();
 
-    refs.CustomersPoolManager = Make<CustomersPoolManager>(e, "CustomersPoolManager");
-    refs.CustomersManager = Make<CustomersManager>(e, "CustomersManager");
-    refs.ShoppingController = Make<ShoppingController>(e, "ShoppingController");
-    refs.PedestriansPoolManager = Make<PedestriansPoolManager>(e, "PedestriansPoolManager");
-    refs.DayNightSunCycle = Make<DayNightSunCycle>(e, "DayNightSunCycle");
-    refs.CashierManager = Make<CashierManager>(e, "CashierManager");
-    refs.CheckOutSystem = Make<CheckOutSystem>(e, "CheckOutSystem");
+    // The managers the day calls into; one a builder before this one made is kept.
+    auto ensure = [&e](auto*& field, const char* name) {
+        using T = std::remove_pointer_t<std::remove_reference_t<decltype(field)>>;
+        if (!field) field = Make<T>(e, name);
+    };
+    ensure(refs.CustomersPoolManager, "CustomersPoolManager");
+    ensure(refs.CustomersManager, "CustomersManager");
+    ensure(refs.ShoppingController, "ShoppingController");
+    ensure(refs.PedestriansPoolManager, "PedestriansPoolManager");
+    ensure(refs.DayNightSunCycle, "DayNightSunCycle");
+    ensure(refs.CashierManager, "CashierManager");
+    ensure(refs.CheckOutSystem, "CheckOutSystem");
     refs.InteriorLightsController = BuildLights(e, store);
     refs.OpenCloseStore = BuildSign(store);
 
@@ -208,8 +215,8 @@ DayController* BuildDayCycle(eng::Engine& e, ReferenceManager& refs) {
     day->dealCustomersInst = eng::loc::Text("Day/dealCustomersInst");
     day->endDayInst = eng::loc::Text("Day/endDayInst");
 
-    auto* objectives = Make<ObjectiveController>(e, "ObjectiveController");
-    refs.ObjectiveController = objectives;
+    ensure(refs.ObjectiveController, "ObjectiveController");
+    ObjectiveController* objectives = refs.ObjectiveController;
     objectives->welcomeObjective = eng::loc::Text("Day/Welcome");
 
     // The clock, the day number, the objective line, the day-end button and the toggle, on the HUD.

@@ -299,6 +299,8 @@ TEST_F(Day, ANewDayAddsOneAndSavesTheMorningOnce) {
     sign->OpenStore(true);
     RunToDayEnd();
     Wait(0.1);
+    PrefsManager::setDayCashSpent(12.345f);
+    PrefsManager::setDayPlayTime(61.2f);
     day->DayEndPressed();
     EXPECT_TRUE(refs->dayEndManager->dayEndUiCanvas->gameObject()->activeSelf());
     EXPECT_EQ(refs->dayEndManager->dayTitleText->text(), "Day 01");
@@ -313,10 +315,26 @@ TEST_F(Day, ANewDayAddsOneAndSavesTheMorningOnce) {
     EXPECT_TRUE(sign->canInteract);
     EXPECT_FALSE(refs->InteriorLightsController->AnyLit());
     EXPECT_FALSE(refs->dayEndManager->dayEndUiCanvas->gameObject()->activeSelf());
+    // One day report, with the day's counters, which start again from 0.
+    const AnalyticsEvent* report = nullptr;
     int reports = 0;
     for (const auto& e : AnalyticsOutbox::Sent())
-        if (e.name == "Day_Completed") ++reports;
-    EXPECT_EQ(reports, 1);
+        if (e.name == "Day_Completed") {
+            report = &e;
+            ++reports;
+        }
+    ASSERT_EQ(reports, 1);
+    auto param = [&](const std::string& key) {
+        for (const auto& [k, v] : report->params)
+            if (k == key) return v;
+        return std::string("<none>");
+    };
+    EXPECT_EQ(param("day"), "1");
+    EXPECT_EQ(param("dayCashSpent"), "12.35");
+    EXPECT_EQ(param("cashBalance"), "500.00");
+    EXPECT_EQ(param("playTime"), "62");
+    EXPECT_EQ(PrefsManager::dayCashSpent(), 0.f);
+    EXPECT_EQ(PrefsManager::dayPlayTime(), 0.f);
 }
 
 TEST_F(Day, ARestartAtNoonResumesTheSameTime) {
