@@ -167,8 +167,12 @@ public:
 
     // First-run values of every absent key.
     void MakePrefs();
-    // On a new preference store: licences reset and every save file deleted.
+    // On a new preference store: licences reset and the save files of an earlier store moved
+    // into the store's aside folder.
     static void DeleteJsonData();
+    // Keys whose stored numbers were refused get the value a missing key reads as; negative cash
+    // or energy becomes 0.
+    static void RepairStoredValues();
     // Writes the running app version when the stored one differs.
     static void StoreCurrentBuildPref();
 
@@ -176,6 +180,12 @@ public:
 
 protected:
     void Awake() override;
+
+private:
+    // Moves every save file present into the aside folder; false when one could not be moved.
+    static bool KeepSaveFilesAside();
+
+protected:
     void Start() override;
 };
 

@@ -1,3 +1,4 @@
+#include "engine/persist/JsonRecord.h"
 #include "foundation/ui/CanvasLayerLayout.h"
 
 #include <fstream>
@@ -106,8 +107,12 @@ void ReadBarItem(Reader& r, const Json& bar, const char* key, TopBarItemLayout& 
 CanvasLayerLayoutLoad ParseCanvasLayerLayout(std::string_view text, std::string_view fileName) {
     CanvasLayerLayoutLoad load;
     Reader r{std::string(fileName), load.errors};
-    Json root = Json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
+    Json root;
+    if (std::string why; !eng::json::Parse(text, root, &why, eng::json::kContentLimits)) {
+        r.Error("(file)", "not valid JSON: " + why);
+        return load;
+    }
+    if (!root.is_object()) {
         r.Error("(file)", "not a JSON object");
         return load;
     }

@@ -1,3 +1,4 @@
+#include "engine/persist/JsonRecord.h"
 #include "player_stock/interaction/HudLayout.h"
 
 #include <fstream>
@@ -43,10 +44,8 @@ const HudElementLayout& HudLayout::Of(const std::string& name) {
 HudLayout ParseHudLayout(const std::string& text, const std::string& fileName) {
     HudLayout out;
     nlohmann::json root;
-    try {
-        root = nlohmann::json::parse(text);
-    } catch (const std::exception& e) {
-        out.errors.push_back(fileName + ": not valid JSON (" + e.what() + ")");
+    if (std::string why; !eng::json::Parse(text, root, &why, eng::json::kContentLimits)) {
+        out.errors.push_back(fileName + ": not valid JSON (" + why + ")");
         return out;
     }
     if (!root.is_object()) {

@@ -64,8 +64,9 @@ TEST(PreferencesStore, CorruptDatabaseIsMovedAsideNotFatal) {
     EXPECT_TRUE(logged);
     int aside = 0;
     for (auto& e : std::filesystem::directory_iterator(dir.path()))
-        aside += e.path().filename().string().find("prefs.sqlite.corrupt-") == 0;
+        aside += e.path().filename().string().find("corrupt-") == 0 && std::filesystem::exists(e.path() / "prefs.sqlite");
     EXPECT_EQ(aside, 1) << "the unreadable file is kept for inspection";
+    EXPECT_EQ(p.start(), eng::Preferences::Start::MovedAside);
     eng::Preferences reopened(file);
     EXPECT_EQ(reopened.GetInt("fresh"), 1);
 }
