@@ -9,6 +9,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/persist/Preferences.h"
+#include "engine/persist/SaveHealth.h"
 #include "engine/Setup.h"
 #include "foundation/app/ContentCheck.h"
 #include "foundation/app/GameScenes.h"
@@ -23,6 +25,8 @@ int RunHeadless(const RunOptions& o) {
     eo.headless = true;
     eng::Engine engine(eo);
     eng::InstallHeadlessModules(engine);
+    // Opened before anything plays: a store that is locked or unreadable stops the start here.
+    engine.prefs();
     RegisterGameScenes(engine);
     engine.LoadScene(FirstScene());
 
@@ -49,6 +53,8 @@ int RunHeadless(const RunOptions& o) {
     engine.SetApplicationPause(true);
     engine.Quit();
     if (!DumpState(engine, scripted) && code == 0) code = 1;
+    // A run that could not keep the player's progress did not succeed (the reason was printed).
+    if (eng::SaveHealth::Failed() && code == 0) code = 1;
     ReleaseScreenshots();
     return code;
 }
