@@ -86,3 +86,28 @@ TEST(KilledSaves, KillsDuringPurchasesNeverTearTheStoreOrAFile) {
 
 }  // namespace
 }  // namespace garmora
+
+#include "support/GameplayGame.h"
+#include "support/RawStore.h"
+
+namespace garmora {
+namespace {
+
+// A paused app may be ended by the system without coming back: what was written directly since
+// the last save, and the files queued during play, are on disk once the pause returns.
+TEST(PausedApp, ThePauseSavesDirectKeysAndQueuedFiles) {
+    testsupport::GameplayGame game;
+    eng::Engine& engine = game.Boot();
+    eng::Prefs().SetInt("endDayTutShown", 1);
+    eng::Prefs().SetInt("FirstDeliveryOrdered", 1);
+    engine.data().WriteInBackground("DeliveryData.json", "{\"boughtableBoxesQuantity\":[3]}");
+    engine.SetApplicationPause(true);
+    testsupport::RawStore raw(game.File("prefs.sqlite"));
+    EXPECT_EQ(raw.Text("SELECT value FROM prefs WHERE key = 'endDayTutShown'"), "1");
+    EXPECT_EQ(raw.Text("SELECT value FROM prefs WHERE key = 'FirstDeliveryOrdered'"), "1");
+    std::ifstream in(game.File("DeliveryData.json"), std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "{\"boughtableBoxesQuantity\":[3]}");
+}
+
+}  // namespace
+}  // namespace garmora
