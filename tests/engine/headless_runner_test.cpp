@@ -96,6 +96,8 @@ TEST(HeadlessRunner, HostileOptionsAreRefusedWithReadableReasons) {
         {"--headless --script /dev/zero" + data, 2, "--script: /dev/zero is not a regular file"},
         {"--headless --script " + big.string() + data, 2, "is larger than 4 MB"},
         {"--headless --frames 1 --screenshot /dev/full" + data, 1, "cannot write '/dev/full'"},
+        {"--headless --frames 2 --data-dir /proc/garmora-no-such-folder", 1,
+         "garmora: progress cannot be saved: preferences: the data folder /proc/garmora-no-such-folder cannot be created"},
         {"--frames 3" + data, 2, "--frames needs --headless"},
         {"--dump-state x.json" + data, 2, "--dump-state needs --headless"},
     };
