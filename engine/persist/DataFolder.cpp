@@ -81,7 +81,7 @@ std::optional<std::string> DataFolder::Read(const std::string& name) const {
     WaitIdle();
     auto p = PathOf(name);
     if (p.empty()) return std::nullopt;
-    // One byte past the limit is enough for the parser to refuse the file as too large.
+    // One byte past the save limit is enough for the parser to refuse the file as too large.
     return ReadTextFile(p, json::kSaveLimits.maxBytes + 1);
 }
 

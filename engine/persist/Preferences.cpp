@@ -7,6 +7,7 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/core/Engine.h"
@@ -100,8 +101,9 @@ void Preferences::OpenExisting() {
     }
     auto locked = [&] {
         Close();
-        return PreferencesUnavailable(name + " is locked by another process (waited " +
-                                      std::to_string(options_.lockWait.count() / 1000.0).substr(0, 4) +
+        char waited[32];
+        std::snprintf(waited, sizeof waited, "%g", static_cast<double>(options_.lockWait.count()) / 1000.0);
+        return PreferencesUnavailable(name + " is locked by another process (waited " + waited +
                                       " s); not starting, nothing was changed");
     };
     sqlite3_busy_timeout(db_, static_cast<int>(options_.lockWait.count()));

@@ -3,8 +3,6 @@
 #include <cstdio>
 #include <mutex>
 
-#include "engine/core/Log.h"
-
 namespace eng::SaveHealth {
 namespace {
 std::mutex g_mutex;
