@@ -10,8 +10,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/Setup.h"
 #include "engine/persist/Preferences.h"
+#include "engine/persist/SaveHealth.h"
+#include "engine/Setup.h"
 #include "foundation/state/PreferenceTable.h"
 #include "scene/ContentCheck.h"
 #include "scene/GameScenes.h"
@@ -26,6 +27,8 @@ std::unique_ptr<eng::Engine> BootHeadless(const RunOptions& o, bool writePrefs) 
     eo.headless = true;
     auto engine = std::make_unique<eng::Engine>(eo);
     eng::InstallHeadlessModules(*engine);
+    // Opened before anything plays: a store that is locked or unreadable stops the start here.
+    engine->prefs();
     if (writePrefs) WritePrefOptions(*engine, o);
     RegisterGameScenes(*engine);
     engine->LoadScene(FirstScene());
@@ -70,6 +73,8 @@ int RunHeadless(const RunOptions& o) {
     engine->SetApplicationPause(true);
     engine->Quit();
     if (!DumpState(*engine, scripted) && code == 0) code = 1;
+    // A run that could not keep the player's progress did not succeed (the reason was printed).
+    if (eng::SaveHealth::Failed() && code == 0) code = 1;
     ReleaseScreenshots();
     return code;
 }

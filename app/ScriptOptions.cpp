@@ -6,6 +6,7 @@
 #include <sstream>
 #include <vector>
 
+#include "app/RunOptionChecks.h"
 #include "app/Runner.h"
 #include "foundation/state/PreferenceTable.h"
 
@@ -50,21 +51,21 @@ bool ApplyScriptOptionsLine(RunOptions& o, std::string& error) {
         std::string value;
         if (name == "--seed") {
             if (!TakeValue(words, i, name, value, error)) break;
-            std::uint64_t seed = 0;
-            const auto r = std::from_chars(value.data(), value.data() + value.size(), seed);
-            if (r.ec != std::errc() || r.ptr != value.data() + value.size()) {
-                error = "--seed takes a whole number, not '" + value + "'";
+            if (const std::string bad = checks::Seed(value); !bad.empty()) {
+                error = "--seed: " + bad;
                 break;
             }
+            std::uint64_t seed = 0;
+            std::from_chars(value.data(), value.data() + value.size(), seed);
             if (!o.seedGiven) o.seed = seed;
         } else if (name == "--step") {
             if (!TakeValue(words, i, name, value, error)) break;
-            double step = 0;
-            const auto r = std::from_chars(value.data(), value.data() + value.size(), step);
-            if (r.ec != std::errc() || r.ptr != value.data() + value.size() || !std::isfinite(step) || step <= 0) {
-                error = "--step takes a number above 0, not '" + value + "'";
+            if (const std::string bad = checks::StepSeconds(value); !bad.empty()) {
+                error = "--step: " + bad;
                 break;
             }
+            double step = 0;
+            std::from_chars(value.data(), value.data() + value.size(), step);
             if (!o.stepGiven) o.step = step;
         } else if (name == "--pref") {
             if (!TakeValue(words, i, name, value, error)) break;

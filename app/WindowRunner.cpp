@@ -25,6 +25,8 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/persist/Preferences.h"
+#include "engine/persist/SaveHealth.h"
 #include "engine/render/RenderSystem.h"
 #include "scene/GameScenes.h"
 
@@ -109,6 +111,13 @@ int RunWindow(const RunOptions& o) {
     eo.headless = false;
     eng::Engine engine(eo);
     eng::InstallHeadlessModules(engine);
+    try {
+        engine.prefs();
+    } catch (const eng::PreferencesUnavailable& e) {
+        std::fprintf(stderr, "garmora: %s\n", e.what());
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Garmora cannot start", e.what(), w.window);
+        return 1;
+    }
     WritePrefOptions(engine, o);
     auto* rs = engine.GetModule<eng::RenderSystem>();
 
@@ -125,7 +134,21 @@ int RunWindow(const RunOptions& o) {
 
     // The UI and the pause banner are painted over the 3D view through ImGui draw lists.
     eng::gl::UiOverlay overlay(font, (eng::AssetsDir() / "sprites").string());
+    // A failed save is shown once, for a while, at the top of the window.
+    const Uint64 shownFor = SDL_GetPerformanceFrequency() * 10;
+    Uint64 saveFailureShownAt = 0;
     auto banner = [&](ImDrawList& dl, float width, float height) {
+        if (auto failure = eng::SaveHealth::FirstFailure()) {
+            const Uint64 now = SDL_GetPerformanceCounter();
+            if (!saveFailureShownAt) saveFailureShownAt = now;
+            if (now - saveFailureShownAt < shownFor) {
+                const std::string text = "Progress cannot be saved: " + *failure;
+                const float size = 22.f;
+                const ImVec2 ts = font.font()->CalcTextSizeA(size, width - 40.f, width - 40.f, text.c_str());
+                dl.AddRectFilled(ImVec2(0, 0), ImVec2(width, ts.y + 20.f), IM_COL32(140, 20, 20, 220));
+                dl.AddText(font.font(), size, ImVec2(20.f, 10.f), IM_COL32_WHITE, text.c_str(), nullptr, width - 40.f);
+            }
+        }
         if (!engine.applicationPaused()) return;
         dl.AddRectFilled(ImVec2(0, 0), ImVec2(width, height), IM_COL32(0, 0, 0, 110));
         const char* text = "Paused - press Escape to go on";
@@ -161,7 +184,6 @@ int RunWindow(const RunOptions& o) {
     DesktopInput desktop(engine);
     RegisterGameScenes(engine);
     engine.LoadScene(FirstScene());
-    if (!o.screenshot.empty()) GM_WARN("--screenshot is for --headless runs; the window ignores it");
 
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());

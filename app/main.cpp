@@ -1,38 +1,56 @@
 // garmora: the desktop game, and the headless runner used by tests and bug reports.
 #include <CLI/CLI.hpp>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
 #include "app/Runner.h"
+#include "app/RunOptionChecks.h"
 #include "app/ScriptOptions.h"
 
 int main(int argc, char** argv) {
+    namespace checks = garmora::app::checks;
     CLI::App cli{"Garmora: run a clothing store. Without --headless the game opens a window."};
     garmora::app::RunOptions opt;
     cli.add_flag("--headless", opt.headless, "Run with no window and no sound, on a fixed time step");
     cli.add_option("--data-dir", opt.dataDir,
-                   "Folder for preferences and saves (default $XDG_DATA_HOME/garmora or ~/.local/share/garmora)");
+                   "Folder for preferences and saves (default $XDG_DATA_HOME/garmora or ~/.local/share/garmora)")
+        ->check(CLI::Validator(checks::FolderName, "DIR"));
     auto* frames = cli.add_option("--frames", opt.frames, "Headless: run this many frames, then exit")
-                      ->check(CLI::NonNegativeNumber);
+                       ->check(CLI::Validator(checks::FrameCount, "N"));
     auto* seconds = cli.add_option("--seconds", opt.seconds, "Headless: run this many seconds of game time, then exit")
-                       ->check(CLI::NonNegativeNumber);
+                        ->check(CLI::Validator(checks::GameSeconds, "SECONDS"));
     frames->excludes(seconds);
-    auto* step = cli.add_option("--step", opt.step, "Headless: seconds per frame (default 1/60)")->check(CLI::PositiveNumber);
-    auto* seed = cli.add_option("--seed", opt.seed, "Seed of the random source");
+    auto* step = cli.add_option("--step", opt.step, "Headless: seconds per frame, 0.0001 to 1 (default 1/60)")
+                     ->check(CLI::Validator(checks::StepSeconds, "SECONDS"));
+    auto* seed = cli.add_option("--seed", opt.seed, "Seed of the random source, 0 to 18446744073709551615")
+                     ->check(CLI::Validator(checks::Seed, "N"));
     cli.add_option("--pref", opt.prefs,
                    "KEY=VALUE: write a preference of the game before it boots (repeatable)")
         ->allow_extra_args(false);
-    cli.add_option("--script", opt.script, "Headless: play this input script, then exit")
-        ->check(CLI::ExistingFile)
-        ->excludes(frames)
-        ->excludes(seconds);
-    cli.add_option("--dump-state", opt.dumpState, "Write a JSON snapshot of the game's visible and kept state at exit");
-    cli.add_option("--screenshot", opt.screenshot, "Headless: write a PNG of the last frame (frame N with --frames N)");
+    auto* script = cli.add_option("--script", opt.script, "Headless: play this input script, then exit")
+                       ->check(CLI::Validator(checks::ScriptFile, "FILE"))
+                       ->excludes(frames)
+                       ->excludes(seconds);
+    auto* dump = cli.add_option("--dump-state", opt.dumpState,
+                                "Headless: write a JSON snapshot of the game's visible and kept state at exit");
+    auto* shot = cli.add_option("--screenshot", opt.screenshot,
+                                "Headless: write a PNG of the last frame (frame N with --frames N)");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         const int code = cli.exit(e);
         return code == 0 ? 0 : 2;
+    }
+    // The window runs in real time until it is closed: options that only mean something headless
+    // are refused rather than ignored.
+    if (!opt.headless) {
+        for (const CLI::Option* o : {frames, seconds, step, script, dump, shot}) {
+            if (o->count() == 0) continue;
+            std::fprintf(stderr, "garmora: %s needs --headless; the window plays until it is closed\n",
+                         o->get_name().c_str());
+            return 2;
+        }
     }
     opt.seedGiven = seed->count() > 0;
     opt.stepGiven = step->count() > 0;

@@ -7,6 +7,8 @@
 #include <GL/glext.h>
 #include <stb/stb_image_write.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -24,8 +26,28 @@ bool WritePng(const std::string& path, const Image& image) {
         GM_ERROR("screenshot: no image to write to '", path, "'");
         return false;
     }
-    if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
-        GM_ERROR("screenshot: cannot write '", path, "'");
+    // Written through our own file so that every write error (a full disk) is seen, up to the close.
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        GM_ERROR("screenshot: cannot write '", path, "': ", std::strerror(errno));
+        return false;
+    }
+    struct Sink {
+        FILE* file;
+        bool ok = true;
+    } sink{file};
+    auto put = [](void* context, void* data, int size) {
+        auto* s = static_cast<Sink*>(context);
+        if (s->ok && std::fwrite(data, 1, static_cast<std::size_t>(size), s->file) != static_cast<std::size_t>(size))
+            s->ok = false;
+    };
+    const bool encoded =
+        stbi_write_png_to_func(put, &sink, image.width, image.height, 4, image.rgba.data(), image.width * 4) != 0;
+    const bool flushed = std::fflush(file) == 0;
+    const int err = errno;
+    const bool closed = std::fclose(file) == 0;
+    if (!encoded || !sink.ok || !flushed || !closed) {
+        GM_ERROR("screenshot: cannot write '", path, "': ", encoded ? std::strerror(err) : "encoding failed");
         return false;
     }
     return true;

@@ -8,6 +8,7 @@
 #include "engine/core/Guarded.h"
 #include "engine/core/Log.h"
 #include "engine/persist/DataFolder.h"
+#include "engine/persist/SaveHealth.h"
 #include "engine/persist/Preferences.h"
 
 namespace eng {
@@ -25,6 +26,8 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), random_(op
     g_current = this;
     time_.fixedDeltaTime = options_.fixedDeltaTime;
     data_ = std::make_unique<DataFolder>(options_.dataDir.empty() ? DataFolder::DefaultPath() : options_.dataDir);
+    SaveHealth::Reset();
+    data_->RemoveStaleTemporaries();
 }
 
 Engine::~Engine() {
@@ -268,6 +271,12 @@ void Engine::SetApplicationPause(bool paused) {
         if (c && *c->alive_ && c->awoken_ && c->isActiveAndEnabled())
             Guarded("OnApplicationPause", c, [&] { c->OnApplicationPause(paused); });
     for (auto& m : modules_) m->OnApplicationPause(paused);
+    // The app may be ended while paused: what the pause wrote, the files queued during play and
+    // the keys written directly since the last save all reach the disk now.
+    if (paused) {
+        data_->Flush();
+        if (prefs_) prefs_->Save();
+    }
 }
 
 void Engine::SetApplicationFocus(bool focused) {
@@ -284,6 +293,7 @@ void Engine::Quit() {
     for (Component* c : list)
         if (c && *c->alive_ && c->awoken_ && c->isActiveAndEnabled())
             Guarded("OnApplicationQuit", c, [&] { c->OnApplicationQuit(); });
+    data_->Flush();
     if (prefs_) prefs_->Save();
 }
 

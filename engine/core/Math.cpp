@@ -82,7 +82,15 @@ Quat RotateTowards(const Quat& from, const Quat& to, float maxDegrees) {
     return glm::slerp(from, to, std::min(1.f, maxDegrees / angle));
 }
 
-long long ToCents(double dollars) { return static_cast<long long>(std::nearbyint(dollars * 100.0)); }
+long long ToCents(double dollars) {
+    // Out of range (or not a number) the conversion would be undefined: saturate instead.
+    const double cents = std::nearbyint(dollars * 100.0);
+    if (std::isnan(cents)) return 0;
+    constexpr double kLimit = 9.2e18;
+    if (cents >= kLimit) return static_cast<long long>(kLimit);
+    if (cents <= -kLimit) return -static_cast<long long>(kLimit);
+    return static_cast<long long>(cents);
+}
 
 float RoundToCents(float dollars) {
     // Work on the decimal value the float shows, so 2.675f (stored as 2.67499..) rounds as 2.675.

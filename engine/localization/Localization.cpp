@@ -1,3 +1,4 @@
+#include "engine/persist/JsonRecord.h"
 #include "engine/localization/Localization.h"
 
 #include <algorithm>
@@ -58,10 +59,8 @@ bool Localization::LoadFile(const std::filesystem::path& file) {
 
 bool Localization::LoadText(const std::string& text, const std::string& origin) {
     json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-        GM_ERROR("localisation: ", origin, ": ", e.what(), "; that language is not loaded");
+    if (std::string why; !eng::json::Parse(text, doc, &why, eng::json::kContentLimits)) {
+        GM_ERROR("localisation: ", origin, ": ", why, "; that language is not loaded");
         return false;
     }
     if (!doc.is_object()) {

@@ -2,10 +2,18 @@
 // The app's persistent data folder and the text files in it. A write replaces the file
 // crash-safely: a temporary file in the same folder is written, flushed and renamed over the
 // old one, so a crash or a failed write leaves the old file or the new one, never a torn one.
+// Writes made during play can go to a writer thread (WriteInBackground) so the frame does not
+// wait for the disk; they reach the disk in the order they were made, and every other operation
+// of the folder first waits for them. A failed write is reported (SaveHealth).
+#include <condition_variable>
 #include <cstddef>
+#include <deque>
 #include <filesystem>
+#include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace eng {
@@ -13,6 +21,9 @@ namespace eng {
 class DataFolder {
 public:
     explicit DataFolder(std::filesystem::path root);
+    DataFolder(const DataFolder&) = delete;
+    DataFolder& operator=(const DataFolder&) = delete;
+    ~DataFolder();
 
     // $XDG_DATA_HOME/garmora, else ~/.local/share/garmora.
     static std::filesystem::path DefaultPath();
@@ -27,6 +38,17 @@ public:
     std::optional<std::string> Read(const std::string& name) const;
     // True once the new content is in place; on false the old file (if any) is untouched.
     bool Write(const std::string& name, const std::string& text);
+    // Queues a crash-safe replacement for the writer thread. A failure is reported when the queue
+    // is next drained (the next queued write or Flush, on the calling thread): to onFailure with
+    // the reason when given, else as a log line.
+    using FailureHandler = std::function<void(const std::string& error)>;
+    void WriteInBackground(const std::string& name, std::string text, FailureHandler onFailure = {});
+    // Waits until every queued write is done; false when one of them failed.
+    bool Flush();
+    // Moves a file into a sub-folder of the data folder (created when missing).
+    bool MoveInto(const std::string& name, const std::filesystem::path& folder);
+    // Removes the temporary files that writes killed half-way left behind; returns how many.
+    int RemoveStaleTemporaries();
     bool Delete(const std::string& name);
     // File names in the folder, sorted (temporary files of unfinished writes left out).
     std::vector<std::string> List() const;
@@ -36,10 +58,29 @@ public:
     void FailNextWriteAfter(std::size_t bytes) { failAfter_ = bytes; }
 
 private:
-    bool EnsureRoot();
+    bool EnsureRoot(std::string& error);
+    bool WriteFile(const std::string& name, const std::string& text, std::optional<std::size_t> failAfter,
+                   std::string& error);
+    void WriterLoop();
+    void WaitIdle() const;
+    void ReportBackgroundErrors();
+
     std::filesystem::path root_;
     std::optional<std::size_t> failAfter_;
     std::string lastError_;
+
+    mutable std::mutex mutex_;
+    mutable std::condition_variable wake_, idle_;
+    struct Queued {
+        std::string name, text;
+        std::optional<std::size_t> failAfter;
+        FailureHandler onFailure;
+        std::string error;
+    };
+    std::deque<Queued> queue_;
+    std::vector<Queued> backgroundErrors_;
+    bool writing_ = false, stop_ = false;
+    std::thread writer_;
 };
 
 }  // namespace eng

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -277,8 +278,12 @@ ScriptOutcome ScriptPlayer::PlaySource(const std::string& source) {
 }
 
 ScriptOutcome ScriptPlayer::PlayFile(const std::string& path) {
-    const auto text = ReadTextFile(path);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return {kScriptBad, "cannot read script " + path + ": not a file", false};
+    const auto text = ReadTextFile(path, kMaxScriptBytes + 1);
     if (!text) return {kScriptBad, "cannot read script " + path, false};
+    if (text->size() > kMaxScriptBytes)
+        return {kScriptBad, "cannot read script " + path + ": larger than 4 MB", false};
     return PlaySource(*text);
 }
 

@@ -19,6 +19,7 @@
 //   quit
 // TEXT is the rest of the line, or a "double-quoted" string (for leading or trailing spaces or
 // " #"). The whole script is checked before anything plays.
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -47,6 +48,9 @@ ScriptParse ParseScript(const std::string& source);
 
 // Exit codes of a played script.
 enum ScriptExit { kScriptOk = 0, kScriptFailed = 1, kScriptBad = 2 };
+
+// The largest script file played; a larger file (or a device) is refused unread.
+inline constexpr std::size_t kMaxScriptBytes = 4u << 20;
 
 struct ScriptOutcome {
     int exitCode = kScriptOk;

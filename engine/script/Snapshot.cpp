@@ -67,7 +67,11 @@ nlohmann::json StateSnapshot::Take() const {
     return j;
 }
 
-std::string StateSnapshot::ToText() const { return Take().dump(2) + "\n"; }
+// Keys and texts come from the player and from files: bytes that are not UTF-8 are written as
+// U+FFFD rather than losing the whole snapshot.
+std::string StateSnapshot::ToText() const {
+    return Take().dump(2, ' ', false, decltype(Take())::error_handler_t::replace) + "\n";
+}
 
 bool StateSnapshot::WriteTo(const std::filesystem::path& path, std::string* error) const {
     const std::string text = ToText();

@@ -1,3 +1,4 @@
+#include "engine/persist/JsonRecord.h"
 #include "foundation/audio/SoundTable.h"
 
 #include <fstream>
@@ -109,10 +110,8 @@ SoundTableLoad ParseSoundTable(std::string_view text, std::string_view fileName)
     SoundTableLoad out;
     Reader r{std::string(fileName), out.errors};
     Json doc;
-    try {
-        doc = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        out.errors.push_back(r.file + ": not valid JSON: " + e.what());
+    if (std::string why; !eng::json::Parse(text, doc, &why, eng::json::kContentLimits)) {
+        out.errors.push_back(r.file + ": not valid JSON: " + why);
         return out;
     }
     if (!doc.is_object()) {

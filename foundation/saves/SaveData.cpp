@@ -57,6 +57,16 @@ struct KeyedFile {
 
 }  // namespace
 
+bool SaveData::IsSaveFileName(const std::string& name) {
+    for (const std::string* f : {&kFurnitureFile, &kStorageFurnitureFile, &kDecorFile, &kBoxesFile, &kDeliveryFile,
+                                 &kStoreInteriorFile, &kDayTimeFile, &kDayEndStatsFile, &kCOCustomersFile,
+                                 &kProgressionObjectiveFile})
+        if (name == *f) return true;
+    const std::string prefix = "LicensesData_", suffix = ".json";
+    return name.size() > prefix.size() + suffix.size() && name.compare(0, prefix.size(), prefix) == 0 &&
+           name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
 std::string SaveData::LicenseFileName(int licenseNum) { return ::garmora::LicenseFileName(licenseNum); }
 
 void SaveData::SendDebug(const std::string& message) { GM_ERROR("SAVE-DATA : ", message); }
@@ -70,7 +80,15 @@ bool SaveData::DayEndDebug() const {
 
 void SaveData::Write(const std::string& kind, const std::string& file, const std::string& text, bool folderOnlyInLine) {
     eng::DataFolder& folder = engine().data();
-    if (!folder.Write(file, text)) throw std::runtime_error(folder.lastError());
+    // During play the bytes go to the writer thread, so the frame does not wait for the disk;
+    // on pause and quit the write is finished before the call returns.
+    if (engine().applicationPaused() || engine().quitRequested()) {
+        if (!folder.Write(file, text)) throw std::runtime_error(folder.lastError());
+    } else {
+        folder.WriteInBackground(file, text, [kind](const std::string& error) {
+            SendDebug("Error while saving " + kind + " JSON file: " + error);
+        });
+    }
     if (isDebug)
         SendDebug("Saved " + kind + " JSON file to location: " +
                   (folderOnlyInLine ? folder.root().string() : folder.PathOf(file).string()));
@@ -252,7 +270,11 @@ KeyedList<T> LoadKeyed(SaveData& store, const KeyedFile& f, std::vector<Pair> Wr
     }
     Wrapper w;
     try {
-        Json j = Json::parse(*text);
+        Json j;
+        if (std::string why; !eng::json::Parse(*text, j, &why)) {
+            SaveData::SendDebug(std::string("Failed to parse ") + f.label + ": " + why);
+            return out;
+        }
         auto list = j.is_object() ? j.find(f.listField) : j.end();
         if (!j.is_object() || list == j.end() || !list->is_array()) {
             if (store.isDebug)
@@ -261,7 +283,7 @@ KeyedList<T> LoadKeyed(SaveData& store, const KeyedFile& f, std::vector<Pair> Wr
         }
         from_json(j, w);
     } catch (const std::exception& e) {
-        SaveData::SendDebug(std::string("Failed to parse ") + f.label + ": " + e.what());
+        SaveData::SendDebug(std::string("Failed to parse ") + f.label + ": " + eng::json::ShortMessage(e.what()));
         return out;
     }
     out.reserve((w.*field).size());
@@ -333,7 +355,11 @@ std::optional<std::vector<COCData>> SaveData::GetCOCustomersFromJson() {
     }
     COCDataListWrapper w;
     try {
-        Json j = Json::parse(*text);
+        Json j;
+        if (std::string why; !eng::json::Parse(*text, j, &why)) {
+            SendDebug("Failed to parse COCData: " + why);
+            return std::nullopt;
+        }
         auto list = j.is_object() ? j.find("cocList") : j.end();
         if (!j.is_object() || list == j.end() || !list->is_array()) {
             if (isDebug) SendDebug("COCData contains invalid data. Returning no list.");
@@ -341,7 +367,7 @@ std::optional<std::vector<COCData>> SaveData::GetCOCustomersFromJson() {
         }
         from_json(j, w);
     } catch (const std::exception& e) {
-        SendDebug(std::string("Failed to parse COCData: ") + e.what());
+        SendDebug("Failed to parse COCData: " + eng::json::ShortMessage(e.what()));
         return std::nullopt;
     }
     return std::move(w.cocList);
@@ -358,7 +384,7 @@ std::optional<DayTimeData> SaveData::GetDayTimeDataFromJson() {
         case ReadResult::Blank:
             if (debug) SendDebug("DayTimeData.json exists but is empty.");
             return std::nullopt;
-        case ReadResult::Unreadable: return std::nullopt;
+        case ReadResult::Unreadable: SendDebug("Failed to parse DayTimeData: " + error); return std::nullopt;
         case ReadResult::Read: break;
     }
     if (debug) {
@@ -378,7 +404,7 @@ std::optional<DeliveryData> SaveData::GetDeliveryDataFromJson() {
         case ReadResult::Blank:
             if (isDebug) SendDebug("DeliveryData.json exists but is empty.");
             return std::nullopt;
-        case ReadResult::Unreadable: return std::nullopt;
+        case ReadResult::Unreadable: SendDebug("Failed to parse DeliveryData: " + error); return std::nullopt;
         case ReadResult::Read: break;
     }
     if (isDebug) {
@@ -424,6 +450,7 @@ std::optional<StoreInteriorData> SaveData::GetStoreInteriorDataFromJson() {
 
 std::optional<LicenseData> SaveData::GetLicenseDataFromJsonAt(int licenseNum) {
     LicenseData d;
+    d.myLicenseNum = licenseNum;  // a file without the number belongs to the licence it is named after
     std::string error;
     const std::string file = LicenseFileName(licenseNum);
     switch (ReadRecord(*this, file, d, &error)) {
@@ -433,6 +460,12 @@ std::optional<LicenseData> SaveData::GetLicenseDataFromJsonAt(int licenseNum) {
             return std::nullopt;
         case ReadResult::Unreadable: SendDebug("Failed to parse " + file + ": " + error); return std::nullopt;
         case ReadResult::Read: break;
+    }
+    if (d.myLicenseNum != licenseNum) {
+        // The number inside chooses the file it is saved to: a record for another licence would
+        // overwrite that licence's file.
+        SendDebug(file + " holds licence " + Number(d.myLicenseNum) + ", not " + Number(licenseNum) + "; it is ignored");
+        return std::nullopt;
     }
     if (isDebug) SendDebug("License Num: " + Number(d.myLicenseNum));
     return d;

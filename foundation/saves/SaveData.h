@@ -44,6 +44,8 @@ public:
     static inline const std::string kDayEndStatsFile = "DayEndStatsData.json";
     static inline const std::string kCOCustomersFile = "COCData.json";
     static inline const std::string kProgressionObjectiveFile = "ProgressionObjectiveSaveData.json";
+    // One of the save files above, or a licence file.
+    static bool IsSaveFileName(const std::string& name);
     // "LicensesData_" + the licence number + ".json".
     static std::string LicenseFileName(int licenseNum);
 

@@ -1,9 +1,12 @@
 #include "foundation/state/PrefsManager.h"
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/persist/DataFolder.h"
 #include "engine/persist/Preferences.h"
 #include "foundation/saves/SaveData.h"
 #include "foundation/startup/AppVersion.h"
@@ -58,6 +61,8 @@ GM_PREFS_STRING_PROPERTIES(GM_DEFINE_STRING)
 float PrefsManager::playerCash() { return eng::Prefs().GetFloat(GameConstants::playerCashPref, 0.f); }
 
 void PrefsManager::setPlayerCash(float value) {
+    // The cash and its earned/spent counters are one change: one commit.
+    eng::Preferences::Transaction change(eng::Prefs());
     const float before = playerCash();
     cashBefore = before;
     ReferenceManager* refs = ReferenceManager::Instance();
@@ -87,6 +92,7 @@ void PrefsManager::setPlayerCash(float value) {
 int PrefsManager::energy() { return eng::Prefs().GetInt(GameConstants::energyPref, 0); }
 
 void PrefsManager::setEnergy(int value) {
+    eng::Preferences::Transaction change(eng::Prefs());
     const int before = energy();
     energyBefore = before;
     ReferenceManager* refs = ReferenceManager::Instance();
@@ -145,9 +151,37 @@ void PrefsManager::DeleteKey(const std::string& key) { eng::Prefs().DeleteKey(ke
 int PrefsManager::ExecutionOrder() const { return order::kPrefsManager; }
 
 void PrefsManager::Awake() {
+    // The first-run values (and the repairs) reach the disk in one commit.
+    eng::Preferences::Transaction firstRun(eng::Prefs());
     GameConstants::ResetAll();
+    RepairStoredValues();
     MakePrefs();
     DeleteJsonData();
+}
+
+void PrefsManager::RepairStoredValues() {
+    auto& p = eng::Prefs();
+    using GC = GameConstants;
+    // A stored number that did not fit its type was not loaded: the key takes the value a missing
+    // key reads as, so it is not mistaken for a key of a first run.
+    for (const std::string& key : p.refusedKeys()) {
+        if (key == GC::playerCashPref) p.SetFloat(key, 0.f);
+        else if (key == GC::energyPref) p.SetInt(key, 0);
+#define GM_REPAIR_FLOAT(get, set, field, absent) else if (key == GC::field) p.SetFloat(key, absent);
+#define GM_REPAIR_INT(get, set, field, absent) else if (key == GC::field) p.SetInt(key, absent);
+        GM_PREFS_FLOAT_PROPERTIES(GM_REPAIR_FLOAT)
+        GM_PREFS_INT_PROPERTIES(GM_REPAIR_INT)
+#undef GM_REPAIR_FLOAT
+#undef GM_REPAIR_INT
+    }
+    if (p.HasKey(GC::playerCashPref) && p.GetFloat(GC::playerCashPref) < 0.f) {
+        GM_WARN("preferences: \"", GC::playerCashPref, "\" holds a negative amount; it is set to 0");
+        p.SetFloat(GC::playerCashPref, 0.f);
+    }
+    if (p.HasKey(GC::energyPref) && p.GetInt(GC::energyPref) < 0) {
+        GM_WARN("preferences: \"", GC::energyPref, "\" holds a negative amount; it is set to 0");
+        p.SetInt(GC::energyPref, 0);
+    }
 }
 
 void PrefsManager::Start() { StoreCurrentBuildPref(); }
@@ -156,6 +190,10 @@ void PrefsManager::MakePrefs() {
     auto& p = eng::Prefs();
     auto absent = [&](const std::string& key) { return !p.HasKey(key); };
     using GC = GameConstants;
+
+    if (absent(GC::isPrefsDataDeletedPref) && p.start() == eng::Preferences::Start::Existing)
+        GM_WARN("preferences: ", p.file().string(), " has no \"", GC::isPrefsDataDeletedPref,
+                "\" key; starting as a first run");
 
     // A player whose data predates the sensitivity key gets the default sensitivity once.
     if (!absent(GC::playerCashPref) && absent(GC::camSensitivityUpdatedPref)) {
@@ -259,8 +297,39 @@ void PrefsManager::MakePrefs() {
     MakeInitLicensesPrefs();
 }
 
+bool PrefsManager::KeepSaveFilesAside() {
+    eng::DataFolder& folder = eng::Engine::Current().data();
+    std::vector<std::string> saves;
+    for (const std::string& name : folder.List())
+        if (SaveData::IsSaveFileName(name)) saves.push_back(name);
+    if (saves.empty()) return true;  // a fresh install
+    const std::filesystem::path aside = eng::Prefs().AsideFolder();
+    std::string moved;
+    bool all = !aside.empty();
+    for (const std::string& name : saves) {
+        if (!all || !folder.MoveInto(name, aside)) {
+            all = false;
+            break;
+        }
+        moved += (moved.empty() ? "" : ", ") + name;
+    }
+    if (!moved.empty())
+        GM_WARN("preferences: a first run over earlier save files; moved ", moved, " to ",
+                aside.filename().string(), "/");
+    if (!all)
+        GM_ERROR("preferences: save files cannot be moved aside (", folder.lastError(),
+                 "); they are left where they are");
+    return all;
+}
+
 void PrefsManager::DeleteJsonData() {
     if (isPrefsDataDeleted() != 1) return;
+    // The saves of a store that was lost are kept, never deleted: a damaged, emptied or wiped
+    // store must not cost the player's progress for good.
+    if (!KeepSaveFilesAside()) {
+        setIsPrefsDataDeleted(0);
+        return;
+    }
     if (LicenseManager* lm = LicenseManager::Instance()) {
         lm->ResetLicenses();
     } else {

@@ -1,11 +1,14 @@
 #pragma once
 // Typed access to the preference store: one static property per key of the game's main state
 // (a getter that returns the Absent value for a missing key, a setter that writes and saves at
-// once), the first-run values, and the first-run wipe of the save files.
+// once; the cash and energy setters commit with their counters), the first-run values, and the
+// first-run reset of the save files.
 //
 // As a component of the gameplay scene:
-//   Awake  clears the run-time flags, writes the first-run value of every absent key and, on a new
-//          preference store, resets the licences and deletes every save file. Relies on: the
+//   Awake  clears the run-time flags, gives refused stored numbers their safe values, writes the
+//          first-run value of every absent key and, on a new preference store, resets the
+//          licences and moves the earlier save files into the store's aside folder (never
+//          deleting them), all in one commit. Relies on: the
 //          economy manager awake before it (it tells a new player by the absence of "playerCash");
 //          the licence registry and the save store present in the scene.
 //   Start  records the app version.
@@ -167,8 +170,12 @@ public:
 
     // First-run values of every absent key.
     void MakePrefs();
-    // On a new preference store: licences reset and every save file deleted.
+    // On a new preference store: licences reset and the save files of an earlier store moved
+    // into the store's aside folder.
     static void DeleteJsonData();
+    // Keys whose stored numbers were refused get the value a missing key reads as; negative cash
+    // or energy becomes 0.
+    static void RepairStoredValues();
     // Writes the running app version when the stored one differs.
     static void StoreCurrentBuildPref();
 
@@ -177,6 +184,10 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+
+private:
+    // Moves every save file present into the aside folder; false when one could not be moved.
+    static bool KeepSaveFilesAside();
 };
 
 }  // namespace garmora

@@ -86,8 +86,7 @@ private:
 };
 
 bool ParseDocument(std::string_view text, Reader& r, Json& doc) {
-    doc = Json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
+    if (!eng::json::Parse(text, doc, nullptr, eng::json::kContentLimits)) {
         r.Error("", "not valid JSON");
         return false;
     }

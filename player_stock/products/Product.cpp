@@ -45,7 +45,9 @@ void Product::UpdateLicenseUserPrice(float value, int eneryRequired) {
         GM_WARN("licence ", myLicense->myLicenseNum, " not saved: no engine");
         return;
     }
-    SaveLicenseFile(eng::Engine::Current().data(), *myLicense);
+    // A price change is made during play: the file is written off the frame.
+    eng::Engine& engine = eng::Engine::Current();
+    SaveLicenseFile(engine.data(), *myLicense, !engine.applicationPaused());
 }
 
 }  // namespace garmora

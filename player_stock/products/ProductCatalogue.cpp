@@ -208,10 +208,8 @@ CatalogueLoad ParseProductCatalogue(std::string_view text, std::string_view file
     CatalogueLoad out;
     Reader r(fileName, out.errors);
     Json doc;
-    try {
-        doc = Json::parse(text);
-    } catch (const std::exception& e) {
-        r.Error("", std::string("not valid JSON: ") + e.what());
+    if (std::string why; !eng::json::Parse(text, doc, &why, eng::json::kContentLimits)) {
+        r.Error("", "not valid JSON: " + why);
         return out;
     }
     if (!doc.is_object()) {

@@ -356,10 +356,8 @@ StoreLayoutLoad ParseStoreLayout(std::string_view text, std::string_view fileNam
     StoreLayoutLoad load;
     Reader r(fileName, load.errors);
     Json doc;
-    try {
-        doc = Json::parse(text.begin(), text.end());
-    } catch (const std::exception& e) {
-        r.Error("", std::string("not valid JSON: ") + e.what());
+    if (std::string why; !eng::json::Parse(text, doc, &why, eng::json::kContentLimits)) {
+        r.Error("", "not valid JSON: " + why);
         return load;
     }
     if (!doc.is_object()) {

@@ -14,8 +14,9 @@ namespace garmora {
 
 std::string LicenseFileName(int licenseNum);
 
-// Writes the record to the file of its myLicenseNum; false (logged) when the write failed.
-bool SaveLicenseFile(eng::DataFolder& folder, const LicenseData& license);
+// Writes the record to the file of its myLicenseNum; false (logged) when the write failed. In the
+// background, the write goes to the folder's writer thread (a failure is logged later).
+bool SaveLicenseFile(eng::DataFolder& folder, const LicenseData& license, bool background = false);
 // A new record read from the file of that number: keys present set their fields, the others
 // keep the constructor's values. No file, or one that does not read as a licence record, gives
 // no record (the latter with a warning), so the caller keeps its defaults.

@@ -7,7 +7,9 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
+#include "support/RawStore.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -107,7 +109,7 @@ TEST(HeadlessRunner, BadPrefsAndOptionsLinesAreRefusedNamingThem) {
         {"--pref playerCash=nan", "", "'playerCash' takes a number"},
         {"--pref currentDay", "", "is not KEY=VALUE"},
         {"", "#! --frames 5\nframes 1\n", "play.script: line 1: '--frames' cannot be given in a script"},
-        {"", "#! --seed many\nframes 1\n", "play.script: line 1: --seed takes a whole number"},
+        {"", "#! --seed many\nframes 1\n", "play.script: line 1: --seed: many is not a whole number"},
         {"", "#! --pref\nframes 1\n", "play.script: line 1: --pref needs a value"},
         {"", "#! --pref energy=lots\nframes 1\n", "--pref energy=lots: 'energy' takes a whole number"},
     };
@@ -138,6 +140,64 @@ TEST(HeadlessRunner, RestartBootsTheGameAgainOnTheSameDataWithoutQuitting) {
     EXPECT_TRUE(snapshot["day"]["active"]);
     EXPECT_GT(snapshot["day"]["timeOfDay"].get<double>(), 11.9);
     EXPECT_LT(snapshot["day"]["timeOfDay"].get<double>(), 12.2);
+// Values that once ran for ever, aborted, wrapped or were ignored: each is refused with a line
+// that names the option and a readable bound, or fails the run.
+TEST(HeadlessRunner, HostileOptionsAreRefusedWithReadableReasons) {
+    testsupport::TempDir dir, scripts;
+    const std::string data = " --data-dir " + dir.path().string();
+    const auto big = scripts.path() / "big.txt";
+    {
+        std::ofstream out(big, std::ios::binary);
+        out << std::string((4u << 20) + 1, '#');
+    }
+    struct Case {
+        std::string args;
+        int code;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"--headless --step nan" + data, 2, "--step: nan is outside 0.0001 to 1 seconds"},
+        {"--headless --step 1e-46" + data, 2, "outside 0.0001 to 1 seconds"},
+        {"--headless --step inf" + data, 2, "outside 0.0001 to 1 seconds"},
+        {"--headless --step 0" + data, 2, "outside 0.0001 to 1 seconds"},
+        {"--headless --seed -1" + data, 2, "--seed: -1 is outside 0 to 18446744073709551615"},
+        {"--headless --seed 18446744073709551616" + data, 2, "outside 0 to 18446744073709551615"},
+        {"--headless --frames -3" + data, 2, "--frames: -3 is outside 0 to 2147483647 frames"},
+        {"--headless --seconds nan" + data, 2, "--seconds: nan is outside 0 to any finite number of seconds"},
+        {"--data-dir --headless --frames 1", 2, "--data-dir: needs a folder name, not the option --headless"},
+        {"--headless --script /dev/zero" + data, 2, "--script: /dev/zero is not a regular file"},
+        {"--headless --script " + big.string() + data, 2, "is larger than 4 MB"},
+        {"--headless --frames 1 --screenshot /dev/full" + data, 1, "cannot write '/dev/full'"},
+        {"--headless --frames 2 --data-dir /proc/garmora-no-such-folder", 1,
+         "garmora: progress cannot be saved: preferences: the data folder /proc/garmora-no-such-folder cannot be created"},
+        {"--frames 3" + data, 2, "--frames needs --headless"},
+        {"--dump-state x.json" + data, 2, "--dump-state needs --headless"},
+    };
+    for (const Case& c : cases) {
+        std::string out;
+        EXPECT_EQ(RunGame(c.args, &out), c.code) << c.args << "\n" << out;
+        EXPECT_NE(out.find(c.message), std::string::npos) << c.args << "\n" << out;
+        EXPECT_EQ(out.find("179769"), std::string::npos) << "no 309-digit bound: " << out;
+    }
+}
+
+TEST(HeadlessRunner, TheSnapshotWritesBytesThatAreNotUtf8AsReplacementCharacters) {
+    testsupport::TempDir dir;
+    {
+        // A store name with a lone continuation byte, as a hand-edited store could hold.
+        testsupport::RawStore raw(dir.path() / "prefs.sqlite");
+        raw.Exec(testsupport::RawStore::kSchema);
+        raw.Exec("INSERT INTO prefs VALUES ('StoreName', 2, CAST(X'4A6F80' AS TEXT))");
+    }
+    const auto snapshot = dir.path() / "state.json";
+    std::string out;
+    EXPECT_EQ(RunGame("--headless --frames 2 --data-dir " + dir.path().string() + " --dump-state " + snapshot.string(),
+                      &out),
+              0)
+        << out;
+    std::ifstream in(snapshot, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(text.find("\"StoreName\": \"Jo\xEF\xBF\xBD\""), std::string::npos) << text.substr(0, 400);
 }
 
 }  // namespace

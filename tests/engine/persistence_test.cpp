@@ -1,12 +1,16 @@
 // The preference store, the data folder's crash-safe writes and JSON records.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/persist/DataFolder.h"
 #include "engine/persist/JsonRecord.h"
 #include "engine/persist/Preferences.h"
+#include "engine/persist/SaveHealth.h"
+#include "support/RawStore.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -64,8 +68,9 @@ TEST(PreferencesStore, CorruptDatabaseIsMovedAsideNotFatal) {
     EXPECT_TRUE(logged);
     int aside = 0;
     for (auto& e : std::filesystem::directory_iterator(dir.path()))
-        aside += e.path().filename().string().find("prefs.sqlite.corrupt-") == 0;
+        aside += e.path().filename().string().find("corrupt-") == 0 && std::filesystem::exists(e.path() / "prefs.sqlite");
     EXPECT_EQ(aside, 1) << "the unreadable file is kept for inspection";
+    EXPECT_EQ(p.start(), eng::Preferences::Start::MovedAside);
     eng::Preferences reopened(file);
     EXPECT_EQ(reopened.GetInt("fresh"), 1);
 }
@@ -162,6 +167,169 @@ TEST(JsonRecords, RoundTripKeepsEveryValue) {
     EXPECT_EQ(back.price, r.price);
     EXPECT_EQ(back.slots[0].amount, r.slots[0].amount);
     EXPECT_TRUE(back.open);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace std::chrono_literals;
+
+eng::Preferences::Options QuickLocks() {
+    eng::Preferences::Options o;
+    o.lockWait = 200ms;
+    o.playLockWait = 50ms;
+    return o;
+}
+
+std::string Bytes(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(PreferencesStore, AStoreLockedByAnotherProcessStopsTheStartAndIsNotTouched) {
+    testsupport::TempDir dir;
+    const auto file = dir.path() / "prefs.sqlite";
+    {
+        eng::Preferences p(file);
+        p.SetFloat("playerCash", 777.f);
+        ASSERT_TRUE(p.Save());
+    }
+    const std::string before = Bytes(file);
+    testsupport::RawStore other(file);
+    other.Exec("BEGIN EXCLUSIVE");
+    try {
+        eng::Preferences p(file, QuickLocks());
+        ADD_FAILURE() << "opened a locked store";
+    } catch (const eng::PreferencesUnavailable& e) {
+        EXPECT_NE(std::string(e.what()).find(file.string() + " is locked by another process"), std::string::npos)
+            << e.what();
+    }
+    other.Exec("ROLLBACK");
+    EXPECT_EQ(Bytes(file), before);
+    EXPECT_EQ(eng::Preferences(file).GetFloat("playerCash"), 777.f) << "nothing was moved aside";
+}
+
+TEST(PreferencesStore, ACommitThatFailsIsReportedOnceAndItsChangesStayPending) {
+    testsupport::TempDir dir;
+    const auto file = dir.path() / "prefs.sqlite";
+    eng::SaveHealth::Reset();
+    eng::Log::ClearCaptured();
+    eng::Preferences p(file, QuickLocks());
+    testsupport::RawStore other(file);
+    other.Exec("BEGIN EXCLUSIVE");
+    p.SetInt("currentDay", 3);
+    EXPECT_FALSE(p.Save());
+    p.SetInt("currentDay", 4);
+    EXPECT_FALSE(p.Save());
+    EXPECT_NE(p.saveError().find("locked"), std::string::npos) << p.saveError();
+    int lines = 0;
+    for (auto& l : eng::Log::Captured()) lines += l.text.find("preferences: cannot save") != std::string::npos;
+    EXPECT_EQ(lines, 1) << "reported once";
+    EXPECT_TRUE(eng::SaveHealth::Failed());
+    other.Exec("ROLLBACK");
+    EXPECT_TRUE(p.Save()) << "the pending change is written once the store can be written";
+    EXPECT_EQ(other.Text("SELECT value FROM prefs WHERE key = 'currentDay'"), "4");
+    eng::SaveHealth::Reset();
+}
+
+TEST(PreferencesStore, ATransactionCommitsItsSavesTogetherAtItsEnd) {
+    testsupport::TempDir dir;
+    const auto file = dir.path() / "prefs.sqlite";
+    eng::Preferences p(file);
+    testsupport::RawStore reader(file);
+    {
+        eng::Preferences::Transaction outer(p);
+        p.SetFloat("playerCash", 400.f);
+        EXPECT_TRUE(p.Save());
+        {
+            eng::Preferences::Transaction inner(p);
+            p.SetFloat("levelCashSpent", 100.f);
+            p.Save();
+        }
+        EXPECT_EQ(reader.Text("SELECT count(*) FROM prefs"), "0") << "nothing committed before the end";
+    }
+    EXPECT_EQ(reader.Text("SELECT count(*) FROM prefs"), "2");
+    EXPECT_EQ(reader.Text("PRAGMA journal_mode"), "wal");
+}
+
+TEST(PreferencesStore, NumbersThatDoNotFitTheirTypeAreNotLoaded) {
+    testsupport::TempDir dir;
+    const auto file = dir.path() / "prefs.sqlite";
+    {
+        testsupport::RawStore raw(file);
+        raw.Exec(testsupport::RawStore::kSchema);
+        raw.Exec("INSERT INTO prefs VALUES ('big', 0, 99999999999), ('huge', 1, 9.9e300), ('nan', 1, NULL),"
+                 " ('ok', 0, -7), ('f', 1, 0.5)");
+    }
+    eng::Preferences p(file);
+    EXPECT_FALSE(p.HasKey("big")) << "not wrapped to 1215752191";
+    EXPECT_FALSE(p.HasKey("huge"));
+    EXPECT_FALSE(p.HasKey("nan"));
+    EXPECT_EQ(p.GetInt("ok"), -7);
+    EXPECT_EQ(p.GetFloat("f"), 0.5f);
+    EXPECT_EQ(p.refusedKeys(), (std::vector<std::string>{"big", "huge", "nan"}));
+    p.SetFloat("f", std::numeric_limits<float>::infinity());
+    EXPECT_EQ(p.GetFloat("f"), 0.5f) << "an infinite value is refused";
+}
+
+TEST(DataFolderFiles, BackgroundWritesLandInOrderAndEveryReadWaitsForThem) {
+    testsupport::TempDir dir;
+    eng::DataFolder data(dir.path());
+    for (int i = 0; i < 50; ++i) data.WriteInBackground("DeliveryData.json", "{\"n\":" + std::to_string(i) + "}");
+    EXPECT_EQ(data.Read("DeliveryData.json"), "{\"n\":49}");
+    std::string reported;
+    data.FailNextWriteAfter(3);
+    data.WriteInBackground("DayTimeData.json", "{\"dayState\":1}", [&](const std::string& e) { reported = e; });
+    EXPECT_FALSE(data.Flush());
+    EXPECT_EQ(reported, "write failed: no space left on device");
+    EXPECT_FALSE(data.Exists("DayTimeData.json"));
+}
+
+TEST(DataFolderFiles, TemporariesOfKilledWritesAreRemovedAndStoreSideFilesNotListed) {
+    testsupport::TempDir dir;
+    for (const char* n : {".BoxesSaveData.json.tmp-a1B2c3", ".DeliveryData.json.tmp-zzzzzz", "prefs.sqlite-wal",
+                          "prefs.sqlite-shm", "DeliveryData.json"})
+        std::ofstream(dir.path() / n) << "x";
+    eng::DataFolder data(dir.path());
+    EXPECT_EQ(data.RemoveStaleTemporaries(), 2);
+    EXPECT_EQ(data.List(), (std::vector<std::string>{"DeliveryData.json"}));
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "prefs.sqlite-wal")) << "the store's own files stay";
+}
+
+TEST(JsonLimits, DeepOrHugeTextIsRefusedBeforeADocumentIsBuilt) {
+    struct Case {
+        std::string text;
+        const char* error;  // empty: parses
+    };
+    const std::vector<Case> cases = {
+        {std::string(128, '[') + std::string(128, ']'), ""},
+        {std::string(129, '[') + std::string(129, ']'), "values are nested deeper than 128 levels"},
+        {"{\"a\":" + std::string(10000, '[') + std::string(10000, ']') + ",\"b\":1}",
+         "values are nested deeper than 128 levels"},
+        {"{\"s\":\"" + std::string(500, '[') + "\"}", ""},  // brackets inside a string do not nest
+        {"{\"s\":\"\\\"[[[\"}", ""},
+        {std::string((64u << 20) + 1, ' '), "the file is larger than 64 MB"},
+    };
+    for (const Case& c : cases) {
+        eng::json::Json j;
+        std::string error;
+        EXPECT_EQ(eng::json::Parse(c.text, j, &error), std::string(c.error).empty()) << c.text.substr(0, 40);
+        EXPECT_EQ(error, c.error);
+    }
+    std::string error;
+    eng::json::Json j;
+    EXPECT_FALSE(eng::json::Parse(std::string(9u << 20, ' '), j, &error, eng::json::kContentLimits));
+    EXPECT_EQ(error, "the file is larger than 8 MB");
+}
+
+TEST(JsonLimits, MessagesQuoteAtMostEightyCharactersOfTheBadValue) {
+    eng::json::Json j;
+    std::string error;
+    EXPECT_FALSE(eng::json::Parse("{\"a\": \"" + std::string(40000, 'x'), j, &error));
+    EXPECT_LT(error.size(), 300u) << error;
+    EXPECT_NE(error.find(std::string(79, 'x') + "..."), std::string::npos) << error;
+    EXPECT_EQ(error.find(std::string(81, 'x')), std::string::npos) << error;
 }
 
 }  // namespace

@@ -125,11 +125,12 @@ TEST_F(SaveStore, AFailedWriteLeavesTheOldFileWholeAndIsReportedAlsoForImmediate
         eng::Log::ClearCaptured();
         game.engine().data().FailNextWriteAfter(5);
         c.save();
-        EXPECT_EQ(game.ReadFile(SaveData::kFurnitureFile), before);
+        EXPECT_EQ(game.ReadFile(SaveData::kFurnitureFile), before) << "reading waits for the writes of play";
         EXPECT_TRUE(GameplayGame::Logged(std::string("SAVE-DATA : ") + c.line + "write failed")) << c.line;
     }
     game.engine().data().FailNextWriteAfter(0);
     store->SaveIntoJsonCOCustomers({});
+    game.engine().data().Flush();
     EXPECT_TRUE(GameplayGame::Logged("SAVE-DATA : Error while saving COCustomers JSON file: "));
     EXPECT_FALSE(game.Exists(SaveData::kCOCustomersFile));
 }

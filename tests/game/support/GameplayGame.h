@@ -60,11 +60,16 @@ public:
     void WriteFile(const std::string& name, const std::string& text) const {
         std::ofstream(File(name), std::ios::binary) << text;
     }
+    // Both wait for the writes queued during play.
     std::string ReadFile(const std::string& name) const {
+        engine_->data().Flush();
         std::ifstream in(File(name), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
-    bool Exists(const std::string& name) const { return std::filesystem::exists(File(name)); }
+    bool Exists(const std::string& name) const {
+        engine_->data().Flush();
+        return std::filesystem::exists(File(name));
+    }
 
     // Whether a captured log line contains the text.
     static bool Logged(const std::string& text) {

@@ -1,0 +1,76 @@
+#include "app/RunOptionChecks.h"
+
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/script/Script.h"
+
+namespace garmora::app::checks {
+namespace {
+
+// The whole text as a number; false for anything else ("12abc", "", " 3").
+bool ReadDouble(const std::string& s, double& out) {
+    if (s.empty() || std::isspace(static_cast<unsigned char>(s[0]))) return false;
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtod(s.c_str(), &end);
+    return end == s.c_str() + s.size();
+}
+
+}  // namespace
+
+std::string FolderName(const std::string& value) {
+    if (value.empty()) return "needs a folder name";
+    if (value.rfind("--", 0) == 0) return "needs a folder name, not the option " + value;
+    return "";
+}
+
+std::string FrameCount(const std::string& value) {
+    double d;
+    if (!ReadDouble(value, d) || d != std::floor(d)) return value + " is not a whole number of frames";
+    if (!(d >= 0 && d <= INT_MAX)) return value + " is outside 0 to 2147483647 frames";
+    return "";
+}
+
+std::string GameSeconds(const std::string& value) {
+    double d;
+    if (!ReadDouble(value, d)) return value + " is not a number of seconds";
+    if (!std::isfinite(d) || d < 0) return value + " is outside 0 to any finite number of seconds";
+    return "";
+}
+
+std::string StepSeconds(const std::string& value) {
+    double d;
+    if (!ReadDouble(value, d)) return value + " is not a number of seconds";
+    if (!(d >= 0.0001 && d <= 1.0)) return value + " is outside 0.0001 to 1 seconds";
+    return "";
+}
+
+std::string Seed(const std::string& value) {
+    const std::string bounds = " is outside 0 to 18446744073709551615";
+    if (value.empty()) return "needs a number";
+    if (value[0] == '-') return value + bounds;
+    for (char c : value)
+        if (c < '0' || c > '9') return value + " is not a whole number";
+    errno = 0;
+    char* end = nullptr;
+    std::strtoull(value.c_str(), &end, 10);
+    if (errno == ERANGE) return value + bounds;
+    return "";
+}
+
+std::string ScriptFile(const std::string& value) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::exists(value, ec)) return value + " does not exist";
+    if (!fs::is_regular_file(value, ec)) return value + " is not a regular file";
+    const auto size = fs::file_size(value, ec);
+    if (ec) return value + " cannot be read: " + ec.message();
+    if (size > eng::kMaxScriptBytes) return value + " is larger than 4 MB";
+    return "";
+}
+
+}  // namespace garmora::app::checks

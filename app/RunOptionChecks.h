@@ -1,0 +1,15 @@
+#pragma once
+// Checks of the command line's values, each giving "" for a good value or the reason it is
+// refused, with the bounds written as a player reads them.
+#include <string>
+
+namespace garmora::app::checks {
+
+std::string FolderName(const std::string& value);   // not empty, not another option
+std::string FrameCount(const std::string& value);   // 0 to 2147483647
+std::string GameSeconds(const std::string& value);  // a finite number of seconds, 0 or more
+std::string StepSeconds(const std::string& value);  // 0.0001 to 1 s
+std::string Seed(const std::string& value);         // 0 to 2^64 - 1
+std::string ScriptFile(const std::string& value);   // a regular file of at most 4 MB
+
+}  // namespace garmora::app::checks
