@@ -11,7 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/persist/Preferences.h"
-#include "foundation/app/GameScenes.h"
+#include "scene/GameScenes.h"
 #include "foundation/startup/ReferenceManager.h"
 #include "foundation/state/PrefsManager.h"
 #include "player_stock/delivery/DeliveredBox.h"

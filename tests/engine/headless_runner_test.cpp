@@ -140,6 +140,8 @@ TEST(HeadlessRunner, RestartBootsTheGameAgainOnTheSameDataWithoutQuitting) {
     EXPECT_TRUE(snapshot["day"]["active"]);
     EXPECT_GT(snapshot["day"]["timeOfDay"].get<double>(), 11.9);
     EXPECT_LT(snapshot["day"]["timeOfDay"].get<double>(), 12.2);
+}
+
 // Values that once ran for ever, aborted, wrapped or were ignored: each is refused with a line
 // that names the option and a readable bound, or fails the run.
 TEST(HeadlessRunner, HostileOptionsAreRefusedWithReadableReasons) {

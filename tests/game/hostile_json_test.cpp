@@ -9,13 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/CanvasFile.h"
 #include "engine/localization/Localization.h"
 #include "engine/persist/TextFile.h"
 #include "foundation/audio/SoundTable.h"
 #include "foundation/saves/SaveData.h"
-#include "foundation/ui/CanvasLayerLayout.h"
 #include "player_stock/furniture/FurnitureCatalogue.h"
-#include "player_stock/interaction/HudLayout.h"
 #include "player_stock/products/ProductCatalogue.h"
 #include "player_stock/store/StoreLayoutTable.h"
 #include "support/GameplayGame.h"
@@ -71,8 +70,8 @@ const std::vector<ContentTable>& ContentTables() {
              return load.errors;
          }},
         {"sounds/effects.json", [](const std::string& t, const std::string& n) { return ParseSoundTable(t, n).errors; }},
-        {"ui/canvas_layer.json", [](const std::string& t, const std::string& n) { return ParseCanvasLayerLayout(t, n).errors; }},
-        {"ui/gameplay_hud.json", [](const std::string& t, const std::string& n) { return ParseHudLayout(t, n).errors; }},
+        {"ui/gameplay_canvas.json", [](const std::string& t, const std::string& n) { return eng::ui::ParseCanvasFile(t, n).errors; }},
+        {"ui/store_canvas.json", [](const std::string& t, const std::string& n) { return eng::ui::ParseCanvasFile(t, n).errors; }},
         {"localization/en.json",
          [](const std::string& t, const std::string& n) {
              eng::loc::Localization loc;

@@ -62,12 +62,12 @@ public:
     }
     // Both wait for the writes queued during play.
     std::string ReadFile(const std::string& name) const {
-        engine_->data().Flush();
+        if (engine_) engine_->data().Flush();
         std::ifstream in(File(name), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
     bool Exists(const std::string& name) const {
-        engine_->data().Flush();
+        if (engine_) engine_->data().Flush();
         return std::filesystem::exists(File(name));
     }
 
