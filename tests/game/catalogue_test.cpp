@@ -147,7 +147,6 @@ TEST_F(Catalogue, InTheSmallStoreTutorialOrderStepCartLineButtonsDoNothing) {
     EXPECT_EQ(line->quantityInCart, 2);
     PrefsManager::setTutorialStep(15);  // past the order step the buttons work again
     Press(line->plusQuantityBttn);
-    GameConstants::isTutorial = false;
     EXPECT_EQ(line->quantityInCart, 3);
     EXPECT_EQ(store->orderedBoughtables.at(0).quantity, 3);
 }

@@ -268,8 +268,6 @@ TEST(CashSetter, AsksForTheLicenceTutorialOnlyWhileItIsNotDone) {
         GameConstants::isLicenseTutorial = false;
         PrefsManager::setPlayerCash(250);  // exactly the licence price is enough
         EXPECT_EQ(GameConstants::isLicenseTutorial, licenseTut == 0) << licenseTut;
-        GameConstants::isLicenseTutorial = false;
-        GameConstants::isDayActive = false;
     }
 }
 
