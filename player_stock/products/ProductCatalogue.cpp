@@ -208,16 +208,7 @@ CatalogueLoad ParseProductCatalogue(std::string_view text, std::string_view file
     CatalogueLoad out;
     Reader r(fileName, out.errors);
     Json doc;
-    try {
-        doc = Json::parse(text);
-    } catch (const std::exception& e) {
-        r.Error("", std::string("not valid JSON: ") + e.what());
-        return out;
-    }
-    if (!doc.is_object()) {
-        r.Error("", "must be an object with \"licenseSets\"");
-        return out;
-    }
+    if (!r.ParseObject(text, doc, " with \"licenseSets\"")) return out;
     r.OnlyKeys(doc, "", {"licenseSets"});
     const Json* sets = r.Array(doc, "", "licenseSets");
     if (!sets) return out;
