@@ -197,8 +197,4 @@ protected:
     void Start() override;
 };
 
-// Money texts.
-std::string MoneyTwoDecimals(float dollars);  // 12.50
-std::string MoneyGeneral(float dollars);      // 150, 12.5 (up to seven significant digits)
-
 }  // namespace garmora
