@@ -86,15 +86,7 @@ private:
 };
 
 bool ParseDocument(std::string_view text, Reader& r, Json& doc) {
-    if (!eng::json::Parse(text, doc, nullptr, eng::json::kContentLimits)) {
-        r.Error("", "not valid JSON");
-        return false;
-    }
-    if (!doc.is_object()) {
-        r.Error("", "must be an object");
-        return false;
-    }
-    return true;
+    return r.ParseObject(text, doc);
 }
 
 void ReadFurnitureList(Reader& r, const Json& doc, std::string_view key, std::vector<FurnitureRecord>& out) {

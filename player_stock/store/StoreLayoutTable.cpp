@@ -356,14 +356,7 @@ StoreLayoutLoad ParseStoreLayout(std::string_view text, std::string_view fileNam
     StoreLayoutLoad load;
     Reader r(fileName, load.errors);
     Json doc;
-    if (std::string why; !eng::json::Parse(text, doc, &why, eng::json::kContentLimits)) {
-        r.Error("", "not valid JSON: " + why);
-        return load;
-    }
-    if (!doc.is_object()) {
-        r.Error("", "must be an object with \"objects\"");
-        return load;
-    }
+    if (!r.ParseObject(text, doc, " with \"objects\"")) return load;
     r.OnlyKeys(doc, "", {"materials", "sky", "objects"});
     ReadMaterials(r, doc, load.layout);
     ReadSky(r, doc, load.layout);

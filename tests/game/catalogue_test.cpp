@@ -107,6 +107,22 @@ TEST_F(Catalogue, AddingAgainGrowsTheLineUntilTheCapRefusesIt) {
     EXPECT_EQ(card->instCartCard->quantityInCart, 4);
 }
 
+// Repeated adds may fill a line up to the cap exactly; only an add that would pass it is refused.
+TEST_F(Catalogue, RepeatedAddsReachTheCapExactly) {
+    Open();
+    struct Case {
+        const char* product;
+        int each, adds, inCart;
+    };
+    for (const Case c : {Case{"Striped Tee", 5, 3, 10}, Case{"Plain Hoodie", 2, 6, 10}, Case{"Classic Jeans", 3, 4, 9}}) {
+        ProductCard* card = Product(c.product);
+        for (int i = 0; i < c.adds; ++i) AddToCart(card, c.each);
+        ASSERT_TRUE(card->instCartCard) << c.product;
+        EXPECT_EQ(card->instCartCard->quantityInCart, c.inCart) << c.product;
+        EXPECT_EQ(TextOf(card->instCartCard->numOfUnitsText), std::to_string(c.inCart)) << c.product;
+    }
+}
+
 TEST_F(Catalogue, CartLineButtonsStepTheLineAndMinusAtOneRemovesIt) {
     Open();
     ProductCard* jeans = Product("Classic Jeans");
@@ -147,7 +163,6 @@ TEST_F(Catalogue, InTheSmallStoreTutorialOrderStepCartLineButtonsDoNothing) {
     EXPECT_EQ(line->quantityInCart, 2);
     PrefsManager::setTutorialStep(15);  // past the order step the buttons work again
     Press(line->plusQuantityBttn);
-    GameConstants::isTutorial = false;
     EXPECT_EQ(line->quantityInCart, 3);
     EXPECT_EQ(store->orderedBoughtables.at(0).quantity, 3);
 }
@@ -220,7 +235,8 @@ TEST(FurnitureTables, ErrorsNameTheFileAndTheField) {
         const char* error;
     };
     const Case furniture[] = {
-        {"not json", "f.json: not valid JSON"},
+        {"not json", "f.json: not valid JSON: [json.exception.parse_error.101] parse error at line 1, column 2: syntax error "
+         "while parsing value - invalid literal; last read: 'no'"},
         {R"({"furniture": {}, "storageFurniture": []})", "f.json: furniture: must be a list"},
         {R"({"furniture": [{"id": "a", "furnitureName": "A", "unitPrice": 0, "reqShopLevel": 1, "render": "r",
              "storingState": "railed", "rackProductType": "clothes", "inShop": true}], "storageFurniture": []})",

@@ -13,6 +13,8 @@
 #include "foundation/startup/ReferenceManager.h"
 #include "foundation/state/GameConstants.h"
 #include "foundation/state/PrefsManager.h"
+#include "foundation/ui/MoneyText.h"
+#include "player_stock/products/ProductCatalogue.h"
 #include "progression/economy/CashDisplayController.h"
 #include "progression/economy/EnergyDisplayController.h"
 #include "services/analytics/AnalyticsOutbox.h"
@@ -57,8 +59,6 @@ const std::vector<FirstRunCase> kFirstRun = {
     {"levelPlayTime", 0.f}, {"dayPlayTime", 0.f},
     // A new install runs both economy variants.
     {"isSmallStoreActive", 1}, {"isNewLicensesActive", 1},
-    // Licence 0 owned, the others not.
-    {"productLicenses0", 1}, {"productLicenses1", 0},
 };
 
 std::string Show(const Value& v) {
@@ -78,6 +78,18 @@ TEST(FirstRun, WritesEveryKeyWithItsTypeAndValueAndTheStoreKeepsThem) {
         ASSERT_NE(it, stored.values().end()) << c.key;
         EXPECT_EQ(it->second, c.value) << c.key << ": " << Show(it->second) << ", wanted " << Show(c.value);
     }
+    // One key per licence of the store's licence table: licence 0 owned, every other one not,
+    // and none past the last.
+    const CatalogueLoad table = LoadProductCatalogue();
+    ASSERT_TRUE(table.ok() && table.catalogue.Standard());
+    const int licences = static_cast<int>(table.catalogue.Standard()->licenses.size());
+    ASSERT_GT(licences, 1);
+    for (int i = 0; i < licences; ++i) {
+        const std::string key = "productLicenses" + std::to_string(i);
+        ASSERT_TRUE(stored.HasKey(key)) << key;
+        EXPECT_EQ(stored.GetInt(key, -1), i == 0 ? 1 : 0) << key;
+    }
+    EXPECT_FALSE(stored.HasKey("productLicenses" + std::to_string(licences)));
     // Keys whose owners write them later are not written at start-up.
     for (const char* key : {"adRevenue", "netPanelFetched", "shopLvlForAdTimer", "shopLvlAdTimerThreshold",
                             "showRateUs", "interAdTimerOnRewarded", "isNewEconomyActive", "hasUserConsent",
@@ -207,7 +219,7 @@ TEST_P(CashSetter, ClampsAtZeroCountsTheChangeAndRefreshesTheTopBar) {
     EXPECT_FLOAT_EQ(PrefsManager::levelCashSpent(), c.spent);
     EXPECT_FLOAT_EQ(PrefsManager::dayCashSpent(), c.spent);
     EXPECT_EQ(display->cashBeforeUpdate, c.start);
-    EXPECT_EQ(display->allCashDisplayTxts[0]->text(), CashDisplayController::FormatCash(c.stored));
+    EXPECT_EQ(display->allCashDisplayTxts[0]->text(), MoneyText(c.stored, "$"));
     EXPECT_EQ(display->changeEffectsPlayed, effects + 1);  // also when nothing changed
     // Written to storage at once.
     eng::Preferences stored(game.File("prefs.sqlite"));
@@ -251,15 +263,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, EnergySetter,
                          ::testing::Values(EnergyCase{10, 25, 25, 15, 0}, EnergyCase{10, 3, 3, 0, 7},
                                            EnergyCase{10, -5, 0, 0, 10}, EnergyCase{10, 10, 10, 0, 0}));
 
-TEST(CashSetter, WorksWithoutARegistryAndFormatsCentsHalfToEven) {
+TEST(CashSetter, WorksWithoutARegistry) {
     GameplayGame game;
     game.Open();  // no scene: no registry, no display
     PrefsManager::setPlayerCash(12.f);
     EXPECT_EQ(PrefsManager::playerCash(), 12.f);
     EXPECT_EQ(PrefsManager::levelCashEarned(), 12.f);
-    EXPECT_EQ(CashDisplayController::FormatCash(1234.5f), "$1234.50");
-    EXPECT_EQ(CashDisplayController::FormatCash(0.125f), "$0.12");
-    EXPECT_EQ(CashDisplayController::FormatCash(0.375f), "$0.38");
 }
 
 TEST(CashSetter, AsksForTheLicenceTutorialOnlyWhileItIsNotDone) {
@@ -274,8 +283,6 @@ TEST(CashSetter, AsksForTheLicenceTutorialOnlyWhileItIsNotDone) {
         GameConstants::isLicenseTutorial = false;
         PrefsManager::setPlayerCash(250);  // exactly the licence price is enough
         EXPECT_EQ(GameConstants::isLicenseTutorial, licenseTut == 0) << licenseTut;
-        GameConstants::isLicenseTutorial = false;
-        GameConstants::isDayActive = false;
     }
 }
 
