@@ -119,11 +119,14 @@ int RunWindow(const RunOptions& o) {
     }
 
     eng::gl::FontAtlas font;
-    eng::gl::GlRenderer renderer(font, (eng::AssetsDir() / "textures").string());
+    // One upload of every picture, shared by the 3D view and the interface.
+    eng::gl::TextureFolder pictures(eng::PictureFolders());
+    pictures.LoadAll();
+    eng::gl::GlRenderer renderer(font, pictures);
     rs->SetRenderer(&renderer);
 
     // The UI and the pause banner are painted over the 3D view through ImGui draw lists.
-    eng::gl::UiOverlay overlay(font, (eng::AssetsDir() / "sprites").string());
+    eng::gl::UiOverlay overlay(font, pictures);
     auto banner = [&](ImDrawList& dl, float width, float height) {
         if (!engine.applicationPaused()) return;
         dl.AddRectFilled(ImVec2(0, 0), ImVec2(width, height), IM_COL32(0, 0, 0, 110));

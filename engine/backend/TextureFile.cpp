@@ -5,53 +5,60 @@
 #include <GL/glext.h>
 #include <stb/stb_image.h>
 
-#include <filesystem>
-
 #include "engine/core/Log.h"
 
 namespace eng::gl {
 
-TextureFolder::TextureFolder(std::string folder, bool flipRows, bool repeat)
-    : folder_(std::move(folder)), flip_(flipRows), repeat_(repeat) {}
+TextureFolder::TextureFolder(std::vector<std::filesystem::path> folders) : folders_(std::move(folders)) {
+    for (const auto& folder : folders_) {
+        SpriteSlices more = LoadSpriteSlices(folder / "slices.json");
+        if (more.borders.empty()) continue;
+        slices_.pixelsPerUnit = more.pixelsPerUnit;
+        slices_.borders.merge(more.borders);
+    }
+}
 
 TextureFolder::~TextureFolder() {
     for (auto& [name, tex] : textures_)
-        if (tex) glDeleteTextures(1, &tex);
+        if (tex.id) glDeleteTextures(1, &tex.id);
 }
 
-unsigned TextureFolder::Get(const std::string& name) {
+const Texture* TextureFolder::Find(const std::string& name) {
     auto it = textures_.find(name);
-    if (it != textures_.end()) return it->second;
-    unsigned tex = 0;
-    const bool safeName = !name.empty() && name.find("..") == std::string::npos;
-    for (const char* ext : {".png", ".jpg"}) {
-        if (!safeName || folder_.empty()) break;
-        const std::string path = (std::filesystem::path(folder_) / (name + ext)).string();
-        std::error_code ec;
-        if (!std::filesystem::exists(path, ec)) continue;
+    if (it != textures_.end()) return it->second.id ? &it->second : nullptr;
+    Texture tex;
+    if (const auto path = FindPicture(name, folders_)) {
         int w = 0, h = 0, n = 0;
-        stbi_set_flip_vertically_on_load(flip_ ? 1 : 0);
-        unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+        stbi_set_flip_vertically_on_load(1);
+        unsigned char* data = stbi_load(path->string().c_str(), &w, &h, &n, 4);
         if (!data) {
-            GM_WARN("renderer: cannot read image '", path, "': ", stbi_failure_reason());
-            break;
+            GM_WARN("renderer: cannot read image '", path->string(), "': ", stbi_failure_reason());
+        } else {
+            glGenTextures(1, &tex.id);
+            glBindTexture(GL_TEXTURE_2D, tex.id);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
+            glGenerateMipmap(GL_TEXTURE_2D);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+            stbi_image_free(data);
+            tex.width = w;
+            tex.height = h;
         }
-        glGenTextures(1, &tex);
-        glBindTexture(GL_TEXTURE_2D, tex);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
-        glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        const GLint wrap = repeat_ ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-        stbi_image_free(data);
-        break;
+    } else {
+        WarnMissingPicture(name);
     }
-    if (!tex) GM_WARN("renderer: no image named '", name, "' in ", folder_, "; drawn in its colour alone");
-    textures_[name] = tex;
-    return tex;
+    auto& slot = textures_[name] = tex;
+    return slot.id ? &slot : nullptr;
+}
+
+int TextureFolder::LoadAll() {
+    int n = 0;
+    for (const std::string& name : ListPictures(folders_))
+        if (Find(name)) ++n;
+    return n;
 }
 
 }  // namespace eng::gl
