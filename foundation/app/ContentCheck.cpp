@@ -1,6 +1,7 @@
 #include "foundation/app/ContentCheck.h"
 
 #include "engine/core/Assets.h"
+#include "foundation/app/PictureCheck.h"
 #include "foundation/audio/SoundTable.h"
 #include "player_stock/products/ProductCatalogue.h"
 #include "player_stock/store/StoreLayoutTable.h"
@@ -13,6 +14,7 @@ std::vector<std::string> ContentErrors(const std::filesystem::path& assetsDir) {
     add(LoadProductCatalogue(assetsDir).errors);
     add(StoreLayoutErrors(assetsDir));
     add(LoadSoundTable(assetsDir).errors);
+    add(PictureErrors(assetsDir));
     return errors;
 }
 
