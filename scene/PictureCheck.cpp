@@ -1,4 +1,4 @@
-#include "foundation/app/PictureCheck.h"
+#include "scene/PictureCheck.h"
 
 #include <functional>
 #include <nlohmann/json.hpp>

@@ -1,7 +1,7 @@
-#include "foundation/app/ContentCheck.h"
+#include "scene/ContentCheck.h"
 
 #include "engine/core/Assets.h"
-#include "foundation/app/PictureCheck.h"
+#include "scene/PictureCheck.h"
 #include "foundation/audio/SoundTable.h"
 #include "player_stock/products/ProductCatalogue.h"
 #include "player_stock/store/StoreLayoutTable.h"
