@@ -1,0 +1,746 @@
+#include "engine/ui/CanvasFile.h"
+
+#include <algorithm>
+
+#include "engine/core/Transform.h"
+#include "engine/persist/TableReader.h"
+#include "engine/persist/TextFile.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
+
+namespace eng::ui {
+
+namespace {
+
+using json::Json;
+
+struct KindName {
+    ElementKind kind;
+    std::string_view name;
+};
+constexpr KindName kKinds[] = {
+    {ElementKind::Object, "object"},         {ElementKind::Rect, "rect"},
+    {ElementKind::Image, "image"},           {ElementKind::Text, "text"},
+    {ElementKind::Button, "button"},         {ElementKind::Toggle, "toggle"},
+    {ElementKind::Slider, "slider"},         {ElementKind::ScrollView, "scrollView"},
+    {ElementKind::InputField, "inputField"}, {ElementKind::Group, "group"},
+    {ElementKind::Canvas, "canvas"},
+};
+
+template <class E>
+struct Named {
+    E value;
+    std::string_view name;
+};
+constexpr Named<Text::Alignment> kAlignments[] = {
+    {Text::Alignment::UpperLeft, "upperLeft"},     {Text::Alignment::UpperCenter, "upperCenter"},
+    {Text::Alignment::UpperRight, "upperRight"},   {Text::Alignment::MiddleLeft, "middleLeft"},
+    {Text::Alignment::MiddleCenter, "middleCenter"}, {Text::Alignment::MiddleRight, "middleRight"},
+    {Text::Alignment::LowerLeft, "lowerLeft"},     {Text::Alignment::LowerCenter, "lowerCenter"},
+    {Text::Alignment::LowerRight, "lowerRight"},
+};
+constexpr Named<Image::Type> kImageTypes[] = {
+    {Image::Type::Simple, "simple"}, {Image::Type::Sliced, "sliced"},
+    {Image::Type::Tiled, "tiled"},   {Image::Type::Filled, "filled"},
+};
+constexpr Named<Image::FillMethod> kFillMethods[] = {
+    {Image::FillMethod::Horizontal, "horizontal"}, {Image::FillMethod::Vertical, "vertical"},
+    {Image::FillMethod::Radial90, "radial90"},     {Image::FillMethod::Radial180, "radial180"},
+    {Image::FillMethod::Radial360, "radial360"},
+};
+constexpr Named<LayoutGroup::Kind> kLayoutKinds[] = {
+    {LayoutGroup::Kind::Vertical, "vertical"},
+    {LayoutGroup::Kind::Horizontal, "horizontal"},
+    {LayoutGroup::Kind::Grid, "grid"},
+};
+constexpr Named<CanvasScaler::ScreenMatchMode> kMatchModes[] = {
+    {CanvasScaler::ScreenMatchMode::MatchWidthOrHeight, "matchWidthOrHeight"},
+    {CanvasScaler::ScreenMatchMode::Expand, "expand"},
+    {CanvasScaler::ScreenMatchMode::Shrink, "shrink"},
+};
+
+template <class E, std::size_t N>
+std::string NameList(const Named<E> (&table)[N]) {
+    std::string out;
+    for (std::size_t i = 0; i < N; ++i) out += (i ? ", " : "") + std::string(table[i].name);
+    return out;
+}
+
+// Every field an element may carry.
+const std::initializer_list<std::string_view> kElementKeys = {
+    "kind", "name", "template", "active", "anchor", "anchorMin", "anchorMax", "pivot", "size", "position",
+    "stretch", "scale", "color", "raycastTarget", "sprite", "imageType", "fill", "preserveAspect", "text",
+    "fontSize", "textColor", "alignment", "richText", "placeholder", "interactable", "isOn", "value",
+    "horizontal", "vertical", "alpha", "blocksRaycasts", "layout", "sortOrder", "referenceResolution",
+    "screenMatchMode", "matchWidthOrHeight", "raycaster", "children"};
+
+class CanvasReader : public json::TableReader {
+public:
+    CanvasReader(std::string_view file, std::vector<std::string>& errors, CanvasSpec& spec)
+        : TableReader(file, errors), spec_(spec) {}
+
+    void ReadDocument(const Json& doc) {
+        if (!doc.is_object()) {
+            Error("", "expected an object (the canvas's root element)");
+            return;
+        }
+        if (const Json* templates = Member(doc, "", "templates", false)) {
+            if (templates->is_array())
+                for (const Json& t : *templates)
+                    if (t.is_object() && t.contains("name") && t["name"].is_string())
+                        declared_.push_back(t["name"].get<std::string>());
+            if (!templates->is_array()) {
+                Error("templates", "expected a list of elements");
+            } else {
+                for (std::size_t i = 0; i < templates->size(); ++i) {
+                    const std::string path = At("templates", i);
+                    ElementSpec t;
+                    if (!ReadElement((*templates)[i], path, t, /*templatesKnown=*/spec_.templates.size())) continue;
+                    if (spec_.FindTemplate(t.name)) {
+                        Error(Sub(path, "name"), "template " + Quoted(t.name) + " is defined twice");
+                        continue;
+                    }
+                    spec_.templates.push_back({t.name, std::move(t)});
+                }
+            }
+        }
+        Json root = doc;
+        root.erase("templates");
+        ReadElement(root, "", spec_.root, spec_.templates.size());
+        if (spec_.root.kind != ElementKind::Canvas && spec_.root.kind != ElementKind::Object)
+            Error(Sub("", "kind"), "the root element must be a canvas or an object");
+    }
+
+private:
+    // Reads one element; templatesKnown is how many templates it may use (those defined before).
+    bool ReadElement(const Json& j, const std::string& path, ElementSpec& e, std::size_t templatesKnown) {
+        if (!j.is_object()) {
+            Error(path, "expected an element (an object)");
+            return false;
+        }
+        OnlyKeys(j, path, kElementKeys);
+        bool fromTemplate = false;
+        if (const Json* t = Member(j, path, "template", false)) {
+            std::string name;
+            if (String(*t, Sub(path, "template"), name)) {
+                auto it = std::find_if(spec_.templates.begin(), spec_.templates.end(),
+                                       [&](const TemplateSpec& s) { return s.name == name; });
+                if (it == spec_.templates.end()) {
+                    const bool later = std::find(declared_.begin(), declared_.end(), name) != declared_.end();
+                    Error(Sub(path, "template"), later ? "template " + Quoted(name) + " is used before it is defined"
+                                                       : "no template " + Quoted(name));
+                    return false;
+                }
+                if (static_cast<std::size_t>(it - spec_.templates.begin()) >= templatesKnown) {
+                    Error(Sub(path, "template"), "template " + Quoted(name) + " is used before it is defined");
+                    return false;
+                }
+                e = it->root;
+                fromTemplate = true;
+            }
+        }
+        e.jsonPath = path;
+        if (const Json* k = Member(j, path, "kind", !fromTemplate)) {
+            std::string name;
+            if (String(*k, Sub(path, "kind"), name)) {
+                auto it = std::find_if(std::begin(kKinds), std::end(kKinds),
+                                       [&](const KindName& kn) { return kn.name == name; });
+                if (it == std::end(kKinds)) {
+                    Error(Sub(path, "kind"), "unknown kind " + Quoted(name) +
+                                                 " (rect, image, text, button, toggle, slider, scrollView, "
+                                                 "inputField, group, canvas, object)");
+                    return false;
+                }
+                e.kind = it->kind;
+            }
+        } else if (!fromTemplate) {
+            return false;
+        }
+        if (const Json* n = Member(j, path, "name", !fromTemplate)) {
+            if (String(*n, Sub(path, "name"), e.name) && e.name.empty()) Error(Sub(path, "name"), "empty name");
+            if (e.name.find('/') != std::string::npos) Error(Sub(path, "name"), "a name cannot hold '/'");
+        } else if (!fromTemplate) {
+            return false;
+        }
+        // Defaults that differ by kind.
+        if (!fromTemplate && e.kind == ElementKind::Text) e.raycastTarget = false;
+        if (!fromTemplate && e.kind == ElementKind::Slider) e.size = {160.f, 20.f};
+
+        Bool(j, path, "active", e.active);
+        ReadRect(j, path, e);
+        if (const Json* c = Member(j, path, "color", false)) ColorValue(*c, Sub(path, "color"), e.color);
+        if (const Json* c = Member(j, path, "textColor", false)) ColorValue(*c, Sub(path, "textColor"), e.textColor);
+        Bool(j, path, "raycastTarget", e.raycastTarget);
+        Str(j, path, "sprite", e.sprite);
+        Enum(j, path, "imageType", kImageTypes, e.imageType);
+        if (const Json* f = Member(j, path, "fill", false)) ReadFill(*f, Sub(path, "fill"), e);
+        Bool(j, path, "preserveAspect", e.preserveAspect);
+        Str(j, path, "text", e.text);
+        if (Number(j, path, "fontSize", e.fontSize) && e.fontSize <= 0)
+            Error(Sub(path, "fontSize"), "must be above 0");
+        Enum(j, path, "alignment", kAlignments, e.alignment);
+        Bool(j, path, "richText", e.richText);
+        Str(j, path, "placeholder", e.placeholder);
+        Bool(j, path, "interactable", e.interactable);
+        Bool(j, path, "isOn", e.isOn);
+        Number(j, path, "value", e.value);
+        Bool(j, path, "horizontal", e.horizontal);
+        Bool(j, path, "vertical", e.vertical);
+        if (Number(j, path, "alpha", e.alpha) && (e.alpha < 0 || e.alpha > 1))
+            Error(Sub(path, "alpha"), "must be between 0 and 1");
+        Bool(j, path, "blocksRaycasts", e.blocksRaycasts);
+        if (const Json* l = Member(j, path, "layout", false)) ReadLayout(*l, Sub(path, "layout"), e);
+        if (const Json* s = Member(j, path, "sortOrder", false)) {
+            if (!s->is_number_integer())
+                Error(Sub(path, "sortOrder"), "expected a whole number");
+            else
+                e.sortOrder = s->get<int>();
+        }
+        if (Pair(j, path, "referenceResolution", e.referenceResolution) &&
+            (e.referenceResolution.x <= 0 || e.referenceResolution.y <= 0))
+            Error(Sub(path, "referenceResolution"), "must be above 0");
+        Enum(j, path, "screenMatchMode", kMatchModes, e.screenMatchMode);
+        Number(j, path, "matchWidthOrHeight", e.matchWidthOrHeight);
+        Bool(j, path, "raycaster", e.raycaster);
+
+        if (const Json* children = Member(j, path, "children", false)) {
+            if (!children->is_array()) {
+                Error(Sub(path, "children"), "expected a list of elements");
+            } else {
+                for (std::size_t i = 0; i < children->size(); ++i) {
+                    ElementSpec child;
+                    const std::string cp = At(Sub(path, "children"), i);
+                    if (!ReadElement((*children)[i], cp, child, templatesKnown)) continue;
+                    if (child.kind == ElementKind::Object)
+                        Error(Sub(cp, "kind"), "an object can only be the file's root");
+                    const bool twin = std::any_of(e.children.begin(), e.children.end(),
+                                                  [&](const ElementSpec& c) { return c.name == child.name; });
+                    if (twin) Error(Sub(cp, "name"), "two children named " + Quoted(child.name));
+                    e.children.push_back(std::move(child));
+                }
+            }
+        }
+        return true;
+    }
+
+    void ReadRect(const Json& j, const std::string& path, ElementSpec& e) {
+        Vec2 at;
+        if (Pair(j, path, "anchor", at)) {
+            e.anchorMin = e.anchorMax = at;
+            e.stretch.reset();
+        }
+        if (Pair(j, path, "anchorMin", e.anchorMin)) e.stretch.reset();
+        if (Pair(j, path, "anchorMax", e.anchorMax)) e.stretch.reset();
+        Pair(j, path, "pivot", e.pivot);
+        if (Pair(j, path, "size", e.size) && (e.size.x < 0 || e.size.y < 0))
+            Error(Sub(path, "size"), "cannot be negative");
+        Pair(j, path, "position", e.position);
+        if (const Json* s = Member(j, path, "scale", false)) {
+            if (s->is_number())
+                e.scale = Vec2{s->get<float>()};
+            else
+                Pair(j, path, "scale", e.scale);
+        }
+        if (const Json* s = Member(j, path, "stretch", false)) {
+            const std::string sp = Sub(path, "stretch");
+            if (s->is_boolean()) {
+                if (s->get<bool>())
+                    e.stretch = Vec4{0.f};
+                else
+                    e.stretch.reset();
+            } else if (s->is_array() && s->size() == 4 &&
+                       std::all_of(s->begin(), s->end(), [](const Json& v) { return v.is_number(); })) {
+                e.stretch = Vec4{(*s)[0].get<float>(), (*s)[1].get<float>(), (*s)[2].get<float>(), (*s)[3].get<float>()};
+            } else {
+                Error(sp, "expected true or four numbers (left, bottom, right, top)");
+            }
+        }
+    }
+
+    void ReadFill(const Json& f, const std::string& path, ElementSpec& e) {
+        if (!f.is_object()) {
+            Error(path, "expected an object");
+            return;
+        }
+        OnlyKeys(f, path, {"method", "origin", "clockwise", "amount"});
+        e.imageType = Image::Type::Filled;
+        Enum(f, path, "method", kFillMethods, e.fillMethod);
+        if (const Json* o = Member(f, path, "origin", false)) {
+            if (!o->is_number_integer() || o->get<int>() < 0 || o->get<int>() > 3)
+                Error(Sub(path, "origin"), "expected 0, 1, 2 or 3");
+            else
+                e.fillOrigin = o->get<int>();
+        }
+        Bool(f, path, "clockwise", e.fillClockwise);
+        if (Number(f, path, "amount", e.fillAmount) && (e.fillAmount < 0 || e.fillAmount > 1))
+            Error(Sub(path, "amount"), "must be between 0 and 1");
+    }
+
+    void ReadLayout(const Json& l, const std::string& path, ElementSpec& e) {
+        if (!l.is_object()) {
+            Error(path, "expected an object");
+            return;
+        }
+        OnlyKeys(l, path,
+                 {"kind", "padding", "spacing", "cellSize", "columns", "controlChildWidth", "controlChildHeight",
+                  "fitContent"});
+        LayoutSpec g = e.layout.value_or(LayoutSpec{});
+        Enum(l, path, "kind", kLayoutKinds, g.kind);
+        if (const Json* p = Member(l, path, "padding", false)) {
+            if (p->is_array() && p->size() == 4 &&
+                std::all_of(p->begin(), p->end(), [](const Json& v) { return v.is_number(); }))
+                g.padding = {(*p)[0].get<float>(), (*p)[1].get<float>(), (*p)[2].get<float>(), (*p)[3].get<float>()};
+            else
+                Error(Sub(path, "padding"), "expected four numbers (left, right, top, bottom)");
+        }
+        if (const Json* s = Member(l, path, "spacing", false)) {
+            if (s->is_number())
+                g.spacing = Vec2{s->get<float>()};
+            else
+                Pair(l, path, "spacing", g.spacing);
+        }
+        Pair(l, path, "cellSize", g.cellSize);
+        if (const Json* c = Member(l, path, "columns", false)) {
+            if (!c->is_number_integer() || c->get<int>() < 0)
+                Error(Sub(path, "columns"), "expected a whole number, 0 or more");
+            else
+                g.constraintCount = c->get<int>();
+        }
+        Bool(l, path, "controlChildWidth", g.controlChildWidth);
+        Bool(l, path, "controlChildHeight", g.controlChildHeight);
+        Bool(l, path, "fitContent", g.fitContent);
+        e.layout = g;
+    }
+
+    // ---- typed fields: each reports a wrong type and leaves the value as it was
+
+    bool String(const Json& v, const std::string& path, std::string& out) {
+        if (!v.is_string()) {
+            Error(path, "expected a text");
+            return false;
+        }
+        out = v.get<std::string>();
+        return true;
+    }
+    void Str(const Json& j, const std::string& path, std::string_view key, std::string& out) {
+        if (const Json* v = Member(j, path, key, false)) String(*v, Sub(path, key), out);
+    }
+    void Bool(const Json& j, const std::string& path, std::string_view key, bool& out) {
+        if (const Json* v = Member(j, path, key, false)) {
+            if (v->is_boolean())
+                out = v->get<bool>();
+            else
+                Error(Sub(path, key), "expected true or false");
+        }
+    }
+    bool Number(const Json& j, const std::string& path, std::string_view key, float& out) {
+        const Json* v = Member(j, path, key, false);
+        if (!v) return false;
+        if (!v->is_number()) {
+            Error(Sub(path, key), "expected a number");
+            return false;
+        }
+        out = v->get<float>();
+        return true;
+    }
+    bool Pair(const Json& j, const std::string& path, std::string_view key, Vec2& out) {
+        const Json* v = Member(j, path, key, false);
+        if (!v) return false;
+        if (!v->is_array() || v->size() != 2 || !(*v)[0].is_number() || !(*v)[1].is_number()) {
+            Error(Sub(path, key), "expected two numbers");
+            return false;
+        }
+        out = {(*v)[0].get<float>(), (*v)[1].get<float>()};
+        return true;
+    }
+    void ColorValue(const Json& v, const std::string& path, std::optional<Color>& out) {
+        Color c;
+        if (!v.is_string() || !ParseColor(v.get<std::string>(), c)) {
+            Error(path, "expected a colour (#RRGGBB, #RRGGBBAA or a name)");
+            return;
+        }
+        out = c;
+    }
+    template <class E, std::size_t N>
+    void Enum(const Json& j, const std::string& path, std::string_view key, const Named<E> (&table)[N], E& out) {
+        const Json* v = Member(j, path, key, false);
+        if (!v) return;
+        std::string name;
+        if (!String(*v, Sub(path, key), name)) return;
+        for (const auto& n : table)
+            if (n.name == name) {
+                out = n.value;
+                return;
+            }
+        Error(Sub(path, key), "unknown value " + Quoted(name) + " (" + NameList(table) + ")");
+    }
+
+    CanvasSpec& spec_;
+    std::vector<std::string> declared_;  // every template's name, defined yet or not
+};
+
+// The child parts an element kind makes of itself, by their path below it.
+struct BuiltInPart {
+    ElementKind owner;
+    std::string_view path;
+    ElementKind kind;
+};
+constexpr BuiltInPart kBuiltInParts[] = {
+    {ElementKind::Button, "Text", ElementKind::Text},
+    {ElementKind::Toggle, "Checkmark", ElementKind::Image},
+    {ElementKind::Slider, "Background", ElementKind::Image},
+    {ElementKind::Slider, "Fill Area/Fill", ElementKind::Image},
+    {ElementKind::Slider, "Fill Area", ElementKind::Rect},
+    {ElementKind::Slider, "Handle Slide Area/Handle", ElementKind::Image},
+    {ElementKind::Slider, "Handle Slide Area", ElementKind::Rect},
+    {ElementKind::ScrollView, "Viewport/Content", ElementKind::Rect},
+    {ElementKind::ScrollView, "Viewport", ElementKind::Rect},
+    {ElementKind::InputField, "Placeholder", ElementKind::Text},
+    {ElementKind::InputField, "Text", ElementKind::Text},
+};
+
+// The built-in part that the path starts with (the whole path, or a scroll view's content
+// followed by more).
+const BuiltInPart* FindBuiltInPart(ElementKind owner, std::string_view path) {
+    for (const BuiltInPart& p : kBuiltInParts) {
+        if (p.owner != owner || path.substr(0, p.path.size()) != p.path) continue;
+        if (path.size() == p.path.size()) return &p;
+        if (path[p.path.size()] == '/' && p.path == "Viewport/Content") return &p;
+    }
+    return nullptr;
+}
+
+std::string WithArticle(std::string_view noun) {
+    const bool vowel = !noun.empty() && std::string_view("aeiou").find(noun[0]) != std::string_view::npos;
+    return (vowel ? "an " : "a ") + std::string(noun);
+}
+
+const ElementSpec* ChildNamed(const ElementSpec& e, std::string_view name) {
+    for (const ElementSpec& c : e.children)
+        if (c.name == name) return &c;
+    return nullptr;
+}
+
+// ---- building
+
+void ApplyRect(RectTransform& rt, const ElementSpec& e) {
+    rt.pivot = e.pivot;
+    if (e.stretch) {
+        rt.Stretch(*e.stretch);
+    } else {
+        rt.anchorMin = e.anchorMin;
+        rt.anchorMax = e.anchorMax;
+        rt.sizeDelta = e.size;
+        rt.setAnchoredPosition(e.position);
+    }
+    if (e.scale != Vec2{1.f}) rt.transform()->setLocalScale({e.scale.x, e.scale.y, 1.f});
+}
+
+RectTransform* StretchedChild(GameObject& parent, const std::string& name, const Vec4& insets = Vec4{0.f}) {
+    GameObject* go = parent.engine().CreateObject(name, parent.transform());
+    auto* rt = go->AddComponent<RectTransform>();
+    rt->Stretch(insets);
+    return rt;
+}
+
+Image* AddImage(GameObject& go, const ElementSpec& e, const Color& fallback) {
+    auto* img = go.AddComponent<Image>();
+    img->color = e.color.value_or(fallback);
+    img->raycastTarget = e.raycastTarget;
+    img->sprite = e.sprite;
+    img->type = e.imageType;
+    img->fillMethod = e.fillMethod;
+    img->fillOrigin = e.fillOrigin;
+    img->fillClockwise = e.fillClockwise;
+    img->setFillAmount(e.fillAmount);
+    img->preserveAspect = e.preserveAspect;
+    return img;
+}
+
+Text* AddLabel(GameObject& parent, const std::string& name, const std::string& text, const ElementSpec& e,
+               const Vec4& insets = Vec4{0.f}) {
+    RectTransform* rt = StretchedChild(parent, name, insets);
+    auto* t = rt->gameObject()->AddComponent<Text>();
+    t->setText(text);
+    t->fontSize = e.fontSize;
+    t->color = e.textColor.value_or(Color::Black());
+    t->alignment = e.alignment;
+    t->richText = e.richText;
+    t->raycastTarget = false;
+    return t;
+}
+
+void ApplyLayout(GameObject& go, const LayoutSpec& spec) {
+    auto* g = go.GetComponent<LayoutGroup>();
+    if (!g) g = go.AddComponent<LayoutGroup>();
+    g->kind = spec.kind;
+    g->padding = spec.padding;
+    g->spacing = spec.spacing;
+    g->cellSize = spec.cellSize;
+    g->constraintCount = spec.constraintCount;
+    g->controlChildWidth = spec.controlChildWidth;
+    g->controlChildHeight = spec.controlChildHeight;
+    g->fitContent = spec.fitContent;
+}
+
+void BuildChildren(GameObject& parent, const ElementSpec& e) {
+    for (const ElementSpec& c : e.children) {
+        GameObject* go = parent.engine().CreateObject(c.name, parent.transform());
+        BuildElementInto(*go, c);
+        if (!c.active) go->SetActive(false);
+    }
+}
+
+}  // namespace
+
+std::string_view ElementKindName(ElementKind kind) {
+    for (const auto& k : kKinds)
+        if (k.kind == kind) return k.name;
+    return "?";
+}
+
+const TemplateSpec* CanvasSpec::FindTemplate(std::string_view name) const {
+    for (const TemplateSpec& t : templates)
+        if (t.name == name) return &t;
+    return nullptr;
+}
+
+const ElementSpec* CanvasSpec::Find(std::string_view path, const ElementSpec* from) const {
+    const ElementSpec* at = from ? from : &root;
+    while (at && !path.empty()) {
+        const auto slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        at = ChildNamed(*at, part);
+    }
+    return at;
+}
+
+CanvasFileLoad ParseCanvasFile(std::string_view text, std::string_view fileName) {
+    CanvasFileLoad out;
+    Json doc;
+    try {
+        doc = Json::parse(text);
+    } catch (const std::exception& e) {
+        out.errors.push_back(std::string(fileName) + ": not valid JSON (" + e.what() + ")");
+        return out;
+    }
+    auto spec = std::make_shared<CanvasSpec>();
+    spec->file = std::string(fileName);
+    CanvasReader reader(fileName, out.errors, *spec);
+    reader.ReadDocument(doc);
+    out.spec = std::move(spec);
+    return out;
+}
+
+CanvasFileLoad LoadCanvasFile(const std::filesystem::path& assetsDir, std::string_view name) {
+    const std::string fileName = "ui/" + std::string(name) + ".json";
+    const auto text = ReadTextFile(assetsDir / fileName);
+    if (!text) {
+        CanvasFileLoad out;
+        out.errors.push_back(fileName + ": cannot be read");
+        return out;
+    }
+    return ParseCanvasFile(*text, fileName);
+}
+
+void BuildElementInto(GameObject& go, const ElementSpec& e) {
+    Engine& engine = go.engine();
+    RectTransform* rt = nullptr;
+    if (e.kind != ElementKind::Object) {
+        rt = go.GetComponent<RectTransform>();
+        if (!rt) rt = go.AddComponent<RectTransform>();
+        if (e.kind == ElementKind::Canvas && !e.stretch && e.size == Vec2{100.f, 100.f} &&
+            e.anchorMin == e.anchorMax) {
+            // A canvas covers what it is placed in unless told otherwise.
+            rt->pivot = e.pivot;
+            rt->Stretch();
+        } else {
+            ApplyRect(*rt, e);
+        }
+    }
+    GameObject* childrenParent = &go;
+    switch (e.kind) {
+        case ElementKind::Object:
+        case ElementKind::Rect: break;
+        case ElementKind::Canvas: {
+            auto* c = go.AddComponent<Canvas>();
+            c->sortOrder = e.sortOrder;
+            auto* s = go.AddComponent<CanvasScaler>();
+            s->referenceResolution = e.referenceResolution;
+            s->screenMatchMode = e.screenMatchMode;
+            s->matchWidthOrHeight = e.matchWidthOrHeight;
+            if (e.raycaster) go.AddComponent<GraphicRaycaster>();
+            break;
+        }
+        case ElementKind::Image: AddImage(go, e, Color::White()); break;
+        case ElementKind::Text: {
+            auto* t = go.AddComponent<Text>();
+            t->setText(e.text);
+            t->fontSize = e.fontSize;
+            t->color = e.color.value_or(Color::Black());
+            t->alignment = e.alignment;
+            t->richText = e.richText;
+            t->raycastTarget = e.raycastTarget;
+            break;
+        }
+        case ElementKind::Button: {
+            Image* bg = AddImage(go, e, Color::White());
+            auto* b = go.AddComponent<Button>();
+            b->targetGraphic = bg;
+            b->interactable = e.interactable;
+            AddLabel(go, "Text", e.text, e);
+            break;
+        }
+        case ElementKind::Toggle: {
+            Image* bg = AddImage(go, e, Color::White());
+            auto* t = go.AddComponent<Toggle>();
+            t->targetGraphic = bg;
+            t->interactable = e.interactable;
+            RectTransform* check = StretchedChild(go, "Checkmark");
+            check->anchorMin = Vec2{0.15f};
+            check->anchorMax = Vec2{0.85f};
+            auto* mark = check->gameObject()->AddComponent<Image>();
+            mark->color = e.textColor.value_or(Color::Black());
+            mark->raycastTarget = false;
+            t->graphic = mark;
+            t->SetIsOnWithoutNotify(e.isOn);
+            break;
+        }
+        case ElementKind::Slider: {
+            RectTransform* back = StretchedChild(go, "Background");
+            back->gameObject()->AddComponent<Image>()->color = Color::Grey();
+            RectTransform* fillArea = StretchedChild(go, "Fill Area");
+            GameObject* fillGo = engine.CreateObject("Fill", fillArea->transform());
+            auto* fillRt = fillGo->AddComponent<RectTransform>();
+            fillRt->sizeDelta = Vec2{0.f};
+            auto* fill = fillGo->AddComponent<Image>();
+            fill->color = e.color.value_or(Color::White());
+            fill->raycastTarget = false;
+            RectTransform* handleArea = StretchedChild(go, "Handle Slide Area");
+            GameObject* handleGo = engine.CreateObject("Handle", handleArea->transform());
+            auto* handleRt = handleGo->AddComponent<RectTransform>();
+            handleRt->sizeDelta = {e.size.y, 0.f};
+            auto* handle = handleGo->AddComponent<Image>();
+            handle->color = e.textColor.value_or(Color::White());
+            auto* s = go.AddComponent<Slider>();
+            s->targetGraphic = handle;
+            s->fillRect = fillRt;
+            s->handleRect = handleRt;
+            s->interactable = e.interactable;
+            s->SetValueWithoutNotify(e.value);
+            break;
+        }
+        case ElementKind::ScrollView: {
+            AddImage(go, e, Color{1, 1, 1, 0.4f});
+            RectTransform* viewport = StretchedChild(go, "Viewport");
+            viewport->gameObject()->AddComponent<RectMask>();
+            GameObject* contentGo = engine.CreateObject("Content", viewport->transform());
+            auto* content = contentGo->AddComponent<RectTransform>();
+            content->anchorMin = {0.f, 1.f};
+            content->anchorMax = {1.f, 1.f};
+            content->pivot = {0.5f, 1.f};
+            content->sizeDelta = Vec2{0.f};
+            LayoutSpec column;
+            column.kind = LayoutGroup::Kind::Vertical;
+            column.controlChildWidth = true;
+            column.fitContent = true;
+            ApplyLayout(*contentGo, e.layout.value_or(column));
+            auto* sr = go.AddComponent<ScrollRect>();
+            sr->viewport = viewport;
+            sr->content = content;
+            sr->horizontal = e.horizontal;
+            sr->vertical = e.vertical;
+            childrenParent = contentGo;
+            break;
+        }
+        case ElementKind::InputField: {
+            Image* bg = AddImage(go, e, Color::White());
+            auto* f = go.AddComponent<InputField>();
+            f->targetGraphic = bg;
+            f->interactable = e.interactable;
+            Text* ph = AddLabel(go, "Placeholder", e.placeholder, e, {10, 0, 10, 0});
+            ph->color = Color::Grey();
+            Text* t = AddLabel(go, "Text", "", e, {10, 0, 10, 0});
+            f->placeholder = ph;
+            f->textComponent = t;
+            f->SetTextWithoutNotify(e.text);
+            break;
+        }
+        case ElementKind::Group: {
+            auto* g = go.AddComponent<CanvasGroup>();
+            g->alpha = e.alpha;
+            g->interactable = e.interactable;
+            g->blocksRaycasts = e.blocksRaycasts;
+            break;
+        }
+    }
+    if (e.layout && e.kind != ElementKind::ScrollView) ApplyLayout(go, *e.layout);
+    BuildChildren(*childrenParent, e);
+}
+
+BuiltCanvas BuildCanvas(Engine& engine, const CanvasSpec& spec, Transform* parent) {
+    const ElementSpec& root = spec.root;
+    Prefab prefab{root.name, [&root](GameObject& go) { BuildElementInto(go, root); }, root.active};
+    return BuiltCanvas(engine.Instantiate(prefab, parent));
+}
+
+Prefab TemplatePrefab(const std::shared_ptr<const CanvasSpec>& spec, std::string_view templateName,
+                      std::function<void(GameObject&)> then) {
+    const TemplateSpec* t = spec ? spec->FindTemplate(templateName) : nullptr;
+    if (!t) return {std::string(templateName), nullptr};
+    return {t->name,
+            [spec, root = &t->root, then = std::move(then)](GameObject& go) {
+                BuildElementInto(go, *root);
+                if (then) then(go);
+            },
+            t->root.active};
+}
+
+GameObject* BuiltCanvas::Find(std::string_view path) const {
+    if (!root_) return nullptr;
+    if (path.empty()) return root_;
+    Transform* t = root_->transform()->Find(std::string(path));
+    return t ? t->gameObject() : nullptr;
+}
+
+void CheckBinding(const CanvasSpec& spec, const ElementSpec& root, const std::string& field, const std::string& path,
+                  const BindingNeed& need, std::vector<std::string>& errors) {
+    auto where = [&](const ElementSpec& e) { return spec.file + ": " + (e.jsonPath.empty() ? "(root)" : e.jsonPath) + ": "; };
+    auto missing = [&](const ElementSpec& deepest) {
+        errors.push_back(where(deepest) + "no element " + json::TableReader::Quoted(path) + " below " +
+                         json::TableReader::Quoted(root.name) + " for " + field);
+    };
+    auto check = [&](const ElementSpec& e, ElementKind kind, std::string_view name) {
+        if (need.kinds.empty() || std::find(need.kinds.begin(), need.kinds.end(), kind) != need.kinds.end()) return;
+        errors.push_back(where(e) + json::TableReader::Quoted(name) + " is " + WithArticle(ElementKindName(kind)) +
+                         ", but " + field + " needs " + need.what);
+    };
+    // Walk as far as the path goes, to name the deepest element that exists.
+    const ElementSpec* at = &root;
+    std::string_view rest = path;
+    bool inContent = false;
+    while (!rest.empty()) {
+        // The parts a kind builds itself.
+        if (const BuiltInPart* part = FindBuiltInPart(at->kind, rest)) {
+            if (rest.size() == part->path.size()) return check(*at, part->kind, part->path);
+            rest.remove_prefix(part->path.size() + 1);  // into a scroll view's content
+            inContent = true;
+            continue;
+        }
+        const auto slash = rest.find('/');
+        const ElementSpec* next = ChildNamed(*at, rest.substr(0, slash));
+        // A scroll view's children are built inside its content, and only found there.
+        if (!next || (at->kind == ElementKind::ScrollView && !inContent)) return missing(*at);
+        inContent = false;
+        at = next;
+        rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+    }
+    check(*at, at->kind, at->name);
+}
+
+}  // namespace eng::ui
