@@ -1,6 +1,7 @@
 #include "app/Runner.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 
 #include "app/Screenshot.h"
@@ -9,6 +10,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/persist/DataFolder.h"
 #include "engine/Setup.h"
 #include "scene/ContentCheck.h"
 #include "scene/GameScenes.h"
@@ -17,6 +19,7 @@ namespace garmora::app {
 namespace {
 
 int RunHeadless(const RunOptions& o) {
+    ReportDataFolder(o);
     eng::EngineOptions eo;
     eo.dataDir = o.dataDir;
     eo.seed = o.seed;
@@ -54,6 +57,22 @@ int RunHeadless(const RunOptions& o) {
 }
 
 }  // namespace
+
+void ReportDataFolder(const RunOptions& o) {
+    if (!o.dataDir.empty()) {
+        std::fprintf(stderr, "garmora: data folder: %s\n", o.dataDir.c_str());
+        return;
+    }
+    const auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    const std::string dir = eng::DataFolder::DefaultPath().string();
+    if (!set("XDG_DATA_HOME") && !set("HOME"))
+        std::fprintf(stderr, "garmora: neither XDG_DATA_HOME nor HOME is set; preferences and saves go to %s\n", dir.c_str());
+    else
+        std::fprintf(stderr, "garmora: data folder: %s\n", dir.c_str());
+}
 
 int Run(const RunOptions& o) {
     try {

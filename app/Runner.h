@@ -18,5 +18,8 @@ struct RunOptions {
 };
 
 int Run(const RunOptions& options);
+// Prints the data folder a run uses (the option, else the user's data folder), warning when
+// neither XDG_DATA_HOME nor HOME is set and the saves fall back to ./garmora-data.
+void ReportDataFolder(const RunOptions& options);
 
 }  // namespace garmora::app

@@ -593,7 +593,7 @@ void BuildElementInto(GameObject& go, const ElementSpec& e) {
             auto* b = go.AddComponent<Button>();
             b->targetGraphic = bg;
             b->interactable = e.interactable;
-            AddLabel(go, "Text", e.text, e);
+            AddLabel(go, "Text", e.text, e)->autoSize = true;
             break;
         }
         case ElementKind::Toggle: {
