@@ -234,7 +234,7 @@ void UiPainter::PaintImage(ImDrawList& dl, const ui::UiDrawItem& item, float scr
 void UiPainter::PaintText(ImDrawList& dl, const ui::UiDrawItem& item, float scale, float screenH) {
     const ui::Text& text = *item.text;
     ImFont* font = font_.font();
-    const float size = std::max(1.f, text.fontSize * scale);
+    float size = std::max(1.f, text.fontSize * scale);
     // The graphic's state tint and group alpha apply on top of each run's own colour.
     const ui::Color base = text.color;
     const float alpha = base.a > 0 ? item.color.a / base.a : 0.f;
@@ -257,9 +257,23 @@ void UiPainter::PaintText(ImDrawList& dl, const ui::UiDrawItem& item, float scal
             start = nl + 1;
         }
     }
+    const ui::Rect r = item.screenRect.FlippedY(screenH);  // top-left origin from here on
+    if (text.autoSize) {
+        // Best fit: the widest line and the block's height scale linearly with the size.
+        float widest = 0;
+        for (const auto& line : lines) {
+            float w = 0;
+            for (const Segment& s : line) w += font->CalcTextSizeA(size, FLT_MAX, 0, s.text.c_str()).x;
+            widest = std::max(widest, w);
+        }
+        float fit = size;
+        if (widest > r.width() && widest > 0) fit = size * r.width() / widest;
+        const float tall = size * static_cast<float>(lines.size());
+        if (tall > r.height() && tall > 0) fit = std::min(fit, size * r.height() / tall);
+        size = std::max(std::min(size, std::floor(fit * 4.f) / 4.f), std::min(size, std::max(1.f, text.fontSizeMin * scale)));
+    }
     const float lineH = size;
     const float blockH = lineH * static_cast<float>(lines.size());
-    const ui::Rect r = item.screenRect.FlippedY(screenH);  // top-left origin from here on
     const int col = static_cast<int>(text.alignment) % 3;   // 0 left, 1 centre, 2 right
     const int row = static_cast<int>(text.alignment) / 3;   // 0 upper, 1 middle, 2 lower
     float y = row == 0 ? r.min.y : row == 1 ? r.min.y + (r.height() - blockH) * 0.5f : r.max().y - blockH;
