@@ -70,8 +70,11 @@ GameplayCanvas* BuildGameplayHud(eng::Engine& e, ReferenceManager& refs) {
     eng::Transform* t = root->transform();
 
     // Crosshair with the radial fill of hold-to-move.
-    hud->crosshair = Image(t, layout, "crosshair", ui::Color::White().WithAlpha(0.9f), true)->gameObject();
+    ui::Image* dot = Image(t, layout, "crosshair", ui::Color::White().WithAlpha(0.9f), true);
+    dot->sprite = "ui/crosshair";
+    hud->crosshair = dot->gameObject();
     hud->crosshairFillImage = Image(t, layout, "crosshairFill", ui::Color::White().WithAlpha(0.8f), true);
+    hud->crosshairFillImage->sprite = "ui/crosshair-ring";
     hud->crosshairFillImage->type = ui::Image::Type::Filled;
     hud->crosshairFillImage->fillMethod = ui::Image::FillMethod::Radial360;
     hud->crosshairFillImage->fillOrigin = 2;
