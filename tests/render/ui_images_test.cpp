@@ -11,8 +11,11 @@
 #include "engine/backend/Offscreen.h"
 #include "engine/backend/Screenshot.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/render/Pictures.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/UiFactory.h"
 #include "support/TempDir.h"
 
@@ -167,6 +170,42 @@ TEST_F(UiImagesTest, PreserveAspectFitsTheSpriteInsideWideAndTallRectangles) {
         EXPECT_LT(mid[2], 40) << "tinted by the image's colour (yellow)";
         img->gameObject()->SetActive(false);
     }
+}
+
+TEST_F(UiImagesTest, AMissingSpriteIsDrawnInItsColourAndWarnedOnceARun) {
+    eng::ResetMissingPictureWarnings();
+    eng::Log::ClearCaptured();
+    Add("no-such-sprite", Image::Type::Sliced, {100, 100}, {0, 0, 1, 1});
+    EXPECT_GT(Shoot().At(640, 360)[2], 200) << "the plain colour";
+    // A second context (a new screenshot, a reopened canvas) does not warn again.
+    capture_ = std::make_unique<eng::gl::ScreenshotCapture>(std::vector<fs::path>{sprites_.path()});
+    Shoot();
+    int warnings = 0;
+    for (const eng::LogLine& l : eng::Log::Captured()) warnings += l.text.find("no-such-sprite") != std::string::npos;
+    EXPECT_EQ(warnings, 1);
+}
+
+TEST_F(UiImagesTest, AButtonLabelTooWideForItsButtonShrinksToFit) {
+    eng::ui::Button* b = eng::ui::CreateButton(canvas_->transform(), "SettingsBttn", "Settings", {60, 60}, {0, 0});
+    b->GetComponent<Image>()->color = {0, 0, 1, 1};
+    eng::ui::Text* label = b->gameObject()->GetComponentInChildren<eng::ui::Text>();
+    label->fontSize = 24;
+    label->color = {1, 1, 0, 1};
+    auto inkColumns = [&](const eng::gl::Image& shot) {
+        int lo = 1280, hi = -1;
+        for (int y = 330; y < 390; ++y)
+            for (int x = 560; x < 720; ++x)
+                if (const std::uint8_t* p = shot.At(x, y); p[0] > 128 && p[1] > 128 && p[2] < 100) lo = std::min(lo, x), hi = std::max(hi, x);
+        return std::pair{lo, hi};
+    };
+    const auto [lo, hi] = inkColumns(Shoot());
+    EXPECT_GE(lo, 610);
+    EXPECT_LT(hi, 670);
+    EXPECT_GT(hi - lo, 40) << "shrunk to fit, not to nothing";
+    label->autoSize = false;  // as texts are by default: it runs past the edges
+    const auto [lo2, hi2] = inkColumns(Shoot());
+    EXPECT_LT(lo2, 605);
+    EXPECT_GT(hi2, 675);
 }
 
 }  // namespace
