@@ -21,6 +21,7 @@
 #include "progression/level/ShopLevelController.h"
 #include "progression/licenses/LicenseManager.h"
 #include "progression/tutorial/TutorialController.h"
+#include "scene/GameStatics.h"
 #include "scene/SnapshotSections.h"
 #include "store_operation/day/DayEndManager.h"
 #include "store_operation/tipjar/TipController.h"
@@ -86,7 +87,8 @@ void BuildGameplayScene(eng::Engine& e) {
 }  // namespace
 
 void RegisterGameScenes(eng::Engine& engine) {
-    engine.RegisterScene(kGameplayScene, BuildGameplayScene);
+    engine.SetStaticsReset(ResetGameStatics);
+    engine.RegisterScene(kGameplayScene, BuildGameplayScene, /*resetsStatics=*/true);
     AddGameSnapshotSections(engine);
 }
 
