@@ -273,6 +273,8 @@ private:
     }
 
     void ReadRect(const Json& j, const std::string& path, ElementSpec& e) {
+        for (const char* key : {"anchor", "anchorMin", "anchorMax", "size", "position", "stretch"})
+            e.placed = e.placed || j.contains(key);
         Vec2 at;
         if (Pair(j, path, "anchor", at)) {
             e.anchorMin = e.anchorMax = at;
@@ -630,8 +632,7 @@ void BuildElementInto(GameObject& go, const ElementSpec& e) {
     if (e.kind != ElementKind::Object) {
         rt = go.GetComponent<RectTransform>();
         if (!rt) rt = go.AddComponent<RectTransform>();
-        if (e.kind == ElementKind::Canvas && !e.stretch && e.size == Vec2{100.f, 100.f} &&
-            e.anchorMin == e.anchorMax) {
+        if (e.kind == ElementKind::Canvas && !e.placed) {
             // A canvas covers what it is placed in unless told otherwise.
             rt->pivot = e.pivot;
             rt->Stretch();

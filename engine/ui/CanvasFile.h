@@ -81,6 +81,7 @@ struct ElementSpec {
     Vec2 position{0.f};
     std::optional<Vec4> stretch;
     Vec2 scale{1.f};
+    bool placed = false;  // the file gave an anchor, size, position or stretch
 
     // Graphic: the image of image, button, toggle, scrollView and inputField; the text of text.
     std::optional<Color> color;
