@@ -99,7 +99,10 @@ public:
                 for (std::size_t i = 0; i < templates->size(); ++i) {
                     const std::string path = At("templates", i);
                     ElementSpec t;
-                    if (!ReadElement((*templates)[i], path, t, /*templatesKnown=*/spec_.templates.size())) continue;
+                    names_ = NameIn((*templates)[i]);
+                    const bool read = ReadElement((*templates)[i], path, t, /*templatesKnown=*/spec_.templates.size());
+                    names_.clear();
+                    if (!read) continue;
                     if (spec_.FindTemplate(t.name)) {
                         Error(Sub(path, "name"), "template " + Quoted(t.name) + " is defined twice");
                         continue;
@@ -245,7 +248,14 @@ private:
                 for (std::size_t i = 0; i < children->size(); ++i) {
                     ElementSpec child;
                     const std::string cp = At(Sub(path, "children"), i);
-                    if (!ReadElement((*children)[i], cp, child, templatesKnown)) continue;
+                    const std::string parentNames = names_;
+                    const std::string childName = NameIn((*children)[i]);
+                    names_ = parentNames.empty() ? childName : parentNames + "/" + childName;
+                    const bool read = ReadElement((*children)[i], cp, child, templatesKnown);
+                    // What a builder binds below a refused element is not reported again.
+                    if (!read && !childName.empty()) spec_.refused.push_back(names_);
+                    names_ = parentNames;
+                    if (!read) continue;
                     if (child.kind == ElementKind::Object)
                         Error(Sub(cp, "kind"), "an object can only be the file's root");
                     const bool twin = std::any_of(e.children.begin(), e.children.end(),
@@ -256,6 +266,11 @@ private:
             }
         }
         return true;
+    }
+
+    static std::string NameIn(const Json& j) {
+        auto it = j.is_object() ? j.find("name") : j.end();
+        return j.is_object() && it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
     }
 
     static ElementSpec* FindIn(ElementSpec& e, std::string_view path) {
@@ -428,6 +443,7 @@ private:
 
     CanvasSpec& spec_;
     std::vector<std::string> declared_;  // every template's name, defined yet or not
+    std::string names_;                  // the name path of the element being read
 };
 
 // The child parts an element kind makes of itself, by their path below it.
@@ -797,6 +813,10 @@ void CheckBinding(const CanvasSpec& spec, const ElementSpec& root, const std::st
         errors.push_back(where(e) + json::TableReader::Quoted(name) + " is " + WithArticle(ElementKindName(kind)) +
                          ", but " + field + " needs " + need.what);
     };
+    // Below an element the file's reading refused, the fault is already reported.
+    const std::string key = (&root == &spec.root ? std::string() : root.name + "/") + path;
+    for (const std::string& r : spec.refused)
+        if (key == r || key.rfind(r + "/", 0) == 0) return;
     // Walk as far as the path goes, to name the deepest element that exists.
     const ElementSpec* at = &root;
     std::string_view rest = path;

@@ -138,6 +138,8 @@ struct CanvasSpec {
     // The file's named values ("values": {"redTextColor": "#FF3B30", "tabOnSprite": "..."}): the
     // settings of the canvas's components that are not elements (colours, sprite names, texts).
     std::vector<std::pair<std::string, json::Json>> values;
+    // Name paths of elements left out for a fault (templates' paths start with their name).
+    std::vector<std::string> refused;
 
     const json::Json* Value(std::string_view name) const;
     // The named value as a text or a colour; the fallback when it is missing or not one.
