@@ -4,6 +4,10 @@
 #include "engine/ui/CanvasFile.h"
 #include "scene/PictureCheck.h"
 #include "foundation/audio/SoundTable.h"
+#include "foundation/ui/CanvasLayer.h"
+#include "player_stock/delivery/DeliveryScene.h"
+#include "player_stock/interaction/GameplayHud.h"
+#include "player_stock/player/PlayerBuilder.h"
 #include "player_stock/products/ProductCatalogue.h"
 #include "player_stock/store/StoreCanvas.h"
 #include "player_stock/store/StoreLayoutTable.h"
@@ -22,7 +26,13 @@ std::vector<std::string> ContentErrors(const std::filesystem::path& assetsDir) {
         add(file.errors);
         if (file.spec) add(bindings(*file.spec));
     };
+    canvas(kHintCanvasFile, HintCanvasErrors);
+    canvas(kBoxSpecsCanvasFile, BoxSpecsCanvasErrors);
+    canvas(kTopBarFile, TopBarErrors);
+    canvas(kGameplayCanvasFile, GameplayHudErrors);
+    canvas(kFpcCanvasFile, FpcCanvasErrors);
     canvas(kStoreCanvasFile, StoreCanvasErrors);
+    canvas(kDeliveryCanvasFile, DeliveryCanvasErrors);
     add(PictureErrors(assetsDir));
     return errors;
 }

@@ -34,6 +34,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/persist/JsonRecord.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
@@ -80,6 +81,7 @@ struct ElementSpec {
     Vec2 position{0.f};
     std::optional<Vec4> stretch;
     Vec2 scale{1.f};
+    bool placed = false;  // the file gave an anchor, size, position or stretch
 
     // Graphic: the image of image, button, toggle, scrollView and inputField; the text of text.
     std::optional<Color> color;
@@ -133,6 +135,16 @@ struct CanvasSpec {
     std::string file;  // as messages name it ("ui/store_canvas.json")
     ElementSpec root;
     std::vector<TemplateSpec> templates;
+    // The file's named values ("values": {"redTextColor": "#FF3B30", "tabOnSprite": "..."}): the
+    // settings of the canvas's components that are not elements (colours, sprite names, texts).
+    std::vector<std::pair<std::string, json::Json>> values;
+    // Name paths of elements left out for a fault (templates' paths start with their name).
+    std::vector<std::string> refused;
+
+    const json::Json* Value(std::string_view name) const;
+    // The named value as a text or a colour; the fallback when it is missing or not one.
+    std::string TextValue(std::string_view name, std::string fallback = {}) const;
+    Color ColorValue(std::string_view name, Color fallback = Color::White()) const;
 
     const TemplateSpec* FindTemplate(std::string_view name) const;
     // The element at a slash-separated name path below `from` (the root when null); "" is `from`.
@@ -269,6 +281,15 @@ Binding<C> BindVia(std::string field, Owner* (*owner)(C&), F Owner::*member, std
 
 template <class C>
 using BindingTable = std::vector<Binding<C>>;
+
+// A named value a builder reads, and what it must be.
+enum class ValueKind { Text, Color };
+struct ValueNeed {
+    std::string name;
+    ValueKind kind;
+};
+// "file: values.NAME: message" for each value that is missing or not of its kind.
+void CheckValues(const CanvasSpec& spec, const std::vector<ValueNeed>& needs, std::vector<std::string>& errors);
 
 // Checks each binding against the element tree at `root` (the file's root, or a template's root
 // when templateName is given): "file: JSON path: message" for every missing or wrongly kinded

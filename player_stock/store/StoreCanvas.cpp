@@ -2,28 +2,22 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/physics/Collider.h"
-#include "engine/render/Highlight.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
-#include "engine/ui/UiFactory.h"
 #include "engine/ui/CanvasFile.h"
 #include "engine/core/Assets.h"
 #include "foundation/startup/ReferenceManager.h"
 #include "foundation/ui/UICanvas.h"
-#include "player_stock/store/GameLayers.h"
+#include "foundation/ui/UICanvases.h"
 #include "player_stock/interaction/GameplayCanvas.h"
-#include "player_stock/interaction/HighlightState.h"
-#include "player_stock/store/StoreLayout.h"
 #include "player_stock/furniture/FurnitureCatalogue.h"
 #include "player_stock/store/CatalogueCards.h"
 #include "player_stock/store/StorePages.h"
-#include "player_stock/store/StockTableInteractable.h"
+#include "player_stock/store/StockTableBuilder.h"
 #include "player_stock/store/StoreUIManager.h"
 
 namespace garmora {
@@ -69,6 +63,25 @@ const ui::BindingTable<StoreUIManager>& StoreBindings() {
                     "Panel/StorePanel/ProductsPage/Viewport/Content"),
     };
     return table;
+}
+
+// The tab and page buttons' pictures, named in the file's values.
+const std::vector<std::pair<std::string, std::string StoreUIManager::*>>& SpriteFields() {
+    static const std::vector<std::pair<std::string, std::string StoreUIManager::*>> fields = {
+        {"storeBttnSelectedSprite", &StoreUIManager::storeBttnSelectedSprite},
+        {"storeBttnUnSelectedSprite", &StoreUIManager::storeBttnUnSelectedSprite},
+        {"licenseBttnSelectedSprite", &StoreUIManager::licenseBttnSelectedSprite},
+        {"licenseBttnUnSelectedSprite", &StoreUIManager::licenseBttnUnSelectedSprite},
+        {"manageBttnSelectedSprite", &StoreUIManager::manageBttnSelectedSprite},
+        {"manageBttnUnSelectedSprite", &StoreUIManager::manageBttnUnSelectedSprite},
+        {"productBttnSelectedSprite", &StoreUIManager::productBttnSelectedSprite},
+        {"productBttnUnSelectedSprite", &StoreUIManager::productBttnUnSelectedSprite},
+        {"furnitureBttnSelectedSprite", &StoreUIManager::furnitureBttnSelectedSprite},
+        {"furnitureBttnUnSelectedSprite", &StoreUIManager::furnitureBttnUnSelectedSprite},
+        {"decorBttnSelectedSprite", &StoreUIManager::decorBttnSelectedSprite},
+        {"decorBttnUnSelectedSprite", &StoreUIManager::decorBttnUnSelectedSprite},
+    };
+    return fields;
 }
 
 // The page objects that carry the page components, and their cards' parents.
@@ -189,6 +202,9 @@ std::vector<std::string> StoreCanvasErrors(const ui::CanvasSpec& spec) {
     ui::CheckBindings(spec, FurnitureCardBindings(), errors, "FurnitureCard");
     ui::CheckBindings(spec, DecorCardBindings(), errors, "DecorCard");
     ui::CheckBindings(spec, CartLineBindings(), errors, "CartLine");
+    std::vector<ui::ValueNeed> sprites;
+    for (const auto& [name, field] : SpriteFields()) sprites.push_back({name, ui::ValueKind::Text});
+    ui::CheckValues(spec, sprites, errors);
     return errors;
 }
 
@@ -201,18 +217,7 @@ StoreUIManager* BuildStoreCanvasFrom(eng::Engine& e, const std::shared_ptr<const
     store->storeUICanvas = root;
     canvas->scalingPanel = built.Find("Panel");
 
-    store->storeBttnSelectedSprite = "store/tab-store-on";
-    store->storeBttnUnSelectedSprite = "store/tab-store-off";
-    store->licenseBttnSelectedSprite = "store/tab-licenses-on";
-    store->licenseBttnUnSelectedSprite = "store/tab-licenses-off";
-    store->manageBttnSelectedSprite = "store/tab-services-on";
-    store->manageBttnUnSelectedSprite = "store/tab-services-off";
-    store->productBttnSelectedSprite = "store/page-products-on";
-    store->productBttnUnSelectedSprite = "store/page-products-off";
-    store->furnitureBttnSelectedSprite = "store/page-furniture-on";
-    store->furnitureBttnUnSelectedSprite = "store/page-furniture-off";
-    store->decorBttnSelectedSprite = "store/page-decor-on";
-    store->decorBttnUnSelectedSprite = "store/page-decor-off";
+    for (const auto& [name, field] : SpriteFields()) store->*field = spec->TextValue(name);
 
     const eng::Prefab cartLine = BoundTemplate(spec, "CartLine", CartLineBindings());
     if (eng::GameObject* go = built.Find(kProductsPage)) {
@@ -254,6 +259,7 @@ StoreUIManager* BuildStoreCanvas(eng::Engine& e, ReferenceManager& refs) {
     StoreUIManager* store = BuildStoreCanvasFrom(e, file.spec);
 
     refs.StoreUIManager = store;
+    if (refs.UICanvases) refs.UICanvases->storeUICanvas = store;
     if (refs.GameplayCanvas) {
         refs.GameplayCanvas->storeCanvas = store->uiCanvas;
         refs.GameplayCanvas->storePanel = store->storePanel;
@@ -264,34 +270,6 @@ StoreUIManager* BuildStoreCanvas(eng::Engine& e, ReferenceManager& refs) {
     auto* start = e.CreateObject("StoreCatalogueStart")->AddComponent<StoreCatalogueStart>();
     start->store = store;
     return store;
-}
-
-void BuildStockTable(eng::Engine& e, ReferenceManager& refs) {
-    // The computer on its desk, standing on the layout's spot, with the marker that shows it can
-    // be used.
-    constexpr float kDeskHeight = 1.5f;
-    eng::GameObject* desk = e.CreateObject("StockTable");
-    if (StoreLayout* layout = StoreLayout::Find(); layout && layout->stockTableSpot) {
-        const eng::Transform* spot = layout->stockTableSpot;
-        desk->transform()->SetPositionAndRotation(spot->position() + eng::Vec3(0.f, kDeskHeight / 2, 0.f),
-                                                  spot->rotation());
-    } else {
-        GM_ERROR("store layout: no stock table spot; the store computer stands at the origin");
-    }
-    desk->setLayer(GameLayers::kInteractable);
-    desk->AddComponent<eng::BoxCollider>()->size = {1.4f, kDeskHeight, 0.8f};
-    desk->AddComponent<eng::MeshRenderer>(eng::Mesh::Box(), eng::Vec4{0.35f, 0.27f, 0.2f, 1.f});
-    auto* computer = desk->AddComponent<StockTableInteractable>();
-    // Its silhouette lights up while the crosshair is on it.
-    auto* outline = desk->AddComponent<eng::Highlight>();
-    outline->SetOn(false);
-    computer->highlightState = desk->AddComponent<HighlightState>();
-    computer->highlightState->highlightEffect = outline;
-    eng::GameObject* indicator = e.CreateObject("Indicator", desk->transform());
-    indicator->transform()->setLocalPosition({0.f, 1.1f, 0.f});
-    indicator->SetActive(false);
-    computer->indicator = indicator;
-    refs.StockTable = computer;
 }
 
 }  // namespace garmora

@@ -38,8 +38,6 @@ inline constexpr std::string_view kStoreCanvasFile = "store_canvas";
 StoreUIManager* BuildStoreCanvas(eng::Engine& engine, ReferenceManager& refs);
 // The canvas alone, from a read file (no registry, no desk, no cards yet).
 StoreUIManager* BuildStoreCanvasFrom(eng::Engine& engine, const std::shared_ptr<const eng::ui::CanvasSpec>& spec);
-// The store computer's desk on the layout's stock table spot.
-void BuildStockTable(eng::Engine& engine, ReferenceManager& refs);
 // Every element the builder binds that the file lacks or has of the wrong kind.
 std::vector<std::string> StoreCanvasErrors(const eng::ui::CanvasSpec& spec);
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
+#include <cstring>
 
 #include "engine/persist/JsonRecord.h"
 #include "engine/persist/TextFile.h"
@@ -48,6 +48,10 @@ TEST_F(StoreCanvasFile, ShowsTheSameTextsInTheSameOrderAsTheCanvasBuiltInCode) {
     }
 }
 
+TEST(GameContent, TheShippedContentHasNoFaults) {
+    EXPECT_EQ(ContentErrors(GARMORA_SOURCE_ASSETS), std::vector<std::string>{});
+}
+
 struct Breakage {
     const char* what;
     const char* from;
@@ -62,9 +66,9 @@ TEST_P(StoreCanvasFileBroken, StopsTheStartNamingTheFileAndTheJsonPath) {
     std::filesystem::copy(GARMORA_SOURCE_ASSETS, assets.path(), std::filesystem::copy_options::recursive);
     const auto file = assets.path() / "ui" / "store_canvas.json";
     std::string text = *eng::ReadTextFile(file);
-    const std::string broken = std::regex_replace(text, std::regex(GetParam().from), GetParam().to,
-                                                  std::regex_constants::format_first_only);
-    ASSERT_NE(broken, text);
+    const auto at = text.find(GetParam().from);
+    ASSERT_NE(at, std::string::npos) << GetParam().from;
+    const std::string broken = text.substr(0, at) + GetParam().to + text.substr(at + std::strlen(GetParam().from));
     std::ofstream(file, std::ios::binary) << broken;
     std::vector<std::string> expected;
     for (std::string_view rest = GetParam().messages; !rest.empty();) {
@@ -92,10 +96,16 @@ INSTANTIATE_TEST_SUITE_P(
                  "FurnitureCard.quantityText\n"
                  "ui/store_canvas.json: templates[3]: no element \"Quantity\" below \"DecorCard\" for "
                  "DecorCard.quantityText"},
+        Breakage{"TabPictureMissing", R"("decorBttnSelectedSprite": "store/page-decor-on",)", "",
+                 "ui/store_canvas.json: values.decorBttnSelectedSprite: missing"},
         Breakage{"UnknownKind", R"("kind": "text", "name": "Title", "text": "Cart")",
                  R"("kind": "label", "name": "Title", "text": "Cart")",
                  "ui/store_canvas.json: children[0].children[4].children[6].children[0].kind: unknown kind \"label\" "
-                 "(rect, image, text, button, toggle, slider, scrollView, inputField, group, canvas, object)"}),
+                 "(rect, image, text, button, toggle, slider, scrollView, inputField, group, canvas, object)"},
+        // What is bound below a refused element is not listed again.
+        Breakage{"PanelOfUnknownKind", R"("kind": "rect", "name": "StorePanel")", R"("kind": "panel", "name": "StorePanel")",
+                 "ui/store_canvas.json: children[0].children[4].kind: unknown kind \"panel\" (rect, image, text, "
+                 "button, toggle, slider, scrollView, inputField, group, canvas, object)"}),
     [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace
