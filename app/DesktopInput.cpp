@@ -66,7 +66,10 @@ void DesktopInput::Handle(const SDL_Event& ev) {
         }
         case SDL_MOUSEMOTION:
             if (right_) {
-                lookPos_ += eng::Vec2{static_cast<float>(ev.motion.xrel) * scaleX_, -static_cast<float>(ev.motion.yrel) * scaleY_};
+                // The look rule is a touch's (half a screen's drag turns the sensitivity's
+                // degrees); a mouse moves further for the same turn, so its drag is scaled up.
+                lookPos_ += eng::Vec2{static_cast<float>(ev.motion.xrel) * scaleX_, -static_cast<float>(ev.motion.yrel) * scaleY_} *
+                            kMouseLookGain;
                 input_->InjectMove(kLookFinger, lookPos_);
             } else if (left_) {
                 input_->InjectMove(kPointerFinger, ToScreen(ev.motion.x, ev.motion.y));

@@ -28,6 +28,9 @@ public:
 
     static constexpr int kPointerFinger = 0;
     static constexpr int kLookFinger = 1;
+    // How much further the right-button look finger moves than the mouse: at the default
+    // sensitivity (9) a drag across half the window turns the view about 90 degrees.
+    static constexpr float kMouseLookGain = 10.f;
 
 private:
     eng::Vec2 ToScreen(int x, int y) const;

@@ -1,6 +1,7 @@
 #include "app/Runner.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 
@@ -12,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/persist/Preferences.h"
 #include "engine/persist/SaveHealth.h"
+#include "engine/persist/DataFolder.h"
 #include "engine/Setup.h"
 #include "foundation/state/PreferenceTable.h"
 #include "scene/ContentCheck.h"
@@ -36,6 +38,7 @@ std::unique_ptr<eng::Engine> BootHeadless(const RunOptions& o, bool writePrefs) 
 }
 
 int RunHeadless(const RunOptions& o) {
+    ReportDataFolder(o);
     std::unique_ptr<eng::Engine> engine = BootHeadless(o, true);
 
     const float dt = static_cast<float>(o.step);
@@ -87,6 +90,22 @@ void WritePrefOptions(eng::Engine& engine, const RunOptions& o) {
         if (const std::string why = WritePreference(engine.prefs(), p); !why.empty())
             GM_ERROR("--pref ", p, ": ", why);
     engine.prefs().Save();
+}
+
+void ReportDataFolder(const RunOptions& o) {
+    if (!o.dataDir.empty()) {
+        std::fprintf(stderr, "garmora: data folder: %s\n", o.dataDir.c_str());
+        return;
+    }
+    const auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    const std::string dir = eng::DataFolder::DefaultPath().string();
+    if (!set("XDG_DATA_HOME") && !set("HOME"))
+        std::fprintf(stderr, "garmora: neither XDG_DATA_HOME nor HOME is set; preferences and saves go to %s\n", dir.c_str());
+    else
+        std::fprintf(stderr, "garmora: data folder: %s\n", dir.c_str());
 }
 
 int Run(const RunOptions& o) {

@@ -29,5 +29,8 @@ struct RunOptions {
 void WritePrefOptions(eng::Engine& engine, const RunOptions& options);
 
 int Run(const RunOptions& options);
+// Prints the data folder a run uses (the option, else the user's data folder), warning when
+// neither XDG_DATA_HOME nor HOME is set and the saves fall back to ./garmora-data.
+void ReportDataFolder(const RunOptions& options);
 
 }  // namespace garmora::app

@@ -5,6 +5,7 @@
 #include "engine/backend/Screenshot.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/render/Pictures.h"
 
 namespace garmora::app {
 namespace {
@@ -21,7 +22,7 @@ ScreenshotProvider& Provider() {
 bool SaveScreenshot(eng::Engine& engine, const std::string& path) {
     if (Provider()) return Provider()(engine, path);
     auto& capture = Offscreen();
-    if (!capture) capture = std::make_unique<eng::gl::ScreenshotCapture>((eng::AssetsDir() / "textures").string());
+    if (!capture) capture = std::make_unique<eng::gl::ScreenshotCapture>(eng::PictureFolders());
     return capture->Capture(engine, path);
 }
 

@@ -14,6 +14,8 @@
 #include <string>
 
 #include "app/DesktopInput.h"
+#include "scene/PauseMenu.h"
+#include "app/Runner.h"
 #include "app/Screenshot.h"
 #include "engine/Setup.h"
 #include "engine/backend/FontAtlas.h"
@@ -32,6 +34,13 @@
 
 namespace garmora::app {
 namespace {
+
+constexpr const char* kWindowTitle =
+    "Garmora - W/A/S/D walk, hold the right mouse button to look, left click uses, Escape pauses";
+constexpr const char* kHowToPlay =
+    "how to play: W/A/S/D or the arrow keys walk; hold the right mouse button and move the mouse to look; "
+    "left click taps objects and buttons (the crosshair aims, Use acts on the target); Escape pauses";
+constexpr double kMinFrameSeconds = 1.0 / 60.0;
 
 void NoWindow(const char* what, const char* why) {
     std::fprintf(stderr, "garmora: %s (%s); run with --headless to play without a window\n", what, why);
@@ -89,7 +98,7 @@ int RunWindow(const RunOptions& o) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-    w.window = SDL_CreateWindow("Garmora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
+    w.window = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
                                 SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!w.window) {
         NoWindow("cannot open a window", SDL_GetError());
@@ -101,9 +110,11 @@ int RunWindow(const RunOptions& o) {
         return 1;
     }
     SDL_GL_MakeCurrent(w.window, w.gl);
-    const bool vsync = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
-    SDL_DisplayMode mode{};
-    const int refresh = SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+    // Synchronised to the display where it can be; a virtual display's swap returns at once, so
+    // every frame is also paced to at most 60 per second.
+    if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    std::fprintf(stderr, "garmora: %s\n", kHowToPlay);
+    ReportDataFolder(o);
 
     eng::EngineOptions eo;
     eo.dataDir = o.dataDir;
@@ -129,11 +140,14 @@ int RunWindow(const RunOptions& o) {
     }
 
     eng::gl::FontAtlas font;
-    eng::gl::GlRenderer renderer(font, (eng::AssetsDir() / "textures").string());
+    // One upload of every picture, shared by the 3D view and the interface.
+    eng::gl::TextureFolder pictures(eng::PictureFolders());
+    pictures.LoadAll();
+    eng::gl::GlRenderer renderer(font, pictures);
     rs->SetRenderer(&renderer);
 
-    // The UI and the pause banner are painted over the 3D view through ImGui draw lists.
-    eng::gl::UiOverlay overlay(font, (eng::AssetsDir() / "sprites").string());
+    // The UI and the save-failure banner are painted over the 3D view through ImGui draw lists.
+    eng::gl::UiOverlay overlay(font, pictures);
     // A failed save is shown once, for a while, at the top of the window.
     const Uint64 shownFor = SDL_GetPerformanceFrequency() * 10;
     Uint64 saveFailureShownAt = 0;
@@ -149,12 +163,6 @@ int RunWindow(const RunOptions& o) {
                 dl.AddText(font.font(), size, ImVec2(20.f, 10.f), IM_COL32_WHITE, text.c_str(), nullptr, width - 40.f);
             }
         }
-        if (!engine.applicationPaused()) return;
-        dl.AddRectFilled(ImVec2(0, 0), ImVec2(width, height), IM_COL32(0, 0, 0, 110));
-        const char* text = "Paused - press Escape to go on";
-        const float size = 36.f;
-        const ImVec2 ts = font.font()->CalcTextSizeA(size, FLT_MAX, 0, text);
-        dl.AddText(font.font(), size, ImVec2((width - ts.x) * 0.5f, (height - ts.y) * 0.5f), IM_COL32_WHITE, text);
     };
 
     // Screenshots read back a frame drawn into a target of the window's size.
@@ -182,6 +190,12 @@ int RunWindow(const RunOptions& o) {
     });
 
     DesktopInput desktop(engine);
+    PauseMenu pauseMenu(engine);
+    auto setPaused = [&](bool paused) {
+        desktop.ReleaseAll();
+        engine.SetApplicationPause(paused);
+        pauseMenu.Show(paused);
+    };
     RegisterGameScenes(engine);
     engine.LoadScene(FirstScene());
 
@@ -201,11 +215,21 @@ int RunWindow(const RunOptions& o) {
             if (!engine.applicationPaused()) desktop.Handle(ev);
             switch (ev.type) {
                 case SDL_QUIT: running = false; break;
+                case SDL_MOUSEBUTTONUP:
+                    // The pause panel's buttons: the game is not stepping, so the click is read here.
+                    if (engine.applicationPaused() && !pausedByMinimize && ev.button.button == SDL_BUTTON_LEFT) {
+                        const float sx = ww > 0 ? static_cast<float>(dw) / static_cast<float>(ww) : 1.f;
+                        const float sy = wh > 0 ? static_cast<float>(dh) / static_cast<float>(wh) : 1.f;
+                        const eng::Vec2 at{static_cast<float>(ev.button.x) * sx, static_cast<float>(dh) - static_cast<float>(ev.button.y) * sy};
+                        const PauseMenu::Choice choice = pauseMenu.Click(at);
+                        if (choice == PauseMenu::Choice::Resume) setPaused(false);
+                        if (choice == PauseMenu::Choice::Quit) running = false;  // the app's quit below saves
+                    }
+                    break;
                 case SDL_KEYDOWN:
                     // Escape is the platform's back key: it pauses the app and brings it back.
                     if (ev.key.keysym.sym == SDLK_ESCAPE && !ev.key.repeat) {
-                        desktop.ReleaseAll();
-                        engine.SetApplicationPause(!engine.applicationPaused());
+                        setPaused(!engine.applicationPaused());
                         pausedByMinimize = false;
                     }
                     break;
@@ -238,7 +262,9 @@ int RunWindow(const RunOptions& o) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         overlay.Paint(engine, dw, dh, dt, banner);
         SDL_GL_SwapWindow(w.window);
-        if (!vsync) SDL_Delay(static_cast<Uint32>(1000 / refresh));
+        // At most 60 frames a second, whatever the swap did.
+        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
+        if (spent < kMinFrameSeconds) SDL_Delay(static_cast<Uint32>((kMinFrameSeconds - spent) * 1000.0));
     }
     shotTarget.Free();
     rs->SetRenderer(nullptr);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/ui/CanvasFile.h"
+#include "scene/PictureCheck.h"
 #include "foundation/audio/SoundTable.h"
 #include "foundation/ui/CanvasLayer.h"
 #include "player_stock/delivery/DeliveryScene.h"
@@ -37,6 +38,7 @@ std::vector<std::string> ContentErrors(const std::filesystem::path& assetsDir) {
     canvas(kDeliveryCanvasFile, DeliveryCanvasErrors);
     canvas(kDayHudFile, DayHudErrors);
     canvas(kDayEndCanvasFile, DayEndCanvasErrors);
+    add(PictureErrors(assetsDir));
     return errors;
 }
 

@@ -183,8 +183,8 @@ Mat4 Grown(const Mat4& model, PrimitiveShape shape, float width) {
 
 }  // namespace
 
-GlRenderer::GlRenderer(const FontAtlas& font, std::string texturesDir)
-    : font_(font), textures_(std::move(texturesDir), true, true) {
+GlRenderer::GlRenderer(const FontAtlas& font, TextureFolder& textures)
+    : font_(font), textures_(textures) {
     meshProgram_ = Link(kMeshVs, kMeshFs);
     skyProgram_ = Link(kSkyVs, kSkyFs);
     textProgram_ = Link(kTextVs, kTextFs);

@@ -18,8 +18,8 @@ class FontAtlas;
 
 class GlRenderer : public Renderer {
 public:
-    // texturesDir: where named textures are looked up (NAME.png, then NAME.jpg).
-    GlRenderer(const FontAtlas& font, std::string texturesDir);
+    // textures: the context's shared pictures, where materials' textures are looked up.
+    GlRenderer(const FontAtlas& font, TextureFolder& textures);
     ~GlRenderer() override;
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
@@ -50,7 +50,7 @@ private:
     unsigned skyVao_ = 0;
     unsigned textVao_ = 0, textVbo_ = 0, fontTexture_ = 0;
     unsigned whiteTexture_ = 0;
-    TextureFolder textures_;
+    TextureFolder& textures_;
     std::vector<float> scratch_;
 };
 

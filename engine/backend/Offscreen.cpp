@@ -155,7 +155,7 @@ void RenderTarget::Free() {
     width_ = height_ = 0;
 }
 
-Image RenderTarget::ReadPixels() const {
+Image RenderTarget::ReadPixels(bool keepAlpha) const {
     Image img;
     if (!fbo_) return img;
     img.width = width_;
@@ -174,7 +174,8 @@ Image RenderTarget::ReadPixels() const {
         std::memcpy(a, b, row);
         std::memcpy(b, tmp.data(), row);
     }
-    for (std::size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;  // screenshots are opaque
+    if (!keepAlpha)
+        for (std::size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;
     return img;
 }
 

@@ -32,7 +32,8 @@ public:
     unsigned framebuffer() const { return fbo_; }
     int width() const { return width_; }
     int height() const { return height_; }
-    Image ReadPixels() const;
+    // Screenshots are opaque; keepAlpha keeps what was drawn (pictures with a transparent ground).
+    Image ReadPixels(bool keepAlpha = false) const;
 
 private:
     int width_ = 0, height_ = 0;

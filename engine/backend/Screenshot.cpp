@@ -5,19 +5,21 @@
 
 #include "engine/backend/FontAtlas.h"
 #include "engine/backend/GlRenderer.h"
+#include "engine/backend/TextureFile.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/RenderSystem.h"
 
 namespace eng::gl {
 
-ScreenshotCapture::ScreenshotCapture(std::string texturesDir, std::string spritesDir)
-    : texturesDir_(std::move(texturesDir)), spritesDir_(std::move(spritesDir)) {}
+ScreenshotCapture::ScreenshotCapture(std::vector<std::filesystem::path> pictureFolders)
+    : pictureFolders_(std::move(pictureFolders)) {}
 
 ScreenshotCapture::~ScreenshotCapture() {
     if (context_ && context_->ok()) context_->MakeCurrent();
     overlay_.reset();
     renderer_.reset();
+    pictures_.reset();
 }
 
 bool ScreenshotCapture::Ready() {
@@ -25,8 +27,9 @@ bool ScreenshotCapture::Ready() {
         context_ = std::make_unique<OffscreenContext>(1280, 720);
         if (context_->ok()) {
             font_ = std::make_unique<FontAtlas>();
-            renderer_ = std::make_unique<GlRenderer>(*font_, texturesDir_);
-            overlay_ = std::make_unique<UiOverlay>(*font_, spritesDir_);
+            pictures_ = std::make_unique<TextureFolder>(pictureFolders_);
+            renderer_ = std::make_unique<GlRenderer>(*font_, *pictures_);
+            overlay_ = std::make_unique<UiOverlay>(*font_, *pictures_);
         }
     }
     if (!context_->ok()) {

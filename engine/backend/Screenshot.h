@@ -2,9 +2,11 @@
 // Screenshots with no display: renders the engine's current scene off screen (EGL surfaceless)
 // at the render system's viewport size and writes a PNG. The context, font and renderer are
 // created on the first capture and kept for later ones.
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/backend/Offscreen.h"
 #include "engine/backend/UiOverlay.h"
@@ -17,11 +19,13 @@ namespace eng::gl {
 
 class FontAtlas;
 class GlRenderer;
+class TextureFolder;
 
 class ScreenshotCapture {
 public:
-    // texturesDir and spritesDir: where the scene's textures and the UI's sprites are found.
-    explicit ScreenshotCapture(std::string texturesDir = {}, std::string spritesDir = {});
+    // pictureFolders: where the scene's textures and the UI's sprites are found (see
+    // eng::PictureFolders); none: everything is drawn in its colours.
+    explicit ScreenshotCapture(std::vector<std::filesystem::path> pictureFolders = {});
     ~ScreenshotCapture();
     ScreenshotCapture(const ScreenshotCapture&) = delete;
     ScreenshotCapture& operator=(const ScreenshotCapture&) = delete;
@@ -39,7 +43,8 @@ public:
 private:
     bool Ready();
 
-    std::string texturesDir_, spritesDir_;
+    std::vector<std::filesystem::path> pictureFolders_;
+    std::unique_ptr<TextureFolder> pictures_;
     std::unique_ptr<OffscreenContext> context_;
     std::unique_ptr<FontAtlas> font_;
     std::unique_ptr<GlRenderer> renderer_;

@@ -17,7 +17,7 @@ struct ContextScope {
 };
 }  // namespace
 
-UiOverlay::UiOverlay(FontAtlas& font, std::string spritesDir) {
+UiOverlay::UiOverlay(FontAtlas& font, TextureFolder& sprites) {
     context_ = ImGui::CreateContext(font.atlas());
     ContextScope scope(context_);
     ImGuiIO& io = ImGui::GetIO();
@@ -25,7 +25,7 @@ UiOverlay::UiOverlay(FontAtlas& font, std::string spritesDir) {
     io.LogFilename = nullptr;
     io.FontDefault = font.font();
     ImGui_ImplOpenGL3_Init("#version 330 core");
-    painter_ = std::make_unique<UiPainter>(font, std::move(spritesDir));
+    painter_ = std::make_unique<UiPainter>(font, sprites);
 }
 
 UiOverlay::~UiOverlay() {

@@ -16,14 +16,15 @@ class Engine;
 namespace eng::gl {
 
 class FontAtlas;
+class TextureFolder;
 class UiPainter;
 
 class UiOverlay {
 public:
     using Extra = std::function<void(ImDrawList&, float width, float height)>;
 
-    // spritesDir: where the images' sprites are looked up (NAME.png).
-    UiOverlay(FontAtlas& font, std::string spritesDir);
+    // sprites: the context's shared pictures, where images' sprites are looked up.
+    UiOverlay(FontAtlas& font, TextureFolder& sprites);
     ~UiOverlay();
     UiOverlay(const UiOverlay&) = delete;
     UiOverlay& operator=(const UiOverlay&) = delete;

@@ -4,6 +4,7 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -96,7 +97,7 @@ std::vector<Vec2> FillPolygon(const ui::Image& img, const ui::Rect& r) {
 
 }  // namespace
 
-UiPainter::UiPainter(FontAtlas& font, std::string spritesDir) : font_(font), sprites_(std::move(spritesDir), false, false) {}
+UiPainter::UiPainter(FontAtlas& font, TextureFolder& sprites) : font_(font), sprites_(sprites) {}
 UiPainter::~UiPainter() = default;
 
 void UiPainter::Paint(Engine& engine, ImDrawList& dl, float width, float height) {
@@ -115,27 +116,117 @@ void UiPainter::Paint(Engine& engine, ImDrawList& dl, float width, float height)
     }
 }
 
+namespace {
+
+// A piece of an image: a screen rectangle (y up) and the part of the texture it shows.
+struct Piece {
+    ui::Rect rect;
+    Vec2 uv0{0.f}, uv1{1.f};
+};
+
+// The largest rectangle of the texture's aspect centred in r.
+ui::Rect FitAspect(const ui::Rect& r, float texW, float texH) {
+    if (texW <= 0 || texH <= 0 || r.width() <= 0 || r.height() <= 0) return r;
+    const float aspect = texW / texH;
+    Vec2 size{r.width(), r.height()};
+    if (size.x / size.y > aspect) size.x = size.y * aspect;
+    else size.y = size.x / aspect;
+    return ui::Rect{r.center() - size * 0.5f, size};
+}
+
+// Nine pieces: the corners keep their size, the edges stretch along one axis, the centre both.
+// Borders wider than the rectangle shrink in proportion so the corners meet.
+std::vector<Piece> SlicedPieces(const ui::Rect& r, const Texture& tex, const std::array<float, 4>& border, float pxToScreen) {
+    float l = border[0] * pxToScreen, b = border[1] * pxToScreen, rt = border[2] * pxToScreen, t = border[3] * pxToScreen;
+    if (l + rt > r.width() && l + rt > 0) {
+        const float k = r.width() / (l + rt);
+        l *= k;
+        rt *= k;
+    }
+    if (b + t > r.height() && b + t > 0) {
+        const float k = r.height() / (b + t);
+        b *= k;
+        t *= k;
+    }
+    const float xs[] = {r.min.x, r.min.x + l, r.max().x - rt, r.max().x};
+    const float ys[] = {r.min.y, r.min.y + b, r.max().y - t, r.max().y};
+    const float us[] = {0.f, border[0] / static_cast<float>(tex.width), 1.f - border[2] / static_cast<float>(tex.width), 1.f};
+    const float vs[] = {0.f, border[1] / static_cast<float>(tex.height), 1.f - border[3] / static_cast<float>(tex.height), 1.f};
+    std::vector<Piece> pieces;
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            if (xs[i + 1] - xs[i] <= 0 || ys[j + 1] - ys[j] <= 0) continue;
+            pieces.push_back({ui::Rect{{xs[i], ys[j]}, {xs[i + 1] - xs[i], ys[j + 1] - ys[j]}}, {us[i], vs[j]}, {us[i + 1], vs[j + 1]}});
+        }
+    return pieces;
+}
+
+// The texture repeated at its own size from the bottom-left corner, the last row and column cut.
+std::vector<Piece> TiledPieces(const ui::Rect& r, const Texture& tex, float pxToScreen) {
+    Vec2 tile{static_cast<float>(tex.width) * pxToScreen, static_cast<float>(tex.height) * pxToScreen};
+    constexpr float kMaxTiles = 4096;  // a tiny tile on a huge rectangle grows instead of flooding the draw list
+    const float count = (r.width() / std::max(tile.x, 1e-3f)) * (r.height() / std::max(tile.y, 1e-3f));
+    if (count > kMaxTiles) tile *= std::sqrt(count / kMaxTiles);
+    std::vector<Piece> pieces;
+    for (float y = r.min.y; y < r.max().y - 1e-3f; y += tile.y)
+        for (float x = r.min.x; x < r.max().x - 1e-3f; x += tile.x) {
+            const Vec2 size{std::min(tile.x, r.max().x - x), std::min(tile.y, r.max().y - y)};
+            pieces.push_back({ui::Rect{{x, y}, size}, {0.f, 0.f}, {size.x / tile.x, size.y / tile.y}});
+        }
+    return pieces;
+}
+
+}  // namespace
+
 void UiPainter::PaintImage(ImDrawList& dl, const ui::UiDrawItem& item, float screenH) {
     const ui::Image& img = *item.image;
-    const ui::Rect& r = item.screenRect;
-    const std::vector<Vec2> poly = FillPolygon(img, r);
-    if (poly.size() < 3 || r.empty()) return;
-    const unsigned tex = img.sprite.empty() ? 0 : sprites_.Get(img.sprite);
+    if (item.screenRect.empty()) return;
+    const Texture* tex = img.sprite.empty() ? nullptr : sprites_.Find(img.sprite);
     const ImU32 col = ToImColor(item.color);
-    if (tex) dl.PushTextureID(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(tex)));
     const ImVec2 white = dl._Data->TexUvWhitePixel;
-    const int n = static_cast<int>(poly.size());
-    // A convex fan from the first point: rectangles and the pie slices of radial fills.
-    dl.PrimReserve((n - 2) * 3, n);
-    const ImDrawIdx base = static_cast<ImDrawIdx>(dl._VtxCurrentIdx);
-    for (const Vec2& p : poly) {
-        const ImVec2 uv = tex ? ImVec2((p.x - r.min.x) / r.width(), 1.f - (p.y - r.min.y) / r.height()) : white;
-        dl.PrimWriteVtx(ImVec2(p.x, screenH - p.y), uv, col);
-    }
-    for (int i = 1; i + 1 < n; ++i) {
-        dl.PrimWriteIdx(base);
-        dl.PrimWriteIdx(static_cast<ImDrawIdx>(base + i));
-        dl.PrimWriteIdx(static_cast<ImDrawIdx>(base + i + 1));
+    // Sprite pixels to screen pixels: sprites are made at pixelsPerUnit pixels per canvas unit.
+    const float pxToScreen = item.scale.y / std::max(sprites_.slices().pixelsPerUnit, 1e-3f);
+
+    auto quad = [&](const Piece& p) {
+        const Vec2 lo = p.rect.min, hi = p.rect.max();
+        const ImVec2 uvA = tex ? ImVec2(p.uv0.x, p.uv0.y) : white, uvB = tex ? ImVec2(p.uv1.x, p.uv1.y) : white;
+        dl.PrimReserve(6, 4);
+        const ImDrawIdx base = static_cast<ImDrawIdx>(dl._VtxCurrentIdx);
+        dl.PrimWriteVtx(ImVec2(lo.x, screenH - lo.y), uvA, col);
+        dl.PrimWriteVtx(ImVec2(hi.x, screenH - lo.y), tex ? ImVec2(uvB.x, uvA.y) : white, col);
+        dl.PrimWriteVtx(ImVec2(hi.x, screenH - hi.y), uvB, col);
+        dl.PrimWriteVtx(ImVec2(lo.x, screenH - hi.y), tex ? ImVec2(uvA.x, uvB.y) : white, col);
+        for (int i : {0, 1, 2, 0, 2, 3}) dl.PrimWriteIdx(static_cast<ImDrawIdx>(base + i));
+    };
+
+    if (tex) dl.PushTextureID(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(tex->id)));
+    const std::array<float, 4>* border = tex ? sprites_.slices().Find(img.sprite) : nullptr;
+    using T = ui::Image::Type;
+    if (tex && img.type == T::Sliced && border) {
+        for (const Piece& p : SlicedPieces(item.screenRect, *tex, *border, pxToScreen)) quad(p);
+    } else if (tex && img.type == T::Tiled) {
+        for (const Piece& p : TiledPieces(item.screenRect, *tex, pxToScreen)) quad(p);
+    } else {
+        // Simple, filled, and sliced without borders: the whole texture over the (fitted) rectangle.
+        const bool fit = tex && img.preserveAspect && (img.type == T::Simple || img.type == T::Filled);
+        const ui::Rect r = fit ? FitAspect(item.screenRect, static_cast<float>(tex->width), static_cast<float>(tex->height))
+                               : item.screenRect;
+        const std::vector<Vec2> poly = FillPolygon(img, r);
+        const int n = static_cast<int>(poly.size());
+        if (n >= 3) {
+            // A convex fan from the first point: rectangles and the pie slices of radial fills.
+            dl.PrimReserve((n - 2) * 3, n);
+            const ImDrawIdx base = static_cast<ImDrawIdx>(dl._VtxCurrentIdx);
+            for (const Vec2& p : poly) {
+                const ImVec2 uv = tex ? ImVec2((p.x - r.min.x) / r.width(), (p.y - r.min.y) / r.height()) : white;
+                dl.PrimWriteVtx(ImVec2(p.x, screenH - p.y), uv, col);
+            }
+            for (int i = 1; i + 1 < n; ++i) {
+                dl.PrimWriteIdx(base);
+                dl.PrimWriteIdx(static_cast<ImDrawIdx>(base + i));
+                dl.PrimWriteIdx(static_cast<ImDrawIdx>(base + i + 1));
+            }
+        }
     }
     if (tex) dl.PopTextureID();
 }
@@ -143,7 +234,7 @@ void UiPainter::PaintImage(ImDrawList& dl, const ui::UiDrawItem& item, float scr
 void UiPainter::PaintText(ImDrawList& dl, const ui::UiDrawItem& item, float scale, float screenH) {
     const ui::Text& text = *item.text;
     ImFont* font = font_.font();
-    const float size = std::max(1.f, text.fontSize * scale);
+    float size = std::max(1.f, text.fontSize * scale);
     // The graphic's state tint and group alpha apply on top of each run's own colour.
     const ui::Color base = text.color;
     const float alpha = base.a > 0 ? item.color.a / base.a : 0.f;
@@ -166,9 +257,23 @@ void UiPainter::PaintText(ImDrawList& dl, const ui::UiDrawItem& item, float scal
             start = nl + 1;
         }
     }
+    const ui::Rect r = item.screenRect.FlippedY(screenH);  // top-left origin from here on
+    if (text.autoSize) {
+        // Best fit: the widest line and the block's height scale linearly with the size.
+        float widest = 0;
+        for (const auto& line : lines) {
+            float w = 0;
+            for (const Segment& s : line) w += font->CalcTextSizeA(size, FLT_MAX, 0, s.text.c_str()).x;
+            widest = std::max(widest, w);
+        }
+        float fit = size;
+        if (widest > r.width() && widest > 0) fit = size * r.width() / widest;
+        const float tall = size * static_cast<float>(lines.size());
+        if (tall > r.height() && tall > 0) fit = std::min(fit, size * r.height() / tall);
+        size = std::max(std::min(size, std::floor(fit * 4.f) / 4.f), std::min(size, std::max(1.f, text.fontSizeMin * scale)));
+    }
     const float lineH = size;
     const float blockH = lineH * static_cast<float>(lines.size());
-    const ui::Rect r = item.screenRect.FlippedY(screenH);  // top-left origin from here on
     const int col = static_cast<int>(text.alignment) % 3;   // 0 left, 1 centre, 2 right
     const int row = static_cast<int>(text.alignment) / 3;   // 0 upper, 1 middle, 2 lower
     float y = row == 0 ? r.min.y : row == 1 ? r.min.y + (r.height() - blockH) * 0.5f : r.max().y - blockH;

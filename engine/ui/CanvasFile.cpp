@@ -2,15 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/Transform.h"
 #include "engine/persist/TableReader.h"
 #include "engine/persist/TextFile.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/InputField.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/ScrollRect.h"
-#include "engine/ui/Selectable.h"
-#include "engine/ui/Slider.h"
 
 namespace eng::ui {
 
@@ -99,7 +92,10 @@ public:
                 for (std::size_t i = 0; i < templates->size(); ++i) {
                     const std::string path = At("templates", i);
                     ElementSpec t;
-                    if (!ReadElement((*templates)[i], path, t, /*templatesKnown=*/spec_.templates.size())) continue;
+                    names_ = NameIn((*templates)[i]);
+                    const bool read = ReadElement((*templates)[i], path, t, /*templatesKnown=*/spec_.templates.size());
+                    names_.clear();
+                    if (!read) continue;
                     if (spec_.FindTemplate(t.name)) {
                         Error(Sub(path, "name"), "template " + Quoted(t.name) + " is defined twice");
                         continue;
@@ -245,7 +241,14 @@ private:
                 for (std::size_t i = 0; i < children->size(); ++i) {
                     ElementSpec child;
                     const std::string cp = At(Sub(path, "children"), i);
-                    if (!ReadElement((*children)[i], cp, child, templatesKnown)) continue;
+                    const std::string parentNames = names_;
+                    const std::string childName = NameIn((*children)[i]);
+                    names_ = parentNames.empty() ? childName : parentNames + "/" + childName;
+                    const bool read = ReadElement((*children)[i], cp, child, templatesKnown);
+                    // What a builder binds below a refused element is not reported again.
+                    if (!read && !childName.empty()) spec_.refused.push_back(names_);
+                    names_ = parentNames;
+                    if (!read) continue;
                     if (child.kind == ElementKind::Object)
                         Error(Sub(cp, "kind"), "an object can only be the file's root");
                     const bool twin = std::any_of(e.children.begin(), e.children.end(),
@@ -256,6 +259,11 @@ private:
             }
         }
         return true;
+    }
+
+    static std::string NameIn(const Json& j) {
+        auto it = j.is_object() ? j.find("name") : j.end();
+        return j.is_object() && it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
     }
 
     static ElementSpec* FindIn(ElementSpec& e, std::string_view path) {
@@ -273,6 +281,8 @@ private:
     }
 
     void ReadRect(const Json& j, const std::string& path, ElementSpec& e) {
+        for (const char* key : {"anchor", "anchorMin", "anchorMax", "size", "position", "stretch"})
+            e.placed = e.placed || j.contains(key);
         Vec2 at;
         if (Pair(j, path, "anchor", at)) {
             e.anchorMin = e.anchorMax = at;
@@ -426,118 +436,13 @@ private:
 
     CanvasSpec& spec_;
     std::vector<std::string> declared_;  // every template's name, defined yet or not
+    std::string names_;                  // the name path of the element being read
 };
-
-// The child parts an element kind makes of itself, by their path below it.
-struct BuiltInPart {
-    ElementKind owner;
-    std::string_view path;
-    ElementKind kind;
-};
-constexpr BuiltInPart kBuiltInParts[] = {
-    {ElementKind::Button, "Text", ElementKind::Text},
-    {ElementKind::Toggle, "Checkmark", ElementKind::Image},
-    {ElementKind::Slider, "Background", ElementKind::Image},
-    {ElementKind::Slider, "Fill Area/Fill", ElementKind::Image},
-    {ElementKind::Slider, "Fill Area", ElementKind::Rect},
-    {ElementKind::Slider, "Handle Slide Area/Handle", ElementKind::Image},
-    {ElementKind::Slider, "Handle Slide Area", ElementKind::Rect},
-    {ElementKind::ScrollView, "Viewport/Content", ElementKind::Rect},
-    {ElementKind::ScrollView, "Viewport", ElementKind::Rect},
-    {ElementKind::InputField, "Placeholder", ElementKind::Text},
-    {ElementKind::InputField, "Text", ElementKind::Text},
-};
-
-// The built-in part that the path starts with (the whole path, or a scroll view's content
-// followed by more).
-const BuiltInPart* FindBuiltInPart(ElementKind owner, std::string_view path) {
-    for (const BuiltInPart& p : kBuiltInParts) {
-        if (p.owner != owner || path.substr(0, p.path.size()) != p.path) continue;
-        if (path.size() == p.path.size()) return &p;
-        if (path[p.path.size()] == '/' && p.path == "Viewport/Content") return &p;
-    }
-    return nullptr;
-}
-
-std::string WithArticle(std::string_view noun) {
-    const bool vowel = !noun.empty() && std::string_view("aeiou").find(noun[0]) != std::string_view::npos;
-    return (vowel ? "an " : "a ") + std::string(noun);
-}
 
 const ElementSpec* ChildNamed(const ElementSpec& e, std::string_view name) {
     for (const ElementSpec& c : e.children)
         if (c.name == name) return &c;
     return nullptr;
-}
-
-// ---- building
-
-void ApplyRect(RectTransform& rt, const ElementSpec& e) {
-    rt.pivot = e.pivot;
-    if (e.stretch) {
-        rt.Stretch(*e.stretch);
-    } else {
-        rt.anchorMin = e.anchorMin;
-        rt.anchorMax = e.anchorMax;
-        rt.sizeDelta = e.size;
-        rt.setAnchoredPosition(e.position);
-    }
-    if (e.scale != Vec2{1.f}) rt.transform()->setLocalScale({e.scale.x, e.scale.y, 1.f});
-}
-
-RectTransform* StretchedChild(GameObject& parent, const std::string& name, const Vec4& insets = Vec4{0.f}) {
-    GameObject* go = parent.engine().CreateObject(name, parent.transform());
-    auto* rt = go->AddComponent<RectTransform>();
-    rt->Stretch(insets);
-    return rt;
-}
-
-Image* AddImage(GameObject& go, const ElementSpec& e, const Color& fallback) {
-    auto* img = go.AddComponent<Image>();
-    img->color = e.color.value_or(fallback);
-    img->raycastTarget = e.raycastTarget;
-    img->sprite = e.sprite;
-    img->type = e.imageType;
-    img->fillMethod = e.fillMethod;
-    img->fillOrigin = e.fillOrigin;
-    img->fillClockwise = e.fillClockwise;
-    img->setFillAmount(e.fillAmount);
-    img->preserveAspect = e.preserveAspect;
-    return img;
-}
-
-Text* AddLabel(GameObject& parent, const std::string& name, const std::string& text, const ElementSpec& e,
-               const Vec4& insets = Vec4{0.f}) {
-    RectTransform* rt = StretchedChild(parent, name, insets);
-    auto* t = rt->gameObject()->AddComponent<Text>();
-    t->setText(text);
-    t->fontSize = e.fontSize;
-    t->color = e.textColor.value_or(Color::Black());
-    t->alignment = e.alignment;
-    t->richText = e.richText;
-    t->raycastTarget = false;
-    return t;
-}
-
-void ApplyLayout(GameObject& go, const LayoutSpec& spec) {
-    auto* g = go.GetComponent<LayoutGroup>();
-    if (!g) g = go.AddComponent<LayoutGroup>();
-    g->kind = spec.kind;
-    g->padding = spec.padding;
-    g->spacing = spec.spacing;
-    g->cellSize = spec.cellSize;
-    g->constraintCount = spec.constraintCount;
-    g->controlChildWidth = spec.controlChildWidth;
-    g->controlChildHeight = spec.controlChildHeight;
-    g->fitContent = spec.fitContent;
-}
-
-void BuildChildren(GameObject& parent, const ElementSpec& e) {
-    for (const ElementSpec& c : e.children) {
-        GameObject* go = parent.engine().CreateObject(c.name, parent.transform());
-        BuildElementInto(*go, c);
-        if (!c.active) go->SetActive(false);
-    }
 }
 
 }  // namespace
@@ -563,20 +468,6 @@ Color CanvasSpec::ColorValue(std::string_view name, Color fallback) const {
     const Json* v = Value(name);
     Color c;
     return v && v->is_string() && ParseColor(v->get<std::string>(), c) ? c : fallback;
-}
-
-void CheckValues(const CanvasSpec& spec, const std::vector<ValueNeed>& needs, std::vector<std::string>& errors) {
-    for (const ValueNeed& n : needs) {
-        const Json* v = spec.Value(n.name);
-        const std::string where = spec.file + ": values." + n.name + ": ";
-        Color c;
-        if (!v)
-            errors.push_back(where + "missing");
-        else if (!v->is_string())
-            errors.push_back(where + "expected a text");
-        else if (n.kind == ValueKind::Color && !ParseColor(v->get<std::string>(), c))
-            errors.push_back(where + "expected a colour (#RRGGBB, #RRGGBBAA or a name)");
-    }
 }
 
 const TemplateSpec* CanvasSpec::FindTemplate(std::string_view name) const {
@@ -622,201 +513,6 @@ CanvasFileLoad LoadCanvasFile(const std::filesystem::path& assetsDir, std::strin
         return out;
     }
     return ParseCanvasFile(*text, fileName);
-}
-
-void BuildElementInto(GameObject& go, const ElementSpec& e) {
-    Engine& engine = go.engine();
-    RectTransform* rt = nullptr;
-    if (e.kind != ElementKind::Object) {
-        rt = go.GetComponent<RectTransform>();
-        if (!rt) rt = go.AddComponent<RectTransform>();
-        if (e.kind == ElementKind::Canvas && !e.stretch && e.size == Vec2{100.f, 100.f} &&
-            e.anchorMin == e.anchorMax) {
-            // A canvas covers what it is placed in unless told otherwise.
-            rt->pivot = e.pivot;
-            rt->Stretch();
-        } else {
-            ApplyRect(*rt, e);
-        }
-    }
-    GameObject* childrenParent = &go;
-    switch (e.kind) {
-        case ElementKind::Object:
-        case ElementKind::Rect: break;
-        case ElementKind::Canvas: {
-            auto* c = go.AddComponent<Canvas>();
-            c->sortOrder = e.sortOrder;
-            auto* s = go.AddComponent<CanvasScaler>();
-            s->referenceResolution = e.referenceResolution;
-            s->screenMatchMode = e.screenMatchMode;
-            s->matchWidthOrHeight = e.matchWidthOrHeight;
-            if (e.raycaster) go.AddComponent<GraphicRaycaster>();
-            break;
-        }
-        case ElementKind::Image: AddImage(go, e, Color::White()); break;
-        case ElementKind::Text: {
-            auto* t = go.AddComponent<Text>();
-            t->setText(e.text);
-            t->fontSize = e.fontSize;
-            t->color = e.color.value_or(Color::Black());
-            t->alignment = e.alignment;
-            t->richText = e.richText;
-            t->raycastTarget = e.raycastTarget;
-            break;
-        }
-        case ElementKind::Button: {
-            Image* bg = AddImage(go, e, Color::White());
-            auto* b = go.AddComponent<Button>();
-            b->targetGraphic = bg;
-            b->interactable = e.interactable;
-            AddLabel(go, "Text", e.text, e);
-            break;
-        }
-        case ElementKind::Toggle: {
-            Image* bg = AddImage(go, e, Color::White());
-            auto* t = go.AddComponent<Toggle>();
-            t->targetGraphic = bg;
-            t->interactable = e.interactable;
-            RectTransform* check = StretchedChild(go, "Checkmark");
-            check->anchorMin = Vec2{0.15f};
-            check->anchorMax = Vec2{0.85f};
-            auto* mark = check->gameObject()->AddComponent<Image>();
-            mark->color = e.textColor.value_or(Color::Black());
-            mark->raycastTarget = false;
-            t->graphic = mark;
-            t->SetIsOnWithoutNotify(e.isOn);
-            break;
-        }
-        case ElementKind::Slider: {
-            RectTransform* back = StretchedChild(go, "Background");
-            back->gameObject()->AddComponent<Image>()->color = Color::Grey();
-            RectTransform* fillArea = StretchedChild(go, "Fill Area");
-            GameObject* fillGo = engine.CreateObject("Fill", fillArea->transform());
-            auto* fillRt = fillGo->AddComponent<RectTransform>();
-            fillRt->sizeDelta = Vec2{0.f};
-            auto* fill = fillGo->AddComponent<Image>();
-            fill->color = e.color.value_or(Color::White());
-            fill->raycastTarget = false;
-            RectTransform* handleArea = StretchedChild(go, "Handle Slide Area");
-            GameObject* handleGo = engine.CreateObject("Handle", handleArea->transform());
-            auto* handleRt = handleGo->AddComponent<RectTransform>();
-            handleRt->sizeDelta = {e.size.y, 0.f};
-            auto* handle = handleGo->AddComponent<Image>();
-            handle->color = e.textColor.value_or(Color::White());
-            auto* s = go.AddComponent<Slider>();
-            s->targetGraphic = handle;
-            s->fillRect = fillRt;
-            s->handleRect = handleRt;
-            s->interactable = e.interactable;
-            s->SetValueWithoutNotify(e.value);
-            break;
-        }
-        case ElementKind::ScrollView: {
-            AddImage(go, e, Color{1, 1, 1, 0.4f});
-            RectTransform* viewport = StretchedChild(go, "Viewport");
-            viewport->gameObject()->AddComponent<RectMask>();
-            GameObject* contentGo = engine.CreateObject("Content", viewport->transform());
-            auto* content = contentGo->AddComponent<RectTransform>();
-            content->anchorMin = {0.f, 1.f};
-            content->anchorMax = {1.f, 1.f};
-            content->pivot = {0.5f, 1.f};
-            content->sizeDelta = Vec2{0.f};
-            LayoutSpec column;
-            column.kind = LayoutGroup::Kind::Vertical;
-            column.controlChildWidth = true;
-            column.fitContent = true;
-            ApplyLayout(*contentGo, e.layout.value_or(column));
-            auto* sr = go.AddComponent<ScrollRect>();
-            sr->viewport = viewport;
-            sr->content = content;
-            sr->horizontal = e.horizontal;
-            sr->vertical = e.vertical;
-            childrenParent = contentGo;
-            break;
-        }
-        case ElementKind::InputField: {
-            Image* bg = AddImage(go, e, Color::White());
-            auto* f = go.AddComponent<InputField>();
-            f->targetGraphic = bg;
-            f->interactable = e.interactable;
-            Text* ph = AddLabel(go, "Placeholder", e.placeholder, e, {10, 0, 10, 0});
-            ph->color = Color::Grey();
-            Text* t = AddLabel(go, "Text", "", e, {10, 0, 10, 0});
-            f->placeholder = ph;
-            f->textComponent = t;
-            f->SetTextWithoutNotify(e.text);
-            break;
-        }
-        case ElementKind::Group: {
-            auto* g = go.AddComponent<CanvasGroup>();
-            g->alpha = e.alpha;
-            g->interactable = e.interactable;
-            g->blocksRaycasts = e.blocksRaycasts;
-            break;
-        }
-    }
-    if (e.layout && e.kind != ElementKind::ScrollView) ApplyLayout(go, *e.layout);
-    BuildChildren(*childrenParent, e);
-}
-
-BuiltCanvas BuildCanvas(Engine& engine, const CanvasSpec& spec, Transform* parent) {
-    const ElementSpec& root = spec.root;
-    Prefab prefab{root.name, [&root](GameObject& go) { BuildElementInto(go, root); }, root.active};
-    return BuiltCanvas(engine.Instantiate(prefab, parent));
-}
-
-Prefab TemplatePrefab(const std::shared_ptr<const CanvasSpec>& spec, std::string_view templateName,
-                      std::function<void(GameObject&)> then) {
-    const TemplateSpec* t = spec ? spec->FindTemplate(templateName) : nullptr;
-    if (!t) return {std::string(templateName), nullptr};
-    return {t->name,
-            [spec, root = &t->root, then = std::move(then)](GameObject& go) {
-                BuildElementInto(go, *root);
-                if (then) then(go);
-            },
-            t->root.active};
-}
-
-GameObject* BuiltCanvas::Find(std::string_view path) const {
-    if (!root_) return nullptr;
-    if (path.empty()) return root_;
-    Transform* t = root_->transform()->Find(std::string(path));
-    return t ? t->gameObject() : nullptr;
-}
-
-void CheckBinding(const CanvasSpec& spec, const ElementSpec& root, const std::string& field, const std::string& path,
-                  const BindingNeed& need, std::vector<std::string>& errors) {
-    auto where = [&](const ElementSpec& e) { return spec.file + ": " + (e.jsonPath.empty() ? "(root)" : e.jsonPath) + ": "; };
-    auto missing = [&](const ElementSpec& deepest) {
-        errors.push_back(where(deepest) + "no element " + json::TableReader::Quoted(path) + " below " +
-                         json::TableReader::Quoted(root.name) + " for " + field);
-    };
-    auto check = [&](const ElementSpec& e, ElementKind kind, std::string_view name) {
-        if (need.kinds.empty() || std::find(need.kinds.begin(), need.kinds.end(), kind) != need.kinds.end()) return;
-        errors.push_back(where(e) + json::TableReader::Quoted(name) + " is " + WithArticle(ElementKindName(kind)) +
-                         ", but " + field + " needs " + need.what);
-    };
-    // Walk as far as the path goes, to name the deepest element that exists.
-    const ElementSpec* at = &root;
-    std::string_view rest = path;
-    bool inContent = false;
-    while (!rest.empty()) {
-        // The parts a kind builds itself.
-        if (const BuiltInPart* part = FindBuiltInPart(at->kind, rest)) {
-            if (rest.size() == part->path.size()) return check(*at, part->kind, part->path);
-            rest.remove_prefix(part->path.size() + 1);  // into a scroll view's content
-            inContent = true;
-            continue;
-        }
-        const auto slash = rest.find('/');
-        const ElementSpec* next = ChildNamed(*at, rest.substr(0, slash));
-        // A scroll view's children are built inside its content, and only found there.
-        if (!next || (at->kind == ElementKind::ScrollView && !inContent)) return missing(*at);
-        inContent = false;
-        at = next;
-        rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
-    }
-    check(*at, at->kind, at->name);
 }
 
 }  // namespace eng::ui

@@ -81,6 +81,7 @@ struct ElementSpec {
     Vec2 position{0.f};
     std::optional<Vec4> stretch;
     Vec2 scale{1.f};
+    bool placed = false;  // the file gave an anchor, size, position or stretch
 
     // Graphic: the image of image, button, toggle, scrollView and inputField; the text of text.
     std::optional<Color> color;
@@ -137,6 +138,8 @@ struct CanvasSpec {
     // The file's named values ("values": {"redTextColor": "#FF3B30", "tabOnSprite": "..."}): the
     // settings of the canvas's components that are not elements (colours, sprite names, texts).
     std::vector<std::pair<std::string, json::Json>> values;
+    // Name paths of elements left out for a fault (templates' paths start with their name).
+    std::vector<std::string> refused;
 
     const json::Json* Value(std::string_view name) const;
     // The named value as a text or a colour; the fallback when it is missing or not one.

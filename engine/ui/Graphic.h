@@ -59,6 +59,10 @@ public:
     enum class Alignment { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
                            LowerLeft, LowerCenter, LowerRight };
     float fontSize = 24.f;
+    // Auto-size (best fit): a text too wide or tall for its rectangle is drawn smaller, down to
+    // fontSizeMin, instead of running past its edges. Button labels have it on.
+    bool autoSize = false;
+    float fontSizeMin = 10.f;
     Alignment alignment = Alignment::MiddleCenter;
     // With rich text, <color=#RRGGBB>, <color=#RRGGBBAA> and <color=name> ... </color> colour
     // parts of the string; <b>, <i> and <size=N> tags are recognised and left out of what shows.

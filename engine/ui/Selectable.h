@@ -3,7 +3,8 @@
 //
 // A control is interactable while its flag is set, it is active and enabled, and no canvas group
 // above it (up to one that ignores its parents) is non-interactable. The target graphic is tinted
-// by the control's state (normal, pressed, disabled) in LateUpdate.
+// by the control's state (normal, pressed, disabled) in LateUpdate; a control whose component is
+// switched off is drawn with its disabled tint.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Graphic.h"

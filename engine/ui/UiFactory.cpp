@@ -60,6 +60,7 @@ Button* CreateButton(Transform* parent, const std::string& name, const std::stri
     b->targetGraphic = bg;
     Text* t = CreateText(bg->transform(), "Text", label, size);
     t->GetComponent<RectTransform>()->Stretch();
+    t->autoSize = true;
     return b;
 }
 

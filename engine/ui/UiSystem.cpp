@@ -252,6 +252,12 @@ void UiSystem::Walk(GameObject* go, const Frame& parent, UiCanvasDraw& cd, bool 
         item.clipRect = parent.clip;
         item.scale = f.scale;
         item.color = g->DrawColor();
+        // A control whose component is switched off takes no input, and shows it (its LateUpdate,
+        // which tints it otherwise, does not run then).
+        for (const Selectable* sel : go->GetComponents<Selectable>())
+            if (!sel->enabled() && sel->targetGraphic.Get() == g)
+                item.color = Color{g->color.r * sel->disabledColor.r, g->color.g * sel->disabledColor.g,
+                                   g->color.b * sel->disabledColor.b, g->color.a * sel->disabledColor.a};
         item.color.a *= f.alpha;
         item.raycastTarget = g->raycastTarget && f.blocks && cd.raycaster;
     }

@@ -1,5 +1,6 @@
 #include "player_stock/store/StoreBuilder.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -86,6 +87,12 @@ private:
         return go;
     }
 
+    // The size of an object's main faces: a flat object's top, else its long side.
+    static eng::Vec2 SurfaceSize(const eng::Vec3& size) {
+        if (size.y < std::min(size.x, size.z)) return {size.x, size.z};
+        return {std::max(size.x, size.z), size.y};
+    }
+
     void Add(const StoreObjectRecord& rec) {
         eng::Transform* parent = ParentFor(rec.expansion);
         if (rec.kind == K::TruckInPoint || rec.kind == K::TruckOutPoint)
@@ -98,9 +105,12 @@ private:
             auto* mr = go->AddComponent<eng::MeshRenderer>(eng::Mesh::Box(), rec.color);
             if (!rec.material.empty()) {
                 auto m = materials_.find(rec.material);
-                if (m != materials_.end())
+                if (m != materials_.end()) {
                     mr->setSharedMaterial(m->second);
-                else
+                    // A texture repeats per metre of the surface, so walls and floors of any size
+                    // share one grain: each textured object gets its own tiling.
+                    if (!m->second->texture.empty()) mr->material().textureTiling = m->second->textureTiling * SurfaceSize(rec.size);
+                } else
                     GM_WARN("store: ", rec.name, " names no material of the layout: ", rec.material);
             }
         }

@@ -8,7 +8,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
-#include "engine/ui/UiFactory.h"
 #include "engine/ui/CanvasFile.h"
 #include "engine/core/Assets.h"
 #include "foundation/startup/ReferenceManager.h"

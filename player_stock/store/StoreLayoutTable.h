@@ -74,8 +74,8 @@ bool IsText(StoreObjectKind k);   // labels and the sign's faces
 struct StoreMaterialRecord {
     std::string name;
     eng::Vec4 color{1.f};
-    std::string texture;  // optional: an image of the assets' textures folder, without extension
-    eng::Vec2 tiling{1.f};
+    std::string texture;  // optional: a picture name (pictures/textures/NAME.png)
+    eng::Vec2 tiling{1.f};  // with a texture: repeats per metre of the surface
 };
 
 struct StoreSkyRecord {

@@ -104,7 +104,11 @@ INSTANTIATE_TEST_SUITE_P(
         Breakage{"UnknownKind", R"("kind": "text", "name": "Title", "text": "Cart")",
                  R"("kind": "label", "name": "Title", "text": "Cart")",
                  "ui/store_canvas.json: children[0].children[4].children[6].children[0].kind: unknown kind \"label\" "
-                 "(rect, image, text, button, toggle, slider, scrollView, inputField, group, canvas, object)"}),
+                 "(rect, image, text, button, toggle, slider, scrollView, inputField, group, canvas, object)"},
+        // What is bound below a refused element is not listed again.
+        Breakage{"PanelOfUnknownKind", R"("kind": "rect", "name": "StorePanel")", R"("kind": "panel", "name": "StorePanel")",
+                 "ui/store_canvas.json: children[0].children[4].kind: unknown kind \"panel\" (rect, image, text, "
+                 "button, toggle, slider, scrollView, inputField, group, canvas, object)"}),
     [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace

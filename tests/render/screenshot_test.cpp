@@ -183,7 +183,7 @@ TEST_F(ScreenshotTest, NamedTexturesAreTiledAndMissingOnesFallBackToTheColour) {
     r->material().unlit = true;
     r->material().texture = "halves";
     engine_->Step(1 / 60.f);
-    capture_ = std::make_unique<eng::gl::ScreenshotCapture>(dir_.string());
+    capture_ = std::make_unique<eng::gl::ScreenshotCapture>(std::vector<std::filesystem::path>{dir_});
     eng::gl::Image img = capture_->Render(*engine_);
     ASSERT_FALSE(img.rgba.empty()) << capture_->error();
     EXPECT_GT(PixelAt(img, 100, 90).g, 200);  // left of centre: green

@@ -1,0 +1,103 @@
+#include <cmath>
+
+#include "tools/picturegen/Pictures.h"
+#include "tools/picturegen/Raster.h"
+
+namespace picturegen {
+namespace {
+
+constexpr int kSize = 512;
+
+// Surfaces are drawn in light greys with a hint of their own tone: the material's colour tints
+// them, so a layout can recolour a floor without a new texture.
+eng::gl::Image Surface(const std::function<Color(int x, int y)>& at) {
+    eng::gl::Image img;
+    img.width = img.height = kSize;
+    img.rgba.resize(static_cast<std::size_t>(kSize) * kSize * 4);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const Color c = at(x, y);
+            std::uint8_t* p = &img.rgba[(static_cast<std::size_t>(y) * kSize + x) * 4];
+            p[0] = static_cast<std::uint8_t>(std::lround(std::clamp(c.r, 0.f, 1.f) * 255));
+            p[1] = static_cast<std::uint8_t>(std::lround(std::clamp(c.g, 0.f, 1.f) * 255));
+            p[2] = static_cast<std::uint8_t>(std::lround(std::clamp(c.b, 0.f, 1.f) * 255));
+            p[3] = 255;
+        }
+    return img;
+}
+
+// Noise of several octaves, repeating over the whole texture.
+float Fractal(float x, float y, int basePeriod, int octaves, std::uint32_t seed) {
+    float sum = 0, amp = 0.5f, norm = 0;
+    int period = basePeriod;
+    for (int o = 0; o < octaves; ++o) {
+        const float scale = static_cast<float>(period) / kSize;
+        sum += amp * PeriodicNoise(x * scale, y * scale, period, seed + static_cast<std::uint32_t>(o));
+        norm += amp;
+        amp *= 0.5f;
+        period *= 2;
+    }
+    return sum / norm;
+}
+
+Color Grey(float v, float warm) { return {v * (1 + warm), v, v * (1 - warm), 1}; }
+
+// Eight boards across, each cut once at its own offset; grain runs along the boards.
+Color Planks(int x, int y) {
+    constexpr int kBoards = 8, kBoardW = kSize / kBoards;
+    const int board = x / kBoardW, inBoard = x % kBoardW;
+    const int cut = static_cast<int>(Hash01(board, 0, 11) * kSize);
+    const int yy = (y - cut + kSize) % kSize;
+    const float tone = 0.86f + 0.1f * Hash01(board, 0, 12);  // one board wraps round to its own cut
+    const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+    // Grain: long streaks (noise squashed along the board), with a few darker rings.
+    const float streak = PeriodicNoise(fx / 6.f, fy / 64.f, kSize / 64, 13 + static_cast<std::uint32_t>(board));
+    const float ring = std::sin((fx / 3.f + 6.f * PeriodicNoise(fx / 16.f, fy / 32.f, kSize / 32, 14)) * 0.9f);
+    float v = tone * (0.9f + 0.12f * streak) - 0.035f * std::max(0.f, ring);
+    // Gaps between boards and at the cut.
+    if (inBoard < 2 || inBoard >= kBoardW - 1) v *= 0.55f;
+    if (yy < 2) v *= 0.6f;
+    return Grey(v, 0.03f);
+}
+
+// Square tiles with grout; each tile its own shade.
+Color Tiles(int x, int y) {
+    constexpr int kTile = kSize / 4, kGrout = 4;
+    const int tx = x / kTile, ty = y / kTile, ix = x % kTile, iy = y % kTile;
+    if (ix < kGrout / 2 || ix >= kTile - kGrout / 2 || iy < kGrout / 2 || iy >= kTile - kGrout / 2) return Grey(0.68f, 0.f);
+    const float shade = 0.9f + 0.07f * Hash01(tx, ty, 21);
+    const float speck = Fractal(static_cast<float>(x), static_cast<float>(y), 32, 3, 22);
+    // A soft bevel at each tile's edge.
+    const float edge = std::min({ix - kGrout / 2, kTile - kGrout / 2 - 1 - ix, iy - kGrout / 2, kTile - kGrout / 2 - 1 - iy});
+    const float bevel = edge < 4 ? 0.94f + 0.015f * static_cast<float>(edge) : 1.f;
+    return Grey((shade + 0.05f * (speck - 0.5f)) * bevel, 0.01f);
+}
+
+Color Concrete(int x, int y) {
+    const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+    const float cloud = Fractal(fx, fy, 4, 5, 31);
+    const float grit = Hash01(x, y, 32);
+    float v = 0.78f + 0.18f * (cloud - 0.5f) + 0.05f * (grit - 0.5f);
+    if (Hash01(x, y, 33) > 0.9985f) v -= 0.2f;  // pores
+    return Grey(v, 0.f);
+}
+
+Color Plaster(int x, int y) {
+    const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+    const float trowel = Fractal(fx, fy, 8, 4, 41);
+    const float fine = Fractal(fx, fy, 64, 2, 42);
+    return Grey(0.93f + 0.06f * (trowel - 0.5f) + 0.03f * (fine - 0.5f), 0.01f);
+}
+
+}  // namespace
+
+std::vector<Picture> Textures() {
+    return {
+        {"planks", "wooden floor boards running up the picture, eight across, each with its own grain and one cut", [] { return Surface(Planks); }, {}},
+        {"tiles", "square floor tiles, four by four, with grey grout", [] { return Surface(Tiles); }, {}},
+        {"concrete", "cloudy grey concrete with grit and pores", [] { return Surface(Concrete); }, {}},
+        {"plaster", "smooth wall plaster with soft trowel marks", [] { return Surface(Plaster); }, {}},
+    };
+}
+
+}  // namespace picturegen
