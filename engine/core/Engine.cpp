@@ -29,6 +29,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), random_(op
 
 Engine::~Engine() {
     // Tear the scene down as the platform does when the process ends: disable and destroy callbacks.
+    tearingDown_ = true;
     std::vector<GameObject*> roots;
     for (auto& o : objects_)
         if (!o->transform()->parent()) roots.push_back(o.get());
@@ -512,7 +513,9 @@ void Engine::SwitchScene(const std::string& name) {
     std::vector<GameObject*> roots;
     for (auto& o : objects_)
         if (!o->transform()->parent() && !o->persistent_) roots.push_back(o.get());
+    tearingDown_ = true;
     for (GameObject* r : roots) DestroyNow(r);
+    tearingDown_ = false;
     components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
     BuildSceneNow(name);
 }

@@ -130,6 +130,9 @@ public:
     void LoadScene(const std::string& name);
     std::shared_ptr<AsyncSceneLoad> LoadSceneAsync(const std::string& name);
     const std::string& activeScene() const { return activeScene_; }
+    // True while a scene is destroyed as a whole (a scene change, the engine's end): OnDestroy
+    // callbacks then must not reach other scene objects, which may already be gone.
+    bool tearingDown() const { return tearingDown_; }
     // Builds a scene at once, with wake-up held until it is fully built (used by LoadScene).
     void BuildSceneNow(const std::string& name);
 
@@ -227,6 +230,7 @@ private:
     std::string pendingScene_;
     std::shared_ptr<AsyncSceneLoad> asyncLoad_;
     bool buildingScene_ = false;  // wake-up is held until the scene is fully built
+    bool tearingDown_ = false;    // the whole scene is being destroyed (scene change, shutdown)
     int routineDepth_ = 0;
     std::uint64_t nextObjectId_ = 1;
     std::uint64_t nextComponentOrder_ = 1;

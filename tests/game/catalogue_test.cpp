@@ -107,6 +107,22 @@ TEST_F(Catalogue, AddingAgainGrowsTheLineUntilTheCapRefusesIt) {
     EXPECT_EQ(card->instCartCard->quantityInCart, 4);
 }
 
+// Repeated adds may fill a line up to the cap exactly; only an add that would pass it is refused.
+TEST_F(Catalogue, RepeatedAddsReachTheCapExactly) {
+    Open();
+    struct Case {
+        const char* product;
+        int each, adds, inCart;
+    };
+    for (const Case c : {Case{"Striped Tee", 5, 3, 10}, Case{"Plain Hoodie", 2, 6, 10}, Case{"Classic Jeans", 3, 4, 9}}) {
+        ProductCard* card = Product(c.product);
+        for (int i = 0; i < c.adds; ++i) AddToCart(card, c.each);
+        ASSERT_TRUE(card->instCartCard) << c.product;
+        EXPECT_EQ(card->instCartCard->quantityInCart, c.inCart) << c.product;
+        EXPECT_EQ(TextOf(card->instCartCard->numOfUnitsText), std::to_string(c.inCart)) << c.product;
+    }
+}
+
 TEST_F(Catalogue, CartLineButtonsStepTheLineAndMinusAtOneRemovesIt) {
     Open();
     ProductCard* jeans = Product("Classic Jeans");

@@ -145,6 +145,30 @@ TEST_F(Delivery, BoxesArriveAfterTheirWaitsOneByOneAtTheDropPointsInTurn) {
     EXPECT_TRUE(Saved()->boughtableIndices.empty());
 }
 
+// Each later order in the queue waits 20 s more than the one before it, counted from the moment
+// the truck has left with the previous one: its countdown starts at its own full wait.
+TEST_F(Delivery, EachLaterOrderCountsDownFromItsOwnWait) {
+    auto* c = refs->ProductsManager->productsList[0].LicenseProducts.size() > 2
+                  ? refs->ProductsManager->productsList[0].LicenseProducts[2]->boughtable
+                  : a;
+    Buy({{1, a}, {1, b}, {1, c}});
+    EXPECT_EQ(dc->timerText->text(), "00:55");
+    std::vector<std::string> starts;
+    std::string last = dc->timerText->text();
+    bool delivered = false;
+    for (int frame = 0; frame < 20 * 250 && starts.size() < 2; ++frame) {
+        e().Step(0.05f);
+        const std::string title = dc->titleText->text(), timer = dc->timerText->text();
+        if (title == "DELIVERED!") delivered = true;
+        if (delivered && title == "NEXT DELIVERY IN" && timer != last) {
+            starts.push_back(timer);  // the first text of the next countdown
+            delivered = false;
+        }
+        last = timer;
+    }
+    EXPECT_EQ(starts, (std::vector<std::string>{"01:15", "01:35"}));
+}
+
 TEST_F(Delivery, TheTruckSetsOffWithItsTravelTimeLeftArrivesAtZeroAndStaysForTheBoxes) {
     dc->initialDeliveryTime = 12;
     eng::PathFollower* follower = dc->TruckController->truckSplineMove;

@@ -14,6 +14,7 @@
 #include "foundation/state/GameConstants.h"
 #include "foundation/state/PrefsManager.h"
 #include "foundation/ui/MoneyText.h"
+#include "player_stock/products/ProductCatalogue.h"
 #include "progression/economy/CashDisplayController.h"
 #include "progression/economy/EnergyDisplayController.h"
 #include "services/analytics/AnalyticsOutbox.h"
@@ -58,8 +59,6 @@ const std::vector<FirstRunCase> kFirstRun = {
     {"levelPlayTime", 0.f}, {"dayPlayTime", 0.f},
     // A new install runs both economy variants.
     {"isSmallStoreActive", 1}, {"isNewLicensesActive", 1},
-    // Licence 0 owned, the others not.
-    {"productLicenses0", 1}, {"productLicenses1", 0},
 };
 
 std::string Show(const Value& v) {
@@ -79,6 +78,18 @@ TEST(FirstRun, WritesEveryKeyWithItsTypeAndValueAndTheStoreKeepsThem) {
         ASSERT_NE(it, stored.values().end()) << c.key;
         EXPECT_EQ(it->second, c.value) << c.key << ": " << Show(it->second) << ", wanted " << Show(c.value);
     }
+    // One key per licence of the store's licence table: licence 0 owned, every other one not,
+    // and none past the last.
+    const CatalogueLoad table = LoadProductCatalogue();
+    ASSERT_TRUE(table.ok() && table.catalogue.Standard());
+    const int licences = static_cast<int>(table.catalogue.Standard()->licenses.size());
+    ASSERT_GT(licences, 1);
+    for (int i = 0; i < licences; ++i) {
+        const std::string key = "productLicenses" + std::to_string(i);
+        ASSERT_TRUE(stored.HasKey(key)) << key;
+        EXPECT_EQ(stored.GetInt(key, -1), i == 0 ? 1 : 0) << key;
+    }
+    EXPECT_FALSE(stored.HasKey("productLicenses" + std::to_string(licences)));
     // Keys whose owners write them later are not written at start-up.
     for (const char* key : {"adRevenue", "netPanelFetched", "shopLvlForAdTimer", "shopLvlAdTimerThreshold",
                             "showRateUs", "interAdTimerOnRewarded", "isNewEconomyActive", "hasUserConsent",

@@ -91,6 +91,109 @@ TEST_F(SaveStore, FileTextsUseTheRecordFieldsInOrder) {
     EXPECT_EQ(game.ReadFile(SaveData::kFurnitureFile), game.ReadFile(SaveData::kStorageFurnitureFile));
 }
 
+// Each record kind's file, byte for byte: every field has its own value, so swapping, renaming
+// or dropping one changes the text.
+TEST_F(SaveStore, EveryRecordKindWritesItsFieldsInDeclarationOrder) {
+    BoxData b;
+    b.boxPrefabIndexInBoxesManager = 1;
+    b.myKey = 2;
+    b.boxPosition = eng::Vec3{3.5f, 0.25f, -4};
+    b.boxRotation.x = 0.1f;
+    b.boxRotation.y = 0.2f;
+    b.boxRotation.z = 0.3f;
+    b.boxRotation.w = 0.4f;
+    b.numOfItems = 5;
+    b.productLicenseNum = 6;
+    b.productIndexInLicense = 7;
+    b.furniturePrefabIndexInFurnitureCatalogue = 8;
+    b.boxOccupiedTillIndex = 9;
+    b.storableProductType = ProductType::shoes;
+    b.isBoxEmpty = true;
+    b.isBoxOpen = true;
+    b.isStorageFurnitureBox = true;
+    store->SaveIntoJsonBoxes({{2, b}});
+    EXPECT_EQ(game.ReadFile(SaveData::kBoxesFile), R"({"boxesDataList":[{"key":2,"boxDataValue":{"boxPrefabIndexInBoxesManager":1,"myKey":2,"boxPosition":{"x":3.5,)"
+              R"("y":0.25,"z":-4.0},"boxRotation":{"x":0.1,"y":0.2,"z":0.3,"w":0.4},"numOfItems":5,"productLicenseNum":6,)"
+              R"("productIndexInLicense":7,"furniturePrefabIndexInFurnitureCatalogue":8,"boxOccupiedTillIndex":9,)"
+              R"("storableProductType":2,"isBoxEmpty":true,"isBoxCanReceiveItemBack":false,"isBoxOpen":true,)"
+              R"("isRackedBox":false,"isStorageFurnitureBox":true,"isDecorBox":false}}]})");
+
+    DeliveryData d;
+    d.savedClockTimeString = "2026-12-26T10:00:00.0000000+00:00";
+    d.deliveryCount = 2;
+    d.deliveryTime = 75.5f;
+    d.boughtableIndices = {3, 0};
+    d.boughtableLicenseNos = {1, -1};
+    d.boughtableBoxesQuantity = {4, 1};
+    d.boughtableDeliveryTimes = {55, 20};
+    d.boughtableDeliveryCounts = {0, 1};
+    d.isFurniture = {false, true};
+    d.isStorageFurniture = {false, false};
+    d.isDecor = {true, false};
+    store->SaveIntoJsonDeliveryData(d);
+    EXPECT_EQ(game.ReadFile(SaveData::kDeliveryFile), R"({"savedClockTimeString":"2026-12-26T10:00:00.0000000+00:00","deliveryCount":2,"deliveryTime":75.5,)"
+              R"("boughtableIndices":[3,0],"boughtableLicenseNos":[1,-1],"boughtableBoxesQuantity":[4,1],"boughtableDeliveryTimes":[55.0,)"
+              R"(20.0],"boughtableDeliveryCounts":[0,1],"isFurniture":[false,true],"isStorageFurniture":[false,)"
+              R"(false],"isDecor":[true,false]})");
+
+    FurnitureData f = Furniture(3);
+    f.furniturePrefabIndexInStorageManager = 4;
+    f.furniturePosition = eng::Vec3{1, 2, 3};
+    RackComponentsForSaving& r = f.rackComponentsForSaving[0];
+    r.storageRackCapacity = 12;
+    r.storedProductPrefabLicenseNum = 2;
+    r.storedProductPrefabIndexInLicense = 1;
+    r.occupiedIndices = {0, 1};
+    r.unOccupiedIndices = {2};
+    r.storedBoxesIndicesInBoxManager = {5};
+    r.boxProductPrefabLicenseNum = {6};
+    r.boxProductPrefabIndexInLicense = {7};
+    r.numOfBoxProducts = {8};
+    r.isRacked = {true};
+    r.isSavedBox = {false};
+    r.boxKeys = {9};
+    r.numOfStoredBoxes = 1;
+    store->SaveIntoJsonFurniture({{3, f}});
+    EXPECT_EQ(game.ReadFile(SaveData::kFurnitureFile), R"({"furnitureDataList":[{"key":3,"furnitureDataValue":{"furniturePrefabIndexInFurnitureManager":30,)"
+              R"("furniturePrefabIndexInStorageManager":4,"rackComponentsForSaving":[{"storageRackCapacity":12,)"
+              R"("rack":{"instanceID":0},"storedProductPrefabLicenseNum":2,"storedProductPrefabIndexInLicense":1,)"
+              R"("numOfStoredProducts":3,"storageRack":{"instanceID":0},"occupiedIndices":[0,1],"unOccupiedIndices":[2],)"
+              R"("storedBoxesIndicesInBoxManager":[5],"boxProductPrefabLicenseNum":[6],"boxProductPrefabIndexInLicense":[7],)"
+              R"("numOfBoxProducts":[8],"isRacked":[true],"isSavedBox":[false],"boxKeys":[9],"numOfStoredBoxes":1}],)"
+              R"("myKey":3,"furniturePosition":{"x":1.0,"y":2.0,"z":3.0},"furnitureRotation":{"x":0.0,"y":0.0,)"
+              R"("z":0.0,"w":1.0}}}]})");
+
+    DayEndStatsData stats{14, 500, 72.5f, 3.25f};
+    store->SaveIntoJsonDayEndStats(&stats);
+    EXPECT_EQ(game.ReadFile(SaveData::kDayEndStatsFile), R"({"daysServedCustomers":14,"daysStartCash":500.0,"supplyCash":72.5,"otherCostsCash":3.25})");
+
+    StoreInteriorData interior{{0, 2}, {1}};
+    store->SaveIntoJsonStoreInterior(&interior);
+    EXPECT_EQ(game.ReadFile(SaveData::kStoreInteriorFile), R"({"unlockedFloorTextures":[0,2],"unlockedWallTextures":[1]})");
+
+    LicenseData l;
+    l.myLicenseNum = 1;
+    l.myNumOfProducts = 1;
+    l.licensePrice = 250;
+    l.reqShopLevel = 2;
+    l.isUnLocked = true;
+    ProductLicense& entry = l.products.emplace_back();
+    entry.productIdentity.Icon = "striped-tee";
+    entry.productsID = ProductID::t_shirts_1;
+    entry.perBoxPrice = 90;
+    entry.marketPrice = 9.5f;
+    entry.unitPrice = 7.5f;
+    entry.userPrice = 8.25f;
+    entry.hasUserSetPrice = true;
+    entry.spentEnergyForSetPrice = 2;
+    entry.isClaimedAsGift = true;
+    store->SaveIntoJsonLicense(&l);
+    EXPECT_EQ(game.ReadFile(SaveData::LicenseFileName(1)), R"({"myLicenseNum":1,"myNumOfProducts":1,"licensePrice":250,"reqShopLevel":2,"isUnLocked":true,)"
+              R"("products":[{"productIdentity":{"Icon":"striped-tee"},"product":null,"productsID":61,"perBoxPrice":90.0,)"
+              R"("marketPrice":9.5,"unitPrice":7.5,"userPrice":8.25,"hasUserSetPrice":true,"spentEnergyForSetPrice":2,)"
+              R"("isClaimedAsGift":true}]})");
+}
+
 TEST_F(SaveStore, GuardedSaveOfAnEmptyListKeepsTheOldFileTheImmediateSaveWritesAnEmptyArray) {
     store->isDebug = true;
     store->SaveIntoJsonFurniture({{1, Furniture(1)}});

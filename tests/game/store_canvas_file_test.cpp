@@ -37,11 +37,13 @@ TEST_F(StoreCanvasFile, ShowsTheSameTextsInTheSameOrderAsTheCanvasBuiltInCode) {
     ASSERT_TRUE(fixture);
     const auto expected = eng::json::Json::parse(*fixture);
     Open();
-    for (const char* page : {"Products", "Furniture", "Decor"}) {
+    const std::pair<const char*, const char*> pages[] = {
+        {"Products", "Cotton Shorts"}, {"Furniture", "Belts Stand"}, {"Decor", "Wall Art"}};
+    for (const auto& [page, lastCard] : pages) {
         SCOPED_TRACE(page);
         Click(page);
         driver->Frames(10);
-        Click("Add to Cart");
+        ASSERT_TRUE(driver->Click("Add to Cart", lastCard)) << lastCard;
         driver->Frames(5);
         EXPECT_EQ(StoreTexts(), expected.at(page).get<std::vector<std::string>>());
         Click("Clear");
