@@ -37,14 +37,13 @@ TEST_F(StoreCanvasFile, ShowsTheSameTextsInTheSameOrderAsTheCanvasBuiltInCode) {
     ASSERT_TRUE(fixture);
     const auto expected = eng::json::Json::parse(*fixture);
     Open();
-    // The fixture was recorded adding the last card of each page.
     const std::pair<const char*, const char*> pages[] = {
         {"Products", "Cotton Shorts"}, {"Furniture", "Belts Stand"}, {"Decor", "Wall Art"}};
     for (const auto& [page, lastCard] : pages) {
         SCOPED_TRACE(page);
         Click(page);
         driver->Frames(10);
-        ASSERT_TRUE(driver->Click("Add to Cart", lastCard));
+        ASSERT_TRUE(driver->Click("Add to Cart", lastCard)) << lastCard;
         driver->Frames(5);
         EXPECT_EQ(StoreTexts(), expected.at(page).get<std::vector<std::string>>());
         Click("Clear");
