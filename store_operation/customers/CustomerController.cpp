@@ -2,8 +2,15 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "store_operation/movers/MoveOnPath.h"
+#include "store_operation/movers/MoveToTarget.h"
 
 namespace garmora {
+
+void CustomerController::Awake() {
+    if (!moveOnPath) moveOnPath = GetComponent<MoveOnPath>();
+    if (!moveToTarget) moveToTarget = GetComponent<MoveToTarget>();
+}
 
 void CustomerController::OnEnable() { leaving_ = false; }
 
@@ -12,6 +19,9 @@ void CustomerController::LeaveShop_FurnitureSold() {
     LeaveShop();
 }
 
-void CustomerController::LeaveShop() { leaving_ = true; }
+void CustomerController::LeaveShop() {
+    leaving_ = true;
+    if (moveOnPath && path_LeaveShop) moveOnPath->MoveOnThisPath(path_LeaveShop.Get(), false);
+}
 
 }  // namespace garmora

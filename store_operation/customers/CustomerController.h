@@ -13,24 +13,31 @@ class GameObject;
 
 namespace garmora {
 
+class MoveOnPath;
+class MoveToTarget;
+
 class CustomerController : public eng::Component {
 public:
     // Template values.
     int customerIndex = 0;  // identity of the template, equal for all its copies
     Gender gender = Gender::Female;
 
+    // The two movers on the same object (taken at wake-up when not set).
+    MoveOnPath* moveOnPath = nullptr;
+    MoveToTarget* moveToTarget = nullptr;
     // Given by the pool: the walk-out path.
     eng::Ref<eng::GameObject> path_LeaveShop;
 
     // The rack, its buy position or the target mover's target is gone (the furniture was sold):
     // the customer walks out.
     void LeaveShop_FurnitureSold();
-    // The walk out.
+    // The walk out, along path_LeaveShop.
     void LeaveShop();
 
     bool isLeaving() const { return leaving_; }
 
 protected:
+    void Awake() override;
     void OnEnable() override;
 
 private:
