@@ -24,14 +24,14 @@ int RunHeadless(const RunOptions& o) {
     eng::Engine engine(eo);
     eng::InstallHeadlessModules(engine);
     RegisterGameScenes(engine);
-    engine.LoadScene(FirstScene());
+    engine.LoadScene(SceneToBoot(o));
 
     const float dt = static_cast<float>(o.step);
     ScriptRun scripted{o.script, o.dumpState, o.step, [&engine](const std::string& path, std::string& error) {
                            if (SaveScreenshot(engine, path)) return true;
                            error = "no screenshot written to " + path;
                            return false;
-                       }};
+                       }, SceneByRunName, RunSceneNames()};
     int code = 0;
     if (!o.script.empty()) {
         code = PlayScript(engine, scripted);
@@ -53,9 +53,19 @@ int RunHeadless(const RunOptions& o) {
     return code;
 }
 
+// An unknown --scene name: the names it could be, exit code 2.
+bool CheckSceneOption(const RunOptions& o) {
+    if (o.scene.empty() || !SceneByRunName(o.scene).empty()) return true;
+    std::fprintf(stderr, "garmora: --scene: no scene \"%s\" (the scenes are %s)\n", o.scene.c_str(), RunSceneNames().c_str());
+    return false;
+}
+
 }  // namespace
 
+std::string SceneToBoot(const RunOptions& o) { return o.scene.empty() ? FirstScene() : SceneByRunName(o.scene); }
+
 int Run(const RunOptions& o) {
+    if (!CheckSceneOption(o)) return 2;
     try {
         if (auto errors = ContentErrors(); !errors.empty()) {
             for (const std::string& e : errors) std::fprintf(stderr, "garmora: %s\n", e.c_str());

@@ -15,7 +15,11 @@ struct RunOptions {
     std::string script;     // headless: input script to play (--script)
     std::string dumpState;  // write the state snapshot here at exit (--dump-state)
     std::string screenshot;  // headless: write a PNG of the last frame here
+    std::string scene;       // the scene to boot by its run name (--scene); empty: the game
 };
+
+// The engine's name of the scene a run boots (the game unless --scene names another).
+std::string SceneToBoot(const RunOptions& options);
 
 int Run(const RunOptions& options);
 

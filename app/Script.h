@@ -15,6 +15,8 @@ struct ScriptRun {
     std::string dumpPath;    // empty: no snapshot
     double step = 1.0 / 60.0;
     eng::ScriptPlayer::ScreenshotHook screenshot;  // empty without a renderer
+    eng::ScriptPlayer::SceneResolver scenes;       // the scenes "scene NAME" may load
+    std::string sceneNames;                        // their names, for messages
 };
 
 // Plays the script (if any) on a running engine; prints a failure naming the line on stderr and

@@ -159,7 +159,7 @@ int RunWindow(const RunOptions& o) {
 
     DesktopInput desktop(engine);
     RegisterGameScenes(engine);
-    engine.LoadScene(FirstScene());
+    engine.LoadScene(SceneToBoot(o));
     if (!o.screenshot.empty()) GM_WARN("--screenshot is for --headless runs; the window ignores it");
 
     Uint64 last = SDL_GetPerformanceCounter();

@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
         ->excludes(frames)
         ->excludes(seconds);
     cli.add_option("--dump-state", opt.dumpState, "Write a JSON snapshot of the game's visible and kept state at exit");
+    cli.add_option("--scene", opt.scene, "Boot this scene instead of the game: gameplay (the default) or characters");
     cli.add_option("--screenshot", opt.screenshot, "Headless: write a PNG of the last frame (frame N with --frames N)");
     try {
         cli.parse(argc, argv);

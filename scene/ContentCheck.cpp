@@ -4,6 +4,7 @@
 #include "foundation/audio/SoundTable.h"
 #include "player_stock/products/ProductCatalogue.h"
 #include "player_stock/store/StoreLayoutTable.h"
+#include "store_operation/characters/CharacterTable.h"
 
 namespace garmora {
 
@@ -13,6 +14,7 @@ std::vector<std::string> ContentErrors(const std::filesystem::path& assetsDir) {
     add(LoadProductCatalogue(assetsDir).errors);
     add(StoreLayoutErrors(assetsDir));
     add(LoadSoundTable(assetsDir).errors);
+    add(CharacterContentErrors(assetsDir));
     return errors;
 }
 

@@ -19,6 +19,8 @@
 #include "progression/level/ShopLevelController.h"
 #include "progression/licenses/LicenseManager.h"
 #include "progression/tutorial/TutorialController.h"
+#include "scene/CharacterSnapshot.h"
+#include "scene/CharactersScene.h"
 #include "scene/SnapshotSections.h"
 #include "store_operation/day/DayEndManager.h"
 #include "store_operation/tipjar/TipController.h"
@@ -80,9 +82,19 @@ void BuildGameplayScene(eng::Engine& e) {
 
 void RegisterGameScenes(eng::Engine& engine) {
     engine.RegisterScene(kGameplayScene, BuildGameplayScene);
+    engine.RegisterScene(kCharactersScene, BuildCharactersScene);
     AddGameSnapshotSections(engine);
+    AddCharactersSnapshotSection(engine);
 }
 
 const std::string& FirstScene() { return kGameplayScene; }
+
+std::string SceneByRunName(const std::string& name) {
+    if (name == "gameplay") return kGameplayScene;
+    if (name == "characters") return kCharactersScene;
+    return {};
+}
+
+std::string RunSceneNames() { return "gameplay, characters"; }
 
 }  // namespace garmora

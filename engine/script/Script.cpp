@@ -80,6 +80,7 @@ const CommandSyntax kCommands[] = {
     {"screenshot", ScriptCommand::Op::Screenshot, 0, true, true, "screenshot PATH"},
     {"expect-text", ScriptCommand::Op::ExpectText, 0, true, true, "expect-text TEXT"},
     {"quit", ScriptCommand::Op::Quit, 0, false, false, "quit"},
+    {"scene", ScriptCommand::Op::Scene, 0, true, true, "scene NAME"},
 };
 
 // Checks the ranges of a command's numbers; empty when fine.
@@ -184,15 +185,25 @@ void ScriptPlayer::Note(const std::string& s) const {
         std::fprintf(stderr, "garmora: script %s\n", s.c_str());
 }
 
+std::string ScriptPlayer::ResolveScene(const std::string& name) const {
+    if (scenes_) return scenes_(name);
+    return engine_.HasScene(name) ? name : std::string();
+}
+
 ScriptOutcome ScriptPlayer::Play(const std::vector<ScriptCommand>& commands) {
     using Op = ScriptCommand::Op;
-    PlayDriver d(engine_, dt_);
     ScriptOutcome out;
     auto failAt = [&](const ScriptCommand& c, int code, const std::string& msg) {
         out.exitCode = code;
         out.message = "line " + std::to_string(c.line) + ": " + msg;
         return out;
     };
+    // Every scene a script loads is checked before anything plays.
+    for (const ScriptCommand& c : commands)
+        if (c.op == Op::Scene && ResolveScene(c.text).empty())
+            return failAt(c, kScriptBad, "scene: no scene \"" + c.text + "\"" +
+                                             (sceneNames_.empty() ? std::string() : " (the scenes are " + sceneNames_ + ")"));
+    PlayDriver d(engine_, dt_);
     for (const ScriptCommand& c : commands) {
         if (engine_.quitRequested()) break;
         const auto& n = c.numbers;
@@ -229,6 +240,7 @@ ScriptOutcome ScriptPlayer::Play(const std::vector<ScriptCommand>& commands) {
                     return failAt(c, kScriptFailed, "expect-text: no visible element shows \"" + c.text + "\"");
                 break;
             case Op::Quit: out.quit = true; return out;
+            case Op::Scene: engine_.LoadScene(ResolveScene(c.text)); break;
         }
     }
     return out;

@@ -13,6 +13,7 @@
 //   look DX DY              pixels
 //   pause | resume          the app leaving and coming back
 //   screenshot PATH
+//   scene NAME              loads that scene in place of the running one, then goes on
 //   expect-text TEXT        a visible element shows exactly TEXT
 //   quit
 // TEXT is the rest of the line, or a "double-quoted" string (for leading or trailing spaces or
@@ -27,7 +28,7 @@ class Engine;
 
 struct ScriptCommand {
     enum class Op { Wait, WaitReal, Frames, Tap, Click, Hold, Drag, Joystick, Look, Pause, Resume, Screenshot,
-                    ExpectText, Quit };
+                    ExpectText, Quit, Scene };
     Op op = Op::Frames;
     int line = 0;
     std::string text;             // TEXT or PATH
@@ -57,8 +58,17 @@ public:
     // Writes a picture of the screen to path; false with a reason. Filled in by the renderer.
     using ScreenshotHook = std::function<bool(const std::string& path, std::string& error)>;
 
+    // The engine's name of the scene a script names, or "" when there is none by that name.
+    using SceneResolver = std::function<std::string(const std::string& name)>;
+
     explicit ScriptPlayer(Engine& engine, float dt = 1.f / 60.f) : engine_(engine), dt_(dt) {}
     void setScreenshotHook(ScreenshotHook hook) { screenshot_ = std::move(hook); }
+    // How "scene NAME" finds its scene (by default, the engine's own scene names), and the names
+    // listed when it finds none.
+    void setSceneResolver(SceneResolver resolve, std::string names) {
+        scenes_ = std::move(resolve);
+        sceneNames_ = std::move(names);
+    }
     // Where progress warnings go (stderr by default).
     void setLog(std::function<void(const std::string&)> log) { log_ = std::move(log); }
 
@@ -72,7 +82,10 @@ private:
     Engine& engine_;
     float dt_;
     ScreenshotHook screenshot_;
+    SceneResolver scenes_;
+    std::string sceneNames_;
     std::function<void(const std::string&)> log_;
+    std::string ResolveScene(const std::string& name) const;
 };
 
 }  // namespace eng

@@ -22,6 +22,12 @@ public:
     int customerIndex = 0;  // identity of the template, equal for all its copies
     Gender gender = Gender::Female;
 
+    // Template: props (hidden until shown), the carried bag and its idle, walk and pick poses,
+    // and the payment object's scene object.
+    eng::Ref<eng::GameObject> Glasses, Cap, MobilePhone, ShoppingBag;
+    eng::Ref<eng::GameObject> Shoppingbag_Idle_Rot, Shoppingbag_Walk_Rot, Shoppingbag_Pick_Rot;
+    eng::Ref<eng::GameObject> PaymentObj;
+
     // The two movers on the same object (taken at wake-up when not set).
     MoveOnPath* moveOnPath = nullptr;
     MoveToTarget* moveToTarget = nullptr;

@@ -68,6 +68,8 @@ protected:
     AnimatorTest() : engine_(Options()) {
         eng::InstallHeadlessModules(engine_);
         auto* m = engine_.GetModule<eng::anim::AnimationModule>();
+        m->clips() = {};  // the fixture's own clips and controllers only
+        m->controllers() = {};
         m->clips().LoadDocument(Json::parse(kClips), "clips.json");
         m->controllers().LoadDocument(Json::parse(kController), "person.json", m->clips());
         auto fast = Json::parse(kController);
