@@ -167,6 +167,9 @@ public:
 
 protected:
     void Start() override {
+        std::vector<eng::GameObject*> paths;
+        for (const Walk& w : walks) paths.push_back(w.path);
+        ReportEmptyPaths(paths);
         for (const Walk& w : walks) {
             auto* agent = w.character->GetComponent<eng::NavMeshAgent>();
             auto* mover = w.character->GetComponent<MoveOnPath>();

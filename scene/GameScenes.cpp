@@ -23,6 +23,7 @@
 #include "scene/CharactersScene.h"
 #include "scene/SnapshotSections.h"
 #include "store_operation/day/DayEndManager.h"
+#include "store_operation/movers/MoveOnPath.h"
 #include "store_operation/tipjar/TipController.h"
 
 namespace garmora {
@@ -72,6 +73,7 @@ void BuildGameplayScene(eng::Engine& e) {
     BuildPlayerAndInteraction(e, *refs);
     BuildStoreCanvas(e, *refs);
     BuildDelivery(e, *refs);
+    ReportEmptyWaypointPaths(e);  // a walk along one would never end
 
     auto* game = Make<GameManager>(e, "GameManager");
     game->giftBoxSpawnManager = giftBoxSpawner;

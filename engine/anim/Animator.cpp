@@ -228,6 +228,13 @@ void Animator::CheckTransitions() {
 void Animator::Bind() {
     bound_ = true;
     trackOfNode_.clear();
+    auto bone = [this](const std::string& name) -> Ref<GameObject> {
+        Transform* t = FindNode(*transform(), name);
+        return t ? Ref<GameObject>(t->gameObject()) : Ref<GameObject>();
+    };
+    headBone_ = bone(bones.head);
+    for (int g = 0; g < 4; ++g)
+        for (int k = 0; k < 3; ++k) limbBones_[g][k] = bone(bones.limbs[g][k]);
     if (!controller_) return;
     for (const std::string& name : controller_->KeyedNodes()) {
         if (nodeIndex_.count(name)) continue;
@@ -318,20 +325,21 @@ void Animator::SolveIk() {
     appliedLookAt_ = lookAtWeight_;
     Transform& root = *transform();
     if (lookAtWeight_ > 0)
-        if (Transform* head = FindNode(root, bones.head)) SolveLookAt(*head, lookAtPosition_, lookAtWeight_, lookAtClamp_);
+        if (GameObject* head = headBone_.Get()) SolveLookAt(*head->transform(), lookAtPosition_, lookAtWeight_, lookAtClamp_);
     for (int g = 0; g < 4; ++g) {
         const Goal& goal = goals_[g];
         if (goal.positionWeight <= 0 && goal.rotationWeight <= 0) continue;
-        Transform* upper = FindNode(root, bones.limbs[g][0]);
-        Transform* lower = FindNode(root, bones.limbs[g][1]);
-        Transform* end = FindNode(root, bones.limbs[g][2]);
+        GameObject* upper = limbBones_[g][0].Get();
+        GameObject* lower = limbBones_[g][1].Get();
+        GameObject* end = limbBones_[g][2].Get();
         if (!upper || !lower || !end) {
             Warn(bones.limbs[g][2], "no limb for the IK goal at");
             continue;
         }
         // Knees bend forward and elbows backward about the character's right axis.
         const Vec3 hinge = root.right() * (g < 2 ? 1.f : -1.f);
-        SolveTwoBone(*upper, *lower, *end, goal.position, goal.positionWeight, goal.rotation, goal.rotationWeight, hinge);
+        SolveTwoBone(*upper->transform(), *lower->transform(), *end->transform(), goal.position, goal.positionWeight,
+                     goal.rotation, goal.rotationWeight, hinge);
     }
 }
 

@@ -141,6 +141,9 @@ private:
     Vec3 lookAtPosition_{0.f};
     std::array<Goal, 4> goals_{};
     std::vector<Leaf> scratch_;
+    // The IK bones, found when bound (null where the rig lacks one).
+    Ref<GameObject> headBone_;
+    std::array<std::array<Ref<GameObject>, 3>, 4> limbBones_{};
 };
 
 }  // namespace eng::anim

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/WaypointPath.h"
 #include "store_operation/movers/AgentSteps.h"
 
 namespace garmora {
@@ -35,6 +36,13 @@ std::vector<std::string> ReportEmptyPaths(const std::vector<eng::GameObject*>& p
             empty.push_back(p->name());
         }
     return empty;
+}
+
+std::vector<std::string> ReportEmptyWaypointPaths(eng::Engine& engine) {
+    std::vector<eng::GameObject*> paths;
+    for (eng::WaypointPath* p : engine.FindObjectsOfType<eng::WaypointPath>(true))
+        if (p->points.empty()) paths.push_back(p->gameObject());
+    return ReportEmptyPaths(paths);
 }
 
 void MoveOnPath::Awake() {

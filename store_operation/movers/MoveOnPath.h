@@ -12,6 +12,7 @@
 #include "engine/core/Ref.h"
 
 namespace eng {
+class Engine;
 class NavMeshAgent;
 }
 
@@ -48,5 +49,8 @@ protected:
 // Reports (as warnings) every path object among `paths` without active points: a walk along it
 // would never end. Returns their names.
 std::vector<std::string> ReportEmptyPaths(const std::vector<eng::GameObject*>& paths);
+// The same for every placed path (WaypointPath without points of its own) of the engine's scene,
+// active or not; a scene calls it once it is built.
+std::vector<std::string> ReportEmptyWaypointPaths(eng::Engine& engine);
 
 }  // namespace garmora

@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/WaypointPath.h"
 #include "store_operation/customers/CustomerController.h"
 #include "store_operation/lookat/ConditionalLookAt.h"
 #include "store_operation/lookat/LookAtIk.h"
@@ -200,6 +201,10 @@ TEST_F(MoversTest, EmptyPathsAreReported) {
     auto* good = Point("GoodPath", nullptr, Vec3{0.f});
     Point("P", good, Vec3{1, 0, 0});
     EXPECT_EQ(garmora::ReportEmptyPaths({empty, hidden, good}), (std::vector<std::string>{"EmptyPath", "HiddenOnly"}));
+    for (auto* p : {empty, hidden, good}) p->AddComponent<eng::WaypointPath>();
+    good->GetComponent<eng::WaypointPath>()->points = {Vec3{1, 0, 0}};
+    hidden->GetComponent<eng::WaypointPath>()->points = {Vec3{1, 0, 0}};  // points of its own
+    EXPECT_EQ(garmora::ReportEmptyWaypointPaths(engine_), (std::vector<std::string>{"EmptyPath"}));
 }
 
 // ------------------------------------------------------------------ look-at
