@@ -271,6 +271,12 @@ void Animator::WritePose() {
     if (scratch_.empty()) return;
     float total = 0;
     for (const Leaf& l : scratch_) total += l.weight;
+    std::vector<const std::vector<int>*> maps;
+    maps.reserve(scratch_.size());
+    for (const Leaf& l : scratch_) {
+        auto it = trackOfNode_.find(l.clip);
+        maps.push_back(it == trackOfNode_.end() ? nullptr : &it->second);
+    }
     for (std::size_t n = 0; n < nodes_.size(); ++n) {
         GameObject* go = nodes_[n].node.Get();
         if (!go) continue;
@@ -281,8 +287,8 @@ void Animator::WritePose() {
             const Leaf& l = scratch_[i];
             const Play& play = i < fromPrevious ? current_ : previous_;
             const float k = l.weight / total;
-            const auto& map = trackOfNode_[l.clip];
-            const int track = n < map.size() ? map[n] : -1;
+            const std::vector<int>* map = maps[i];
+            const int track = map && n < map->size() ? (*map)[n] : -1;
             NodePose p;
             if (track >= 0) p = l.clip->Sample(l.clip->tracks[track], l.clip->LocalTime(play.normalized * l.clip->length));
             pos += k * p.position.value_or(b.restPosition);
