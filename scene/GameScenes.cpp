@@ -21,6 +21,7 @@
 #include "progression/tutorial/TutorialController.h"
 #include "scene/CharacterSnapshot.h"
 #include "scene/CharactersScene.h"
+#include "scene/GameStatics.h"
 #include "scene/SnapshotSections.h"
 #include "store_operation/day/DayEndManager.h"
 #include "store_operation/movers/MoveOnPath.h"
@@ -83,8 +84,10 @@ void BuildGameplayScene(eng::Engine& e) {
 }  // namespace
 
 void RegisterGameScenes(eng::Engine& engine) {
-    engine.RegisterScene(kGameplayScene, BuildGameplayScene);
-    engine.RegisterScene(kCharactersScene, BuildCharactersScene);
+    engine.SetStaticsReset(ResetGameStatics);
+    engine.RegisterScene(kGameplayScene, BuildGameplayScene, /*resetsStatics=*/true);
+    // The harness builds the store and the player as the game does, so it starts from fresh statics too.
+    engine.RegisterScene(kCharactersScene, BuildCharactersScene, /*resetsStatics=*/true);
     AddGameSnapshotSections(engine);
     AddCharactersSnapshotSection(engine);
 }

@@ -29,6 +29,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), random_(op
 
 Engine::~Engine() {
     // Tear the scene down as the platform does when the process ends: disable and destroy callbacks.
+    tearingDown_ = true;
     std::vector<GameObject*> roots;
     for (auto& o : objects_)
         if (!o->transform()->parent()) roots.push_back(o.get());
@@ -491,8 +492,8 @@ void Engine::DestroyComponentNow(Component* c) {
 
 // ---------------------------------------------------------------- scenes
 
-void Engine::RegisterScene(const std::string& name, std::function<void(Engine&)> build) {
-    scenes_[name] = std::move(build);
+void Engine::RegisterScene(const std::string& name, std::function<void(Engine&)> build, bool resetsStatics) {
+    scenes_[name] = SceneEntry{std::move(build), resetsStatics};
 }
 
 void Engine::LoadScene(const std::string& name) {
@@ -512,9 +513,17 @@ void Engine::SwitchScene(const std::string& name) {
     std::vector<GameObject*> roots;
     for (auto& o : objects_)
         if (!o->transform()->parent() && !o->persistent_) roots.push_back(o.get());
+    tearingDown_ = true;
     for (GameObject* r : roots) DestroyNow(r);
+    tearingDown_ = false;
     components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
     BuildSceneNow(name);
+}
+
+void Engine::SetStaticsReset(std::function<void(StaticScope)> reset) {
+    staticsReset_ = std::move(reset);
+    ResetRegisteredStatics();
+    if (staticsReset_) staticsReset_(StaticScope::Engine);
 }
 
 void Engine::BuildSceneNow(const std::string& name) {
@@ -524,10 +533,14 @@ void Engine::BuildSceneNow(const std::string& name) {
         return;
     }
     activeScene_ = name;
+    if (it->second.resetsStatics) {
+        ResetRegisteredStatics();
+        if (staticsReset_) staticsReset_(StaticScope::Scene);
+    }
     const std::size_t first = components_.size();
     buildingScene_ = true;
     try {
-        it->second(*this);
+        it->second.build(*this);
     } catch (...) {
         buildingScene_ = false;
         throw;

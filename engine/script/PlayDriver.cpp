@@ -69,10 +69,10 @@ void PlayDriver::Tap(const Vec2& p, int finger) {
     Flush();
 }
 
-PlayDriver::Result PlayDriver::Locate(const std::string& key, Vec2& point) const {
+PlayDriver::Result PlayDriver::Locate(const std::string& key, const std::string& context, Vec2& point) const {
     auto* u = ui();
     if (!u) return {false, "no UI system"};
-    const auto t = u->FindClickTarget(key);
+    const auto t = u->FindClickTarget(key, context);
     if (!t.target) return {false, t.error};
     GameObject* hit = u->Raycast(t.point);
     GameObject* takes = hit ? ui::FindPointerHandler(hit, ui::PointerEventKind::Click) : nullptr;
@@ -83,9 +83,9 @@ PlayDriver::Result PlayDriver::Locate(const std::string& key, Vec2& point) const
     return {};
 }
 
-PlayDriver::Result PlayDriver::Click(const std::string& key) {
+PlayDriver::Result PlayDriver::Click(const std::string& key, const std::string& context) {
     Vec2 p;
-    Result r = Locate(key, p);
+    Result r = Locate(key, context, p);
     if (r) Tap(p);
     return r;
 }
@@ -95,9 +95,9 @@ void PlayDriver::HoldFor(double seconds) {
     while (engine_.time().unscaledTimeAsDouble < target && !engine_.quitRequested()) engine_.Step(dt_);
 }
 
-PlayDriver::Result PlayDriver::Hold(const std::string& key, double seconds) {
+PlayDriver::Result PlayDriver::Hold(const std::string& key, double seconds, const std::string& context) {
     Vec2 p;
-    Result r = Locate(key, p);
+    Result r = Locate(key, context, p);
     if (!r) return r;
     if (auto* in = input()) in->InjectDown(kTapFinger, p);
     HoldFor(seconds);
@@ -161,12 +161,9 @@ void PlayDriver::Resume() {
     engine_.SetApplicationFocus(true);
 }
 
-bool PlayDriver::HasVisibleText(const std::string& text) const {
+bool PlayDriver::HasVisibleText(const std::string& text, const std::string& context) const {
     auto* u = ui();
-    if (!u) return false;
-    for (const ui::Text* t : u->VisibleTexts())
-        if (t->VisibleText() == text) return true;
-    return false;
+    return u && !u->FindTextElements(text, context).empty();
 }
 
 }  // namespace eng

@@ -44,9 +44,11 @@ public:
     void WaitReal(double seconds);
 
     void Tap(const Vec2& screen, int finger = kTapFinger);
-    // The visible, interactable element whose text is textOrName (else the one named so).
-    Result Click(const std::string& textOrName);
-    Result Hold(const std::string& textOrName, double seconds);
+    // The visible, interactable element whose text is textOrName (else the one named so); with a
+    // context, the one inside the smallest element that also shows that text. Several matches
+    // fail, naming each.
+    Result Click(const std::string& textOrName, const std::string& context = {});
+    Result Hold(const std::string& textOrName, double seconds, const std::string& context = {});
     void Drag(const Vec2& from, const Vec2& to, double seconds, int finger = kTapFinger);
     // Deflects the on-screen joystick by axes (-1..1 each) for seconds, then lets go.
     void Joystick(const Vec2& axes, double seconds);
@@ -54,8 +56,9 @@ public:
     void Look(const Vec2& delta);
     void Pause();
     void Resume();
-    // True when a visible element shows exactly this text.
-    bool HasVisibleText(const std::string& text) const;
+    // True when a visible element shows exactly this text (inside the smallest element that also
+    // shows the context, when one is given).
+    bool HasVisibleText(const std::string& text, const std::string& context = {}) const;
 
     // Lower level: one finger event, then frames until the input queue has taken it.
     void Press(int finger, const Vec2& screen);
@@ -63,7 +66,7 @@ public:
     void Release(int finger, const Vec2& screen);
 
 private:
-    Result Locate(const std::string& textOrName, Vec2& point) const;
+    Result Locate(const std::string& textOrName, const std::string& context, Vec2& point) const;
     void Flush();
     void HoldFor(double seconds);
     InputSystem* input() const;

@@ -46,6 +46,38 @@ bool Number(const std::string& s, double& out) {
     return r.ec == std::errc() && r.ptr == e && std::isfinite(out);
 }
 
+// Splits "TEXT in CONTEXT": a quoted TEXT ends at its closing quote; otherwise the last " in "
+// separates them. Either part may be quoted.
+bool SplitContext(std::string& text, std::string& context, std::string& error) {
+    std::string rest;
+    if (!text.empty() && text.front() == '"') {
+        const auto close = text.find('"', 1);
+        if (close == std::string::npos) {
+            error = "unterminated quoted text";
+            return false;
+        }
+        rest = Trim(text.substr(close + 1));
+        text = text.substr(0, close + 1);
+        if (rest.empty()) return true;
+        if (rest == "in") rest = "in ";
+        if (rest.rfind("in ", 0) != 0) {
+            error = "expected \"in CONTEXT\" after the quoted text";
+            return false;
+        }
+        context = Trim(rest.substr(3));
+    } else {
+        const auto at = text.rfind(" in ");
+        if (at == std::string::npos) return true;
+        context = Trim(text.substr(at + 4));
+        text = Trim(text.substr(0, at));
+    }
+    if (context.empty()) {
+        error = "missing CONTEXT after \"in\"";
+        return false;
+    }
+    return true;
+}
+
 bool Unquote(std::string& t, std::string& error) {
     if (t.empty() || t.front() != '"') return true;
     if (t.size() < 2 || t.back() != '"') {
@@ -62,25 +94,26 @@ struct CommandSyntax {
     int numbers;      // numeric arguments
     bool text;        // takes a TEXT or PATH
     bool textFirst;   // TEXT comes before the numbers
+    bool context;     // TEXT may be followed by "in CONTEXT"
     const char* usage;
 };
 
 const CommandSyntax kCommands[] = {
-    {"wait", ScriptCommand::Op::Wait, 1, false, false, "wait SECONDS"},
-    {"wait-real", ScriptCommand::Op::WaitReal, 1, false, false, "wait-real SECONDS"},
-    {"frames", ScriptCommand::Op::Frames, 1, false, false, "frames N"},
-    {"tap", ScriptCommand::Op::Tap, 2, false, false, "tap X Y"},
-    {"click", ScriptCommand::Op::Click, 0, true, true, "click TEXT"},
-    {"hold", ScriptCommand::Op::Hold, 1, true, true, "hold TEXT SECONDS"},
-    {"drag", ScriptCommand::Op::Drag, 5, false, false, "drag X1 Y1 X2 Y2 SECONDS"},
-    {"joystick", ScriptCommand::Op::Joystick, 3, false, false, "joystick X Y SECONDS"},
-    {"look", ScriptCommand::Op::Look, 2, false, false, "look DX DY"},
-    {"pause", ScriptCommand::Op::Pause, 0, false, false, "pause"},
-    {"resume", ScriptCommand::Op::Resume, 0, false, false, "resume"},
-    {"screenshot", ScriptCommand::Op::Screenshot, 0, true, true, "screenshot PATH"},
-    {"expect-text", ScriptCommand::Op::ExpectText, 0, true, true, "expect-text TEXT"},
-    {"quit", ScriptCommand::Op::Quit, 0, false, false, "quit"},
-    {"scene", ScriptCommand::Op::Scene, 0, true, true, "scene NAME"},
+    {"wait", ScriptCommand::Op::Wait, 1, false, false, false, "wait SECONDS"},
+    {"wait-real", ScriptCommand::Op::WaitReal, 1, false, false, false, "wait-real SECONDS"},
+    {"frames", ScriptCommand::Op::Frames, 1, false, false, false, "frames N"},
+    {"tap", ScriptCommand::Op::Tap, 2, false, false, false, "tap X Y"},
+    {"click", ScriptCommand::Op::Click, 0, true, true, true, "click TEXT [in CONTEXT]"},
+    {"hold", ScriptCommand::Op::Hold, 1, true, true, true, "hold TEXT [in CONTEXT] SECONDS"},
+    {"drag", ScriptCommand::Op::Drag, 5, false, false, false, "drag X1 Y1 X2 Y2 SECONDS"},
+    {"joystick", ScriptCommand::Op::Joystick, 3, false, false, false, "joystick X Y SECONDS"},
+    {"look", ScriptCommand::Op::Look, 2, false, false, false, "look DX DY"},
+    {"pause", ScriptCommand::Op::Pause, 0, false, false, false, "pause"},
+    {"resume", ScriptCommand::Op::Resume, 0, false, false, false, "resume"},
+    {"screenshot", ScriptCommand::Op::Screenshot, 0, true, true, false, "screenshot PATH"},
+    {"expect-text", ScriptCommand::Op::ExpectText, 0, true, true, true, "expect-text TEXT [in CONTEXT]"},
+    {"quit", ScriptCommand::Op::Quit, 0, false, false, false, "quit"},
+    {"scene", ScriptCommand::Op::Scene, 0, true, true, false, "scene NAME"},
 };
 
 // Checks the ranges of a command's numbers; empty when fine.
@@ -159,9 +192,12 @@ ScriptParse ParseScript(const std::string& source) {
                 numbersPart.clear();
             }
             std::string err;
-            if (!Unquote(text, err)) return fail(err + "; " + usage);
+            std::string context;
+            if (syntax->context && !SplitContext(text, context, err)) return fail(err + "; " + usage);
+            if (!Unquote(text, err) || !Unquote(context, err)) return fail(err + "; " + usage);
             if (text.empty()) return fail("missing argument; " + usage);
             cmd.text = text;
+            cmd.context = context;
         }
         const auto nums = Split(numbersPart);
         if (static_cast<int>(nums.size()) != syntax->numbers)
@@ -216,10 +252,10 @@ ScriptOutcome ScriptPlayer::Play(const std::vector<ScriptCommand>& commands) {
             case Op::Frames: d.Frames(static_cast<int>(n[0])); break;
             case Op::Tap: d.Tap({static_cast<float>(n[0]), static_cast<float>(n[1])}); break;
             case Op::Click:
-                if (auto r = d.Click(c.text); !r) return failAt(c, kScriptFailed, "click: " + r.error);
+                if (auto r = d.Click(c.text, c.context); !r) return failAt(c, kScriptFailed, "click: " + r.error);
                 break;
             case Op::Hold:
-                if (auto r = d.Hold(c.text, n[0]); !r) return failAt(c, kScriptFailed, "hold: " + r.error);
+                if (auto r = d.Hold(c.text, n[0], c.context); !r) return failAt(c, kScriptFailed, "hold: " + r.error);
                 break;
             case Op::Drag:
                 d.Drag({static_cast<float>(n[0]), static_cast<float>(n[1])},
@@ -236,8 +272,9 @@ ScriptOutcome ScriptPlayer::Play(const std::vector<ScriptCommand>& commands) {
                 break;
             }
             case Op::ExpectText:
-                if (!d.HasVisibleText(c.text))
-                    return failAt(c, kScriptFailed, "expect-text: no visible element shows \"" + c.text + "\"");
+                if (!d.HasVisibleText(c.text, c.context))
+                    return failAt(c, kScriptFailed, "expect-text: no visible element shows \"" + c.text + "\"" +
+                                                        (c.context.empty() ? "" : " in \"" + c.context + "\""));
                 break;
             case Op::Quit: out.quit = true; return out;
             case Op::Scene: engine_.LoadScene(ResolveScene(c.text)); break;

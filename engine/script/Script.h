@@ -32,6 +32,7 @@ struct ScriptCommand {
     Op op = Op::Frames;
     int line = 0;
     std::string text;             // TEXT or PATH
+    std::string context;          // CONTEXT of "TEXT in CONTEXT" (click, hold, expect-text)
     std::vector<double> numbers;  // the numeric arguments in order
 };
 

@@ -1,6 +1,7 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
+#include <functional>
 #include <sstream>
 
 #include "engine/core/Engine.h"
@@ -338,7 +339,98 @@ Rect UiSystem::ScreenRectOf(const GameObject* go) {
     return rt->screenRect();
 }
 
-UiSystem::ClickTarget UiSystem::FindClickTarget(const std::string& key) {
+std::string UiSystem::NamePath(const GameObject* go) {
+    std::string path;
+    for (const GameObject* g = go; g; g = ParentOf(g)) path = g->name() + (path.empty() ? "" : "/" + path);
+    return path;
+}
+
+namespace {
+
+bool Contains(const GameObject* ancestor, const GameObject* g) {
+    for (; g; g = ParentOf(g))
+        if (g == ancestor) return true;
+    return false;
+}
+
+int Depth(const GameObject* g) {
+    int d = 0;
+    for (; g; g = ParentOf(g)) ++d;
+    return d;
+}
+
+// Whether the branch of the common element that holds a candidate is another copy of the branch
+// that holds the context: it has an element at the context's name path (two cards made from one
+// template, the candidate on the other card).
+bool OtherCopyOfContextBranch(const GameObject* candidateBranch, const GameObject* contextBranch,
+                              const GameObject* context) {
+    std::string path;
+    for (const GameObject* g = context; g && g != contextBranch; g = ParentOf(g))
+        path = g->name() + (path.empty() ? "" : "/" + path);
+    return !path.empty() && candidateBranch->transform()->Find(path) != nullptr;
+}
+
+// The child of ancestor on the way down to g (g itself when it is a child).
+const GameObject* BranchOf(const GameObject* ancestor, const GameObject* g) {
+    while (g && ParentOf(g) != ancestor) g = ParentOf(g);
+    return g;
+}
+
+// Keeps the candidates inside the smallest element that also shows one of the context objects
+// (not counting a candidate that sits in another copy of the context's branch); none when no
+// context object shares an element with any candidate.
+std::vector<GameObject*> NarrowToContext(const std::vector<GameObject*>& candidates,
+                                         const std::vector<GameObject*>& contexts,
+                                         const std::function<UiSystem::Extent(const GameObject*)>& extentOf) {
+    std::vector<GameObject*> best;
+    UiSystem::Extent bestExtent;
+    for (GameObject* m : candidates) {
+        bool found = false;
+        UiSystem::Extent mine;
+        for (GameObject* c : contexts) {
+            GameObject* common = m;
+            while (common && !Contains(common, c)) common = ParentOf(common);
+            if (!common) continue;
+            if (common != m && common != c &&
+                OtherCopyOfContextBranch(BranchOf(common, m), BranchOf(common, c), c))
+                continue;
+            const UiSystem::Extent e = extentOf(common);
+            if (!found || e < mine) mine = e;
+            found = true;
+        }
+        if (!found) continue;
+        if (best.empty() || mine < bestExtent) {
+            best = {m};
+            bestExtent = mine;
+        } else if (mine == bestExtent) {
+            best.push_back(m);
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+UiSystem::Extent UiSystem::ExtentOf(const GameObject* g) {
+    const Rect r = ScreenRectOf(g);
+    return Extent{r.empty() ? 0.f : r.size.x * r.size.y, Depth(g)};
+}
+
+std::vector<GameObject*> UiSystem::FindTextElements(const std::string& text, const std::string& context) {
+    RefreshLayout();
+    std::vector<GameObject*> matches, contexts;
+    for (const auto& c : canvases_)
+        for (const auto& it : c.items) {
+            if (!it.text || !it.Visible()) continue;
+            const std::string shown = it.text->VisibleText();
+            if (shown == text) matches.push_back(it.object);
+            if (!context.empty() && shown == context) contexts.push_back(it.object);
+        }
+    if (context.empty()) return matches;
+    return NarrowToContext(matches, contexts, [this](const GameObject* g) { return ExtentOf(g); });
+}
+
+UiSystem::ClickTarget UiSystem::FindClickTarget(const std::string& key, const std::string& context) {
     RefreshLayout();
     auto pressable = [](GameObject* g) -> GameObject* {
         GameObject* t = FindPointerHandler(g, PointerEventKind::Click);
@@ -354,34 +446,65 @@ UiSystem::ClickTarget UiSystem::FindClickTarget(const std::string& key) {
         if (r.empty() && item) r = item->screenRect.Intersect(item->clipRect);
         return r.center();
     };
-    ClickTarget out;
+    struct Match {
+        GameObject* target;
+        const UiDrawItem* item;
+    };
+    // Distinct pressable targets, top-most first.
+    auto add = [](std::vector<Match>& list, GameObject* t, const UiDrawItem* item) {
+        for (const Match& m : list)
+            if (m.target == t) return;
+        list.push_back({t, item});
+    };
+    std::vector<Match> matches;
     bool sawText = false;
-    // By visible text, top-most first.
+    // By visible text.
     for (auto cit = canvases_.rbegin(); cit != canvases_.rend(); ++cit)
         for (auto it = cit->items.rbegin(); it != cit->items.rend(); ++it) {
             if (!it->text || !it->Visible() || it->text->VisibleText() != key) continue;
             sawText = true;
-            if (GameObject* t = pressable(it->object)) {
-                out.target = t;
-                out.point = pointFor(t, &*it);
-                return out;
-            }
+            if (GameObject* t = pressable(it->object)) add(matches, t, &*it);
         }
-    // By name: a visible element with that name.
-    for (auto cit = canvases_.rbegin(); cit != canvases_.rend(); ++cit)
-        for (auto it = cit->items.rbegin(); it != cit->items.rend(); ++it) {
-            if (!it->Visible()) continue;
-            for (GameObject* g = it->object; g; g = ParentOf(g)) {
-                if (g->name() != key) continue;
-                if (GameObject* t = pressable(g)) {
-                    out.target = t;
-                    out.point = pointFor(t, &*it);
-                    return out;
+    // Else by name: a visible element with that name, or inside one.
+    if (matches.empty())
+        for (auto cit = canvases_.rbegin(); cit != canvases_.rend(); ++cit)
+            for (auto it = cit->items.rbegin(); it != cit->items.rend(); ++it) {
+                if (!it->Visible()) continue;
+                for (GameObject* g = it->object; g; g = ParentOf(g)) {
+                    if (g->name() != key) continue;
+                    if (GameObject* t = pressable(g)) add(matches, t, &*it);
                 }
             }
+    ClickTarget out;
+    if (matches.empty()) {
+        out.error = sawText ? "the element showing \"" + key + "\" cannot be pressed now (not interactable)"
+                            : "no visible element shows or is named \"" + key + "\"";
+        return out;
+    }
+    if (!context.empty()) {
+        std::vector<GameObject*> targets;
+        for (const Match& m : matches) targets.push_back(m.target);
+        const std::vector<GameObject*> kept = FindTextElements(context);
+        const std::vector<GameObject*> inside = NarrowToContext(targets, kept, [this](const GameObject* g) { return ExtentOf(g); });
+        if (inside.empty()) {
+            out.error = "no element showing \"" + context + "\" holds a match for \"" + key + "\"";
+            return out;
         }
-    out.error = sawText ? "the element showing \"" + key + "\" cannot be pressed now (not interactable)"
-                        : "no visible element shows or is named \"" + key + "\"";
+        std::vector<Match> narrowed;
+        for (const Match& m : matches)
+            if (std::find(inside.begin(), inside.end(), m.target) != inside.end()) narrowed.push_back(m);
+        matches = std::move(narrowed);
+    }
+    if (matches.size() > 1) {
+        out.error = "\"" + key + "\"" + (context.empty() ? "" : " in \"" + context + "\"") + " matches " +
+                    std::to_string(matches.size()) + " elements:";
+        for (const Match& m : matches) out.error += " " + NamePath(m.target) + ";";
+        out.error.pop_back();
+        out.error += " (name one with \"in CONTEXT\")";
+        return out;
+    }
+    out.target = matches.front().target;
+    out.point = pointFor(out.target, matches.front().item);
     return out;
 }
 

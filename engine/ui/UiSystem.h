@@ -108,8 +108,23 @@ public:
         Vec2 point{0.f};               // where to press it, in screen pixels
         std::string error;             // why there is none
     };
-    // The visible, interactable element whose text is `textOrName`, else the one named so.
-    ClickTarget FindClickTarget(const std::string& textOrName);
+    // The visible, interactable element whose text is `textOrName`, else the one named so. With a
+    // context, only the match inside the smallest element that also shows the text `context`
+    // counts. Several matches are an error that lists each one's name path.
+    ClickTarget FindClickTarget(const std::string& textOrName, const std::string& context = {});
+    // The visible elements showing exactly `text` (tags removed), narrowed by a context as above.
+    std::vector<GameObject*> FindTextElements(const std::string& text, const std::string& context = {});
+    // "Root/Panel/OK": the names from the root object down to the element.
+    static std::string NamePath(const GameObject* go);
+    // How small an element is, when choosing the smallest one that shows a context: its screen
+    // area, then the deeper one.
+    struct Extent {
+        float area = 0;
+        int depth = 0;
+        bool operator<(const Extent& o) const { return area != o.area ? area < o.area : depth > o.depth; }
+        bool operator==(const Extent& o) const { return area == o.area && depth == o.depth; }
+    };
+    Extent ExtentOf(const GameObject* go);
 
     // Moves an element so that its pivot lands on a screen point (layout refreshed first).
     void MovePivotTo(RectTransform* rt, const Vec2& screen);

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Singleton.h"
+#include "engine/core/Statics.h"
 
 namespace eng {
 class GameObject;
@@ -47,8 +47,8 @@ public:
     // SetCanvases tells the scene: before the HUD group goes off (targeting stops and interior
     // design is left at once), and after it is back on (targeting restarts and the objective panel
     // slides back in if an objective was active).
-    static inline eng::Event<> onHudGroupTurningOff;
-    static inline eng::Event<> onHudGroupTurnedOn;
+    static inline eng::StaticEvent<> onHudGroupTurningOff;
+    static inline eng::StaticEvent<> onHudGroupTurnedOn;
 
     // Opens (state true) or closes a pop-up. With isTurnOffPersistentCanvases the persistent
     // canvases are hidden while it is open (the top bar stays with isStoreCanvas) and the HUD's

@@ -41,6 +41,11 @@ bool Interactable::OnTouchUp() {
     return !GameConstants::isTutorial;
 }
 
+void Interactable::OnDestroy() {
+    if (engine().tearingDown()) return;
+    if (InteractionManager* im = Targeting(); im && im->currentHitObject == this) im->ResetRaycastIfInteractableIs(this);
+}
+
 void Interactable::OnRaycastHit() {
     if (highlightState) highlightState->SetHighlight(true);
 }

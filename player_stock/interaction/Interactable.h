@@ -45,6 +45,9 @@ public:
     void OnMouseUp(const eng::MouseEvent& e) override;
 
 protected:
+    // destroy: a target destroyed while targeted leaves the targeting first (its exit runs), so
+    // its action, highlight and hint go with it; nothing is reached while the scene is torn down.
+    void OnDestroy() override;
     // The pointer now: the position of the touch being handled, else the input's pointer.
     eng::Vec2 PointerPosition() const;
     // The pointer is over an interface element now.

@@ -28,26 +28,21 @@ void InteractionManager::Start() {
 }
 
 void InteractionManager::OnDestroy() {
-    currentHitObject = nullptr;
-    currentHitInteractable = nullptr;
+    currentHitObject.Reset();
+    currentHitInteractable.Reset();
+    hitObject.Reset();
 }
 
 void InteractionManager::FixedUpdate() {
     if (castRay) CastRay();
 }
 
-void InteractionManager::Forget() {
-    // A target destroyed since the last step is dropped without being told.
-    if (currentHitObject && !currentRef_) {
-        currentHitObject = nullptr;
-        hasHitObject = false;
-    }
-    if (currentHitInteractable && !currentHitInteractableRef_) currentHitInteractable = nullptr;
-    if (hitObject && !hitObjectRef_) hitObject = nullptr;
+void InteractionManager::ForgetDestroyedTarget() {
+    if (hasHitObject && !currentHitObject) hasHitObject = false;
 }
 
 void InteractionManager::CastRay() {
-    Forget();
+    ForgetDestroyedTarget();
     eng::Camera* cam = mainCamera ? mainCamera : eng::Camera::Main();
     if (!cam) return;
     ray = cam->ViewportPointToRay({raycastDirection.x, raycastDirection.y});
@@ -55,25 +50,24 @@ void InteractionManager::CastRay() {
     if (eng::Physics::Raycast(ray, &h, rayLength, allInteractable)) {
         hit = h;
         raycastHit = h;
-        hitObject = h.gameObject();
-        hitObjectRef_ = hitObject;
-        const int layer = hitObject ? hitObject->layer() : -1;
-        Interactable* found = hitObject ? hitObject->GetComponent<Interactable>() : nullptr;
+        eng::GameObject* struck = h.gameObject();
+        hitObject = struck;
+        const int layer = struck ? struck->layer() : -1;
+        Interactable* found = struck ? struck->GetComponent<Interactable>() : nullptr;
         const bool onLayer = layer >= 0 && (layer == interactableLayerMask || layer == wallInteractableLayerMask);
         if (found && onLayer) {
             currentHitInteractable = found;
-            currentHitInteractableRef_ = found;
             if (!found->canInteract || !isInRange(found->raycastDetectionLength, h.distance)) {
                 ResetRaycast();
                 return;
             }
-            if (found != currentHitObject) {
-                if (currentHitObject && hasHitObject) currentHitObject->OnRaycastExit();
+            if (currentHitObject != found) {
+                if (Interactable* old = currentHitObject.Get(); old && hasHitObject) old->OnRaycastExit();
                 // The exit may have reset targeting or destroyed things; the entry still follows.
-                currentHitObject = found;
-                currentRef_ = found;
+                eng::Ref<Interactable> entering = found;
+                currentHitObject = entering;
                 hasHitObject = true;
-                found->OnRaycastHit();
+                if (entering) entering->OnRaycastHit();
             }
         } else {
             CancelRayCast();
@@ -85,33 +79,26 @@ void InteractionManager::CastRay() {
 }
 
 void InteractionManager::CancelRayCast() {
-    if (currentHitObject && hasHitObject) {
-        Interactable* old = currentHitObject;
+    if (Interactable* old = currentHitObject.Get(); old && hasHitObject) {
         hasHitObject = false;
-        currentHitObject = nullptr;
-        currentRef_.Reset();
-        currentHitInteractable = nullptr;
-        currentHitInteractableRef_.Reset();
+        currentHitObject.Reset();
+        currentHitInteractable.Reset();
         old->OnRaycastExit();
         HideThrowBttnRed();
     }
 }
 
 void InteractionManager::ResetRaycast() {
-    Forget();
+    ForgetDestroyedTarget();
     castRay = false;
     hasHitObject = false;
-    if (Interactable* old = currentHitObject) {
-        currentHitObject = nullptr;
-        currentRef_.Reset();
+    if (Interactable* old = currentHitObject.Get()) {
+        currentHitObject.Reset();
         old->OnRaycastExit();
     }
-    hitObject = nullptr;
-    hitObjectRef_.Reset();
-    currentHitObject = nullptr;
-    currentRef_.Reset();
-    currentHitInteractable = nullptr;
-    currentHitInteractableRef_.Reset();
+    hitObject.Reset();
+    currentHitObject.Reset();
+    currentHitInteractable.Reset();
     castRay = true;
     HideThrowBttnRed();
 }
@@ -122,15 +109,13 @@ void InteractionManager::ResetAndOffRaycast() {
 }
 
 void InteractionManager::ResetRaycastIfInteractableIs(Interactable* thisInteractable) {
-    Forget();
+    ForgetDestroyedTarget();
     if (!thisInteractable || currentHitObject != thisInteractable) return;
     castRay = false;
     hasHitObject = false;
-    currentHitObject = nullptr;
-    currentRef_.Reset();
+    currentHitObject.Reset();
     thisInteractable->OnRaycastExit();
-    hitObject = nullptr;
-    hitObjectRef_.Reset();
+    hitObject.Reset();
     castRay = true;
 }
 

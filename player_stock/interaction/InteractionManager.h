@@ -39,9 +39,10 @@ public:
     float rayLength = 100.f;
     eng::Camera* mainCamera = nullptr;
 
-    // State.
-    Interactable* currentHitObject = nullptr;
-    eng::GameObject* hitObject = nullptr;
+    // State. The target and the object hit can be destroyed at any time (a box binned, sold or
+    // opened into the rack): weak references, empty once the object is gone.
+    eng::Ref<Interactable> currentHitObject;
+    eng::Ref<eng::GameObject> hitObject;
     bool hasHitObject = false;
     eng::Vec3 raycastDirection{0.5f, 0.5f, 0.f};  // the viewport point the ray goes through
     eng::CameraRay ray;
@@ -49,7 +50,7 @@ public:
     int interactableLayerMask = -1;      // layer number of interactableLayerName
     int wallInteractableLayerMask = -1;  // layer number of furnitureLayerMaskName
     eng::RaycastHit raycastHit;          // the last hit; its distance drives the red throw indicator
-    Interactable* currentHitInteractable = nullptr;
+    eng::Ref<Interactable> currentHitInteractable;
     PlayerController* playerController = nullptr;
     eng::GameObject* throwBttnRed = nullptr;
 
@@ -74,12 +75,8 @@ private:
     void CancelRayCast();
     void TurnOnThrowBttnRed();
     void HideThrowBttnRed();
-    // Drops references to objects destroyed since they were taken.
-    void Forget();
-
-    eng::Ref<Interactable> currentRef_;
-    eng::Ref<Interactable> currentHitInteractableRef_;
-    eng::Ref<eng::GameObject> hitObjectRef_;
+    // A target destroyed since it was taken is dropped without being told.
+    void ForgetDestroyedTarget();
 };
 
 }  // namespace garmora

@@ -14,6 +14,7 @@
 #include "engine/script/Script.h"
 #include "engine/script/Snapshot.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiFactory.h"
 #include "tests/engine/ui_fixture.h"
@@ -56,6 +57,30 @@ TEST(ScriptParser, ReadsEveryCommandWithItsArguments) {
     EXPECT_EQ(p.commands[13].op, Op::Quit);
 }
 
+TEST(ScriptParser, SplitsTextFromItsContextAtTheLastIn) {
+    const struct {
+        const char* line;
+        const char* text;
+        const char* context;
+    } cases[] = {
+        {"click + in White Basic Tee", "+", "White Basic Tee"},
+        {"click Add to Cart in Striped Tee", "Add to Cart", "Striped Tee"},
+        {"click Log in in Account", "Log in", "Account"},
+        {"click \"Sign in now\"", "Sign in now", ""},
+        {"click \"Sign in now\" in \" Panel \"", "Sign in now", " Panel "},
+        {"hold + in Cart Line 2", "+", "Cart Line"},
+        {"expect-text $ 72.00 in White Basic Tee", "$ 72.00", "White Basic Tee"},
+        {"click Login", "Login", ""},
+    };
+    for (const auto& c : cases) {
+        const ScriptParse p = ParseScript(c.line);
+        ASSERT_TRUE(p.ok()) << c.line << ": " << p.error;
+        EXPECT_EQ(p.commands[0].text, c.text) << c.line;
+        EXPECT_EQ(p.commands[0].context, c.context) << c.line;
+    }
+    EXPECT_EQ(ParseScript("screenshot shots in a row.png").commands[0].text, "shots in a row.png");
+}
+
 TEST(ScriptParser, RefusesBadLinesNamingThem) {
     const struct {
         const char* script;
@@ -73,6 +98,8 @@ TEST(ScriptParser, RefusesBadLinesNamingThem) {
         {"hold OK\n", 1, "missing argument"},
         {"click\n", 1, "missing argument"},
         {"click \"OK\n", 1, "unterminated"},
+        {"click \"OK\" in \n", 1, "missing CONTEXT"},
+        {"click \"OK\" on Panel\n", 1, "expected \"in CONTEXT\""},
         {"quit now\n", 1, "too many arguments"},
     };
     for (const auto& c : cases) {
@@ -111,6 +138,53 @@ TEST_F(ScriptPlay, ClicksByTextAndChecksWhatShows) {
     const ScriptOutcome bad = Run("frames 1\nexpect-text Ready\n");
     EXPECT_EQ(bad.exitCode, kScriptFailed);
     EXPECT_EQ(bad.message, "line 2: expect-text: no visible element shows \"Ready\"");
+}
+
+// Two cards made from one template: the same "+" and price on each, told apart by their titles.
+class TwoCards : public UiWorld {
+protected:
+    void SetUp() override {
+        UiWorld::SetUp();
+        GameObject* store = ui::CreateCanvas(engine(), "Store");
+        for (int i = 0; i < 2; ++i) {
+            ui::RectTransform* card = ui::CreateRect(store->transform(), i == 0 ? "CardTee" : "CardHoodie", {300, 200},
+                                                 {i == 0 ? -200.f : 200.f, 0});
+            ui::CreateText(card->transform(), "Title", i == 0 ? "White Basic Tee" : "Plain Hoodie", {280, 40}, {0, 60});
+            ui::CreateText(card->transform(), "Price", i == 0 ? "$ 72.00" : "$ 140.00", {280, 40}, {0, 10});
+            ui::Button* plus = ui::CreateButton(card->transform(), "Plus", "+", {60, 60}, {0, -60});
+            plus->onClick.AddListener([this, i] { ++presses[i]; });
+        }
+    }
+    ScriptOutcome Run(const std::string& source) { return ScriptPlayer(engine()).PlaySource(source); }
+    int presses[2] = {0, 0};
+};
+
+TEST_F(TwoCards, SeveralMatchesFailNamingEachAndAContextPicksTheCard) {
+    const ScriptOutcome both = Run("click +\n");
+    EXPECT_EQ(both.exitCode, kScriptFailed);
+    EXPECT_EQ(both.message,
+              "line 1: click: \"+\" matches 2 elements: Store/CardHoodie/Plus; Store/CardTee/Plus (name one with "
+              "\"in CONTEXT\")");
+    EXPECT_EQ(Run("hold + 0.1\n").exitCode, kScriptFailed);
+    EXPECT_EQ(presses[0] + presses[1], 0);
+
+    EXPECT_EQ(Run("click + in White Basic Tee\nclick + in White Basic Tee\nclick + in Plain Hoodie\n").exitCode, kScriptOk);
+    EXPECT_EQ(presses[0], 2);
+    EXPECT_EQ(presses[1], 1);
+    EXPECT_EQ(Run("hold + in Plain Hoodie 0.1\n").exitCode, kScriptOk);
+    EXPECT_EQ(presses[1], 2);
+
+    const ScriptOutcome nowhere = Run("click + in Striped Tee\n");
+    EXPECT_EQ(nowhere.exitCode, kScriptFailed);
+    EXPECT_EQ(nowhere.message, "line 1: click: no element showing \"Striped Tee\" holds a match for \"+\"");
+}
+
+TEST_F(TwoCards, ExpectTextInAContextLooksInsideTheSmallestElementShowingIt) {
+    EXPECT_EQ(Run("expect-text $ 72.00 in White Basic Tee\nexpect-text $ 140.00 in Plain Hoodie\n").exitCode,
+              kScriptOk);
+    const ScriptOutcome wrong = Run("expect-text $ 72.00 in Plain Hoodie\n");
+    EXPECT_EQ(wrong.exitCode, kScriptFailed);
+    EXPECT_EQ(wrong.message, "line 1: expect-text: no visible element shows \"$ 72.00\" in \"Plain Hoodie\"");
 }
 
 TEST_F(ScriptPlay, FailuresStopTheRunWithTheirExitCode) {

@@ -225,6 +225,45 @@ TEST_F(Targeting, ATargetDestroyedWhileTargetedIsDroppedWithoutACall) {
     EXPECT_EQ(im->currentHitObject, nullptr);
 }
 
+// Destroys an object from its Update, in the middle of a frame (a box binned or sold).
+class Binner : public eng::Component {
+public:
+    eng::GameObject* target = nullptr;
+
+protected:
+    void Update() override {
+        if (target) engine().Destroy(target);
+        target = nullptr;
+    }
+};
+
+// Run under the sanitizers: nothing may reach the object once it is gone.
+TEST_F(Targeting, ATargetedCarriedHighlightedObjectDestroyedMidFrameTakesItsActionWithIt) {
+    Probe* p = MakeProbe("Box", {0, 0, 3}, GL::kInteractable);
+    auto* effect = p->gameObject()->AddComponent<eng::Highlight>();
+    effect->SetOn(false);
+    p->highlightState = p->gameObject()->AddComponent<HighlightState>();
+    p->highlightState->highlightEffect = effect;
+    PhysicsStep();
+    ASSERT_EQ(im->currentHitObject, p);
+    ASSERT_TRUE(effect->isOn());
+    ASSERT_TRUE(hud->actionBttn->enabled());
+    p->transform()->SetParent(cam->transform());  // carried in front of the camera, as a picked box
+    engine().CreateObject("Binner")->AddComponent<Binner>()->target = p->gameObject();
+    log.clear();
+
+    Frame();  // the box goes at the end of this frame
+    EXPECT_EQ(log, (std::vector<std::string>{"Box exit"})) << "it leaves the targeting before it goes";
+    EXPECT_FALSE(im->currentHitObject);
+    EXPECT_FALSE(im->hitObject);
+    EXPECT_FALSE(im->currentHitInteractable);
+    EXPECT_FALSE(hud->actionBttn->enabled()) << "the action button no longer acts on it";
+    for (int i = 0; i < 5; ++i) PhysicsStep();
+    im->ResetRaycast();
+    hud->actionBttn->onClick.Invoke();
+    EXPECT_EQ(log.size(), 1u);
+}
+
 TEST_F(Targeting, ResetRaycastTurnsTargetingOnAndReentersTheTarget) {
     MakeProbe("Door", {0, 0, 3}, GL::kInteractable);
     PhysicsStep();
@@ -351,7 +390,6 @@ TEST_P(TapTable, FollowsTheTapRule) {
     play().Press(0, down);
     play().Move(0, up);
     play().Release(0, up);
-    GameConstants::isTutorial = false;
     ASSERT_EQ(tapped->taps.size(), 1u) << c.what;
     EXPECT_EQ(tapped->taps[0], c.tap) << c.what;
     EXPECT_FALSE(tapped->isMouseDown);

@@ -27,7 +27,7 @@ TEST(StockRoad, AnOrderOnTheStoreButtonArrivesAsBoxesInFrontOfTheStore) {
     ASSERT_TRUE(play.Click("Store")) << "the HUD's store button";
     play.Frames(30);
     ASSERT_TRUE(play.HasVisibleText("White Basic Tee"));
-    ASSERT_TRUE(play.Click("Add to Cart"));
+    ASSERT_TRUE(play.Click("Add to Cart", "White Basic Tee"));
     play.Frames(2);
     EXPECT_FALSE(play.HasVisibleText("$ 0")) << "the cart total shows the line";
     ASSERT_TRUE(play.Click("Buy"));
@@ -43,6 +43,7 @@ TEST(StockRoad, AnOrderOnTheStoreButtonArrivesAsBoxesInFrontOfTheStore) {
     auto boxes = e.FindObjectsOfType<DeliveredBox>();
     ASSERT_EQ(boxes.size(), 1u);
     ASSERT_NE(boxes[0]->product, nullptr);
+    EXPECT_EQ(boxes[0]->product->productName, "White Basic Tee");
     EXPECT_EQ(eng::ToCents(boxes[0]->product->perBoxPrice), paid) << "the box is the one line bought";
     const StoreLayout* store = StoreLayout::Find();
     ASSERT_NE(store, nullptr);

@@ -192,7 +192,6 @@ TEST_F(StoreComputer, TheTutorialEventsFollowClearingAndBuyingOnlyDuringTheTutor
     Click("Clear");
     AddToCart(Product("Plain Hoodie"), 1);  // 140
     Click("Buy");
-    GameConstants::isTutorial = false;
     // The tutorial's order cash is set before its event, and the cash is taken after it.
     EXPECT_EQ(seen, (std::vector<std::string>{"cleared", "cleared", "buy", "simple 14000 91000"}));
     EXPECT_EQ(Cents(PrefsManager::playerCash()), 77000);

@@ -48,10 +48,7 @@ protected:
         game.engine().GetModule<eng::Haptics>()->ClearCalls();
         game.engine().GetModule<eng::audio::AudioModule>()->silent()->Clear();
     }
-    void TearDown() override {
-        eng::Time::setTimeScale(1);
-        GameConstants::playerAtCounter = false;
-    }
+    void TearDown() override { eng::Time::setTimeScale(1); }
     // A HUD with the settings and interior-design buttons, and a joystick canvas.
     void BuildHud() {
         auto& e = game.engine();
@@ -229,7 +226,6 @@ TEST_F(CanvasLayer, PopUpsHideAndRestoreTheInGameInterfaceAndTheHudButtons) {
         EXPECT_EQ(fpc->activeSelf(), !c.atCounter);
         EXPECT_TRUE(settings->interactable);
         EXPECT_TRUE(interior->interactable);
-        GameConstants::playerAtCounter = false;
         fpc->SetActive(true);
     }
 }

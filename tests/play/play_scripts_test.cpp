@@ -1,11 +1,16 @@
 // Every input script under tests/play/scripts plays against the real game, headless, in a fresh
-// data folder, and must end with exit code 0 (each expect-text line holding).
+// data folder, and must end with exit code 0 (each expect-text line holding). Beside NAME.script,
+// NAME.expect.json holds the snapshot values that must match at the end: a subset of the
+// snapshot (keys it leaves out are not compared; lists are compared whole, item by item).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -19,6 +24,68 @@ std::vector<std::string> Scripts() {
         if (e.path().extension() == ".script") out.push_back(e.path().stem().string());
     std::sort(out.begin(), out.end());
     return out;
+}
+
+using Json = nlohmann::ordered_json;  // differences in the order the expectations are written
+
+bool SameValue(const Json& expected, const Json& actual) {
+    if (expected.is_number() && actual.is_number())
+        return std::abs(expected.get<double>() - actual.get<double>()) <= 1e-9;
+    return expected == actual;
+}
+
+// Every place where the snapshot differs from the expected values, as "path: expected X, got Y".
+void Differences(const Json& expected, const Json& actual, const std::string& path, std::vector<std::string>& out) {
+    const std::string where = path.empty() ? "(snapshot)" : path;
+    if (expected.is_object()) {
+        if (!actual.is_object()) {
+            out.push_back(where + ": expected an object, got " + actual.dump());
+            return;
+        }
+        for (auto it = expected.begin(); it != expected.end(); ++it) {
+            const std::string sub = path.empty() ? it.key() : path + "." + it.key();
+            if (!actual.contains(it.key()))
+                out.push_back(sub + ": expected " + it.value().dump() + ", missing");
+            else
+                Differences(it.value(), actual.at(it.key()), sub, out);
+        }
+        return;
+    }
+    if (expected.is_array() && actual.is_array()) {
+        if (expected.size() != actual.size())
+            out.push_back(where + ": expected " + std::to_string(expected.size()) + " items, got " +
+                          std::to_string(actual.size()) + ": " + actual.dump());
+        for (std::size_t i = 0; i < std::min(expected.size(), actual.size()); ++i)
+            Differences(expected[i], actual[i], where + "[" + std::to_string(i) + "]", out);
+        return;
+    }
+    if (!SameValue(expected, actual)) out.push_back(where + ": expected " + expected.dump() + ", got " + actual.dump());
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string s;
+    for (const auto& l : lines) s += l + "\n";
+    return s;
+}
+
+TEST(SnapshotExpectations, ListEveryDifferenceAndIgnoreKeysLeftOut) {
+    const Json actual = Json::parse(R"({"player": {"cash": 392.0, "energy": 20, "position": [1.5, 0.9, 1.2]},
+        "deliveries": {"queued": 0, "boxes": [{"contents": "White Basic Tee", "items": 12}]}, "hint": null})");
+    std::vector<std::string> none;
+    Differences(Json::parse(R"({"player": {"cash": 392}, "deliveries": {"queued": 0}})"), actual, "", none);
+    EXPECT_EQ(none, std::vector<std::string>{});
+
+    std::vector<std::string> found;
+    Differences(Json::parse(R"({"player": {"cash": 500, "carryingBox": false},
+        "deliveries": {"boxes": [{"contents": "Striped Tee", "items": 12}, {"items": 6}]}, "hint": {"red": true}})"),
+                actual, "", found);
+    EXPECT_EQ(found, (std::vector<std::string>{
+                         "player.cash: expected 500, got 392.0",
+                         "player.carryingBox: expected false, missing",
+                         "deliveries.boxes: expected 2 items, got 1: [{\"contents\":\"White Basic Tee\",\"items\":12}]",
+                         "deliveries.boxes[0].contents: expected \"Striped Tee\", got \"White Basic Tee\"",
+                         "hint: expected an object, got null",
+                     }));
 }
 
 class PlayScript : public ::testing::TestWithParam<std::string> {};
@@ -36,7 +103,18 @@ TEST_P(PlayScript, PlaysToTheEnd) {
     while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
     const int status = pclose(p);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
-    EXPECT_TRUE(std::filesystem::exists(state));
+    ASSERT_TRUE(std::filesystem::exists(state));
+
+    const std::filesystem::path expectFile =
+        std::filesystem::path(GARMORA_PLAY_SCRIPTS) / (GetParam() + ".expect.json");
+    if (!std::filesystem::exists(expectFile)) return;
+    const Json expected = Json::parse(std::ifstream(expectFile), nullptr, false);
+    ASSERT_FALSE(expected.is_discarded()) << expectFile << " is not valid JSON";
+    const Json actual = Json::parse(std::ifstream(state), nullptr, false);
+    ASSERT_FALSE(actual.is_discarded()) << state << " is not valid JSON";
+    std::vector<std::string> differences;
+    Differences(expected, actual, "", differences);
+    EXPECT_TRUE(differences.empty()) << expectFile.filename().string() << ":\n" << Joined(differences);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, PlayScript, ::testing::ValuesIn(Scripts()),
