@@ -33,7 +33,7 @@ std::unique_ptr<eng::Engine> BootHeadless(const RunOptions& o, bool writePrefs) 
     engine->prefs();
     if (writePrefs) WritePrefOptions(*engine, o);
     RegisterGameScenes(*engine);
-    engine->LoadScene(FirstScene());
+    engine->LoadScene(SceneToBoot(o));
     return engine;
 }
 
@@ -51,6 +51,8 @@ int RunHeadless(const RunOptions& o) {
         error = "no screenshot written to " + path;
         return false;
     };
+    scripted.scenes = SceneByRunName;
+    scripted.sceneNames = RunSceneNames();
     // The system ends the left app: no quit steps run. The game boots again over the same data.
     scripted.restart = [&engine, &o](std::string&) -> eng::Engine* {
         engine->SetApplicationFocus(false);
@@ -82,6 +84,13 @@ int RunHeadless(const RunOptions& o) {
     return code;
 }
 
+// An unknown --scene name: the names it could be, exit code 2.
+bool CheckSceneOption(const RunOptions& o) {
+    if (o.scene.empty() || !SceneByRunName(o.scene).empty()) return true;
+    std::fprintf(stderr, "garmora: --scene: no scene \"%s\" (the scenes are %s)\n", o.scene.c_str(), RunSceneNames().c_str());
+    return false;
+}
+
 }  // namespace
 
 void WritePrefOptions(eng::Engine& engine, const RunOptions& o) {
@@ -108,7 +117,10 @@ void ReportDataFolder(const RunOptions& o) {
         std::fprintf(stderr, "garmora: data folder: %s\n", dir.c_str());
 }
 
+std::string SceneToBoot(const RunOptions& o) { return o.scene.empty() ? FirstScene() : SceneByRunName(o.scene); }
+
 int Run(const RunOptions& o) {
+    if (!CheckSceneOption(o)) return 2;
     try {
         if (auto errors = ContentErrors(); !errors.empty()) {
             for (const std::string& e : errors) std::fprintf(stderr, "garmora: %s\n", e.c_str());

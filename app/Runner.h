@@ -27,6 +27,11 @@ struct RunOptions {
 
 // Writes the --pref values into the engine's preference store and saves it.
 void WritePrefOptions(eng::Engine& engine, const RunOptions& options);
+    std::string scene;       // the scene to boot by its run name (--scene); empty: the game
+};
+
+// The engine's name of the scene a run boots (the game unless --scene names another).
+std::string SceneToBoot(const RunOptions& options);
 
 int Run(const RunOptions& options);
 // Prints the data folder a run uses (the option, else the user's data folder), warning when

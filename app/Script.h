@@ -16,6 +16,8 @@ struct ScriptRun {
     double step = 1.0 / 60.0;
     eng::ScriptPlayer::ScreenshotHook screenshot;  // empty without a renderer
     eng::ScriptPlayer::RestartHook restart;        // empty: the script cannot restart the game
+    eng::ScriptPlayer::SceneResolver scenes;       // the scenes "scene NAME" may load
+    std::string sceneNames;                        // their names, for messages
 };
 
 // Plays the script (if any) on a running engine; prints a failure naming the line on stderr and

@@ -197,7 +197,7 @@ int RunWindow(const RunOptions& o) {
         pauseMenu.Show(paused);
     };
     RegisterGameScenes(engine);
-    engine.LoadScene(FirstScene());
+    engine.LoadScene(SceneToBoot(o));
 
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());

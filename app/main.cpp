@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
                        ->excludes(seconds);
     auto* dump = cli.add_option("--dump-state", opt.dumpState,
                                 "Headless: write a JSON snapshot of the game's visible and kept state at exit");
+    cli.add_option("--scene", opt.scene, "Boot this scene instead of the game: gameplay (the default) or characters");
     auto* shot = cli.add_option("--screenshot", opt.screenshot,
                                 "Headless: write a PNG of the last frame (frame N with --frames N)");
     try {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/anim/AnimationModule.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
@@ -25,6 +26,7 @@ void InstallHeadlessModules(Engine& engine) {
     engine.AddModule<PhysicsModule>(engine);
     engine.AddModule<NavMeshModule>(engine);
     engine.AddModule<tween::TweenModule>(engine);
+    engine.AddModule<anim::AnimationModule>(engine, assets / "anim");
     engine.AddModule<audio::AudioModule>(engine, assets / "sounds");
     engine.AddModule<loc::Localization>(assets / "localization");
     engine.AddModule<RenderSystem>(engine);

@@ -13,6 +13,7 @@
 #include "player_stock/store/StoreLayoutTable.h"
 #include "store_operation/day/DayCycleSettings.h"
 #include "store_operation/day/DayScene.h"
+#include "store_operation/characters/CharacterTable.h"
 
 namespace garmora {
 
@@ -39,6 +40,7 @@ std::vector<std::string> ContentErrors(const std::filesystem::path& assetsDir) {
     canvas(kDayHudFile, DayHudErrors);
     canvas(kDayEndCanvasFile, DayEndCanvasErrors);
     add(PictureErrors(assetsDir));
+    add(CharacterContentErrors(assetsDir));
     return errors;
 }
 

@@ -21,10 +21,13 @@
 #include "progression/level/ShopLevelController.h"
 #include "progression/licenses/LicenseManager.h"
 #include "progression/tutorial/TutorialController.h"
+#include "scene/CharacterSnapshot.h"
+#include "scene/CharactersScene.h"
 #include "scene/GameStatics.h"
 #include "scene/SnapshotSections.h"
 #include "store_operation/day/DayEndManager.h"
 #include "store_operation/day/DayScene.h"
+#include "store_operation/movers/MoveOnPath.h"
 #include "store_operation/tipjar/TipController.h"
 
 namespace garmora {
@@ -75,6 +78,7 @@ void BuildGameplayScene(eng::Engine& e) {
     BuildStoreCanvas(e, *refs);
     BuildDelivery(e, *refs);
     BuildDayCycle(e, *refs);
+    ReportEmptyWaypointPaths(e);  // a walk along one would never end
 
     auto* game = Make<GameManager>(e, "GameManager");
     game->giftBoxSpawnManager = giftBoxSpawner;
@@ -91,9 +95,20 @@ void BuildGameplayScene(eng::Engine& e) {
 void RegisterGameScenes(eng::Engine& engine) {
     engine.SetStaticsReset(ResetGameStatics);
     engine.RegisterScene(kGameplayScene, BuildGameplayScene, /*resetsStatics=*/true);
+    // The harness builds the store and the player as the game does, so it starts from fresh statics too.
+    engine.RegisterScene(kCharactersScene, BuildCharactersScene, /*resetsStatics=*/true);
     AddGameSnapshotSections(engine);
+    AddCharactersSnapshotSection(engine);
 }
 
 const std::string& FirstScene() { return kGameplayScene; }
+
+std::string SceneByRunName(const std::string& name) {
+    if (name == "gameplay") return kGameplayScene;
+    if (name == "characters") return kCharactersScene;
+    return {};
+}
+
+std::string RunSceneNames() { return "gameplay, characters"; }
 
 }  // namespace garmora

@@ -10,10 +10,18 @@ namespace garmora {
 
 inline const std::string kSplashScene = "Splash";
 inline const std::string kGameplayScene = "Gameplay";
+inline const std::string kCharactersScene = "Characters";
 
 // Registers every scene of the game on the engine.
 void RegisterGameScenes(eng::Engine& engine);
 // The scene the app starts in.
 const std::string& FirstScene();
+
+// The scenes a run may boot or a script may load by name (--scene NAME, "scene NAME"):
+// "gameplay" (the game) and "characters" (the people's harness). The engine's name of the scene,
+// or "" for an unknown name.
+std::string SceneByRunName(const std::string& name);
+// The run names, comma-separated, for messages.
+std::string RunSceneNames();
 
 }  // namespace garmora

@@ -117,6 +117,7 @@ const CommandSyntax kCommands[] = {
     {"wait-until", ScriptCommand::Op::WaitUntil, 1, true, true, false, "wait-until TEXT SECONDS"},
     {"restart", ScriptCommand::Op::Restart, 0, false, false, false, "restart"},
     {"quit", ScriptCommand::Op::Quit, 0, false, false, false, "quit"},
+    {"scene", ScriptCommand::Op::Scene, 0, true, true, false, "scene NAME"},
 };
 
 // Checks the ranges of a command's numbers; empty when fine.
@@ -239,6 +240,11 @@ Engine* ScriptPlayer::Restart(std::string& error) {
     return restart_(error);
 }
 
+std::string ScriptPlayer::ResolveScene(const std::string& name) const {
+    if (scenes_) return scenes_(name);
+    return engine_->HasScene(name) ? name : std::string();
+}
+
 ScriptOutcome ScriptPlayer::Play(const std::vector<ScriptCommand>& commands) {
     using Op = ScriptCommand::Op;
     auto driver = std::make_unique<PlayDriver>(*engine_, dt_);
@@ -248,6 +254,11 @@ ScriptOutcome ScriptPlayer::Play(const std::vector<ScriptCommand>& commands) {
         out.message = "line " + std::to_string(c.line) + ": " + msg;
         return out;
     };
+    // Every scene a script loads is checked before anything plays.
+    for (const ScriptCommand& c : commands)
+        if (c.op == Op::Scene && ResolveScene(c.text).empty())
+            return failAt(c, kScriptBad, "scene: no scene \"" + c.text + "\"" +
+                                             (sceneNames_.empty() ? std::string() : " (the scenes are " + sceneNames_ + ")"));
     for (const ScriptCommand& c : commands) {
         if (engine_->quitRequested()) break;
         PlayDriver& d = *driver;
@@ -303,6 +314,7 @@ ScriptOutcome ScriptPlayer::Play(const std::vector<ScriptCommand>& commands) {
                 break;
             }
             case Op::Quit: out.quit = true; return out;
+            case Op::Scene: engine_->LoadScene(ResolveScene(c.text)); break;
         }
     }
     return out;

@@ -13,6 +13,7 @@
 //   look DX DY              pixels
 //   pause | resume          the app leaving and coming back
 //   screenshot PATH
+//   scene NAME              loads that scene in place of the running one, then goes on
 //   expect-text TEXT        a visible element shows exactly TEXT
 //   wait-until TEXT SECONDS frames until a visible element shows TEXT or is named TEXT
 //   restart                 the app is left and the game boots again on the same data
@@ -30,7 +31,7 @@ class Engine;
 
 struct ScriptCommand {
     enum class Op { Wait, WaitReal, Frames, Tap, Click, Hold, Drag, Joystick, Look, Pause, Resume, Screenshot,
-                    ExpectText, WaitUntil, Restart, Quit };
+                    ExpectText, WaitUntil, Restart, Quit, Scene };
     Op op = Op::Frames;
     int line = 0;
     std::string text;             // TEXT or PATH
@@ -67,9 +68,18 @@ public:
     // engine, or null with a reason. Filled in by the runner.
     using RestartHook = std::function<Engine*(std::string& error)>;
 
+    // The engine's name of the scene a script names, or "" when there is none by that name.
+    using SceneResolver = std::function<std::string(const std::string& name)>;
+
     explicit ScriptPlayer(Engine& engine, float dt = 1.f / 60.f) : engine_(&engine), dt_(dt) {}
     void setScreenshotHook(ScreenshotHook hook) { screenshot_ = std::move(hook); }
     void setRestartHook(RestartHook hook) { restart_ = std::move(hook); }
+    // How "scene NAME" finds its scene (by default, the engine's own scene names), and the names
+    // listed when it finds none.
+    void setSceneResolver(SceneResolver resolve, std::string names) {
+        scenes_ = std::move(resolve);
+        sceneNames_ = std::move(names);
+    }
     // Where progress warnings go (stderr by default).
     void setLog(std::function<void(const std::string&)> log) { log_ = std::move(log); }
 
@@ -86,7 +96,10 @@ private:
     float dt_;
     ScreenshotHook screenshot_;
     RestartHook restart_;
+    SceneResolver scenes_;
+    std::string sceneNames_;
     std::function<void(const std::string&)> log_;
+    std::string ResolveScene(const std::string& name) const;
 };
 
 }  // namespace eng

@@ -1,0 +1,66 @@
+#include "engine/anim/AnimationModule.h"
+
+#include <algorithm>
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/ClipPlayer.h"
+#include "engine/anim/LookAtConstraint.h"
+#include "engine/core/Assets.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+namespace eng::anim {
+namespace {
+
+template <class T>
+void Add(std::vector<T*>& list, T* p) {
+    if (std::find(list.begin(), list.end(), p) == list.end()) list.push_back(p);
+}
+template <class T>
+void Remove(std::vector<T*>& list, T* p) {
+    list.erase(std::remove(list.begin(), list.end(), p), list.end());
+}
+// Runs f on each, skipping those that left the list meanwhile (an event may disable them).
+template <class T, class F>
+void Each(std::vector<T*>& list, F f) {
+    const std::vector<T*> copy = list;
+    for (T* p : copy)
+        if (std::find(list.begin(), list.end(), p) != list.end()) f(p);
+}
+
+}  // namespace
+
+AnimationModule::AnimationModule(Engine& engine, const std::filesystem::path& animDir) : engine_(engine) {
+    clips_.LoadFolder(animDir / "clips");
+    controllers_.LoadFolder(animDir / "controllers", clips_);
+    for (auto& e : errors()) GM_ERROR(e);
+}
+
+std::vector<std::string> AnimationModule::errors() const {
+    std::vector<std::string> out = clips_.errors();
+    out.insert(out.end(), controllers_.errors().begin(), controllers_.errors().end());
+    return out;
+}
+
+void AnimationModule::Update() {
+    const float dt = engine_.time().deltaTime;
+    Each(players_, [dt](ClipPlayer* p) { p->Advance(dt); });
+    Each(animators_, [dt](Animator* a) { a->Advance(dt); });
+    Each(constraints_, [](LookAtConstraint* c) { c->Apply(); });
+}
+
+void AnimationModule::Register(ClipPlayer* p) { Add(players_, p); }
+void AnimationModule::Unregister(ClipPlayer* p) { Remove(players_, p); }
+void AnimationModule::Register(Animator* a) { Add(animators_, a); }
+void AnimationModule::Unregister(Animator* a) { Remove(animators_, a); }
+void AnimationModule::Register(LookAtConstraint* c) { Add(constraints_, c); }
+void AnimationModule::Unregister(LookAtConstraint* c) { Remove(constraints_, c); }
+
+AnimationModule* Animation(Engine& engine) {
+    if (auto* m = engine.GetModule<AnimationModule>()) return m;
+    return engine.AddModule<AnimationModule>(engine, AssetsDir() / "anim");
+}
+
+AnimationModule* Animation() { return Engine::HasCurrent() ? Animation(Engine::Current()) : nullptr; }
+
+}  // namespace eng::anim
