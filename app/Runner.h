@@ -23,12 +23,11 @@ struct RunOptions {
     // KEY=VALUE preferences written into the store before the game boots (--pref), in order.
     std::vector<std::string> prefs;
     bool seedGiven = false, stepGiven = false;  // on the command line
+    std::string scene;       // the scene to boot by its run name (--scene); empty: the game
 };
 
 // Writes the --pref values into the engine's preference store and saves it.
 void WritePrefOptions(eng::Engine& engine, const RunOptions& options);
-    std::string scene;       // the scene to boot by its run name (--scene); empty: the game
-};
 
 // The engine's name of the scene a run boots (the game unless --scene names another).
 std::string SceneToBoot(const RunOptions& options);
