@@ -64,6 +64,10 @@ struct Physics {
     static bool BoxCast(const Vec3& center, const Vec3& halfExtents, const Vec3& direction, RaycastHit* hit = nullptr,
                         const Quat& orientation = kIdentityQuat, float maxDistance = kInfiniteDistance,
                         LayerMask mask = kAllLayers, QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+    // Sweeps a sphere from origin along direction, as BoxCast does a box.
+    static bool SphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit* hit = nullptr,
+                           float maxDistance = kInfiniteDistance, LayerMask mask = kAllLayers,
+                           QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
     // Colliders touching or inside the oriented box / sphere, in the order they joined the world.
     static std::vector<Collider*> OverlapBox(const Vec3& center, const Vec3& halfExtents,
                                              const Quat& orientation = kIdentityQuat, LayerMask mask = kAllLayers,
@@ -114,6 +118,8 @@ public:
                                        QueryTriggerInteraction q);
     bool BoxCast(const Vec3& center, const Vec3& halfExtents, const Vec3& direction, RaycastHit* hit,
                  const Quat& orientation, float maxDistance, LayerMask mask, QueryTriggerInteraction q);
+    bool SphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit* hit, float maxDistance,
+                    LayerMask mask, QueryTriggerInteraction q);
     std::vector<Collider*> OverlapBox(const Vec3& center, const Vec3& halfExtents, const Quat& orientation,
                                       LayerMask mask, QueryTriggerInteraction q);
     std::vector<Collider*> OverlapSphere(const Vec3& center, float radius, LayerMask mask, QueryTriggerInteraction q);
@@ -131,7 +137,8 @@ private:
     void Remove(Collider* c);
     void Add(Rigidbody* b);
     void Remove(Rigidbody* b);
-    void Flush();  // raises the queued contact callbacks
+    void CollectContacts();  // queues this step's contact events
+    void Flush();            // raises the queued contact callbacks
 
     Engine& engine_;
     Vec3 gravity_{0.f, -9.81f, 0.f};
