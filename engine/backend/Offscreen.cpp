@@ -24,6 +24,10 @@ bool WritePng(const std::string& path, const Image& image) {
         GM_ERROR("screenshot: no image to write to '", path, "'");
         return false;
     }
+    // A screenshot is written while a script waits for it: the fastest compression, and one
+    // row filter instead of trying all five on every row.
+    stbi_write_png_compression_level = 1;
+    stbi_write_force_png_filter = 1;
     if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
         GM_ERROR("screenshot: cannot write '", path, "'");
         return false;
