@@ -10,10 +10,12 @@
 #include "engine/backend/Screenshot.h"
 #include "engine/core/Assets.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "foundation/startup/ReferenceManager.h"
 #include "player_stock/delivery/DeliveredBox.h"
 #include "player_stock/delivery/DeliveryController.h"
+#include "player_stock/delivery/PurchaseManager.h"
 #include "player_stock/products/Product.h"
 #include "player_stock/products/ProductsManager.h"
 #include "progression/boughtable/Boughtable.h"
@@ -26,23 +28,49 @@ constexpr float kFrame = 1.f / 60.f;
 
 double Micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
 
-// Boxes dropped one after another at the drop points, stepped until every one lies still.
-void DropBoxes(eng::Engine& engine, int count) {
+bool AllResting(eng::Engine& engine, int count) {
+    auto boxes = engine.FindObjectsOfType<garmora::DeliveredBox>();
+    if (static_cast<int>(boxes.size()) < count) return false;
+    return std::all_of(boxes.begin(), boxes.end(), [](garmora::DeliveredBox* b) {
+        auto* body = b->gameObject()->GetComponent<eng::Rigidbody>();
+        return !body || body->IsSleeping();
+    });
+}
+
+garmora::Boughtable* FirstProduct() {
     auto* refs = garmora::ReferenceManager::Instance();
-    garmora::Boughtable* line = refs->ProductsManager->productsList[0].LicenseProducts[0]->boughtable;
+    return refs->ProductsManager->productsList[0].LicenseProducts[0]->boughtable;
+}
+
+// Boxes dropped one after another at the drop points, as the truck drops them, piling up there;
+// stepped until every one lies still.
+void PileBoxes(eng::Engine& engine, int count) {
+    auto* refs = garmora::ReferenceManager::Instance();
     for (int i = 0; i < count; ++i) {
-        refs->DeliveryController->Deliver(line);
-        engine.StepSeconds(0.1f, kFrame);  // one at a time, as the truck drops them
+        refs->DeliveryController->Deliver(FirstProduct());
+        engine.StepSeconds(0.1f, kFrame);
     }
-    auto resting = [&] {
-        auto boxes = engine.FindObjectsOfType<garmora::DeliveredBox>();
-        if (static_cast<int>(boxes.size()) < count) return false;
-        return std::all_of(boxes.begin(), boxes.end(), [](garmora::DeliveredBox* b) {
-            auto* body = b->gameObject()->GetComponent<eng::Rigidbody>();
-            return !body || body->IsSleeping();
-        });
-    };
-    engine.StepUntil(resting, 60 * 60, kFrame);
+    engine.StepUntil([&] { return AllResting(engine, count); }, 60 * 60, kFrame);
+}
+
+// Boxes made by the purchase manager in rows on the lawn left of the store, 0.8 m apart (a pile
+// of hundreds never comes to rest); stepped until every one lies still.
+void LayOutBoxes(eng::Engine& engine, int count) {
+    auto* refs = garmora::ReferenceManager::Instance();
+    eng::GameObject* spot = engine.CreateObject("BenchBoxSpot");
+    for (int i = 0; i < count; ++i) {
+        spot->transform()->setPosition({-28.f + 0.8f * static_cast<float>(i % 25), 0.5f,
+                                        1.f + 0.8f * static_cast<float>(i / 25)});
+        refs->purchaseManager->MakeBox(FirstProduct(), spot->transform());
+    }
+    engine.StepUntil([&] { return AllResting(engine, count); }, 60 * 60, kFrame);
+}
+
+void Boxes(eng::Engine& engine, int count) {
+    if (count <= 100)
+        PileBoxes(engine, count);
+    else
+        LayOutBoxes(engine, count);
 }
 
 void BM_BootWarm(benchmark::State& state) {
@@ -78,7 +106,7 @@ void BM_GameplayFrameBoxesAtRest(benchmark::State& state) {
     const int boxes = static_cast<int>(state.range(0));
     testsupport::GameplayGame game;
     eng::Engine& engine = game.Boot();
-    DropBoxes(engine, boxes);
+    Boxes(engine, boxes);
     std::vector<double> times;
     times.reserve(100000);
     for (auto _ : state) {
@@ -107,7 +135,14 @@ void BM_StoreRender(benchmark::State& state) {
     const int boxes = static_cast<int>(state.range(0));
     testsupport::GameplayGame game;
     eng::Engine& engine = game.Boot();
-    if (boxes > 0) DropBoxes(engine, boxes);
+    if (boxes > 0) {
+        Boxes(engine, boxes);
+        // The player turns from the store to the lawn where they lie.
+        if (eng::Camera* cam = eng::Camera::Main()) {
+            cam->transform()->setPosition({-8.f, 1.7f, 6.f});
+            cam->transform()->LookAt({-18.f, 0.f, 9.f});
+        }
+    }
     engine.GetModule<eng::RenderSystem>()->SetViewportSize(1280, 720);
     eng::gl::ScreenshotCapture capture((eng::AssetsDir() / "textures").string());
     if (capture.Render(engine).rgba.empty()) {

@@ -5,7 +5,7 @@
 // without one the collider is static (it may still be moved through its transform).
 //
 // Fields are plain: change them at any time, the physics module picks the change up at the next
-// step or query. A trigger collider reports overlaps (OnTriggerEnter/Stay/Exit) and never
+// step (or Physics::SyncTransforms); a moved transform is seen by the next query too. A trigger collider reports overlaps (OnTriggerEnter/Stay/Exit) and never
 // pushes; a solid one collides (OnCollisionEnter/Stay/Exit). Both need a rigid body on at least
 // one side of the pair.
 //   OnEnable   joins the physics world of the current engine's PhysicsModule.

@@ -1,7 +1,9 @@
 #pragma once
 // The physics world over Bullet (float build): a module that steps it on the engine's fixed
 // step, and the queries game code asks of it. Queries see the world after the last step plus
-// every transform moved since.
+// every transform moved since (found by the transforms' change stamps, so a query costs nothing
+// for what stayed put) and every collider or body that joined or left; a changed field (a size,
+// a centre, a mass) is picked up at the next step, or at once by SyncTransforms.
 //
 // One fixed step: the colliders and bodies take their transforms (and field changes), Bullet
 // steps once by the fixed time, dynamic bodies write their poses back, then contact pairs are
@@ -83,7 +85,8 @@ struct Physics {
     static void SetLayerName(int layer, const std::string& name);
     static void IgnoreLayerCollision(int a, int b, bool ignore = true);
     static bool GetIgnoreLayerCollision(int a, int b);
-    // Pushes moved transforms into the world now (queries do this themselves).
+    // Pushes moved transforms and changed fields into the world now (queries push moved
+    // transforms themselves).
     static void SyncTransforms();
 };
 
@@ -137,6 +140,8 @@ private:
     void Remove(Collider* c);
     void Add(Rigidbody* b);
     void Remove(Rigidbody* b);
+    void Sync(bool fields);  // see SyncTransforms; fields: also pick up changed fields
+    void SyncMoved();        // for queries: only what moved or joined since the last sync
     void CollectContacts();  // queues this step's contact events
     void Flush();            // raises the queued contact callbacks
 

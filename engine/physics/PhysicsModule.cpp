@@ -374,14 +374,24 @@ btVector3 AxisFactor(std::uint32_t constraints, std::uint32_t x, std::uint32_t y
 
 }  // namespace
 
-void PhysicsModule::SyncTransforms() {
+void PhysicsModule::SyncTransforms() { Sync(true); }
+
+void PhysicsModule::SyncMoved() {
+    // Nothing moved and nothing joined or left: the world is as the last sync left it.
+    if (!impl_->structureDirty && impl_->syncedClock == Transform::ChangeClock()) return;
+    Sync(impl_->structureDirty);
+}
+
+void PhysicsModule::Sync(bool fields) {
     Impl& im = *impl_;
     // Only what moved since the last sync is posed again: a transform's change stamp says so.
+    // Without `fields` (queries between steps) only what moved is looked at at all.
     const std::uint64_t since = im.syncedClock;
     auto moved = [since](const Transform* t) { return t->changeStamp() > since; };
     // Attachment: which body each collider moves with, and whether it is that body's part.
     for (Collider* c : im.colliders) {
         ColliderBinding* b = c->binding_.get();
+        if (!fields && !moved(c->transform())) continue;
         if (b->parent != c->transform()->parent()) im.structureDirty = true;
         if (b->bound && b->trigger != c->isTrigger) im.structureDirty = true;
     }
@@ -440,6 +450,10 @@ void PhysicsModule::SyncTransforms() {
     // Bodies: field changes, parts moved or resized, poses set through the transform.
     for (Rigidbody* r : im.bodies) {
         BodyBinding* bb = r->binding_.get();
+        if (!fields && !bb->pendingPos && !bb->pendingRot && !moved(r->transform()) &&
+            std::none_of(bb->members.begin(), bb->members.end(),
+                         [&](const Collider* c) { return c->gameObject() != r->gameObject() && moved(c->transform()); }))
+            continue;
         if (bb->builtMass != r->mass || bb->builtKinematic != r->isKinematic ||
             bb->builtLayer != r->gameObject()->layer())
             bb->dirty = true;
@@ -533,7 +547,7 @@ void PhysicsModule::SyncTransforms() {
     // Standalone colliders: static ones moved through their transform, triggers that follow a body.
     for (Collider* c : im.colliders) {
         ColliderBinding* b = c->binding_.get();
-        if (!b->object) continue;
+        if (!b->object || (!fields && !moved(c->transform()))) continue;
         const int layer = LayerOf(c);
         const Vec4 raw = RawShape(c);
         if (!moved(c->transform()) && raw == b->raw && layer == b->layer && c->center == b->center) continue;

@@ -139,7 +139,7 @@ struct SweepCollector : btCollisionWorld::ConvexResultCallback {
 std::vector<RaycastHit> PhysicsModule::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
                                                   LayerMask mask, QueryTriggerInteraction q) {
     if (!ValidRay(origin, direction, maxDistance)) return {};
-    SyncTransforms();
+    SyncMoved();
     RayCollector cb;
     cb.mask = mask;
     cb.hitTriggers = HitTriggers(*this, q);
@@ -153,7 +153,7 @@ std::vector<RaycastHit> PhysicsModule::RaycastAll(const Vec3& origin, const Vec3
 bool PhysicsModule::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit* hit, float maxDistance,
                             LayerMask mask, QueryTriggerInteraction q) {
     if (!ValidRay(origin, direction, maxDistance)) return false;
-    SyncTransforms();
+    SyncMoved();
     ClosestRay cb;
     cb.mask = mask;
     cb.hitTriggers = HitTriggers(*this, q);
@@ -185,7 +185,7 @@ bool Sweep(btDiscreteDynamicsWorld& world, const btConvexShape& shape, const Vec
 bool PhysicsModule::BoxCast(const Vec3& center, const Vec3& halfExtents, const Vec3& direction, RaycastHit* hit,
                             const Quat& orientation, float maxDistance, LayerMask mask, QueryTriggerInteraction q) {
     if (!ValidRay(center, direction, maxDistance) || !Finite(halfExtents)) return false;
-    SyncTransforms();
+    SyncMoved();
     btBoxShape box(ToBt(glm::max(glm::abs(halfExtents), Vec3(1e-3f))));
     return Sweep(impl_->world, box, center, orientation, direction, maxDistance, mask, HitTriggers(*this, q), hit);
 }
@@ -193,7 +193,7 @@ bool PhysicsModule::BoxCast(const Vec3& center, const Vec3& halfExtents, const V
 bool PhysicsModule::SphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit* hit,
                                float maxDistance, LayerMask mask, QueryTriggerInteraction q) {
     if (!ValidRay(origin, direction, maxDistance) || !std::isfinite(radius) || radius < 0) return false;
-    SyncTransforms();
+    SyncMoved();
     btSphereShape sphere(std::max(radius, 1e-3f));
     return Sweep(impl_->world, sphere, origin, kIdentityQuat, direction, maxDistance, mask, HitTriggers(*this, q), hit);
 }
@@ -220,7 +220,7 @@ std::vector<Collider*> PhysicsModule::OverlapBox(const Vec3& center, const Vec3&
                                                  const Quat& orientation, LayerMask mask,
                                                  QueryTriggerInteraction q) {
     if (!Finite(center) || !Finite(halfExtents)) return {};
-    SyncTransforms();
+    SyncMoved();
     btBoxShape box(ToBt(glm::max(glm::abs(halfExtents), Vec3(1e-3f))));
     return Overlap(impl_->world, box, center, orientation, mask, HitTriggers(*this, q));
 }
@@ -228,7 +228,7 @@ std::vector<Collider*> PhysicsModule::OverlapBox(const Vec3& center, const Vec3&
 std::vector<Collider*> PhysicsModule::OverlapSphere(const Vec3& center, float radius, LayerMask mask,
                                                     QueryTriggerInteraction q) {
     if (!Finite(center) || !std::isfinite(radius) || radius < 0) return {};
-    SyncTransforms();
+    SyncMoved();
     btSphereShape sphere(std::max(radius, 1e-3f));
     return Overlap(impl_->world, sphere, center, kIdentityQuat, mask, HitTriggers(*this, q));
 }
