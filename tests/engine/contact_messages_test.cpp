@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
 #include <string>
 
 #include "engine/Setup.h"
@@ -42,10 +43,13 @@ struct Case {
 class ContactMessages : public ::testing::TestWithParam<Case> {
 protected:
     ContactMessages() : engine_(Options()) { InstallHeadlessModules(engine_); }
-    ~ContactMessages() override { std::filesystem::remove_all(dir_); }
+    ~ContactMessages() override {
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
     EngineOptions Options() {
         dir_ = std::filesystem::temp_directory_path() /
-               ("garmora_contacts_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+               ("garmora_contacts_" + std::to_string(std::random_device{}()) + std::to_string(std::random_device{}()));
         EngineOptions o;
         o.dataDir = dir_;
         o.fixedDeltaTime = 0.02f;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <random>
 #include <fstream>
 #include <string>
 
@@ -21,10 +22,13 @@ using namespace eng;
 class PathFollowerTest : public ::testing::Test {
 protected:
     PathFollowerTest() : engine_(Options()) { InstallHeadlessModules(engine_); }
-    ~PathFollowerTest() override { std::filesystem::remove_all(dir_); }
+    ~PathFollowerTest() override {
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
     EngineOptions Options() {
         dir_ = std::filesystem::temp_directory_path() /
-               ("garmora_nav_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+               ("garmora_nav_" + std::to_string(std::random_device{}()) + std::to_string(std::random_device{}()));
         EngineOptions o;
         o.dataDir = dir_;
         return o;
