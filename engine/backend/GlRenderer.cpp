@@ -17,7 +17,8 @@ namespace eng::gl {
 namespace {
 
 constexpr int kMaxLights = 8;
-constexpr int kInstanceFloats = 28;  // mat4 model, vec4 colour, vec4 texture transform, vec4 flags
+constexpr int kInstanceFloats = 32;  // mat4 model, vec4 colour, vec4 texture transform, vec4 flags, vec4 lights
+constexpr int kInstanceVec4s = kInstanceFloats / 4;
 
 const char* kMeshVs = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
@@ -27,12 +28,14 @@ layout(location = 3) in mat4 iModel;
 layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iTexST;
 layout(location = 9) in vec4 iFlags;
+layout(location = 10) in vec4 iLights;  // indices of the lights that reach it; -1 ends
 uniform mat4 uViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 out vec4 vFlags;
+flat out vec4 vLights;
 void main() {
     vec4 w = iModel * vec4(aPos, 1.0);
     vWorld = w.xyz;
@@ -40,6 +43,7 @@ void main() {
     vUv = aUv * iTexST.xy + iTexST.zw;
     vColor = iColor;
     vFlags = iFlags;
+    vLights = iLights;
     gl_Position = uViewProj * w;
 }
 )";
@@ -50,6 +54,7 @@ in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vFlags;
+flat in vec4 vLights;
 uniform vec3 uAmbient;
 uniform int uLightCount;
 uniform vec4 uLightPos[8];    // xyz position, w: 0 sun, 1 point
@@ -65,10 +70,13 @@ void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 light = uAmbient;
-    for (int i = 0; i < uLightCount; ++i) {
-        if (uLightPos[i].w < 0.5) {
-            light += uLightColor[i].rgb * max(dot(n, -normalize(uLightDir[i])), 0.0);
-        } else {
+    // Suns (they come first) light everything; then the point lights that reach this object.
+    for (int i = 0; i < uLightCount && uLightPos[i].w < 0.5; ++i)
+        light += uLightColor[i].rgb * max(dot(n, -normalize(uLightDir[i])), 0.0);
+    for (int k = 0; k < 4; ++k) {
+        int i = int(vLights[k]);
+        if (i < 0 || i >= uLightCount) break;
+        {
             vec3 L = uLightPos[i].xyz - vWorld;
             float d = length(L);
             float att = clamp(1.0 - d / uLightColor[i].w, 0.0, 1.0);
@@ -268,7 +276,7 @@ void GlRenderer::BuildMeshes(int segments) {
         // Per-instance attributes come from the shared instance buffer.
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
         const GLsizei stride = kInstanceFloats * sizeof(float);
-        for (int i = 0; i < 7; ++i) {
+        for (int i = 0; i < kInstanceVec4s; ++i) {
             const GLuint loc = static_cast<GLuint>(3 + i);
             glEnableVertexAttribArray(loc);
             glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(static_cast<std::size_t>(i) * 4 * sizeof(float)));
@@ -304,9 +312,8 @@ void GlRenderer::DrawView(const RenderView& view, int, int) {
     glDepthMask(GL_TRUE);
     glStencilMask(0xFF);
     switch (view.clear) {
-        case CameraClear::Sky:
+        case CameraClear::Sky:  // drawn after the opaque items, where they left the far plane
             glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-            DrawSky(view);
             break;
         case CameraClear::SolidColor:
             glClearColor(view.clearColor.x, view.clearColor.y, view.clearColor.z, view.clearColor.w);
@@ -323,11 +330,16 @@ void GlRenderer::DrawView(const RenderView& view, int, int) {
         else if (d.highlight >= 0) marked.push_back(&d);
         else plain.push_back(&d);
     }
-    auto byState = [](const DrawItem* a, const DrawItem* b) {
+    // Grouped by mesh and material (one instanced draw each), front to back within a group so
+    // the depth test spares the shading of what lies behind.
+    const Vec3 eye = view.cameraPosition;
+    auto byState = [&eye](const DrawItem* a, const DrawItem* b) {
         if (a->shape != b->shape) return a->shape < b->shape;
-        return a->texture < b->texture;
+        if (a->texture != b->texture) return a->texture < b->texture;
+        return glm::distance(Vec3(a->model[3]), eye) < glm::distance(Vec3(b->model[3]), eye);
     };
     std::stable_sort(plain.begin(), plain.end(), byState);
+    std::stable_sort(marked.begin(), marked.end(), byState);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -343,6 +355,11 @@ void GlRenderer::DrawView(const RenderView& view, int, int) {
     glStencilMask(0xFF);
     DrawItems(view, marked, false);
     glStencilMask(0x00);
+    if (view.clear == CameraClear::Sky) {
+        glDisable(GL_STENCIL_TEST);
+        DrawSky(view);
+        glEnable(GL_STENCIL_TEST);
+    }
 
     if (!marked.empty()) {
         // Silhouettes: each highlighted primitive grown a little, drawn where the object is not.
@@ -356,7 +373,6 @@ void GlRenderer::DrawView(const RenderView& view, int, int) {
     glDisable(GL_STENCIL_TEST);
 
     if (!blended.empty()) {
-        const Vec3 eye = view.cameraPosition;
         std::sort(blended.begin(), blended.end(), [&](const DrawItem* a, const DrawItem* b) {
             return glm::length(Vec3(a->model[3]) - eye) > glm::length(Vec3(b->model[3]) - eye);
         });
@@ -370,11 +386,14 @@ void GlRenderer::DrawView(const RenderView& view, int, int) {
     DrawTexts(view);
 }
 
+// The sky on the far plane, only where nothing was drawn: the depth test keeps the pixels
+// the scene covered, and the sky writes no depth.
 void GlRenderer::DrawSky(const RenderView& view) {
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    glDisable(GL_STENCIL_TEST);
     glUseProgram(skyProgram_);
     const Mat4 inv = glm::inverse(view.projection * view.view);
     glUniformMatrix4fv(U(skyProgram_, "uInvViewProj"), 1, GL_FALSE, &inv[0][0]);
@@ -384,6 +403,8 @@ void GlRenderer::DrawSky(const RenderView& view) {
     glUniform4fv(U(skyProgram_, "uGround"), 1, &view.sky.ground[0]);
     glBindVertexArray(skyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
 }
 
 void GlRenderer::DrawItems(const RenderView& view, const std::vector<const DrawItem*>& items, bool outline) {
@@ -405,6 +426,8 @@ void GlRenderer::DrawItems(const RenderView& view, const std::vector<const DrawI
         ++n;
     }
     glUniform1i(U(meshProgram_, "uLightCount"), n);
+    int firstPoint = 0;  // the view's lights list its suns first
+    while (firstPoint < n && pos[firstPoint].w < 0.5f) ++firstPoint;
     if (n) {
         glUniform4fv(U(meshProgram_, "uLightPos"), n, &pos[0][0]);
         glUniform4fv(U(meshProgram_, "uLightColor"), n, &col[0][0]);
@@ -431,6 +454,10 @@ void GlRenderer::DrawItems(const RenderView& view, const std::vector<const DrawI
             }
             scratch_.insert(scratch_.end(), {d.textureTiling.x, d.textureTiling.y, d.textureOffset.x, d.textureOffset.y});
             scratch_.insert(scratch_.end(), {d.unlit ? 1.f : 0.f, tex ? 1.f : 0.f, 0.f, 0.f});
+            for (int k = 0; k < DrawItem::kMaxObjectLights; ++k) {
+                const int index = d.lights[0] == DrawItem::kViewLights ? firstPoint + k : d.lights[static_cast<std::size_t>(k)];
+                scratch_.push_back(static_cast<float>(index < n ? index : -1));
+            }
             ++j;
         }
         glBindTexture(GL_TEXTURE_2D, tex ? tex : whiteTexture_);

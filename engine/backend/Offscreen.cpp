@@ -26,6 +26,10 @@ bool WritePng(const std::string& path, const Image& image) {
         GM_ERROR("screenshot: no image to write to '", path, "'");
         return false;
     }
+    // A screenshot is written while a script waits for it: the fastest compression, and one
+    // row filter instead of trying all five on every row.
+    stbi_write_png_compression_level = 1;
+    stbi_write_force_png_filter = 1;
     // Written through our own file so that every write error (a full disk) is seen, up to the close.
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) {

@@ -80,13 +80,26 @@ public:
     virtual void OnApplicationFocus(bool /*focused*/) {}
     virtual void OnApplicationQuit() {}
 
-    // Physics contacts (raised by the physics module).
-    virtual void OnTriggerEnter(Collider& /*other*/) {}
-    virtual void OnTriggerStay(Collider& /*other*/) {}
-    virtual void OnTriggerExit(Collider& /*other*/) {}
-    virtual void OnCollisionEnter(const Collision& /*c*/) {}
-    virtual void OnCollisionStay(const Collision& /*c*/) {}
-    virtual void OnCollisionExit(const Collision& /*c*/) {}
+    // Physics contacts (raised by the physics module), only on components that handle them: the
+    // first time one of these base versions runs it marks the message as not handled, and the
+    // module asks that component no more. An override that handles the message must not call
+    // the base version.
+    enum ContactMessage : std::uint8_t {
+        kTriggerEnterMessage = 1 << 0,
+        kTriggerStayMessage = 1 << 1,
+        kTriggerExitMessage = 1 << 2,
+        kCollisionEnterMessage = 1 << 3,
+        kCollisionStayMessage = 1 << 4,
+        kCollisionExitMessage = 1 << 5,
+    };
+    virtual void OnTriggerEnter(Collider& /*other*/) { unhandledContacts_ |= kTriggerEnterMessage; }
+    virtual void OnTriggerStay(Collider& /*other*/) { unhandledContacts_ |= kTriggerStayMessage; }
+    virtual void OnTriggerExit(Collider& /*other*/) { unhandledContacts_ |= kTriggerExitMessage; }
+    virtual void OnCollisionEnter(const Collision& /*c*/) { unhandledContacts_ |= kCollisionEnterMessage; }
+    virtual void OnCollisionStay(const Collision& /*c*/) { unhandledContacts_ |= kCollisionStayMessage; }
+    virtual void OnCollisionExit(const Collision& /*c*/) { unhandledContacts_ |= kCollisionExitMessage; }
+    // False once the component was found not to handle the message.
+    bool MayHandle(ContactMessage m) const { return (unhandledContacts_ & m) == 0; }
 
 private:
     friend class GameObject;
@@ -100,6 +113,7 @@ private:
     bool started_ = false;
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not
     bool destroyPending_ = false;
+    std::uint8_t unhandledContacts_ = 0;
 };
 
 }  // namespace eng

@@ -72,7 +72,15 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         Vec3 ps = parent_ ? parent_->lossyScale() : Vec3{1.f};
         localScale_ = Vec3{ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z};
     }
+    Touch();
     owner_->OnParentChanged(wasActive);
+}
+
+void Transform::Touch() { Stamp(++changeClock_); }
+
+void Transform::Stamp(std::uint64_t stamp) {
+    changeStamp_ = stamp;
+    for (Transform* c : children_) c->Stamp(stamp);
 }
 
 Vec3 Transform::position() const {
@@ -83,10 +91,14 @@ Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localR
 
 Vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
 
-void Transform::setPosition(const Vec3& p) { localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p; }
+void Transform::setPosition(const Vec3& p) {
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    Touch();
+}
 
 void Transform::setRotation(const Quat& q) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+    Touch();
 }
 
 Mat4 Transform::localToWorldMatrix() const {

@@ -1,5 +1,6 @@
 #pragma once
 // Position, rotation and scale of a scene object, local to its parent, in a tree.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -33,11 +34,23 @@ public:
     const Vec3& localPosition() const { return localPosition_; }
     const Quat& localRotation() const { return localRotation_; }
     const Vec3& localScale() const { return localScale_; }
-    void setLocalPosition(const Vec3& p) { localPosition_ = p; }
-    void setLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
-    void setLocalScale(const Vec3& s) { localScale_ = s; }
+    void setLocalPosition(const Vec3& p) {
+        localPosition_ = p;
+        Touch();
+    }
+    void setLocalRotation(const Quat& q) {
+        localRotation_ = glm::normalize(q);
+        Touch();
+    }
+    void setLocalScale(const Vec3& s) {
+        localScale_ = s;
+        Touch();
+    }
     Vec3 localEulerAngles() const { return EulerAngles(localRotation_); }
-    void setLocalEulerAngles(const Vec3& e) { localRotation_ = Euler(e); }
+    void setLocalEulerAngles(const Vec3& e) {
+        localRotation_ = Euler(e);
+        Touch();
+    }
 
     Vec3 position() const;
     Quat rotation() const;
@@ -63,13 +76,24 @@ public:
     Vec3 InverseTransformDirection(const Vec3& d) const { return glm::inverse(rotation()) * d; }
 
     void Translate(const Vec3& worldDelta) { setPosition(position() + worldDelta); }
-    void Rotate(const Vec3& eulerDegrees) { localRotation_ = glm::normalize(localRotation_ * Euler(eulerDegrees)); }
+    void Rotate(const Vec3& eulerDegrees) {
+        localRotation_ = glm::normalize(localRotation_ * Euler(eulerDegrees));
+        Touch();
+    }
     void LookAt(const Vec3& worldTarget, const Vec3& up = Vec3{0, 1, 0});
+
+    // Change stamps: every change to this transform's world pose (its own, a parent's, a new
+    // parent) gives it and its descendants a fresh value of one running clock, so a reader that
+    // remembers the clock can tell what moved since without comparing poses.
+    std::uint64_t changeStamp() const { return changeStamp_; }
+    static std::uint64_t ChangeClock() { return changeClock_; }
 
 private:
     friend class GameObject;
     friend class Engine;
     void DetachChild(Transform* c);
+    void Touch();
+    void Stamp(std::uint64_t stamp);
 
     GameObject* owner_;
     Transform* parent_ = nullptr;
@@ -77,6 +101,8 @@ private:
     Vec3 localPosition_{0.f};
     Quat localRotation_ = kIdentityQuat;
     Vec3 localScale_{1.f};
+    std::uint64_t changeStamp_ = 0;
+    static inline std::uint64_t changeClock_ = 0;
 };
 
 }  // namespace eng

@@ -7,11 +7,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/persist/DataFolder.h"
 #include "engine/physics/Collider.h"
 
 namespace eng {
@@ -77,6 +80,40 @@ std::vector<float> Footprint(const Box& b, float* minY, float* maxY) {
     return out;
 }
 
+// The cache file: magic, the inputs' hash, the mesh data's size and checksum, the mesh data.
+constexpr char kCacheMagic[8] = {'G', 'M', 'N', 'A', 'V', 'M', 'S', '1'};
+constexpr std::size_t kCacheHeader = sizeof(kCacheMagic) + 8 + 4 + 4;
+constexpr std::uint32_t kCacheFormat = 1;  // raise when the build itself changes
+
+struct Fnv {
+    std::uint64_t h = 1469598103934665603ull;
+    void Bytes(const void* p, std::size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    }
+    template <class T>
+    void Value(const T& v) {
+        Bytes(&v, sizeof(v));
+    }
+};
+
+std::uint32_t Checksum(const unsigned char* data, std::size_t n) {
+    Fnv f;
+    f.Bytes(data, n);
+    return static_cast<std::uint32_t>(f.h ^ (f.h >> 32));
+}
+
+template <class T>
+void Put(std::string& out, T v) {
+    out.append(reinterpret_cast<const char*>(&v), sizeof(v));
+}
+template <class T>
+T Get(const std::string& in, std::size_t at) {
+    T v;
+    std::memcpy(&v, in.data() + at, sizeof(v));
+    return v;
+}
+
 bool FiniteBox(const Vec3& c, const Vec3& s) {
     for (int i = 0; i < 3; ++i)
         if (!std::isfinite(c[i]) || !std::isfinite(s[i])) return false;
@@ -86,6 +123,23 @@ bool FiniteBox(const Vec3& c, const Vec3& s) {
 
 struct NavMeshModule::Impl {
     std::vector<Box> floors, obstacles;
+    std::uint64_t Hash(const NavMeshSettings& s) const {
+        Fnv f;
+        f.Value(kCacheFormat);
+        f.Value(static_cast<std::int32_t>(DT_NAVMESH_VERSION));
+        for (float v : {s.agentRadius, s.agentHeight, s.agentMaxClimb, s.agentMaxSlope, s.EffectiveCellSize(),
+                        s.cellHeight})
+            f.Value(v);
+        for (const auto* list : {&floors, &obstacles}) {
+            f.Value(static_cast<std::uint64_t>(list->size()));
+            for (const Box& b : *list) {
+                f.Value(b.center);
+                f.Value(b.size);
+                f.Value(b.rotation);
+            }
+        }
+        return f.h;
+    }
     dtNavMesh* mesh = nullptr;
     dtNavMeshQuery* query = nullptr;
     dtQueryFilter filter;
@@ -164,18 +218,53 @@ void NavMeshModule::AddBoxCollidersOnLayers(LayerMask floorLayers, LayerMask obs
     }
 }
 
+std::string NavMeshModule::CacheFileName() const {
+    char name[40];
+    std::snprintf(name, sizeof(name), "navmesh-%016llx.bin",
+                  static_cast<unsigned long long>(impl_->Hash(settings)));
+    return name;
+}
+
 bool NavMeshModule::Build() {
     Impl& im = *impl_;
     im.Free();
+    loadedFromCache_ = false;
     const NavMeshSettings& s = settings;
     if (im.floors.empty()) {
         GM_WARN("navigation: no floor boxes to build a mesh from");
         return false;
     }
-    if (!(s.cellSize > 0) || !(s.cellHeight > 0) || !(s.agentHeight > 0) || s.agentRadius < 0) {
+    if (!(s.EffectiveCellSize() > 0) || !(s.cellHeight > 0) || !(s.agentHeight > 0) || s.agentRadius < 0) {
         GM_WARN("navigation: the build settings need positive cell sizes and agent height");
         return false;
     }
+
+    // The cached mesh of these very inputs, when it is whole.
+    const std::uint64_t hash = im.Hash(s);
+    const std::string cacheName = CacheFileName();
+    DataFolder& folder = engine_.data();
+    std::optional<std::string> cached = folder.Read(cacheName);
+    if (cached) {
+        const std::string& c = *cached;
+        const bool whole = c.size() >= kCacheHeader && std::memcmp(c.data(), kCacheMagic, sizeof(kCacheMagic)) == 0 &&
+                           Get<std::uint64_t>(c, 8) == hash && Get<std::uint32_t>(c, 16) == c.size() - kCacheHeader &&
+                           Get<std::uint32_t>(c, 20) ==
+                               Checksum(reinterpret_cast<const unsigned char*>(c.data()) + kCacheHeader,
+                                        c.size() - kCacheHeader);
+        if (whole) {
+            const int size = static_cast<int>(c.size() - kCacheHeader);
+            auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<std::size_t>(size), DT_ALLOC_PERM));
+            if (data) {
+                std::memcpy(data, c.data() + kCacheHeader, static_cast<std::size_t>(size));
+                if (Adopt(data, size)) {
+                    loadedFromCache_ = true;
+                    return true;
+                }
+            }
+        }
+    }
+    GM_INFO("navigation: ", cached ? "the cached mesh " + cacheName + " is unreadable" : std::string("no cached mesh"),
+            "; building it for ", im.floors.size(), " floor and ", im.obstacles.size(), " obstacle boxes");
     std::vector<float> verts;
     std::vector<int> tris;
     for (const Box& b : im.floors) AppendBox(b, verts, tris);
@@ -188,7 +277,7 @@ bool NavMeshModule::Build() {
     rcContext ctx(false);
     rcConfig cfg;
     std::memset(&cfg, 0, sizeof(cfg));
-    cfg.cs = s.cellSize;
+    cfg.cs = s.EffectiveCellSize();
     cfg.ch = s.cellHeight;
     cfg.walkableSlopeAngle = s.agentMaxSlope;
     cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
@@ -267,7 +356,6 @@ bool NavMeshModule::Build() {
         params.ch = cfg.ch;
         params.buildBvTree = true;
         ok = dtCreateNavMeshData(&params, &data, &dataSize);
-        im.polys = pmesh->npolys;
     } else {
         ok = false;
     }
@@ -283,15 +371,34 @@ bool NavMeshModule::Build() {
                 " obstacle boxes");
         return false;
     }
+    // Kept for the next start, replacing the meshes of other layouts.
+    std::string file(kCacheMagic, sizeof(kCacheMagic));
+    Put(file, hash);
+    Put(file, static_cast<std::uint32_t>(dataSize));
+    Put(file, Checksum(data, static_cast<std::size_t>(dataSize)));
+    file.append(reinterpret_cast<const char*>(data), static_cast<std::size_t>(dataSize));
+    if (!folder.Write(cacheName, file)) GM_WARN("navigation: the mesh is not kept: ", folder.lastError());
+    for (const std::string& name : folder.List())
+        if (name != cacheName && name.rfind("navmesh-", 0) == 0 && name.size() > 4 &&
+            name.compare(name.size() - 4, 4, ".bin") == 0)
+            folder.Delete(name);
+    return Adopt(data, dataSize);
+}
+
+bool NavMeshModule::Adopt(unsigned char* data, int size) {
+    Impl& im = *impl_;
     im.mesh = dtAllocNavMesh();
     im.query = dtAllocNavMeshQuery();
-    const bool meshTookData = im.mesh && dtStatusSucceed(im.mesh->init(data, dataSize, DT_TILE_FREE_DATA));
+    const bool meshTookData = im.mesh && dtStatusSucceed(im.mesh->init(data, size, DT_TILE_FREE_DATA));
     if (!meshTookData) dtFree(data);
     if (!meshTookData || !im.query || dtStatusFailed(im.query->init(im.mesh, 2048))) {
         im.Free();
         GM_ERROR("navigation: Detour refused the mesh");
         return false;
     }
+    const dtNavMesh* mesh = im.mesh;
+    const dtMeshTile* tile = mesh->getTile(0);
+    im.polys = (tile && tile->header) ? tile->header->polyCount : 0;
     for (NavMeshAgent* a : agents_)
         if (a->wantsPath_) a->pending_ = true;
     return true;

@@ -6,6 +6,7 @@
 // frame's Update, by game time.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -22,8 +23,10 @@ struct NavMeshSettings {
     float agentHeight = 1.8f;
     float agentMaxClimb = 0.3f;   // highest step walked up
     float agentMaxSlope = 45.f;   // degrees
-    float cellSize = 0.1f;        // horizontal voxel size
+    float cellSize = 0;           // horizontal voxel size; 0: half the agent radius
     float cellHeight = 0.05f;     // vertical voxel size
+    // The voxel size used: fine enough that the radius erodes in whole cells, and no finer.
+    float EffectiveCellSize() const { return cellSize > 0 ? cellSize : agentRadius * 0.5f; }
 };
 
 class NavMeshModule : public Module {
@@ -44,8 +47,15 @@ public:
     // obstacles (triggers left out).
     void AddBoxCollidersOnLayers(LayerMask floorLayers, LayerMask obstacleLayers);
     // Builds the mesh from the boxes collected; false (logged) when nothing is walkable. Agents
-    // with a destination look for their path again.
+    // with a destination look for their path again. The mesh is derived data: it is kept in the
+    // data folder in a file named by a hash of the boxes and settings ("navmesh-<hash>.bin") and
+    // loaded from there while they are unchanged; a missing, stale or corrupt file is rebuilt
+    // (logged once) and replaced.
     bool Build();
+    // The cache file name for the boxes collected and the settings.
+    std::string CacheFileName() const;
+    // Whether the last Build loaded the cached mesh instead of building it.
+    bool loadedFromCache() const { return loadedFromCache_; }
     bool built() const;
     std::size_t polygonCount() const;
 
@@ -66,8 +76,11 @@ private:
     void Add(NavMeshAgent* a);
     void Remove(NavMeshAgent* a);
 
+    bool Adopt(unsigned char* data, int size);  // takes Detour mesh data (dtAlloc'd)
+
     Engine& engine_;
     std::unique_ptr<Impl> impl_;
+    bool loadedFromCache_ = false;
     std::vector<NavMeshAgent*> agents_;
 };
 

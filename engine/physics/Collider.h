@@ -5,11 +5,12 @@
 // without one the collider is static (it may still be moved through its transform).
 //
 // Fields are plain: change them at any time, the physics module picks the change up at the next
-// step or query. A trigger collider reports overlaps (OnTriggerEnter/Stay/Exit) and never
+// step (or Physics::SyncTransforms); a moved transform is seen by the next query too. A trigger collider reports overlaps (OnTriggerEnter/Stay/Exit) and never
 // pushes; a solid one collides (OnCollisionEnter/Stay/Exit). Both need a rigid body on at least
 // one side of the pair.
 //   OnEnable   joins the physics world of the current engine's PhysicsModule.
 //   OnDisable  leaves it; pairs it was in raise their exit on both sides at once.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -22,39 +23,47 @@ class Rigidbody;
 class PhysicsModule;
 struct ColliderBinding;
 
+enum class ColliderShape : std::uint8_t { Box, Sphere, Capsule };
+
 class Collider : public Component {
 public:
     Vec3 center{0.f};  // local offset of the shape, scaled with the object
     bool isTrigger = false;
 
-    Collider();
     ~Collider() override;
+
+    ColliderShape shape() const { return shape_; }
     // The rigid body this collider moves with (its object's or the nearest ancestor's), if any.
     Rigidbody* attachedRigidbody() const;
     // The physics module's record of this collider (opaque; null while not in a world).
     ColliderBinding* physicsBinding() const { return binding_.get(); }
 
 protected:
+    explicit Collider(ColliderShape shape);
     void OnEnable() override;
     void OnDisable() override;
 
 private:
     friend class PhysicsModule;
     std::unique_ptr<ColliderBinding> binding_;
+    ColliderShape shape_;
 };
 
 class BoxCollider : public Collider {
 public:
+    BoxCollider() : Collider(ColliderShape::Box) {}
     Vec3 size{1.f};  // full size along the local axes
 };
 
 class SphereCollider : public Collider {
 public:
+    SphereCollider() : Collider(ColliderShape::Sphere) {}
     float radius = 0.5f;
 };
 
 class CapsuleCollider : public Collider {
 public:
+    CapsuleCollider() : Collider(ColliderShape::Capsule) {}
     float radius = 0.5f;
     float height = 2.f;  // end to end, including the two caps
     int direction = 1;   // axis of the capsule: 0 = X, 1 = Y, 2 = Z

@@ -1,7 +1,9 @@
 #pragma once
 // The physics world over Bullet (float build): a module that steps it on the engine's fixed
 // step, and the queries game code asks of it. Queries see the world after the last step plus
-// every transform moved since.
+// every transform moved since (found by the transforms' change stamps, so a query costs nothing
+// for what stayed put) and every collider or body that joined or left; a changed field (a size,
+// a centre, a mass) is picked up at the next step, or at once by SyncTransforms.
 //
 // One fixed step: the colliders and bodies take their transforms (and field changes), Bullet
 // steps once by the fixed time, dynamic bodies write their poses back, then contact pairs are
@@ -64,6 +66,10 @@ struct Physics {
     static bool BoxCast(const Vec3& center, const Vec3& halfExtents, const Vec3& direction, RaycastHit* hit = nullptr,
                         const Quat& orientation = kIdentityQuat, float maxDistance = kInfiniteDistance,
                         LayerMask mask = kAllLayers, QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+    // Sweeps a sphere from origin along direction, as BoxCast does a box.
+    static bool SphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit* hit = nullptr,
+                           float maxDistance = kInfiniteDistance, LayerMask mask = kAllLayers,
+                           QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
     // Colliders touching or inside the oriented box / sphere, in the order they joined the world.
     static std::vector<Collider*> OverlapBox(const Vec3& center, const Vec3& halfExtents,
                                              const Quat& orientation = kIdentityQuat, LayerMask mask = kAllLayers,
@@ -79,7 +85,8 @@ struct Physics {
     static void SetLayerName(int layer, const std::string& name);
     static void IgnoreLayerCollision(int a, int b, bool ignore = true);
     static bool GetIgnoreLayerCollision(int a, int b);
-    // Pushes moved transforms into the world now (queries do this themselves).
+    // Pushes moved transforms and changed fields into the world now (queries push moved
+    // transforms themselves).
     static void SyncTransforms();
 };
 
@@ -114,6 +121,8 @@ public:
                                        QueryTriggerInteraction q);
     bool BoxCast(const Vec3& center, const Vec3& halfExtents, const Vec3& direction, RaycastHit* hit,
                  const Quat& orientation, float maxDistance, LayerMask mask, QueryTriggerInteraction q);
+    bool SphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit* hit, float maxDistance,
+                    LayerMask mask, QueryTriggerInteraction q);
     std::vector<Collider*> OverlapBox(const Vec3& center, const Vec3& halfExtents, const Quat& orientation,
                                       LayerMask mask, QueryTriggerInteraction q);
     std::vector<Collider*> OverlapSphere(const Vec3& center, float radius, LayerMask mask, QueryTriggerInteraction q);
@@ -131,7 +140,10 @@ private:
     void Remove(Collider* c);
     void Add(Rigidbody* b);
     void Remove(Rigidbody* b);
-    void Flush();  // raises the queued contact callbacks
+    void Sync(bool fields);  // see SyncTransforms; fields: also pick up changed fields
+    void SyncMoved();        // for queries: only what moved or joined since the last sync
+    void CollectContacts();  // queues this step's contact events
+    void Flush();            // raises the queued contact callbacks
 
     Engine& engine_;
     Vec3 gravity_{0.f, -9.81f, 0.f};

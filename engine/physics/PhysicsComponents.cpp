@@ -9,7 +9,7 @@ using namespace detail;
 
 // ---------------------------------------------------------------- components
 
-Collider::Collider() = default;
+Collider::Collider(ColliderShape shape) : shape_(shape) {}
 Collider::~Collider() = default;
 
 Rigidbody* Collider::attachedRigidbody() const {

@@ -5,8 +5,9 @@
 
 #include <cmath>
 
-#include <map>
+#include <deque>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -43,6 +44,7 @@ struct ColliderBinding {
     bool bound = false;  // has a shape in the world (as a standalone object or a body's part)
     std::unique_ptr<btCollisionShape> shape;
     Vec4 key{-1.f};  // shape kind and dimensions it was built with
+    Vec4 raw{-1.f};  // the collider's own shape fields then (unscaled)
     std::unique_ptr<btCollisionObject> object;  // standalone object (static, or a trigger)
     Rigidbody* member = nullptr;    // the body whose compound holds the shape
     Rigidbody* attached = nullptr;  // the body it moves with (member, or followed trigger)
@@ -65,6 +67,8 @@ struct BodyBinding {
     float builtMass = -1;
     bool builtKinematic = false;
     int builtLayer = -1;
+    float builtDrag = -1, builtAngularDrag = -1;  // damping and axis factors applied
+    std::uint32_t builtConstraints = ~0u;
     Vec3 writtenPos{0.f};
     Quat writtenRot = kIdentityQuat;
     btTransform stepPose = btTransform::getIdentity();  // kinematic pose at the last step
@@ -141,9 +145,17 @@ struct PhysicsModule::Impl {
         }
     };
 
+    using PairKey = std::pair<std::uint64_t, std::uint64_t>;  // the two colliders' serials, lower first
+    struct PairHash {
+        std::size_t operator()(const PairKey& k) const {
+            return std::hash<std::uint64_t>()(k.first * 0x9E3779B97F4A7C15ull ^ k.second);
+        }
+    };
     struct PairRec {
         Ref<Collider> a, b;
         bool trigger = false;
+        std::uint64_t seenStep = 0;  // the last step it touched in
+        int event = -1;              // its event in that step's queue, or -1
     };
     struct Contact {
         Ref<Collider> a, b;
@@ -152,22 +164,27 @@ struct PhysicsModule::Impl {
     };
     struct Pending {
         int phase = 0;  // 0 enter, 1 stay, 2 exit
+        PairKey key{0, 0};
         Contact contact;
     };
-    using PairKey = std::pair<std::uint64_t, std::uint64_t>;
 
-    static Pending ExitOf(const PairRec& rec) {
-        Pending p;
-        p.phase = 2;
+    // The next free event of the queue, emptied; entries and their contact lists are reused
+    // from step to step, and a deque keeps those already queued in place.
+    Pending& Enqueue(int phase, const PairKey& key, const PairRec& rec) {
+        if (queued == queue.size()) queue.emplace_back();
+        Pending& p = queue[queued++];
+        p.phase = phase;
+        p.key = key;
         p.contact.a = rec.a;
         p.contact.b = rec.b;
         p.contact.trigger = rec.trigger;
         auto fill = [](Collision& col, Collider* other) {
-            if (!other) return;
+            col.contacts.clear();
+            col.relativeVelocity = col.impulse = Vec3(0.f);
             col.collider = other;
-            col.gameObject = other->gameObject();
-            col.transform = other->transform();
-            col.rigidbody = other->physicsBinding() ? other->physicsBinding()->attached : nullptr;
+            col.gameObject = other ? other->gameObject() : nullptr;
+            col.transform = other ? other->transform() : nullptr;
+            col.rigidbody = (other && other->physicsBinding()) ? other->physicsBinding()->attached : nullptr;
         };
         fill(p.contact.forA, rec.b.Get());
         fill(p.contact.forB, rec.a.Get());
@@ -177,7 +194,7 @@ struct PhysicsModule::Impl {
     void EndPairsOf(const Collider* c) {
         for (auto it = pairs.begin(); it != pairs.end();) {
             if (it->second.a.Get() == c || it->second.b.Get() == c) {
-                queue.push_back(ExitOf(it->second));
+                Enqueue(2, it->first, it->second);
                 it = pairs.erase(it);
             } else {
                 ++it;
@@ -197,8 +214,11 @@ struct PhysicsModule::Impl {
     std::vector<Rigidbody*> bodies;
     std::uint64_t nextSerial = 1;
     bool structureDirty = true;
-    std::map<PairKey, PairRec> pairs;
-    std::vector<Pending> queue;
+    std::unordered_map<PairKey, PairRec, PairHash> pairs;
+    std::deque<Pending> queue;  // this step's contact events: the first `queued` entries
+    std::size_t queued = 0;
+    std::uint64_t step = 0;
+    std::uint64_t syncedClock = 0;  // the transform clock at the last sync
     bool flushing = false;
 };
 

@@ -111,26 +111,41 @@ bool PhysicsModule::LayersCollide(int a, int b) const {
 
 namespace {
 
-// Kind (0 box, 1 sphere, 2 capsule) and world dimensions of a collider at the given scale.
-Vec4 ShapeKey(const Collider* c, const Vec3& lossy) {
-    const Vec3 s = glm::abs(lossy);
-    constexpr float kMin = 1e-3f;
-    if (auto* box = dynamic_cast<const BoxCollider*>(c)) {
-        const Vec3 h = glm::max(glm::abs(box->size) * s * 0.5f, Vec3(kMin));
-        return {0.f, h.x, h.y, h.z};
-    }
-    if (auto* sphere = dynamic_cast<const SphereCollider*>(c)) {
-        const float r = std::max(std::abs(sphere->radius) * std::max({s.x, s.y, s.z}), kMin);
-        return {1.f, r, 0.f, 0.f};
-    }
-    if (auto* cap = dynamic_cast<const CapsuleCollider*>(c)) {
-        const int axis = std::clamp(cap->direction, 0, 2);
-        const float across = axis == 0 ? std::max(s.y, s.z) : axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y);
-        const float r = std::max(std::abs(cap->radius) * across, kMin);
-        const float h = std::abs(cap->height) * s[axis];
-        return {2.f, r, std::max(0.f, h - 2.f * r), static_cast<float>(axis)};
+// The collider's own shape fields, unscaled: kind (0 box, 1 sphere, 2 capsule) and dimensions.
+Vec4 RawShape(const Collider* c) {
+    switch (c->shape()) {
+        case ColliderShape::Box: {
+            const Vec3& s = static_cast<const BoxCollider*>(c)->size;
+            return {0.f, s.x, s.y, s.z};
+        }
+        case ColliderShape::Sphere: return {1.f, static_cast<const SphereCollider*>(c)->radius, 0.f, 0.f};
+        case ColliderShape::Capsule: {
+            auto* cap = static_cast<const CapsuleCollider*>(c);
+            return {2.f, cap->radius, cap->height, static_cast<float>(cap->direction)};
+        }
     }
     return {-1.f, 0.f, 0.f, 0.f};
+}
+
+// Kind and world dimensions of a collider at the given scale.
+Vec4 ShapeKey(const Vec4& raw, const Vec3& lossy) {
+    const Vec3 s = glm::abs(lossy);
+    constexpr float kMin = 1e-3f;
+    switch (static_cast<int>(raw.x)) {
+        case 0: {
+            const Vec3 h = glm::max(glm::abs(Vec3(raw.y, raw.z, raw.w)) * s * 0.5f, Vec3(kMin));
+            return {0.f, h.x, h.y, h.z};
+        }
+        case 1: return {1.f, std::max(std::abs(raw.y) * std::max({s.x, s.y, s.z}), kMin), 0.f, 0.f};
+        case 2: {
+            const int axis = std::clamp(static_cast<int>(raw.w), 0, 2);
+            const float across = axis == 0 ? std::max(s.y, s.z) : axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y);
+            const float r = std::max(std::abs(raw.y) * across, kMin);
+            const float h = std::abs(raw.z) * s[axis];
+            return {2.f, r, std::max(0.f, h - 2.f * r), static_cast<float>(axis)};
+        }
+        default: return {-1.f, 0.f, 0.f, 0.f};
+    }
 }
 
 std::unique_ptr<btCollisionShape> BuildShape(const Vec4& key) {
@@ -285,7 +300,8 @@ void RebuildBody(btDiscreteDynamicsWorld& world, btSphereShape& emptyShape, Rigi
     for (Collider* c : bb->members) {
         ColliderBinding* b = c->physicsBinding();
         const WorldPose p = PoseOf(c);
-        const Vec4 key = ShapeKey(c, p.scale);
+        b->raw = RawShape(c);
+        const Vec4 key = ShapeKey(b->raw, p.scale);
         if (key != b->key) {
             b->shape = BuildShape(key);
             b->shape->setUserPointer(c);
@@ -358,11 +374,24 @@ btVector3 AxisFactor(std::uint32_t constraints, std::uint32_t x, std::uint32_t y
 
 }  // namespace
 
-void PhysicsModule::SyncTransforms() {
+void PhysicsModule::SyncTransforms() { Sync(true); }
+
+void PhysicsModule::SyncMoved() {
+    // Nothing moved and nothing joined or left: the world is as the last sync left it.
+    if (!impl_->structureDirty && impl_->syncedClock == Transform::ChangeClock()) return;
+    Sync(impl_->structureDirty);
+}
+
+void PhysicsModule::Sync(bool fields) {
     Impl& im = *impl_;
+    // Only what moved since the last sync is posed again: a transform's change stamp says so.
+    // Without `fields` (queries between steps) only what moved is looked at at all.
+    const std::uint64_t since = im.syncedClock;
+    auto moved = [since](const Transform* t) { return t->changeStamp() > since; };
     // Attachment: which body each collider moves with, and whether it is that body's part.
     for (Collider* c : im.colliders) {
         ColliderBinding* b = c->binding_.get();
+        if (!fields && !moved(c->transform())) continue;
         if (b->parent != c->transform()->parent()) im.structureDirty = true;
         if (b->bound && b->trigger != c->isTrigger) im.structureDirty = true;
     }
@@ -382,7 +411,8 @@ void PhysicsModule::SyncTransforms() {
             }
             Unbind(im.world, c);
             const WorldPose p = PoseOf(c);
-            const Vec4 key = ShapeKey(c, p.scale);
+            b->raw = RawShape(c);
+            const Vec4 key = ShapeKey(b->raw, p.scale);
             if (key.x < 0) {
                 GM_WARN("physics: collider on '", c->name(), "' has no shape kind; ignored");
                 continue;
@@ -420,12 +450,18 @@ void PhysicsModule::SyncTransforms() {
     // Bodies: field changes, parts moved or resized, poses set through the transform.
     for (Rigidbody* r : im.bodies) {
         BodyBinding* bb = r->binding_.get();
+        if (!fields && !bb->pendingPos && !bb->pendingRot && !moved(r->transform()) &&
+            std::none_of(bb->members.begin(), bb->members.end(),
+                         [&](const Collider* c) { return c->gameObject() != r->gameObject() && moved(c->transform()); }))
+            continue;
         if (bb->builtMass != r->mass || bb->builtKinematic != r->isKinematic ||
             bb->builtLayer != r->gameObject()->layer())
             bb->dirty = true;
         for (Collider* c : bb->members) {
             ColliderBinding* b = c->binding_.get();
-            if (b->layer != LayerOf(c) || ShapeKey(c, c->transform()->lossyScale()) != b->key) bb->dirty = true;
+            if (b->layer != LayerOf(c) || b->raw != RawShape(c) ||
+                (moved(c->transform()) && ShapeKey(b->raw, c->transform()->lossyScale()) != b->key))
+                bb->dirty = true;
         }
         if (bb->dirty) {
             RebuildBody(im.world, im.emptyShape, r, gravity_);
@@ -435,7 +471,8 @@ void PhysicsModule::SyncTransforms() {
             const Quat invRot = glm::inverse(r->transform()->rotation());
             for (std::size_t i = 0; i < bb->members.size(); ++i) {
                 Collider* c = bb->members[i];
-                if (c->gameObject() == r->gameObject() && c->center == c->binding_->center) continue;
+                if (c->center == c->binding_->center && (c->gameObject() == r->gameObject() || !moved(c->transform())))
+                    continue;
                 const WorldPose p = PoseOf(c);
                 const Vec3 lp = invRot * (p.pos - bodyPos);
                 const Quat lr = invRot * p.rot;
@@ -449,23 +486,31 @@ void PhysicsModule::SyncTransforms() {
             }
         }
         btRigidBody* body = bb->body.get();
-        const float linDamp = 1.f - std::exp(-std::max(0.f, r->drag));
-        const float angDamp = 1.f - std::exp(-std::max(0.f, r->angularDrag));
-        if (body->getLinearDamping() != linDamp || body->getAngularDamping() != angDamp)
-            body->setDamping(linDamp, angDamp);
-        body->setLinearFactor(AxisFactor(r->constraints, kFreezePositionX, kFreezePositionY, kFreezePositionZ));
-        body->setAngularFactor(AxisFactor(r->constraints, kFreezeRotationX, kFreezeRotationY, kFreezeRotationZ));
+        if (bb->builtDrag != r->drag || bb->builtAngularDrag != r->angularDrag) {
+            bb->builtDrag = r->drag;
+            bb->builtAngularDrag = r->angularDrag;
+            const float linDamp = 1.f - std::exp(-std::max(0.f, r->drag));
+            const float angDamp = 1.f - std::exp(-std::max(0.f, r->angularDrag));
+            if (body->getLinearDamping() != linDamp || body->getAngularDamping() != angDamp)
+                body->setDamping(linDamp, angDamp);
+        }
+        if (bb->builtConstraints != r->constraints) {
+            bb->builtConstraints = r->constraints;
+            body->setLinearFactor(AxisFactor(r->constraints, kFreezePositionX, kFreezePositionY, kFreezePositionZ));
+            body->setAngularFactor(AxisFactor(r->constraints, kFreezeRotationX, kFreezeRotationY, kFreezeRotationZ));
+        }
         const btVector3 g = (r->useGravity && !r->isKinematic) ? ToBt(gravity_) : btVector3(0, 0, 0);
         if (body->getGravity() != g) {
             body->setGravity(g);
             body->activate(true);
         }
 
+        if (!moved(r->transform()) && !bb->pendingPos && !bb->pendingRot) continue;
         const Vec3 tp = r->transform()->position();
         const Quat tr = r->transform()->rotation();
-        const bool moved = tp != bb->writtenPos || tr != bb->writtenRot;
+        const bool posed = tp != bb->writtenPos || tr != bb->writtenRot;
         if (r->isKinematic) {
-            if (!moved && !bb->pendingPos && !bb->pendingRot) continue;
+            if (!posed && !bb->pendingPos && !bb->pendingRot) continue;
             Vec3 p = bb->pendingPos ? bb->targetPos : tp;
             Quat q = bb->pendingRot ? bb->targetRot : tr;
             const btTransform pose = ToBt(p, q);
@@ -478,7 +523,7 @@ void PhysicsModule::SyncTransforms() {
                 bb->writtenPos = tp;
                 bb->writtenRot = tr;
             }
-        } else if (moved || bb->pendingPos || bb->pendingRot) {
+        } else if (posed || bb->pendingPos || bb->pendingRot) {
             const Vec3 p = bb->pendingPos ? bb->targetPos : tp;
             const Quat q = bb->pendingRot ? bb->targetRot : tr;
             const btTransform pose = ToBt(p, q);
@@ -502,10 +547,13 @@ void PhysicsModule::SyncTransforms() {
     // Standalone colliders: static ones moved through their transform, triggers that follow a body.
     for (Collider* c : im.colliders) {
         ColliderBinding* b = c->binding_.get();
-        if (!b->object) continue;
-        const WorldPose p = PoseOf(c);
+        if (!b->object || (!fields && !moved(c->transform()))) continue;
         const int layer = LayerOf(c);
-        const Vec4 key = ShapeKey(c, p.scale);
+        const Vec4 raw = RawShape(c);
+        if (!moved(c->transform()) && raw == b->raw && layer == b->layer && c->center == b->center) continue;
+        const WorldPose p = PoseOf(c);
+        b->raw = raw;
+        const Vec4 key = ShapeKey(raw, p.scale);
         if (key != b->key || layer != b->layer) {
             im.world.removeCollisionObject(b->object.get());
             if (key != b->key) {
@@ -527,7 +575,9 @@ void PhysicsModule::SyncTransforms() {
         b->scale = p.scale;
         b->center = p.center;
     }
+    im.syncedClock = Transform::ChangeClock();
 }
+
 
 // ---------------------------------------------------------------- stepping
 
@@ -549,11 +599,12 @@ void PhysicsModule::FixedStep(float dt) {
     }
     im.world.stepSimulation(dt, 0, dt);
 
-    // Poses back to the transforms.
+    // Poses back to the transforms: bodies that moved in the step, and kinematic targets.
     for (Rigidbody* r : im.bodies) {
         BodyBinding* bb = r->binding_.get();
         btRigidBody* body = bb->body.get();
         if (r->isKinematic) {
+            if (!bb->pendingPos && !bb->pendingRot) continue;
             if (bb->pendingPos) r->transform()->setPosition(bb->targetPos);
             if (bb->pendingRot) r->transform()->setRotation(bb->targetRot);
             bb->pendingPos = bb->pendingRot = false;
@@ -561,18 +612,75 @@ void PhysicsModule::FixedStep(float dt) {
             const btTransform& t = body->getWorldTransform();
             r->transform()->setPosition(FromBt(t.getOrigin()));
             r->transform()->setRotation(FromBt(t.getRotation()));
+        } else {
+            continue;
         }
         bb->writtenPos = r->transform()->position();
         bb->writtenRot = r->transform()->rotation();
     }
+    CollectContacts();
+    Flush();
+}
 
-    // Contact pairs of this step.
-    std::map<Impl::PairKey, Impl::Contact> now;
+namespace {
+
+// The world object a collider's shape is part of (its own, or its body's), or null.
+const btCollisionObject* WorldObjectOf(const Collider* c) {
+    const ColliderBinding* b = c ? c->physicsBinding() : nullptr;
+    if (!b) return nullptr;
+    if (b->object) return b->object.get();
+    if (b->member && b->member->physicsBinding()) return b->member->physicsBinding()->body.get();
+    return nullptr;
+}
+
+template <class F>
+void ForEachRecipient(Collider* c, F&& f) {
+    GameObject* own = c->gameObject();
+    auto ok = [](GameObject* g) { return g && !g->destroyPending() && g->activeInHierarchy(); };
+    if (ok(own)) f(own);
+    const ColliderBinding* b = c->physicsBinding();
+    GameObject* body = (b && b->attached) ? b->attached->gameObject() : nullptr;
+    if (body != own && ok(body)) f(body);
+}
+
+// Whether a component on either side may handle the message.
+bool AnyHandler(Collider* a, Collider* b, Component::ContactMessage m) {
+    bool any = false;
+    auto check = [&](GameObject* g) {
+        for (const auto& comp : g->components())
+            if (comp->awoken() && comp->MayHandle(m)) any = true;
+    };
+    ForEachRecipient(a, check);
+    if (!any) ForEachRecipient(b, check);
+    return any;
+}
+
+Component::ContactMessage MessageOf(bool trigger, int phase) {
+    if (trigger)
+        return phase == 0 ? Component::kTriggerEnterMessage
+               : phase == 1 ? Component::kTriggerStayMessage
+                            : Component::kTriggerExitMessage;
+    return phase == 0 ? Component::kCollisionEnterMessage
+           : phase == 1 ? Component::kCollisionStayMessage
+                        : Component::kCollisionExitMessage;
+}
+
+}  // namespace
+
+// Compares this step's touching pairs with the last step's and queues enter, stay and exit for
+// the pairs a handler is listening to. Manifolds between two sleeping (or static) objects are not
+// looked at: their pairs stay as they were, without stay messages. Nothing is allocated here
+// once the pairs and the queue have grown to the scene's size.
+void PhysicsModule::CollectContacts() {
+    Impl& im = *impl_;
+    const std::size_t firstEvent = im.queued;
+    const std::uint64_t step = ++im.step;
     const int manifolds = im.dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* m = im.dispatcher.getManifoldByIndexInternal(i);
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
+        if (!o0->isActive() && !o1->isActive()) continue;
         for (int j = 0; j < m->getNumContacts(); ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
             if (pt.getDistance() > kTouchDistance) continue;
@@ -583,27 +691,32 @@ void PhysicsModule::FixedStep(float dt) {
             const bool swap = c0->binding_->serial > c1->binding_->serial;
             Collider* a = swap ? c1 : c0;
             Collider* b = swap ? c0 : c1;
-            Impl::Contact& ct = now[{a->binding_->serial, b->binding_->serial}];
-            if (!ct.a) {
-                ct.a = a;
-                ct.b = b;
-                ct.trigger = a->isTrigger || b->isTrigger;
-                auto fill = [](Collision& col, Collider* other) {
-                    col.collider = other;
-                    col.gameObject = other->gameObject();
-                    col.transform = other->transform();
-                    col.rigidbody = other->binding_->attached;
-                };
-                fill(ct.forA, b);
-                fill(ct.forB, a);
-                auto vel = [](Collider* c) {
-                    Rigidbody* r = c->binding_->attached;
-                    return (r && r->binding_) ? r->binding_->preStepVelocity : Vec3(0.f);
-                };
-                ct.forA.relativeVelocity = vel(a) - vel(b);
-                ct.forB.relativeVelocity = vel(b) - vel(a);
+            const Impl::PairKey key{a->binding_->serial, b->binding_->serial};
+            auto [it, fresh] = im.pairs.try_emplace(key);
+            Impl::PairRec& rec = it->second;
+            if (fresh) {
+                rec.a = a;
+                rec.b = b;
+                rec.trigger = a->isTrigger || b->isTrigger;
             }
-            if (ct.trigger) continue;
+            if (rec.seenStep != step) {
+                // First contact of the pair in this step.
+                const int phase = fresh || rec.seenStep == 0 ? 0 : 1;
+                rec.seenStep = step;
+                rec.event = -1;
+                if (AnyHandler(a, b, MessageOf(rec.trigger, phase))) {
+                    rec.event = static_cast<int>(im.queued);
+                    Impl::Pending& ev = im.Enqueue(phase, key, rec);
+                    auto vel = [](Collider* c) {
+                        Rigidbody* r = c->binding_->attached;
+                        return (r && r->binding_) ? r->binding_->preStepVelocity : Vec3(0.f);
+                    };
+                    ev.contact.forA.relativeVelocity = vel(a) - vel(b);
+                    ev.contact.forB.relativeVelocity = vel(b) - vel(a);
+                }
+            }
+            if (rec.trigger || rec.event < 0) continue;
+            Impl::Contact& ct = im.queue[static_cast<std::size_t>(rec.event)].contact;
             // normalWorldOnB points from body 1 towards body 0.
             const Vec3 n0 = FromBt(pt.m_normalWorldOnB);
             const Vec3 onA = FromBt(swap ? pt.getPositionWorldOnA() : pt.getPositionWorldOnB());
@@ -615,70 +728,75 @@ void PhysicsModule::FixedStep(float dt) {
             ct.forB.impulse -= nA * pt.getAppliedImpulse();
         }
     }
-    for (auto& [key, rec] : im.pairs)
-        if (!now.count(key) && rec.a && rec.b) im.queue.push_back(Impl::ExitOf(rec));
-    std::map<Impl::PairKey, Impl::PairRec> next;
-    for (auto& [key, ct] : now) {
-        Impl::Pending p;
-        p.phase = im.pairs.count(key) ? 1 : 0;
-        next[key] = {ct.a, ct.b, ct.trigger};
-        p.contact = std::move(ct);
-        im.queue.push_back(std::move(p));
+    // Pairs not touching in this step end, unless both sides sleep (then they still touch).
+    for (auto it = im.pairs.begin(); it != im.pairs.end();) {
+        Impl::PairRec& rec = it->second;
+        if (rec.seenStep == step) {
+            ++it;
+            continue;
+        }
+        const btCollisionObject* oa = WorldObjectOf(rec.a.Get());
+        const btCollisionObject* ob = WorldObjectOf(rec.b.Get());
+        if (oa && ob && !oa->isActive() && !ob->isActive()) {
+            ++it;
+            continue;
+        }
+        if (rec.a && rec.b && AnyHandler(rec.a.Get(), rec.b.Get(), MessageOf(rec.trigger, 2)))
+            im.Enqueue(2, it->first, rec);
+        it = im.pairs.erase(it);
     }
-    im.pairs = std::move(next);
-    Flush();
+    // Exits first, then the rest, each in the order of the pairs' colliders.
+    std::sort(im.queue.begin() + static_cast<std::ptrdiff_t>(firstEvent),
+              im.queue.begin() + static_cast<std::ptrdiff_t>(im.queued),
+              [](const Impl::Pending& x, const Impl::Pending& y) {
+                  if ((x.phase == 2) != (y.phase == 2)) return x.phase == 2;
+                  return x.key < y.key;
+              });
 }
-
-namespace {
-
-// The objects told about a collider's contacts: its own and its body's, while active.
-std::vector<GameObject*> Recipients(Collider* c) {
-    std::vector<GameObject*> out;
-    auto add = [&](GameObject* g) {
-        if (g && !g->destroyPending() && g->activeInHierarchy() &&
-            std::find(out.begin(), out.end(), g) == out.end())
-            out.push_back(g);
-    };
-    add(c->gameObject());
-    if (c->physicsBinding() && c->physicsBinding()->attached) add(c->physicsBinding()->attached->gameObject());
-    return out;
-}
-
-}  // namespace
 
 void PhysicsModule::Flush() {
     Impl& im = *impl_;
     if (im.flushing) return;
     im.flushing = true;
-    for (std::size_t i = 0; i < im.queue.size(); ++i) {
-        const Impl::Pending ev = im.queue[i];  // copy: handlers may queue more
+    for (std::size_t i = 0; i < im.queued; ++i) {
+        const Impl::Pending& ev = im.queue[i];  // stays in place while handlers queue more
+        const Component::ContactMessage message = MessageOf(ev.contact.trigger, ev.phase);
         for (int side = 0; side < 2; ++side) {
             Collider* self = side == 0 ? ev.contact.a.Get() : ev.contact.b.Get();
             Collider* other = side == 0 ? ev.contact.b.Get() : ev.contact.a.Get();
             if (!self || !other) continue;
             const Collision& col = side == 0 ? ev.contact.forA : ev.contact.forB;
-            for (GameObject* g : Recipients(self)) {
-                std::vector<std::pair<Component*, AliveToken>> comps;
-                for (Component* comp : g->GetComponents<Component>()) comps.emplace_back(comp, comp->AliveFlag());
-                for (auto& [comp, alive] : comps) {
-                    if (!*alive || !comp->awoken() || !ev.contact.a || !ev.contact.b) continue;
-                    if (ev.contact.trigger) {
-                        if (ev.phase == 0) Guarded("OnTriggerEnter", comp, [&] { comp->OnTriggerEnter(*other); });
-                        if (ev.phase == 1) Guarded("OnTriggerStay", comp, [&] { comp->OnTriggerStay(*other); });
-                        if (ev.phase == 2) Guarded("OnTriggerExit", comp, [&] { comp->OnTriggerExit(*other); });
-                    } else {
-                        if (ev.phase == 0) Guarded("OnCollisionEnter", comp, [&] { comp->OnCollisionEnter(col); });
-                        if (ev.phase == 1) Guarded("OnCollisionStay", comp, [&] { comp->OnCollisionStay(col); });
-                        if (ev.phase == 2) Guarded("OnCollisionExit", comp, [&] { comp->OnCollisionExit(col); });
+            ForEachRecipient(self, [&](GameObject* g) {
+                // By index: a handler may add components.
+                for (std::size_t k = 0; k < g->components().size(); ++k) {
+                    Component* comp = g->components()[k].get();
+                    if (!comp->awoken() || !comp->MayHandle(message) || !ev.contact.a || !ev.contact.b) continue;
+                    switch (message) {
+                        case Component::kTriggerEnterMessage:
+                            Guarded("OnTriggerEnter", comp, [&] { comp->OnTriggerEnter(*other); });
+                            break;
+                        case Component::kTriggerStayMessage:
+                            Guarded("OnTriggerStay", comp, [&] { comp->OnTriggerStay(*other); });
+                            break;
+                        case Component::kTriggerExitMessage:
+                            Guarded("OnTriggerExit", comp, [&] { comp->OnTriggerExit(*other); });
+                            break;
+                        case Component::kCollisionEnterMessage:
+                            Guarded("OnCollisionEnter", comp, [&] { comp->OnCollisionEnter(col); });
+                            break;
+                        case Component::kCollisionStayMessage:
+                            Guarded("OnCollisionStay", comp, [&] { comp->OnCollisionStay(col); });
+                            break;
+                        case Component::kCollisionExitMessage:
+                            Guarded("OnCollisionExit", comp, [&] { comp->OnCollisionExit(col); });
+                            break;
                     }
                 }
-            }
+            });
         }
     }
-    im.queue.clear();
+    im.queued = 0;
     im.flushing = false;
 }
-
-
 
 }  // namespace eng

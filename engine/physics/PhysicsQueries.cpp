@@ -53,6 +53,34 @@ bool ValidRay(const Vec3& origin, const Vec3& direction, float maxDistance) {
            !std::isnan(maxDistance);
 }
 
+// The nearest accepted hit only: Bullet shortens the ray to each closer hit it reports.
+struct ClosestRay : btCollisionWorld::RayResultCallback {
+    LayerMask mask;
+    bool hitTriggers;
+    btVector3 from, to;
+    bool any = false;
+    RaycastHit best;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return ObjectMayPass(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, hitTriggers);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        if (any && r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        Collider* c = ColliderAt(r.m_collisionObject, child);
+        if (!Accepts(c, mask, hitTriggers)) return m_closestHitFraction;
+        m_collisionObject = r.m_collisionObject;
+        m_closestHitFraction = r.m_hitFraction;
+        const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                               : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        any = true;
+        best.point = FromBt(from.lerp(to, r.m_hitFraction));
+        best.normal = glm::normalize(FromBt(n));
+        best.distance = (to - from).length() * r.m_hitFraction;
+        best.collider = c;
+        return r.m_hitFraction;
+    }
+};
+
 void SortHits(std::vector<RaycastHit>& hits) {
     std::stable_sort(hits.begin(), hits.end(),
                      [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
@@ -111,7 +139,7 @@ struct SweepCollector : btCollisionWorld::ConvexResultCallback {
 std::vector<RaycastHit> PhysicsModule::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
                                                   LayerMask mask, QueryTriggerInteraction q) {
     if (!ValidRay(origin, direction, maxDistance)) return {};
-    SyncTransforms();
+    SyncMoved();
     RayCollector cb;
     cb.mask = mask;
     cb.hitTriggers = HitTriggers(*this, q);
@@ -124,27 +152,50 @@ std::vector<RaycastHit> PhysicsModule::RaycastAll(const Vec3& origin, const Vec3
 
 bool PhysicsModule::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit* hit, float maxDistance,
                             LayerMask mask, QueryTriggerInteraction q) {
-    std::vector<RaycastHit> hits = RaycastAll(origin, direction, maxDistance, mask, q);
-    if (hits.empty()) return false;
-    if (hit) *hit = hits.front();
+    if (!ValidRay(origin, direction, maxDistance)) return false;
+    SyncMoved();
+    ClosestRay cb;
+    cb.mask = mask;
+    cb.hitTriggers = HitTriggers(*this, q);
+    cb.from = ToBt(origin);
+    cb.to = ToBt(origin + glm::normalize(direction) * std::min(maxDistance, kFarDistance));
+    impl_->world.rayTest(cb.from, cb.to, cb);
+    if (!cb.any) return false;
+    if (hit) *hit = cb.best;
     return true;
 }
+
+namespace {
+// The nearest hit of a shape swept along a direction.
+bool Sweep(btDiscreteDynamicsWorld& world, const btConvexShape& shape, const Vec3& from, const Quat& orientation,
+           const Vec3& direction, float maxDistance, LayerMask mask, bool hitTriggers, RaycastHit* hit) {
+    SweepCollector cb;
+    cb.mask = mask;
+    cb.hitTriggers = hitTriggers;
+    cb.from = ToBt(from);
+    cb.to = ToBt(from + glm::normalize(direction) * std::min(maxDistance, kFarDistance));
+    const btQuaternion rot = ToBt(glm::normalize(orientation));
+    world.convexSweepTest(&shape, btTransform(rot, cb.from), btTransform(rot, cb.to), cb);
+    if (!cb.any) return false;
+    if (hit) *hit = cb.best;
+    return true;
+}
+}  // namespace
 
 bool PhysicsModule::BoxCast(const Vec3& center, const Vec3& halfExtents, const Vec3& direction, RaycastHit* hit,
                             const Quat& orientation, float maxDistance, LayerMask mask, QueryTriggerInteraction q) {
     if (!ValidRay(center, direction, maxDistance) || !Finite(halfExtents)) return false;
-    SyncTransforms();
+    SyncMoved();
     btBoxShape box(ToBt(glm::max(glm::abs(halfExtents), Vec3(1e-3f))));
-    SweepCollector cb;
-    cb.mask = mask;
-    cb.hitTriggers = HitTriggers(*this, q);
-    cb.from = ToBt(center);
-    cb.to = ToBt(center + glm::normalize(direction) * std::min(maxDistance, kFarDistance));
-    const btQuaternion rot = ToBt(glm::normalize(orientation));
-    impl_->world.convexSweepTest(&box, btTransform(rot, cb.from), btTransform(rot, cb.to), cb);
-    if (!cb.any) return false;
-    if (hit) *hit = cb.best;
-    return true;
+    return Sweep(impl_->world, box, center, orientation, direction, maxDistance, mask, HitTriggers(*this, q), hit);
+}
+
+bool PhysicsModule::SphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit* hit,
+                               float maxDistance, LayerMask mask, QueryTriggerInteraction q) {
+    if (!ValidRay(origin, direction, maxDistance) || !std::isfinite(radius) || radius < 0) return false;
+    SyncMoved();
+    btSphereShape sphere(std::max(radius, 1e-3f));
+    return Sweep(impl_->world, sphere, origin, kIdentityQuat, direction, maxDistance, mask, HitTriggers(*this, q), hit);
 }
 
 namespace {
@@ -169,7 +220,7 @@ std::vector<Collider*> PhysicsModule::OverlapBox(const Vec3& center, const Vec3&
                                                  const Quat& orientation, LayerMask mask,
                                                  QueryTriggerInteraction q) {
     if (!Finite(center) || !Finite(halfExtents)) return {};
-    SyncTransforms();
+    SyncMoved();
     btBoxShape box(ToBt(glm::max(glm::abs(halfExtents), Vec3(1e-3f))));
     return Overlap(impl_->world, box, center, orientation, mask, HitTriggers(*this, q));
 }
@@ -177,7 +228,7 @@ std::vector<Collider*> PhysicsModule::OverlapBox(const Vec3& center, const Vec3&
 std::vector<Collider*> PhysicsModule::OverlapSphere(const Vec3& center, float radius, LayerMask mask,
                                                     QueryTriggerInteraction q) {
     if (!Finite(center) || !std::isfinite(radius) || radius < 0) return {};
-    SyncTransforms();
+    SyncMoved();
     btSphereShape sphere(std::max(radius, 1e-3f));
     return Overlap(impl_->world, sphere, center, kIdentityQuat, mask, HitTriggers(*this, q));
 }
@@ -199,6 +250,11 @@ bool Physics::BoxCast(const Vec3& center, const Vec3& halfExtents, const Vec3& d
                       const Quat& orientation, float maxDistance, LayerMask mask, QueryTriggerInteraction q) {
     PhysicsModule* m = CurrentModule();
     return m && m->BoxCast(center, halfExtents, direction, hit, orientation, maxDistance, mask, q);
+}
+bool Physics::SphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit* hit, float maxDistance,
+                         LayerMask mask, QueryTriggerInteraction q) {
+    PhysicsModule* m = CurrentModule();
+    return m && m->SphereCast(origin, radius, direction, hit, maxDistance, mask, q);
 }
 std::vector<Collider*> Physics::OverlapBox(const Vec3& center, const Vec3& halfExtents, const Quat& orientation,
                                            LayerMask mask, QueryTriggerInteraction q) {

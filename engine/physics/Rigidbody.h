@@ -4,7 +4,7 @@
 // kinematic one follows its transform (or MovePosition/MoveRotation) and pushes dynamic bodies.
 // Moving a dynamic body's transform directly teleports it at the next step or query.
 //   OnEnable   joins the physics world; OnDisable leaves it (its colliders become static).
-// Fields are plain and picked up at the next step or query.
+// Fields are plain and picked up at the next step (or Physics::SyncTransforms).
 #include <cstdint>
 #include <memory>
 

@@ -2,6 +2,7 @@
 // What one frame draws, after culling: the seam between the scene and a renderer. The render
 // system builds it from the scene's components; a renderer (OpenGL in the window and for
 // screenshots, nothing at all headless) draws it.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -33,6 +34,12 @@ struct DrawItem {
     bool unlit = false;
     int highlight = -1;  // index into RenderView::highlights, or -1
     std::uint64_t objectId = 0;
+    // The point lights that reach it, as indices into RenderView::lights, nearest first; -1 ends
+    // the list. Suns light everything. kViewLights: the view's first kMaxObjectLights point
+    // lights (items made by hand).
+    static constexpr int kMaxObjectLights = 4;
+    static constexpr std::int8_t kViewLights = -2;
+    std::array<std::int8_t, kMaxObjectLights> lights{kViewLights, -1, -1, -1};
 };
 
 struct HighlightStyle {

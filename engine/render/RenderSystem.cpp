@@ -209,8 +209,10 @@ void RenderSystem::BuildView(const Camera& cam, RenderView& view) {
         const Mesh& mesh = r->mesh();
         if (mesh.empty()) continue;
         const Mat4 world = go->transform()->localToWorldMatrix();
-        if (!visible(go->layer(), mesh.LocalBounds().Transformed(world))) continue;
+        const Bounds bounds = mesh.LocalBounds().Transformed(world);
+        if (!visible(go->layer(), bounds)) continue;
         ++stats_.drawn;
+        const auto lit = LightsReaching(view.lights, bounds);
         const Material& mat = *r->sharedMaterial();
         const Vec4 color = r->effectiveColor();
         const int hl = highlightOf(go);
@@ -225,6 +227,7 @@ void RenderSystem::BuildView(const Camera& cam, RenderView& view) {
             d.unlit = mat.unlit;
             d.highlight = hl;
             d.objectId = go->id();
+            d.lights = lit;
         }
     }
 
@@ -271,6 +274,24 @@ void RenderSystem::BuildView(const Camera& cam, RenderView& view) {
         ti.alignment = t->alignment;
     }
     stats_.items += static_cast<int>(view.items.size());
+}
+
+std::array<std::int8_t, DrawItem::kMaxObjectLights> LightsReaching(const std::vector<LightItem>& lights,
+                                                                 const Bounds& bounds) {
+    std::array<std::pair<float, int>, 16> near{};
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < lights.size() && n < near.size(); ++i) {
+        const LightItem& l = lights[i];
+        if (l.type != LightType::Point) continue;
+        const float d = bounds.DistanceTo(l.position);
+        if (d >= l.range) continue;
+        near[n++] = {d, static_cast<int>(i)};
+    }
+    std::sort(near.begin(), near.begin() + static_cast<std::ptrdiff_t>(n));
+    std::array<std::int8_t, DrawItem::kMaxObjectLights> out;
+    out.fill(-1);
+    for (std::size_t k = 0; k < n && k < out.size(); ++k) out[k] = static_cast<std::int8_t>(near[k].second);
+    return out;
 }
 
 void RenderSystem::Register(Camera* c) { AddUnique(cameras_, c); }

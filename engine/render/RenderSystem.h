@@ -4,6 +4,8 @@
 // after LateUpdate, culls, and builds the frame's draw lists. It draws nothing itself: a
 // renderer set by the window (or by the off-screen capture) draws what BuildFrame returns.
 // Headless there is no renderer and Render() only builds the lists.
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,11 @@ struct FrameStats {
     int culledByMask = 0;      // on a layer the camera does not draw
     int items = 0;             // primitives handed to the renderer
 };
+
+// The point lights of a view that reach an object's bounds (come within their range), nearest
+// first, at most four. Suns light everything and are not listed.
+std::array<std::int8_t, DrawItem::kMaxObjectLights> LightsReaching(const std::vector<LightItem>& lights,
+                                                                 const Bounds& bounds);
 
 class RenderSystem : public Module {
 public:

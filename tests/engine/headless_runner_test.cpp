@@ -202,4 +202,31 @@ TEST(HeadlessRunner, TheSnapshotWritesBytesThatAreNotUtf8AsReplacementCharacters
     EXPECT_NE(text.find("\"StoreName\": \"Jo\xEF\xBF\xBD\""), std::string::npos) << text.substr(0, 400);
 }
 
+// The same script twice, each in a fresh data folder, piles the boxes the same way: the truck's
+// real-time stop runs on the stepped clock, as everything else headless does.
+TEST(HeadlessRunner, TheSameScriptTwiceLeavesTheBoxesInTheSamePlaces) {
+    testsupport::TempDir work;
+    const auto script = work.path() / "three_boxes.script";
+    std::ofstream(script) << "frames 60\nclick Store\nframes 30\n"
+                             "click Add to Cart in White Basic Tee\nframes 2\nclick Add to Cart in Black Basic Tee\nframes 2\n"
+                             "click Add to Cart in Striped Tee\nframes 2\n"
+                             "click Buy\nframes 30\nwait 70\nwait-real 3\n";
+    std::string snapshots[2];
+    for (int run = 0; run < 2; ++run) {
+        testsupport::TempDir data;
+        const auto dump = work.path() / ("run" + std::to_string(run) + ".json");
+        std::string out;
+        ASSERT_EQ(RunGame("--headless --data-dir " + data.path().string() + " --script " + script.string() +
+                              " --dump-state " + dump.string(),
+                          &out),
+                  0)
+            << out;
+        snapshots[run] = ReadAll(dump);
+    }
+    const auto at = snapshots[0].find("\"deliveries\"");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_NE(snapshots[0].find("\"position\"", at), std::string::npos) << "the boxes are there";
+    EXPECT_EQ(snapshots[0], snapshots[1]);
+}
+
 }  // namespace

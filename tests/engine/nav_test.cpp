@@ -2,10 +2,13 @@
 
 #include <cmath>
 #include <filesystem>
+#include <random>
+#include <fstream>
 #include <string>
 
 #include "engine/Setup.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/PathFollower.h"
@@ -19,10 +22,13 @@ using namespace eng;
 class PathFollowerTest : public ::testing::Test {
 protected:
     PathFollowerTest() : engine_(Options()) { InstallHeadlessModules(engine_); }
-    ~PathFollowerTest() override { std::filesystem::remove_all(dir_); }
+    ~PathFollowerTest() override {
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
     EngineOptions Options() {
         dir_ = std::filesystem::temp_directory_path() /
-               ("garmora_nav_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+               ("garmora_nav_" + std::to_string(std::random_device{}()) + std::to_string(std::random_device{}()));
         EngineOptions o;
         o.dataDir = dir_;
         return o;
@@ -287,3 +293,71 @@ TEST_F(PathFollowerTest, NavigationNeedsAFloor) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- the kept mesh
+
+namespace {
+
+std::string ReadAll(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+void WriteAll(const std::filesystem::path& p, const std::string& s) { std::ofstream(p, std::ios::binary) << s; }
+
+bool LoggedContaining(const std::string& text) {
+    for (const auto& l : Log::Captured())
+        if (l.text.find(text) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace
+
+TEST_F(NavTest, TheBuiltMeshIsKeptAndLoadedWhileItsInputsStay) {
+    const std::string name = nav_->CacheFileName();
+    ASSERT_TRUE(std::filesystem::exists(dir_ / name));
+    EXPECT_FALSE(nav_->loadedFromCache());
+    std::vector<Vec3> built, loaded;
+    ASSERT_TRUE(nav_->CalculatePath({0, 0, -5}, {0, 0, 5}, built));
+    const std::size_t polys = nav_->polygonCount();
+
+    ASSERT_TRUE(nav_->Build());
+    EXPECT_TRUE(nav_->loadedFromCache());
+    EXPECT_EQ(nav_->polygonCount(), polys);
+    ASSERT_TRUE(nav_->CalculatePath({0, 0, -5}, {0, 0, 5}, loaded));
+    EXPECT_EQ(loaded, built);
+
+    // Another layout is another file, and the old one goes.
+    nav_->AddObstacleBox({5, 1, 5}, {1, 2, 1});
+    ASSERT_TRUE(nav_->Build());
+    EXPECT_FALSE(nav_->loadedFromCache());
+    EXPECT_NE(nav_->CacheFileName(), name);
+    EXPECT_TRUE(std::filesystem::exists(dir_ / nav_->CacheFileName()));
+    EXPECT_FALSE(std::filesystem::exists(dir_ / name));
+}
+
+TEST_F(NavTest, ABrokenKeptMeshIsBuiltAgainWithOneLogLine) {
+    const std::filesystem::path file = dir_ / nav_->CacheFileName();
+    const std::string good = ReadAll(file);
+    ASSERT_GT(good.size(), 64u);
+    std::string flipped = good;
+    flipped[good.size() / 2] = static_cast<char>(flipped[good.size() / 2] ^ 0x5a);
+    std::string otherHash = good;
+    otherHash[8] = static_cast<char>(otherHash[8] ^ 1);
+    const std::pair<const char*, std::string> cases[] = {
+        {"empty", ""},
+        {"truncated", good.substr(0, good.size() - 7)},
+        {"a flipped byte", flipped},
+        {"another layout's mesh under this name", otherHash},
+        {"not a mesh", std::string(200, 'x')},
+    };
+    for (const auto& [what, bytes] : cases) {
+        WriteAll(file, bytes);
+        Log::ClearCaptured();
+        ASSERT_TRUE(nav_->Build()) << what;
+        EXPECT_FALSE(nav_->loadedFromCache()) << what;
+        EXPECT_TRUE(LoggedContaining("is unreadable; building it")) << what;
+        EXPECT_EQ(ReadAll(file), good) << what << ": replaced by the mesh built again";
+        std::vector<Vec3> corners;
+        EXPECT_TRUE(nav_->CalculatePath({0, 0, -5}, {0, 0, 5}, corners)) << what;
+    }
+}

@@ -132,8 +132,9 @@ TEST_F(PhysicsTest, QueriesSeeTransformsMovedSinceTheLastStep) {
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast(Vec3{10, 0, 0}, Vec3{0, 0, 1}, &hit));
     EXPECT_NEAR(hit.distance, 4.f, 1e-3f);
-    // So is the collider's centre, scaled with the object.
+    // A changed field, the collider's centre (scaled with the object), from the next step on.
     crate->GetComponent<BoxCollider>()->center = {0, 0, 1};
+    Steps(1);
     ASSERT_TRUE(Physics::Raycast(Vec3{10, 0, 0}, Vec3{0, 0, 1}, &hit));
     EXPECT_NEAR(hit.distance, 6.f, 1e-3f);
 }

@@ -250,20 +250,29 @@ TEST_F(BuiltStoreTest, WallsDoorAndCounterStopABodyPushedIntoThem) {
     }
 }
 
-TEST_F(BuiltStoreTest, CustomersCanWalkFromTheStreetToEveryRackSlotButNotIntoTheClosedStorage) {
+TEST_F(BuiltStoreTest, CustomersCanWalkFromTheStreetToEveryRackSlotAndTheCounterButNotIntoTheClosedStorage) {
     auto* nav = eng::NavMeshModule::Current();
     ASSERT_NE(nav, nullptr);
     ASSERT_TRUE(nav->built());
-    const Vec3 spawn = store_->customerSpawns[0]->position();
     const Vec3 entrance = store_->customerEntrances[0]->position();
     std::vector<Vec3> corners;
     bool complete = false;
-    ASSERT_TRUE(nav->CalculatePath(spawn, entrance, corners, &complete));
-    EXPECT_TRUE(complete);
+    // Every spawn and entrance, every rack slot and the counter are joined: the mesh's cell size
+    // (from the customers' radius) leaves no gap closed.
+    for (auto* from : store_->customerSpawns) {
+        for (auto* to : store_->customerEntrances) {
+            ASSERT_TRUE(nav->CalculatePath(from->position(), to->position(), corners, &complete));
+            EXPECT_TRUE(complete) << from->gameObject()->name() << " to " << to->gameObject()->name();
+        }
+    }
     for (auto* slot : store_->rackSlots) {
         ASSERT_TRUE(nav->CalculatePath(entrance, slot->position(), corners, &complete));
         EXPECT_TRUE(complete) << slot->gameObject()->name();
     }
+    Vec3 atCounter;
+    ASSERT_TRUE(nav->SamplePosition(store_->checkOutCounter->transform()->position(), &atCounter, 2.f));
+    ASSERT_TRUE(nav->CalculatePath(entrance, atCounter, corners, &complete));
+    EXPECT_TRUE(complete) << "the counter";
     nav->CalculatePath(entrance, store_->storageArea->position() - Vec3{0, 1, 0}, corners, &complete);
     EXPECT_FALSE(complete) << "the storage door is closed";
 }
