@@ -7,6 +7,7 @@
 #include <chrono>
 #include <vector>
 
+#include "engine/render/Pictures.h"
 #include "engine/backend/Screenshot.h"
 #include "engine/core/Assets.h"
 #include "engine/physics/Rigidbody.h"
@@ -144,7 +145,7 @@ void BM_StoreRender(benchmark::State& state) {
         }
     }
     engine.GetModule<eng::RenderSystem>()->SetViewportSize(1280, 720);
-    eng::gl::ScreenshotCapture capture((eng::AssetsDir() / "textures").string());
+    eng::gl::ScreenshotCapture capture(eng::PictureFolders());
     if (capture.Render(engine).rgba.empty()) {
         state.SkipWithError(("no off-screen GL: " + capture.error()).c_str());
         return;

@@ -21,15 +21,16 @@ struct OffscreenContext::Egl {
     EGLContext context = EGL_NO_CONTEXT;
 };
 
-bool WritePng(const std::string& path, const Image& image) {
+bool WritePng(const std::string& path, const Image& image, PngPacking packing) {
     if (image.width <= 0 || image.height <= 0 || image.rgba.size() < static_cast<std::size_t>(image.width) * image.height * 4) {
         GM_ERROR("screenshot: no image to write to '", path, "'");
         return false;
     }
     // A screenshot is written while a script waits for it: the fastest compression, and one
-    // row filter instead of trying all five on every row.
-    stbi_write_png_compression_level = 1;
-    stbi_write_force_png_filter = 1;
+    // row filter instead of trying all five on every row. Kept pictures are packed small.
+    const bool fast = packing == PngPacking::Fast;
+    stbi_write_png_compression_level = fast ? 1 : 8;
+    stbi_write_force_png_filter = fast ? 1 : -1;
     // Written through our own file so that every write error (a full disk) is seen, up to the close.
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) {

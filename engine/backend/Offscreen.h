@@ -16,7 +16,9 @@ struct Image {
     const std::uint8_t* At(int x, int y) const { return &rgba[(static_cast<std::size_t>(y) * width + x) * 4]; }
 };
 
-bool WritePng(const std::string& path, const Image& image);
+enum class PngPacking { Fast, Small };
+// Fast for screenshots taken while a script waits; Small for pictures kept in the repository.
+bool WritePng(const std::string& path, const Image& image, PngPacking packing = PngPacking::Fast);
 
 // A framebuffer object with a colour and a depth-stencil buffer, in the current GL context.
 class RenderTarget {

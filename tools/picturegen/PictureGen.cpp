@@ -173,7 +173,7 @@ void AddShadow(eng::gl::Image& img) {
 
 bool WritePicture(const fs::path& file, const eng::gl::Image& img) {
     fs::create_directories(file.parent_path());
-    return eng::gl::WritePng(file.string(), img);
+    return eng::gl::WritePng(file.string(), img, eng::gl::PngPacking::Small);
 }
 
 void RemoveStale(const fs::path& folder, const std::set<fs::path>& written) {
