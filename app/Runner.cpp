@@ -10,8 +10,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/Setup.h"
-#include "foundation/app/ContentCheck.h"
-#include "foundation/app/GameScenes.h"
+#include "scene/ContentCheck.h"
+#include "scene/GameScenes.h"
 
 namespace garmora::app {
 namespace {

@@ -26,7 +26,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/RenderSystem.h"
-#include "foundation/app/GameScenes.h"
+#include "scene/GameScenes.h"
 
 namespace garmora::app {
 namespace {

@@ -10,7 +10,7 @@ namespace {
 
 TEST(Layering, EngineAndGameIncludeNoDisplayHeaders) {
     const std::filesystem::path root = std::filesystem::path(GARMORA_TEST_DATA).parent_path().parent_path();
-    const char* folders[] = {"engine", "foundation", "player_stock", "store_operation", "progression", "services"};
+    const char* folders[] = {"engine", "foundation", "player_stock", "store_operation", "progression", "services", "scene"};
     const char* banned[] = {"<SDL", "\"SDL", "<GL/", "<EGL/", "imgui", "<stb/stb_image"};
     int checked = 0;
     for (const char* folder : folders) {

@@ -11,7 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/persist/DataFolder.h"
 #include "engine/persist/Preferences.h"
-#include "foundation/app/GameScenes.h"
+#include "scene/GameScenes.h"
 #include "foundation/state/GameConstants.h"
 #include "services/analytics/AnalyticsOutbox.h"
 #include "support/TempDir.h"

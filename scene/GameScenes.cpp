@@ -1,6 +1,4 @@
-#include "foundation/app/GameScenes.h"
-
-#include "foundation/app/SnapshotSections.h"
+#include "scene/GameScenes.h"
 
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
@@ -21,6 +19,7 @@
 #include "progression/level/ShopLevelController.h"
 #include "progression/licenses/LicenseManager.h"
 #include "progression/tutorial/TutorialController.h"
+#include "scene/SnapshotSections.h"
 #include "store_operation/day/DayEndManager.h"
 #include "store_operation/tipjar/TipController.h"
 

@@ -1,4 +1,4 @@
-#include "foundation/app/SnapshotSections.h"
+#include "scene/SnapshotSections.h"
 
 #include <cmath>
 #include <nlohmann/json.hpp>

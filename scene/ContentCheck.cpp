@@ -1,4 +1,4 @@
-#include "foundation/app/ContentCheck.h"
+#include "scene/ContentCheck.h"
 
 #include "engine/core/Assets.h"
 #include "foundation/audio/SoundTable.h"
