@@ -2,7 +2,9 @@
 
 #include "engine/core/Assets.h"
 #include "foundation/audio/SoundTable.h"
+#include "player_stock/boxes/BoxLayoutTable.h"
 #include "player_stock/products/ProductCatalogue.h"
+#include "player_stock/products/ProductLooks.h"
 #include "player_stock/store/StoreLayoutTable.h"
 
 namespace garmora {
@@ -13,6 +15,8 @@ std::vector<std::string> ContentErrors(const std::filesystem::path& assetsDir) {
     add(LoadProductCatalogue(assetsDir).errors);
     add(StoreLayoutErrors(assetsDir));
     add(LoadSoundTable(assetsDir).errors);
+    add(BoxLayoutErrors(assetsDir));
+    add(ProductLooksErrors(assetsDir));
     return errors;
 }
 

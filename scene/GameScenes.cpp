@@ -9,6 +9,7 @@
 #include "foundation/startup/ReferenceManager.h"
 #include "foundation/state/PrefsManager.h"
 #include "foundation/ui/CanvasLayer.h"
+#include "player_stock/boxes/BoxesScene.h"
 #include "player_stock/delivery/DeliveryScene.h"
 #include "player_stock/player/PlayerBuilder.h"
 #include "player_stock/products/ProductCatalogue.h"
@@ -70,6 +71,7 @@ void BuildGameplayScene(eng::Engine& e) {
     BuildPlayerAndInteraction(e, *refs);
     BuildStoreCanvas(e, *refs);
     BuildDelivery(e, *refs);
+    BuildBoxes(e, *refs);
 
     auto* game = Make<GameManager>(e, "GameManager");
     game->giftBoxSpawnManager = giftBoxSpawner;

@@ -7,7 +7,8 @@
 #include "engine/script/Snapshot.h"
 #include "foundation/startup/ReferenceManager.h"
 #include "foundation/state/PrefsManager.h"
-#include "player_stock/delivery/DeliveredBox.h"
+#include "player_stock/boxes/Box.h"
+#include "player_stock/boxes/BoxInteractable.h"
 #include "player_stock/delivery/DeliveryController.h"
 #include "player_stock/player/PlayerController.h"
 
@@ -20,6 +21,15 @@ nlohmann::json Point(const eng::Vec3& p) {
     return nlohmann::json::array({cm(p.x), cm(p.y), cm(p.z)});
 }
 
+// A box as the snapshot lists it: the name walk-to takes, what it holds, its count and whether
+// it is open.
+nlohmann::json BoxEntry(const Box& box) {
+    return {{"name", box.gameObject()->name()},
+            {"contents", box.ContentName()},
+            {"items", box.Count()},
+            {"open", box.boxInteractable && box.boxInteractable->isBoxOpen}};
+}
+
 nlohmann::json PlayerSection(eng::Engine&) {
     nlohmann::json out;
     ReferenceManager* refs = ReferenceManager::Instance();
@@ -28,6 +38,8 @@ nlohmann::json PlayerSection(eng::Engine&) {
     out["cash"] = eng::ToCents(PrefsManager::playerCash()) / 100.0;
     out["energy"] = PrefsManager::energy();
     out["carryingBox"] = player && player->isCarryingBox;
+    BoxInteractable* carried = player && player->isCarryingBox ? player->carriedBox : nullptr;
+    out["carriedBox"] = carried && carried->box_ ? BoxEntry(*carried->box_) : nlohmann::json();
     return out;
 }
 
@@ -37,9 +49,12 @@ nlohmann::json DeliveriesSection(eng::Engine& e) {
     DeliveryController* dc = refs ? refs->DeliveryController : nullptr;
     out["queued"] = dc ? dc->queuedOrderedBoughtables.size() : 0;
     nlohmann::json boxes = nlohmann::json::array();
-    for (DeliveredBox* box : e.FindObjectsOfType<DeliveredBox>())
-        boxes.push_back({{"contents", box->ContentName()}, {"items", box->itemCount},
-                         {"position", Point(box->transform()->position())}});
+    for (Box* box : e.FindObjectsOfType<Box>()) {
+        if (box->boxInteractable && box->boxInteractable->isBoxPicked) continue;  // in the hands
+        nlohmann::json entry = BoxEntry(*box);
+        entry["position"] = Point(box->transform()->position());
+        boxes.push_back(entry);
+    }
     out["boxes"] = boxes;
     return out;
 }
