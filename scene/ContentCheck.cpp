@@ -5,6 +5,7 @@
 #include "player_stock/boxes/BoxLayoutTable.h"
 #include "player_stock/products/ProductCatalogue.h"
 #include "player_stock/products/ProductLooks.h"
+#include "player_stock/racks/RackTable.h"
 #include "player_stock/store/StoreLayoutTable.h"
 
 namespace garmora {
@@ -17,6 +18,7 @@ std::vector<std::string> ContentErrors(const std::filesystem::path& assetsDir) {
     add(LoadSoundTable(assetsDir).errors);
     add(BoxLayoutErrors(assetsDir));
     add(ProductLooksErrors(assetsDir));
+    add(RackTableErrors(assetsDir));
     return errors;
 }
 

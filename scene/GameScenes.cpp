@@ -14,6 +14,7 @@
 #include "player_stock/player/PlayerBuilder.h"
 #include "player_stock/products/ProductCatalogue.h"
 #include "player_stock/products/ProductsManager.h"
+#include "player_stock/racks/RacksScene.h"
 #include "player_stock/store/StoreBuilder.h"
 #include "player_stock/store/StoreCanvas.h"
 #include "progression/economy/EconomyManager.h"
@@ -72,6 +73,7 @@ void BuildGameplayScene(eng::Engine& e) {
     BuildStoreCanvas(e, *refs);
     BuildDelivery(e, *refs);
     BuildBoxes(e, *refs);
+    BuildRacks(e, *refs);
 
     auto* game = Make<GameManager>(e, "GameManager");
     game->giftBoxSpawnManager = giftBoxSpawner;

@@ -10,6 +10,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Singleton.h"
+#include "player_stock/furniture/Furniture.h"  // the piece the furniture hint was last shown for
 
 namespace eng {
 class GameObject;
@@ -24,6 +25,8 @@ namespace garmora {
 
 class UICanvas;
 class HintCanvas;
+class Furniture;
+class SetPriceCanvas;
 
 class UICanvases : public eng::SceneSingleton<UICanvases> {
 public:
@@ -41,6 +44,7 @@ public:
     eng::Ref<eng::ui::Selectable> interiorDesignBttn;
     HintCanvas* hintCanvas = nullptr;
     UICanvas* boxSpecsCanvas = nullptr;
+    SetPriceCanvas* setPriceCanvas = nullptr;
 
     bool isRackHintShowing = false;
 
@@ -71,6 +75,12 @@ public:
     // Shrinks the hint away in 0.15 s of game time / of real time.
     void HideHint();
     void HideHintUnscaledTime();
+
+    // 0.1 s (game time) later: the hint for a furniture piece, popped once per piece the
+    // crosshair rests on (again only after it rested on nothing) / shrinks it away.
+    void ShowHintFurniturePick(const std::string& text, Furniture* furniture);
+    void HideHintFurniturePick();
+    eng::Ref<Furniture> previousFurniture;
 
     void ShowBoxSpecsCanvas();
     void HideBoxSpecsCanvas();
