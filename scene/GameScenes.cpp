@@ -21,6 +21,7 @@
 #include "progression/level/ShopLevelController.h"
 #include "progression/licenses/LicenseManager.h"
 #include "progression/tutorial/TutorialController.h"
+#include "scene/GameScriptCommands.h"
 #include "scene/SnapshotSections.h"
 #include "store_operation/day/DayEndManager.h"
 #include "store_operation/tipjar/TipController.h"
@@ -85,6 +86,7 @@ void BuildGameplayScene(eng::Engine& e) {
 void RegisterGameScenes(eng::Engine& engine) {
     engine.RegisterScene(kGameplayScene, BuildGameplayScene);
     AddGameSnapshotSections(engine);
+    AddGameScriptCommands(engine);
 }
 
 const std::string& FirstScene() { return kGameplayScene; }

@@ -9,6 +9,12 @@
 #include "foundation/state/PrefsManager.h"
 #include "player_stock/boxes/Box.h"
 #include "player_stock/boxes/BoxInteractable.h"
+#include "player_stock/furniture/Furniture.h"
+#include "player_stock/furniture/FurnitureManager.h"
+#include "player_stock/products/Product.h"
+#include "player_stock/products/TagboardInteractable.h"
+#include "player_stock/racks/Rack.h"
+#include "player_stock/racks/RacksHolder.h"
 #include "player_stock/delivery/DeliveryController.h"
 #include "player_stock/player/PlayerController.h"
 
@@ -59,6 +65,41 @@ nlohmann::json DeliveriesSection(eng::Engine& e) {
     return out;
 }
 
+const char* CategoryName(ProductType t) {
+    switch (t) {
+        case ProductType::clothes: return "clothes";
+        case ProductType::purseAndPerfume: return "purseAndPerfume";
+        case ProductType::shoes: return "shoes";
+        case ProductType::capsAndGlasses: return "capsAndGlasses";
+        case ProductType::belt: return "belt";
+    }
+    return "clothes";
+}
+
+// Every rack of the placed furniture, piece by piece in placing order, rack by rack.
+nlohmann::json RacksSection(eng::Engine&) {
+    nlohmann::json out = nlohmann::json::array();
+    ReferenceManager* refs = ReferenceManager::Instance();
+    FurnitureManager* furniture = refs ? refs->FurnitureManager : nullptr;
+    if (!furniture) return out;
+    for (const auto& piece : furniture->sessionFurnitureList) {
+        Furniture* f = piece.Get();
+        if (!f || !f->racksHolder) continue;
+        for (Rack* rack : f->racksHolder->racksComponents) {
+            if (!rack) continue;
+            const Product* first = rack->FirstItem();
+            out.push_back({{"name", rack->gameObject()->name()},
+                           {"furniture", f->furnitureName},
+                           {"productType", CategoryName(rack->storableProductType)},
+                           {"product", first ? nlohmann::json(first->productName) : nlohmann::json()},
+                           {"items", rack->storedProducts.size()},
+                           {"capacity", rack->capacity},
+                           {"tag", rack->setPriceInteractable ? rack->setPriceInteractable->TagText() : ""}});
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 void AddGameSnapshotSections(eng::Engine& engine) {
@@ -66,6 +107,7 @@ void AddGameSnapshotSections(eng::Engine& engine) {
     if (!snapshot) return;
     snapshot->AddSection("player", PlayerSection);
     snapshot->AddSection("deliveries", DeliveriesSection);
+    snapshot->AddSection("racks", RacksSection);
 }
 
 }  // namespace garmora

@@ -167,7 +167,7 @@ Furniture* BuildFurniturePiece(eng::Engine& e, const Furniture& t, const Furnitu
             }
         }
         // What the crosshair targets.
-        eng::GameObject* area = Child(*go, "RackArea_" + std::to_string(index), r.areaCenter);
+        eng::GameObject* area = Child(*rackGo, "RackArea_" + std::to_string(index), r.areaCenter);
         area->setLayer(GameLayers::kInteractable);
         auto* areaCollider = area->AddComponent<eng::BoxCollider>();
         areaCollider->size = r.areaSize;

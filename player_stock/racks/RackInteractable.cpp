@@ -1,6 +1,7 @@
 #include "player_stock/racks/RackInteractable.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Graphic.h"

@@ -5,6 +5,7 @@
 
 #include "engine/render/TextMesh.h"
 #include "engine/ui/Selectable.h"
+#include "foundation/state/GameConstants.h"
 #include "foundation/ui/UICanvas.h"
 #include "foundation/ui/UICanvases.h"
 #include "player_stock/interaction/ContinuousButtonHandler.h"
@@ -43,6 +44,12 @@ TEST_F(RackStocking, ANewPlayersBoxOpensByHandFillsTheRailAsksForAPriceAndTakesT
     EXPECT_FALSE(box->boxInteractable->isBoxOpen) << "a new game opens the box by hand";
     ASSERT_TRUE(driver->Click("Open"));
     EXPECT_TRUE(box->boxInteractable->isBoxOpen);
+    driver->Frames(2);
+    for (const auto& item : box->wearableBox->instProducts) {
+        ASSERT_TRUE(item->gameObject()->activeInHierarchy()) << "an open box shows its items";
+        EXPECT_EQ(item->foldedGO->layer(), GameConstants::boxLayerIndex);
+        EXPECT_LT(glm::length(item->transform()->position() - box->transform()->position()), 0.4f);
+    }
 
     Rack* rack = StarterRack();
     AimAtRack(rack);
