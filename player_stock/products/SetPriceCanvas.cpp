@@ -73,7 +73,11 @@ std::string SetPriceCanvas::Dollars(float value) { return "$" + MoneyTwoDecimals
 
 bool SetPriceCanvas::IsOpen() const { return gameObject()->activeSelf() && enabled(); }
 
-void SetPriceCanvas::Start() {
+void SetPriceCanvas::Start() { Bind(); }
+
+void SetPriceCanvas::Bind() {
+    if (bound_) return;
+    bound_ = true;
     if (okButton) okButton->onClick.AddListener([this] { OnOkClicked(); });
     if (priceSlider) priceSlider->onValueChanged.AddListener([this](float v) { OnSliderValueChanged(v); });
 }
@@ -84,6 +88,7 @@ void SetPriceCanvas::GetEnergyConsumptionThresholds() {
 
 void SetPriceCanvas::Init(Product* p, TagboardInteractable* board) {
     if (!p) return;
+    Bind();
     product = p;
     currentTagboard = board;
     userPriceMinLim = 0.1f;
@@ -136,9 +141,9 @@ void SetPriceCanvas::OnSliderValueChanged(float value) {
     if (!isOnceSlider) {
         product->hasSetUserPrice = true;
         isOnceSlider = true;
-    } else {
-        UpdateEnergyText(value);
     }
+    // Every move prices its tier, the first one too: a dearer price is never left free.
+    UpdateEnergyText(value);
     if (std::fabs(value - lastSliderValue) >= sliderSoundPlayThreshold) {
         SliderSound();
         lastSliderValue = value;
@@ -301,6 +306,7 @@ SetPriceCanvas* BuildSetPriceCanvas(eng::Engine& e, ReferenceManager& refs) {
     const HudElementLayout& sl = layout.Of("setPriceSlider");
     canvas->priceSlider = ui::CreateSlider(t, "PriceSlider", sl.size);
     place(canvas->priceSlider->gameObject(), sl);
+    canvas->Bind();
     go->SetActive(false);
     if (refs.UICanvases) refs.UICanvases->setPriceCanvas = canvas;
     return canvas;

@@ -6,7 +6,7 @@
 // stores the price in the licence entry, saves the licence file and re-prices every store rack
 // of the product.
 //
-//   Start   binds the OK button and the slider.
+//   Start    binds the OK button and the slider (the builder already does).
 //   Update   the hold-to-repeat steps of the plus and minus buttons.
 //   disable  the board that opened the panel takes taps and the crosshair again.
 #include <array>
@@ -91,6 +91,8 @@ public:
     void UpdateEnergyText(float value);
     void GetEnergyConsumptionThresholds();
     bool IsOpen() const;
+    // Binds the OK button and the slider (once).
+    void Bind();
 
     static std::string Dollars(float value);
 
@@ -101,6 +103,7 @@ protected:
 
 private:
     void SetPriceShown(float price);
+    bool bound_ = false;
 };
 
 // Builds the panel (layout from assets/ui/stock_panels.json) as a pop-up of the canvas layer.
