@@ -1,9 +1,17 @@
 #include "scene/ContentCheck.h"
 
 #include "engine/core/Assets.h"
+#include "engine/ui/CanvasFile.h"
 #include "foundation/audio/SoundTable.h"
-#include "player_stock/boxes/BoxLayoutTable.h"
+#include "foundation/ui/CanvasLayer.h"
+#include "player_stock/delivery/DeliveryScene.h"
+#include "player_stock/interaction/GameplayHud.h"
+#include "player_stock/player/PlayerBuilder.h"
 #include "player_stock/products/ProductCatalogue.h"
+#include "player_stock/store/StoreCanvas.h"
+#include "player_stock/boxes/BoxLayoutTable.h"
+#include "player_stock/boxes/BoxSpecsCanvas.h"
+#include "player_stock/products/SetPriceCanvas.h"
 #include "player_stock/products/ProductLooks.h"
 #include "player_stock/racks/RackTable.h"
 #include "player_stock/store/StoreLayoutTable.h"
@@ -16,6 +24,23 @@ std::vector<std::string> ContentErrors(const std::filesystem::path& assetsDir) {
     add(LoadProductCatalogue(assetsDir).errors);
     add(StoreLayoutErrors(assetsDir));
     add(LoadSoundTable(assetsDir).errors);
+    // Each canvas file, and the elements its builder binds.
+    auto canvas = [&](std::string_view name, std::vector<std::string> (*bindings)(const eng::ui::CanvasSpec&)) {
+        const eng::ui::CanvasFileLoad file = eng::ui::LoadCanvasFile(assetsDir, name);
+        add(file.errors);
+        if (file.spec) add(bindings(*file.spec));
+    };
+    canvas(kHintCanvasFile, HintCanvasErrors);
+    canvas(kBoxSpecsCanvasFile, BoxSpecsCanvasErrors);
+    canvas(kTopBarFile, TopBarErrors);
+    canvas(kGameplayCanvasFile, GameplayHudErrors);
+    canvas(kFpcCanvasFile, FpcCanvasErrors);
+    canvas(kStoreCanvasFile, StoreCanvasErrors);
+    canvas(kDeliveryCanvasFile, DeliveryCanvasErrors);
+    canvas(kSetPriceCanvasFile, SetPriceCanvasErrors);
+    // The box panel's contents, beyond what the canvas layer binds (its file errors are listed once).
+    if (const auto box = eng::ui::LoadCanvasFile(assetsDir, kBoxSpecsCanvasFile); box.spec)
+        add(BoxSpecsPanelErrors(*box.spec));
     add(BoxLayoutErrors(assetsDir));
     add(ProductLooksErrors(assetsDir));
     add(RackTableErrors(assetsDir));

@@ -2,6 +2,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
 #include "engine/core/Log.h"
 #include "foundation/audio/SoundTable.h"
 #include "foundation/saves/SaveData.h"
@@ -12,6 +13,7 @@
 #include "player_stock/boxes/BoxesScene.h"
 #include "player_stock/delivery/DeliveryScene.h"
 #include "player_stock/player/PlayerBuilder.h"
+#include "player_stock/player/PlayerController.h"
 #include "player_stock/products/ProductCatalogue.h"
 #include "player_stock/products/ProductsManager.h"
 #include "player_stock/racks/RacksScene.h"
@@ -22,6 +24,7 @@
 #include "progression/licenses/LicenseManager.h"
 #include "progression/tutorial/TutorialController.h"
 #include "scene/GameScriptCommands.h"
+#include "scene/GameStatics.h"
 #include "scene/SnapshotSections.h"
 #include "store_operation/day/DayEndManager.h"
 #include "store_operation/tipjar/TipController.h"
@@ -78,13 +81,19 @@ void BuildGameplayScene(eng::Engine& e) {
 
     auto* game = Make<GameManager>(e, "GameManager");
     game->giftBoxSpawnManager = giftBoxSpawner;
+    if (PlayerController* player = refs->PlayerController) {
+        game->player = player->gameObject();
+        game->playerController = player;
+        if (player->playerCam) game->playerCam = player->playerCam->gameObject();
+    }
     refs->GameManager = game;
 }
 
 }  // namespace
 
 void RegisterGameScenes(eng::Engine& engine) {
-    engine.RegisterScene(kGameplayScene, BuildGameplayScene);
+    engine.SetStaticsReset(ResetGameStatics);
+    engine.RegisterScene(kGameplayScene, BuildGameplayScene, /*resetsStatics=*/true);
     AddGameSnapshotSections(engine);
     AddGameScriptCommands(engine);
 }

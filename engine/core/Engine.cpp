@@ -491,8 +491,8 @@ void Engine::DestroyComponentNow(Component* c) {
 
 // ---------------------------------------------------------------- scenes
 
-void Engine::RegisterScene(const std::string& name, std::function<void(Engine&)> build) {
-    scenes_[name] = std::move(build);
+void Engine::RegisterScene(const std::string& name, std::function<void(Engine&)> build, bool resetsStatics) {
+    scenes_[name] = SceneEntry{std::move(build), resetsStatics};
 }
 
 void Engine::LoadScene(const std::string& name) {
@@ -517,6 +517,12 @@ void Engine::SwitchScene(const std::string& name) {
     BuildSceneNow(name);
 }
 
+void Engine::SetStaticsReset(std::function<void(StaticScope)> reset) {
+    staticsReset_ = std::move(reset);
+    ResetRegisteredStatics();
+    if (staticsReset_) staticsReset_(StaticScope::Engine);
+}
+
 void Engine::BuildSceneNow(const std::string& name) {
     auto it = scenes_.find(name);
     if (it == scenes_.end()) {
@@ -524,10 +530,14 @@ void Engine::BuildSceneNow(const std::string& name) {
         return;
     }
     activeScene_ = name;
+    if (it->second.resetsStatics) {
+        ResetRegisteredStatics();
+        if (staticsReset_) staticsReset_(StaticScope::Scene);
+    }
     const std::size_t first = components_.size();
     buildingScene_ = true;
     try {
-        it->second(*this);
+        it->second.build(*this);
     } catch (...) {
         buildingScene_ = false;
         throw;

@@ -20,6 +20,7 @@
 #include "engine/core/Module.h"
 #include "engine/core/Random.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 
 namespace eng {
@@ -117,7 +118,13 @@ public:
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
 
     // ---- scenes
-    void RegisterScene(const std::string& name, std::function<void(Engine&)> build);
+    // A scene that resetsStatics (the gameplay scene) runs the statics reset before it is built.
+    void RegisterScene(const std::string& name, std::function<void(Engine&)> build, bool resetsStatics = false);
+    // The game's reset of its process-wide state: run with StaticScope::Engine when it is set (a
+    // new engine starts from declared values, as a new process does) and with StaticScope::Scene
+    // before each scene that resets statics; the self-registered statics (static events,
+    // singleton caches) are reset first each time.
+    void SetStaticsReset(std::function<void(StaticScope)> reset);
     bool HasScene(const std::string& name) const { return scenes_.count(name) != 0; }
     // Replaces the current scene at the end of this frame (at once when called outside a frame).
     void LoadScene(const std::string& name);
@@ -210,7 +217,12 @@ private:
     std::vector<PendingInvoke> invokes_;
     std::vector<std::unique_ptr<Module>> modules_;
     std::map<std::type_index, Module*> modulesByType_;
-    std::map<std::string, std::function<void(Engine&)>> scenes_;
+    struct SceneEntry {
+        std::function<void(Engine&)> build;
+        bool resetsStatics = false;
+    };
+    std::map<std::string, SceneEntry> scenes_;
+    std::function<void(StaticScope)> staticsReset_;
     std::string activeScene_;
     std::string pendingScene_;
     std::shared_ptr<AsyncSceneLoad> asyncLoad_;

@@ -84,11 +84,13 @@ Quat RotateTowards(const Quat& from, const Quat& to, float maxDegrees) {
 
 long long ToCents(double dollars) { return static_cast<long long>(std::nearbyint(dollars * 100.0)); }
 
-float RoundToCents(float dollars) {
+long long RoundToWholeCents(float dollars) {
     // Work on the decimal value the float shows, so 2.675f (stored as 2.67499..) rounds as 2.675.
     double d = static_cast<double>(dollars) * 100.0;
     double shown = std::round(d * 1e4) / 1e4;  // remove float noise below 1/10000 of a cent
-    return static_cast<float>(std::nearbyint(shown) / 100.0);
+    return static_cast<long long>(std::nearbyint(shown));
 }
+
+float RoundToCents(float dollars) { return static_cast<float>(static_cast<double>(RoundToWholeCents(dollars)) / 100.0); }
 
 }  // namespace eng

@@ -35,8 +35,10 @@ float InverseLerp(float a, float b, float v);
 Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxDelta);
 float Angle(const Quat& a, const Quat& b);
 Quat RotateTowards(const Quat& from, const Quat& to, float maxDegrees);
-// Round-half-to-even to the cent, as money is rounded everywhere.
+// Round-half-to-even to the cent, as money is rounded everywhere, of the decimal value the float
+// shows (2.675f, stored as 2.67499.., rounds as 2.675 to 2.68).
 float RoundToCents(float dollars);
+long long RoundToWholeCents(float dollars);
 // Money as a whole number of cents (round half to even), for exact comparisons.
 long long ToCents(double dollars);
 

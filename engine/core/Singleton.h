@@ -2,6 +2,7 @@
 // Singleton patterns of the scene objects.
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 
 namespace eng {
 
@@ -27,7 +28,7 @@ void ReleaseInstance(T*& instance, T* self) {
 }
 
 // Scene managers: Instance() is the cached instance, else the first active object of type T in
-// the loaded scene; nothing is created.
+// the loaded scene; nothing is created. The cache is cleared whenever statics are reset.
 template <class T>
 class SceneSingleton : public Component {
 public:
@@ -42,6 +43,8 @@ public:
 private:
     static Ref<T>& Cache() {
         static Ref<T> cache;
+        static const int reset = AddSceneStaticReset([] { cache = Ref<T>(); });
+        (void)reset;
         return cache;
     }
 };

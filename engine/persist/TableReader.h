@@ -2,6 +2,7 @@
 // The shared walk of a content table: every error is collected as "file: path: message", with
 // the JSON path of the value at fault, so that a loader can report all of them in one pass.
 // Loaders derive from it and add the typed readers their table needs.
+#include <exception>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -17,6 +18,22 @@ public:
 
     void Error(const std::string& path, const std::string& message) {
         errors_.push_back(file_ + ": " + (path.empty() ? "" : path + ": ") + message);
+    }
+
+    // Parses the document into doc; reports "not valid JSON: ..." or, unless it is an object,
+    // "must be an object" followed by shape (say, ` with "objects"`). False on either error.
+    bool ParseObject(std::string_view text, Json& doc, std::string_view shape = {}) {
+        try {
+            doc = Json::parse(text.begin(), text.end());
+        } catch (const std::exception& e) {
+            Error("", std::string("not valid JSON: ") + e.what());
+            return false;
+        }
+        if (!doc.is_object()) {
+            Error("", "must be an object" + std::string(shape));
+            return false;
+        }
+        return true;
     }
 
     // Reports every key of the object that is not one of the allowed ones.
@@ -36,6 +53,17 @@ public:
             return nullptr;
         }
         return &*it;
+    }
+
+    // A required, non-empty text member; empty (with an error) when it is missing or not one.
+    std::string Text(const Json& object, const std::string& path, std::string_view key) {
+        const Json* v = Member(object, path, key);
+        if (!v) return {};
+        if (!v->is_string() || v->get_ref<const std::string&>().empty()) {
+            Error(Sub(path, key), "must be a non-empty text, not " + v->dump());
+            return {};
+        }
+        return v->get<std::string>();
     }
 
     static std::string Sub(const std::string& path, std::string_view key) {

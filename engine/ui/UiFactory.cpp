@@ -16,7 +16,8 @@ namespace eng::ui {
 
 GameObject* CreateCanvas(Engine& engine, const std::string& name, int sortOrder, const Vec2& reference, float match) {
     GameObject* go = engine.CreateObject(name);
-    go->AddComponent<RectTransform>();
+    // Placed under another canvas, it covers that canvas (a root canvas covers the screen anyway).
+    go->AddComponent<RectTransform>()->Stretch();
     auto* c = go->AddComponent<Canvas>();
     c->sortOrder = sortOrder;
     auto* s = go->AddComponent<CanvasScaler>();

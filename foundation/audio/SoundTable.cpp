@@ -1,7 +1,6 @@
 #include "foundation/audio/SoundTable.h"
 
 #include <fstream>
-#include <initializer_list>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -10,43 +9,18 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "foundation/audio/SoundManager.h"
+#include "engine/persist/TableReader.h"
 #include "engine/persist/TextFile.h"
+#include "foundation/audio/SoundManager.h"
 
 namespace garmora {
 namespace {
 
-using Json = nlohmann::json;
+using eng::json::Json;
 
-struct Reader {
-    std::string file;
-    std::vector<std::string>& errors;
-
-    void Error(const std::string& where, const std::string& what) { errors.push_back(file + ": " + where + ": " + what); }
-
-    // Reports keys of obj outside allowed.
-    void OnlyKeys(const Json& obj, const std::string& where, std::initializer_list<std::string_view> allowed) {
-        for (auto it = obj.begin(); it != obj.end(); ++it) {
-            bool known = false;
-            for (auto a : allowed) known = known || it.key() == a;
-            if (!known) Error(where, "unknown field '" + it.key() + "'");
-        }
-    }
-
-    // A required non-empty text.
-    std::string Text(const Json& obj, const std::string& where, const char* key) {
-        auto it = obj.find(key);
-        if (it == obj.end()) {
-            Error(where, std::string("missing '") + key + "'");
-            return {};
-        }
-        if (!it->is_string() || it->get_ref<const std::string&>().empty()) {
-            Error(where + "." + key, "must be a non-empty text, not " + it->dump());
-            return {};
-        }
-        return it->get<std::string>();
-    }
-};
+using eng::json::TableReader;
+using Reader = TableReader;
+std::string Quoted(std::string_view s) { return TableReader::Quoted(s); }
 
 SoundSourceRecord ReadSource(Reader& r, const Json& j, const std::string& where) {
     SoundSourceRecord s;
@@ -86,7 +60,7 @@ SoundEffectRecord ReadEffect(Reader& r, const SoundTable& t, const Json& j, cons
     e.clip = r.Text(j, where, "clip");
     e.source = r.Text(j, where, "source");
     if (!e.source.empty() && !t.FindSource(e.source))
-        r.Error(where + ".source", "no source named '" + e.source + "' in sources");
+        r.Error(where + ".source", "no source named " + Quoted(e.source) + " in sources");
     if (auto it = j.find("volume"); it != j.end()) {
         const double v = it->is_number() ? it->get<double>() : -1;
         if (!(v >= 0 && v <= 1))
@@ -107,20 +81,11 @@ const SoundSourceRecord* SoundTable::FindSource(std::string_view name) const {
 
 SoundTableLoad ParseSoundTable(std::string_view text, std::string_view fileName) {
     SoundTableLoad out;
-    Reader r{std::string(fileName), out.errors};
+    Reader r(fileName, out.errors);
     Json doc;
-    try {
-        doc = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        out.errors.push_back(r.file + ": not valid JSON: " + e.what());
-        return out;
-    }
-    if (!doc.is_object()) {
-        out.errors.push_back(r.file + ": the table must be a JSON object");
-        return out;
-    }
+    if (!r.ParseObject(text, doc, " with \"sources\", \"music\" and \"effects\"")) return out;
     SoundTable& t = out.table;
-    r.OnlyKeys(doc, "(top)", {"sources", "music", "effects"});
+    r.OnlyKeys(doc, "", {"sources", "music", "effects"});
 
     const auto sources = doc.find("sources");
     if (sources == doc.end() || !sources->is_array() || sources->empty()) {
@@ -132,7 +97,7 @@ SoundTableLoad ParseSoundTable(std::string_view text, std::string_view fileName)
             SoundSourceRecord s = ReadSource(r, (*sources)[i], where);
             if (s.name.empty()) continue;
             if (!seen.insert(s.name).second) {
-                r.Error(where + ".name", "source '" + s.name + "' is listed twice");
+                r.Error(where + ".name", "source " + Quoted(s.name) + " is listed twice");
                 continue;
             }
             t.sources.push_back(std::move(s));
@@ -147,7 +112,7 @@ SoundTableLoad ParseSoundTable(std::string_view text, std::string_view fileName)
         t.musicSource = r.Text(*music, "music", "source");
         t.musicClip = r.Text(*music, "music", "clip");
         if (!t.musicSource.empty() && !t.FindSource(t.musicSource))
-            r.Error("music.source", "no source named '" + t.musicSource + "' in sources");
+            r.Error("music.source", "no source named " + Quoted(t.musicSource) + " in sources");
     }
 
     const auto effects = doc.find("effects");
@@ -159,7 +124,7 @@ SoundTableLoad ParseSoundTable(std::string_view text, std::string_view fileName)
         const std::string name(field.name);
         auto it = effects->find(name);
         if (it == effects->end()) {
-            r.Error("effects", "missing effect '" + name + "'");
+            r.Error("effects", "missing effect " + Quoted(name));
             continue;
         }
         t.effects.push_back(ReadEffect(r, t, *it, name));
@@ -167,7 +132,7 @@ SoundTableLoad ParseSoundTable(std::string_view text, std::string_view fileName)
     for (auto it = effects->begin(); it != effects->end(); ++it) {
         bool known = false;
         for (const auto& field : SoundManager::Effects()) known = known || field.name == it.key();
-        if (!known) r.Error("effects", "unknown effect '" + it.key() + "'");
+        if (!known) r.Error("effects", "unknown effect " + Quoted(it.key()));
     }
     return out;
 }
@@ -187,7 +152,7 @@ void CheckSoundClips(const SoundTable& table, const eng::audio::AudioModule& aud
                      std::vector<std::string>& errors) {
     auto check = [&](const std::string& clip, const std::string& where) {
         if (!clip.empty() && !audio.FindClip(clip))
-            errors.push_back(std::string(fileName) + ": " + where + ": no clip named '" + clip + "' in the sounds folder");
+            TableReader(fileName, errors).Error(where, "no clip named " + Quoted(clip) + " in the sounds folder");
     };
     check(table.musicClip, "music.clip");
     for (const auto& e : table.effects) check(e.clip, "effects." + e.effect + ".clip");

@@ -1,14 +1,14 @@
 #pragma once
 // The remote-configuration object's shared state that the gameplay start-up listens to: the
 // switches mirrored from fetched values and the event raised once fetched values are applied.
-#include "engine/core/Event.h"
+#include "engine/core/Statics.h"
 
 namespace garmora {
 
 class BackendCall {
 public:
     // Raised after fetched remote values were applied; subscribe when enabled, leave when disabled.
-    static inline eng::Event<> onRemoteValuedFetched;
+    static inline eng::StaticEvent<> onRemoteValuedFetched;
     // Remote "SpawnGiftBox": gift boxes allowed.
     static inline bool isSpawnGiftBox = false;
     // Remote "GiftBoxDelay": seconds before the first gift box.

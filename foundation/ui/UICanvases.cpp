@@ -15,6 +15,7 @@
 #include "foundation/ui/HintCanvas.h"
 #include "foundation/ui/UICanvas.h"
 #include "player_stock/interaction/InteractionManager.h"
+#include "player_stock/player/FPCCanvas.h"
 
 namespace garmora {
 
@@ -65,7 +66,7 @@ void UICanvases::SetPersistentCanvases(bool on, bool isStoreCanvas) {
     SetInteractable(settingsBttn, on);
     SetInteractable(interiorDesignBttn, on);
     if (gameplayCanvas) gameplayCanvas->SetActive(on);
-    if (fpcCanvas) fpcCanvas->SetActive(on && !GameConstants::playerAtCounter);
+    if (fpcCanvas) fpcCanvas->gameObject()->SetActive(on && !GameConstants::playerAtCounter);
     if (topBarCanvas && !isStoreCanvas) topBarCanvas->SetActive(on);
 }
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Singleton.h"
 #include "player_stock/furniture/Furniture.h"  // the piece the furniture hint was last shown for
+#include "engine/core/Statics.h"
 
 namespace eng {
 class GameObject;
@@ -26,7 +26,15 @@ namespace garmora {
 class UICanvas;
 class HintCanvas;
 class Furniture;
+class FPCCanvas;
+class SettingsCanvas;
+class StoreUIManager;
 class SetPriceCanvas;
+class LevelUpCanvas;
+class CashierHireCanvas;
+class RewardedCashierHireCanvas;
+class CashierHirePopUpCanvas;
+class DayStartPopUpsCanvas;
 
 class UICanvases : public eng::SceneSingleton<UICanvases> {
 public:
@@ -37,22 +45,30 @@ public:
     // The persistent canvases an opening pop-up may hide: the HUD, the joystick canvas, the top bar.
     eng::GameObject* topBarCanvas = nullptr;
     eng::GameObject* gameplayCanvas = nullptr;
-    eng::GameObject* fpcCanvas = nullptr;
+    FPCCanvas* fpcCanvas = nullptr;  // with its joystick
+    // The pop-ups other Parts reach through the canvas layer; empty until their builders set them.
+    SettingsCanvas* settingsCanvas = nullptr;
+    StoreUIManager* storeUICanvas = nullptr;
+    SetPriceCanvas* setPriceCanvas = nullptr;
+    LevelUpCanvas* levelUpCanvas = nullptr;
+    CashierHireCanvas* cashierHireCanvas = nullptr;
+    RewardedCashierHireCanvas* rewardedCashierHireCanvas = nullptr;
+    CashierHirePopUpCanvas* cashierHirePopUpCanvas = nullptr;
+    DayStartPopUpsCanvas* dayStartPopUpsCanvas = nullptr;
     // The HUD's settings and interior-design buttons (set with the HUD): not usable while a pop-up
     // that hides the in-game interface is open.
     eng::Ref<eng::ui::Selectable> settingsBttn;
     eng::Ref<eng::ui::Selectable> interiorDesignBttn;
     HintCanvas* hintCanvas = nullptr;
     UICanvas* boxSpecsCanvas = nullptr;
-    SetPriceCanvas* setPriceCanvas = nullptr;
 
     bool isRackHintShowing = false;
 
     // SetCanvases tells the scene: before the HUD group goes off (targeting stops and interior
     // design is left at once), and after it is back on (targeting restarts and the objective panel
     // slides back in if an objective was active).
-    static inline eng::Event<> onHudGroupTurningOff;
-    static inline eng::Event<> onHudGroupTurnedOn;
+    static inline eng::StaticEvent<> onHudGroupTurningOff;
+    static inline eng::StaticEvent<> onHudGroupTurnedOn;
 
     // Opens (state true) or closes a pop-up. With isTurnOffPersistentCanvases the persistent
     // canvases are hidden while it is open (the top bar stays with isStoreCanvas) and the HUD's

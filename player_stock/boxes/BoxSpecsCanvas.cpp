@@ -4,11 +4,10 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UiFactory.h"
+#include "engine/ui/CanvasFile.h"
 #include "foundation/ui/UICanvas.h"
 #include "foundation/ui/UICanvases.h"
 #include "player_stock/boxes/Box.h"
-#include "player_stock/boxes/StockPanelsLayout.h"
 #include "player_stock/furniture/Decor.h"
 #include "player_stock/furniture/Furniture.h"
 #include "player_stock/products/Product.h"
@@ -41,31 +40,31 @@ void BoxSpecsCanvas::HideBoxSpecs() {
     if (UICanvases* c = UICanvases::Instance()) c->HideBoxSpecsCanvas();
 }
 
+namespace {
+const eng::ui::BindingTable<BoxSpecsCanvas>& Bindings() {
+    static const eng::ui::BindingTable<BoxSpecsCanvas> table = {
+        eng::ui::Bind("BoxSpecsCanvas.renderImage", &BoxSpecsCanvas::renderImage, "Panel/RenderImage"),
+        eng::ui::Bind("BoxSpecsCanvas.nameText", &BoxSpecsCanvas::nameText, "Panel/NameText"),
+        eng::ui::Bind("BoxSpecsCanvas.countText", &BoxSpecsCanvas::countText, "Panel/CountText")};
+    return table;
+}
+}  // namespace
+
+std::vector<std::string> BoxSpecsPanelErrors(const eng::ui::CanvasSpec& spec) {
+    std::vector<std::string> errors;
+    eng::ui::CheckBindings(spec, Bindings(), errors);
+    return errors;
+}
+
 BoxSpecsCanvas* BuildBoxSpecsCanvas(UICanvases& canvases) {
     UICanvas* wrapper = canvases.boxSpecsCanvas;
-    if (!wrapper || !wrapper->scalingPanel) {
+    if (!wrapper) {
         GM_WARN("box panel: the canvas layer has no box panel");
         return nullptr;
     }
-    HudLayout layout = LoadStockPanelsLayout();
-    namespace ui = eng::ui;
-    eng::Transform* panel = wrapper->scalingPanel->transform();
     auto* specs = wrapper->gameObject()->AddComponent<BoxSpecsCanvas>();
     specs->uiCanvas = wrapper;
-    const HudElementLayout& img = layout.Of("boxSpecsImage");
-    specs->renderImage = ui::CreateImage(panel, "RenderImage", ui::Color{0.85f, 0.78f, 0.62f, 1.f}, img.size);
-    specs->renderImage->GetComponent<ui::RectTransform>()->SetAnchor(img.anchor, img.size, img.position);
-    specs->renderImage->raycastTarget = false;
-    auto text = [&](const char* name, const char* key, int fontSize) {
-        const HudElementLayout& l = layout.Of(key);
-        ui::Text* t = ui::CreateText(panel, name, "", l.size, eng::Vec2{0.f}, fontSize);
-        t->GetComponent<ui::RectTransform>()->SetAnchor(l.anchor, l.size, l.position);
-        t->raycastTarget = false;
-        t->color = ui::Color::White();
-        return t;
-    };
-    specs->nameText = text("NameText", "boxSpecsName", 26);
-    specs->countText = text("CountText", "boxSpecsCount", 24);
+    eng::ui::ApplyBindings(*specs, wrapper->gameObject(), Bindings());
     return specs;
 }
 

@@ -3,9 +3,13 @@
 // closed through the canvas layer while the crosshair is on a box.
 #include "engine/core/Component.h"
 
+#include <string>
+#include <vector>
+
 namespace eng::ui {
 class Image;
 class Text;
+struct CanvasSpec;
 }  // namespace eng::ui
 
 namespace garmora {
@@ -27,8 +31,10 @@ public:
     static std::string CountText(int count) { return "Count: " + std::to_string(count); }
 };
 
-// Fills the canvas layer's box panel with the picture and the two texts (layout from
-// assets/ui/stock_panels.json) and puts the BoxSpecsCanvas on it.
+// Puts the BoxSpecsCanvas on the canvas layer's box panel (assets/ui/box_specs_canvas.json) and
+// binds its picture "Panel/RenderImage" and texts "Panel/NameText" and "Panel/CountText".
 BoxSpecsCanvas* BuildBoxSpecsCanvas(UICanvases& canvases);
+// What the box panel's file must hold for those bindings.
+std::vector<std::string> BoxSpecsPanelErrors(const eng::ui::CanvasSpec& spec);
 
 }  // namespace garmora

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Event.h"
+#include "engine/core/Statics.h"
 #include "foundation/saves/DeliveryData.h"
 #include "player_stock/delivery/OrderedBoughtable.h"
 
@@ -74,7 +74,7 @@ public:
     std::vector<int> boughtableDeliveryCounts;   // parallel to the queue
     std::vector<bool> isFurniture, isStorageFurniture, isDecor;
     // Raised per dropped box while the tutorial runs.
-    static inline eng::Event<> OnUseEnergyTutorialDone;
+    static inline eng::StaticEvent<> OnUseEnergyTutorialDone;
     bool isDeliveryInstant = false;
     float currentEnergyCost = 0;
     float truckMoveTime = 5;

@@ -14,7 +14,9 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
-#include "engine/ui/UiFactory.h"
+#include "engine/ui/CanvasFile.h"
+#include "engine/core/Log.h"
+#include "foundation/ui/GameCanvasFile.h"
 #include "foundation/startup/ReferenceManager.h"
 #include "foundation/ui/UICanvases.h"
 #include "player_stock/delivery/DeliveryController.h"
@@ -27,35 +29,12 @@
 namespace garmora {
 
 namespace ui = eng::ui;
+using ui::Bind;
 
 namespace {
 
-// The default street: drop points in front of the origin and a road past them.
-const eng::Vec3 kDropPoints[] = {{-1.2f, 0.5f, 9.f}, {0.f, 0.5f, 9.f}, {1.2f, 0.5f, 9.f}};
-const std::vector<eng::Vec3> kRoadIn = {{-28.f, 0.f, 13.f}, {-10.f, 0.f, 13.f}, {0.f, 0.f, 13.f}};
-const std::vector<eng::Vec3> kRoadOut = {{0.f, 0.f, 13.f}, {10.f, 0.f, 13.f}, {28.f, 0.f, 13.f}};
-
-std::vector<eng::Transform*> DropPointsOf(eng::Engine& e) {
-    std::vector<eng::GameObject*> found;
-    for (const auto& o : e.objects())
-        if (!o->destroyPending() && o->name().rfind("DeliveryPos", 0) == 0) found.push_back(o.get());
-    std::sort(found.begin(), found.end(), [](auto* a, auto* b) { return a->name() < b->name(); });
-    std::vector<eng::Transform*> out;
-    for (auto* g : found) out.push_back(g->transform());
-    return out;
-}
-
-eng::WaypointPath* PathNamed(eng::Engine& e, const char* name, const std::vector<eng::Vec3>& fallback) {
-    if (eng::GameObject* go = e.Find(name))
-        if (auto* p = go->GetComponent<eng::WaypointPath>()) return p;
-    auto* p = e.CreateObject(name)->AddComponent<eng::WaypointPath>();
-    p->points = fallback;
-    return p;
-}
-
 eng::GameObject* BuildTruck(eng::Engine& e, TruckController*& out) {
     auto* truck = e.CreateObject("DeliveryTruck");
-    truck->transform()->setPosition(kRoadIn.front());
     auto* body = e.CreateObject("Body", truck->transform());
     body->AddComponent<eng::MeshRenderer>(
         eng::Mesh::Composite("Truck", {{eng::PrimitiveShape::Box, {0.f, 1.4f, -0.6f}, eng::kIdentityQuat, {2.2f, 2.2f, 3.6f},
@@ -82,69 +61,70 @@ eng::GameObject* BuildTruck(eng::Engine& e, TruckController*& out) {
     return truck;
 }
 
-ui::Text* LabelOf(ui::Button* b) {
-    eng::Transform* t = b ? b->transform()->Find("Text") : nullptr;
-    return t ? t->gameObject()->GetComponent<ui::Text>() : nullptr;
+const ui::BindingTable<DeliveryController>& PanelBindings() {
+    using D = DeliveryController;
+    static const ui::BindingTable<D> table = {
+        Bind("DeliveryController.DeliveryPanel", &D::DeliveryPanel, "DeliveryPanel"),
+        Bind("DeliveryController.titleText", &D::titleText, "DeliveryPanel/Title"),
+        Bind("DeliveryController.timerFillImage", &D::timerFillImage, "DeliveryPanel/TimerFill"),
+        Bind("DeliveryController.productIcon", &D::productIcon, "DeliveryPanel/ProductIcon"),
+        Bind("DeliveryController.timerText", &D::timerText, "DeliveryPanel/Timer"),
+        Bind("DeliveryController.deliveryQueueCounterPanel", &D::deliveryQueueCounterPanel,
+             "DeliveryPanel/QueueCounter"),
+        Bind("DeliveryController.deliveryQueueCountTxt", &D::deliveryQueueCountTxt, "DeliveryPanel/QueueCounter/Count"),
+        Bind("DeliveryController.BottomBtns", &D::BottomBtns, "DeliveryPanel/BottomBtns"),
+        Bind("DeliveryController.BottomBtnsCanvasGroup", &D::BottomBtnsCanvasGroup, "DeliveryPanel/BottomBtns"),
+        Bind("DeliveryController.currentEnergyCostTxt", &D::currentEnergyCostTxt,
+             "DeliveryPanel/BottomBtns/EnergyButton/Text"),
+        Bind("DeliveryController.useEnergyHand", &D::useEnergyHand, "DeliveryPanel/BottomBtns/UseEnergyHand"),
+        Bind("DeliveryController.InstantDeliveryInd", &D::InstantDeliveryInd, "DeliveryPanel/InstantDeliveryInd"),
+    };
+    return table;
+}
+
+// The two instant-delivery buttons, wired here.
+constexpr const char* kEnergyButton = "DeliveryPanel/BottomBtns/EnergyButton";
+constexpr const char* kAdButton = "DeliveryPanel/BottomBtns/AdButton";
+const ui::BindingTable<eng::GameObject>& PanelButtons() {
+    static const ui::BindingTable<eng::GameObject> table = {
+        {"DeliveryController.DeliverInstantly_OnEnergy", kEnergyButton, ui::NeedOf<ui::Button>(), nullptr},
+        {"DeliveryController.ShowInstantDeliveryAd", kAdButton, ui::NeedOf<ui::Button>(), nullptr},
+    };
+    return table;
 }
 
 void BuildPanel(eng::Engine& e, DeliveryController& dc) {
-    eng::GameObject* canvasGo = ui::CreateCanvas(e, "DeliveryHud", 5);
+    const auto spec = ReadGameCanvas(kDeliveryCanvasFile);
+    if (!spec) return;
+    eng::Transform* parent = nullptr;
     if (UICanvases* layer = UICanvases::Instance(); layer && layer->gameplayCanvas)
-        canvasGo->transform()->SetParent(layer->gameplayCanvas->transform(), false);
-    eng::Transform* root = canvasGo->transform();
-
-    ui::Image* panel = ui::CreateImage(root, "DeliveryPanel", {0.08f, 0.10f, 0.16f, 0.85f}, {300.f, 170.f});
-    panel->GetComponent<ui::RectTransform>()->SetAnchor({0.f, 1.f}, {300.f, 170.f}, {170.f, -150.f});
-    eng::Transform* p = panel->transform();
-    dc.DeliveryPanel = panel->gameObject();
-    dc.titleText = ui::CreateText(p, "Title", "NEXT DELIVERY IN", {280.f, 30.f}, {0.f, 62.f}, 20.f);
-    ui::Image* ring = ui::CreateImage(p, "TimerFill", {0.35f, 0.80f, 0.45f, 1.f}, {70.f, 70.f}, {-95.f, 5.f});
-    ring->type = ui::Image::Type::Filled;
-    ring->fillMethod = ui::Image::FillMethod::Radial360;
-    ring->raycastTarget = false;
-    dc.timerFillImage = ring;
-    dc.productIcon = ui::CreateImage(p, "ProductIcon", ui::Color::White(), {54.f, 54.f}, {-95.f, 5.f});
-    dc.productIcon->raycastTarget = false;
-    dc.timerText = ui::CreateText(p, "Timer", "00:00", {150.f, 44.f}, {40.f, 10.f}, 36.f);
-
-    ui::Image* badge = ui::CreateImage(p, "QueueCounter", {0.90f, 0.30f, 0.25f, 1.f}, {44.f, 30.f}, {130.f, 70.f});
-    dc.deliveryQueueCounterPanel = badge->gameObject();
-    dc.deliveryQueueCountTxt = ui::CreateText(badge->transform(), "Count", "+1", {44.f, 30.f}, {0.f, 0.f}, 18.f);
-
-    ui::RectTransform* btns = ui::CreateRect(p, "BottomBtns", {280.f, 50.f}, {0.f, -55.f});
-    dc.BottomBtns = btns->gameObject();
-    dc.BottomBtnsCanvasGroup = btns->gameObject()->AddComponent<ui::CanvasGroup>();
-    ui::Button* energy = ui::CreateButton(btns->transform(), "EnergyButton", "2", {130.f, 44.f}, {-70.f, 0.f});
-    energy->GetComponent<ui::Image>()->sprite = "energy_button";
-    dc.currentEnergyCostTxt = LabelOf(energy);
-    ui::Button* ad = ui::CreateButton(btns->transform(), "AdButton", "", {130.f, 44.f}, {70.f, 0.f});
-    ad->GetComponent<ui::Image>()->sprite = "rewarded_ad_button";
-    dc.useEnergyHand = ui::CreateImage(btns->transform(), "UseEnergyHand", ui::Color::White(), {40.f, 40.f}, {-70.f, -40.f})
-                           ->gameObject();
-    dc.useEnergyHand->GetComponent<ui::Image>()->sprite = "pointing_hand";
-    dc.useEnergyHand->GetComponent<ui::Image>()->raycastTarget = false;
-    dc.useEnergyHand->SetActive(false);
-
-    ui::Image* ind = ui::CreateImage(p, "InstantDeliveryInd", ui::Color::White(), {260.f, 44.f}, {0.f, -55.f});
-    ind->sprite = "instant_delivery";
-    ind->raycastTarget = false;
-    dc.InstantDeliveryInd = ind->gameObject();
-    dc.InstantDeliveryInd->SetActive(false);
+        parent = layer->gameplayCanvas->transform();
+    const ui::BuiltCanvas built = ui::BuildCanvas(e, *spec, parent);
+    ui::ApplyBindings(dc, built.root(), PanelBindings());
 
     eng::Ref<DeliveryController> ref(&dc);
-    energy->onClick.AddListener([ref] {
-        if (DeliveryController* d = ref.Get()) d->DeliverInstantly_OnEnergy();
-    });
-    ad->onClick.AddListener([ref] {
-        if (DeliveryController* d = ref.Get()) d->ShowInstantDeliveryAd();
-    });
-    panel->gameObject()->SetActive(false);
+    if (auto* energy = built.Get<ui::Button>(kEnergyButton))
+        energy->onClick.AddListener([ref] {
+            if (DeliveryController* d = ref.Get()) d->DeliverInstantly_OnEnergy();
+        });
+    if (auto* ad = built.Get<ui::Button>(kAdButton))
+        ad->onClick.AddListener([ref] {
+            if (DeliveryController* d = ref.Get()) d->ShowInstantDeliveryAd();
+        });
 }
 
 }  // namespace
 
+std::vector<std::string> DeliveryCanvasErrors(const ui::CanvasSpec& spec) {
+    std::vector<std::string> errors;
+    ui::CheckBindings(spec, PanelBindings(), errors);
+    ui::CheckBindings(spec, PanelButtons(), errors);
+    return errors;
+}
+
 void BuildDelivery(eng::Engine& e, ReferenceManager& refs) {
     StoreLayout* store = StoreLayout::Find();
+    if (!store) GM_ERROR("delivery: no store layout in the scene; no drop points and no truck road");
     auto* saver = e.CreateObject("DeliveryManager")->AddComponent<DeliveryManager>();
     auto* controller = e.CreateObject("DeliveryController")->AddComponent<DeliveryController>();
     auto* purchases = e.CreateObject("PurchaseManager")->AddComponent<PurchaseManager>();
@@ -153,26 +133,18 @@ void BuildDelivery(eng::Engine& e, ReferenceManager& refs) {
     controller->purchaseManager = purchases;
     purchases->deliveryController = controller;
     purchases->deliveryManager = saver;
+    purchases->surfaceLayer = eng::LayerMask::Of(GameLayers::kGround);
 
-    if (store) purchases->surfaceLayer = eng::LayerMask::Of(GameLayers::kGround);
-    controller->deliveryPositions = store && !store->deliveryPositions.empty() ? store->deliveryPositions : DropPointsOf(e);
-    if (controller->deliveryPositions.empty()) {
-        auto* holder = e.CreateObject("DeliveryPoints");
-        int i = 0;
-        for (const eng::Vec3& at : kDropPoints) {
-            auto* point = e.CreateObject("DeliveryPos" + std::to_string(++i), holder->transform());
-            point->transform()->setPosition(at);
-            controller->deliveryPositions.push_back(point->transform());
-        }
-    }
-
+    // The drop points and the truck's road are the layout's (the content check requires them).
     TruckController* truck = nullptr;
     BuildTruck(e, truck);
     truck->deliveryController = controller;
-    truck->pathToStore = store && store->pathToStore ? store->pathToStore : PathNamed(e, "TruckPathToStore", kRoadIn);
-    truck->pathFromStore =
-        store && store->pathFromStore ? store->pathFromStore : PathNamed(e, "TruckPathFromStore", kRoadOut);
-    if (!truck->pathToStore->WorldPoints().empty())
+    if (store) {
+        controller->deliveryPositions = store->deliveryPositions;
+        truck->pathToStore = store->pathToStore;
+        truck->pathFromStore = store->pathFromStore;
+    }
+    if (truck->pathToStore && !truck->pathToStore->WorldPoints().empty())
         truck->transform()->setPosition(truck->pathToStore->WorldPoints().front());
     controller->TruckController = truck;
 

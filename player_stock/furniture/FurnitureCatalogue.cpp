@@ -86,16 +86,7 @@ private:
 };
 
 bool ParseDocument(std::string_view text, Reader& r, Json& doc) {
-    doc = Json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
-        r.Error("", "not valid JSON");
-        return false;
-    }
-    if (!doc.is_object()) {
-        r.Error("", "must be an object");
-        return false;
-    }
-    return true;
+    return r.ParseObject(text, doc);
 }
 
 void ReadFurnitureList(Reader& r, const Json& doc, std::string_view key, std::vector<FurnitureRecord>& out) {

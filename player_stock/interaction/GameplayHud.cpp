@@ -6,7 +6,9 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
-#include "engine/ui/UiFactory.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasFile.h"
+#include "foundation/ui/GameCanvasFile.h"
 #include "foundation/startup/ReferenceManager.h"
 #include "foundation/state/GameConstants.h"
 #include "foundation/ui/UICanvas.h"
@@ -14,108 +16,89 @@
 #include "player_stock/interaction/ContinuousButtonHandler.h"
 #include "player_stock/store/GameLayers.h"
 #include "player_stock/interaction/GameplayCanvas.h"
-#include "player_stock/interaction/HudLayout.h"
 #include "player_stock/interaction/InteractionManager.h"
 #include "player_stock/player/PlayerController.h"
 
 namespace garmora {
 
 namespace ui = eng::ui;
+using ui::Bind;
 
 namespace {
 
-const ui::Color kButton{0.12f, 0.14f, 0.18f, 0.72f};
-const ui::Color kAction{0.16f, 0.48f, 0.86f, 0.85f};
-const ui::Color kHighlighter{1.f, 0.85f, 0.2f, 0.55f};
-const ui::Color kRed{0.9f, 0.15f, 0.15f, 0.8f};
-
-void Place(ui::RectTransform* rt, const HudElementLayout& l) {
-    if (rt) rt->SetAnchor(l.anchor, l.size, l.position);
+const ui::BindingTable<GameplayCanvas>& HudBindings() {
+    using G = GameplayCanvas;
+    static const ui::BindingTable<G> table = {
+        Bind("GameplayCanvas.crosshair", &G::crosshair, "crosshair"),
+        Bind("GameplayCanvas.crosshairFillImage", &G::crosshairFillImage, "crosshairFill"),
+        Bind("GameplayCanvas.interactionBttnsParent", &G::interactionBttnsParent, "InteractionButtons"),
+        Bind("GameplayCanvas.actionBttnHighlighter", &G::actionBttnHighlighter, "InteractionButtons/actionBttnHighlighter"),
+        Bind("GameplayCanvas.actionBttn", &G::actionBttn, "InteractionButtons/actionBttn"),
+        Bind("GameplayCanvas.throwBttnRedGO", &G::throwBttnRedGO, "InteractionButtons/throwBttnRed"),
+        Bind("GameplayCanvas.throwBttn", &G::throwBttn, "InteractionButtons/throwBttn"),
+        Bind("GameplayCanvas.placeBoxBttn", &G::placeBoxBttn, "InteractionButtons/placeBoxBttn"),
+        Bind("GameplayCanvas.openBoxBttn", &G::openBoxBttn, "InteractionButtons/openBoxBttn"),
+        Bind("GameplayCanvas.closeBoxBttn", &G::closeBoxBttn, "InteractionButtons/closeBoxBttn"),
+        Bind("GameplayCanvas.placeFurnitureBttn", &G::placeFurnitureBttn, "InteractionButtons/placeFurnitureBttn"),
+        Bind("GameplayCanvas.rotateLeftBttn", &G::rotateLeftBttn, "InteractionButtons/rotateLeftBttn"),
+        Bind("GameplayCanvas.rotateRightBttn", &G::rotateRightBttn, "InteractionButtons/rotateRightBttn"),
+        Bind("GameplayCanvas.leaveCashCounterBttn", &G::leaveCashCounterBttn,
+             "InteractionButtons/leaveCashCounterBttn"),
+        Bind("GameplayCanvas.storeBttn", &G::storeBttn, "storeBttn"),
+        Bind("GameplayCanvas.storeBtnObj", &G::storeBtnObj, "storeBttn"),
+        Bind("GameplayCanvas.settingsBttn", &G::settingsBttn, "settingsBttn"),
+        Bind("GameplayCanvas.interiorDesignBttn", &G::interiorDesignBttn, "interiorDesignBttn"),
+        Bind("GameplayCanvas.interiorDesignBtnObj", &G::interiorDesignBtnObj, "interiorDesignBttn"),
+        Bind("GameplayCanvas.interiorDesignBtnOffObj", &G::interiorDesignBtnOffObj, "interiorDesignBttnOff"),
+    };
+    return table;
 }
 
-ui::Button* Button(eng::Transform* parent, HudLayout& layout, const std::string& name, const ui::Color& color,
-                   bool active) {
-    const HudElementLayout& l = layout.Of(name);
-    ui::Button* b = ui::CreateButton(parent, name, l.label, l.size);
-    Place(b->GetComponent<ui::RectTransform>(), l);
-    if (auto* img = b->GetComponent<ui::Image>()) img->color = color;
-    b->gameObject()->SetActive(active);
-    return b;
-}
-
-ui::Image* Image(eng::Transform* parent, HudLayout& layout, const std::string& name, const ui::Color& color,
-                 bool active) {
-    const HudElementLayout& l = layout.Of(name);
-    ui::Image* img = ui::CreateImage(parent, name, color, l.size);
-    Place(img->GetComponent<ui::RectTransform>(), l);
-    img->raycastTarget = false;
-    img->gameObject()->SetActive(active);
-    return img;
-}
-
-// The foundation's bare stand-in object for a canvas, replaced by the real one.
-void DropStandIn(eng::Engine& e, eng::GameObject* standIn, eng::GameObject* real) {
-    if (standIn && standIn != real && standIn->components().empty()) e.Destroy(standIn);
+// The hold parts sit on these buttons.
+constexpr const char* kActionBttn = "InteractionButtons/actionBttn";
+constexpr const char* kTakeBackBttn = "InteractionButtons/takeProductFromRackBttn";
+const ui::BindingTable<eng::GameObject>& HoldButtons() {
+    static const ui::BindingTable<eng::GameObject> table = {
+        {"GameplayCanvas.actionBttnContinuous", kActionBttn, ui::NeedOf<ui::Button>(), nullptr},
+        {"GameplayCanvas.takeProductFromRackBttn", kTakeBackBttn, ui::NeedOf<ui::Button>(), nullptr},
+    };
+    return table;
 }
 
 }  // namespace
 
+std::vector<std::string> GameplayHudErrors(const ui::CanvasSpec& spec) {
+    std::vector<std::string> errors;
+    ui::CheckBindings(spec, HudBindings(), errors);
+    ui::CheckBindings(spec, HoldButtons(), errors);
+    return errors;
+}
+
 GameplayCanvas* BuildGameplayHud(eng::Engine& e, ReferenceManager& refs) {
-    HudLayout layout = LoadHudLayout();
-    for (const std::string& error : layout.errors) GM_ERROR(error);
+    GameplayCanvas* hud = nullptr;
+    if (const auto spec = ReadGameCanvas(kGameplayCanvasFile)) {
+        const ui::BuiltCanvas built = ui::BuildCanvas(e, *spec);
+        eng::GameObject* root = built.root();
+        hud = root->AddComponent<GameplayCanvas>();
+        hud->uiCanvas = root->AddComponent<UICanvas>();
+        ui::ApplyBindings(*hud, root, HudBindings());
+        if (eng::GameObject* action = built.Find(kActionBttn)) {
+            hud->actionBttnContinuous = action->AddComponent<ContinuousButtonHandler>();
+            action->GetComponent<ui::Button>()->setEnabled(false);  // idle until a target binds it
+        }
+        if (eng::GameObject* takeBack = built.Find(kTakeBackBttn)) {
+            hud->takeProductFromRackBttn = takeBack->AddComponent<ContinuousButtonHandler>();
+            hud->takeProductFromRackBttn->isOn = true;  // a hold button that is always armed
+        }
+        if (hud->storeBttn) hud->storeBttn->onClick.AddListener([hud] { hud->OnTakeToBankClicked(); });
 
-    eng::GameObject* root = ui::CreateCanvas(e, "GameplayCanvas", 10);
-    auto* hud = root->AddComponent<GameplayCanvas>();
-    hud->uiCanvas = root->AddComponent<UICanvas>();
-    eng::Transform* t = root->transform();
-
-    // Crosshair with the radial fill of hold-to-move.
-    hud->crosshair = Image(t, layout, "crosshair", ui::Color::White().WithAlpha(0.9f), true)->gameObject();
-    hud->crosshairFillImage = Image(t, layout, "crosshairFill", ui::Color::White().WithAlpha(0.8f), true);
-    hud->crosshairFillImage->type = ui::Image::Type::Filled;
-    hud->crosshairFillImage->fillMethod = ui::Image::FillMethod::Radial360;
-    hud->crosshairFillImage->fillOrigin = 2;
-    hud->crosshairFillImage->setFillAmount(0.f);
-
-    // The interaction buttons; each Part that owns one shows it when it applies.
-    ui::RectTransform* buttons = ui::CreateRect(t, "InteractionButtons");
-    buttons->Stretch();
-    hud->interactionBttnsParent = buttons->gameObject();
-    eng::Transform* bt = buttons->transform();
-    hud->actionBttnHighlighter = Image(bt, layout, "actionBttnHighlighter", kHighlighter, false)->gameObject();
-    hud->actionBttn = Button(bt, layout, "actionBttn", kAction, true);
-    hud->actionBttnContinuous = hud->actionBttn->gameObject()->AddComponent<ContinuousButtonHandler>();
-    hud->actionBttn->setEnabled(false);  // idle until a target binds it
-    hud->throwBttnRedGO = Image(bt, layout, "throwBttnRed", kRed, false)->gameObject();
-    hud->throwBttn = Button(bt, layout, "throwBttn", kButton, false);
-    hud->placeBoxBttn = Button(bt, layout, "placeBoxBttn", kButton, false);
-    hud->openBoxBttn = Button(bt, layout, "openBoxBttn", kButton, false);
-    hud->closeBoxBttn = Button(bt, layout, "closeBoxBttn", kButton, false);
-    ui::Button* takeBack = Button(bt, layout, "takeProductFromRackBttn", kButton, false);
-    hud->takeProductFromRackBttn = takeBack->gameObject()->AddComponent<ContinuousButtonHandler>();
-    hud->takeProductFromRackBttn->isOn = true;  // a hold button that is always armed
-    hud->placeFurnitureBttn = Button(bt, layout, "placeFurnitureBttn", kButton, false);
-    hud->rotateLeftBttn = Button(bt, layout, "rotateLeftBttn", kButton, false);
-    hud->rotateRightBttn = Button(bt, layout, "rotateRightBttn", kButton, false);
-    hud->leaveCashCounterBttn = Button(bt, layout, "leaveCashCounterBttn", kButton, false);
-
-    // The corner buttons.
-    hud->storeBttn = Button(t, layout, "storeBttn", kButton, true);
-    hud->storeBtnObj = hud->storeBttn->gameObject();
-    hud->settingsBttn = Button(t, layout, "settingsBttn", kButton, true);
-    hud->interiorDesignBttn = Button(t, layout, "interiorDesignBttn", kButton, true);
-    hud->interiorDesignBtnObj = hud->interiorDesignBttn->gameObject();
-    const HudElementLayout& design = layout.Of("interiorDesignBttn");
-    ui::Image* off = ui::CreateImage(t, "interiorDesignBttnOff", ui::Color{0.3f, 0.3f, 0.3f, 0.6f}, design.size);
-    Place(off->GetComponent<ui::RectTransform>(), design);
-    off->gameObject()->SetActive(false);
-    hud->interiorDesignBtnOffObj = off->gameObject();
-    hud->storeBttn->onClick.AddListener([hud] { hud->OnTakeToBankClicked(); });
-
-    refs.GameplayCanvas = hud;
-    if (UICanvases* canvases = refs.UICanvases) {
-        DropStandIn(e, canvases->gameplayCanvas, root);
-        canvases->gameplayCanvas = root;
+        refs.GameplayCanvas = hud;
+        if (UICanvases* canvases = refs.UICanvases) {
+            canvases->gameplayCanvas = root;
+            canvases->settingsBttn = hud->settingsBttn;
+            canvases->interiorDesignBttn = hud->interiorDesignBttn;
+            canvases->canvasesToTurnOffOn.push_back(root->GetComponent<ui::Canvas>());
+        }
     }
 
     // Targeting from the player's camera.

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "foundation/startup/ReferenceManager.h"
 #include "foundation/state/PrefsManager.h"
+#include "foundation/ui/UICanvases.h"
 #include "player_stock/interaction/GameplayCanvas.h"
 #include "player_stock/interaction/Interactable.h"
 #include "player_stock/player/PlayerController.h"
@@ -25,6 +26,16 @@ void InteractionManager::Start() {
         if (refs->GameplayCanvas) throwBttnRed = refs->GameplayCanvas->throwBttnRedGO;
     }
     Invoke("TurnOnCastRay", 1.f, [this] { castRay = true; });
+}
+
+void InteractionManager::OnEnable() {
+    UICanvases::onHudGroupTurningOff.Subscribe(this, [this] { ResetAndOffRaycast(); });
+    UICanvases::onHudGroupTurnedOn.Subscribe(this, [this] { ResetRaycast(); });
+}
+
+void InteractionManager::OnDisable() {
+    UICanvases::onHudGroupTurningOff.Unsubscribe(this);
+    UICanvases::onHudGroupTurnedOn.Unsubscribe(this);
 }
 
 void InteractionManager::OnDestroy() {

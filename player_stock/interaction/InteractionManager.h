@@ -8,6 +8,8 @@
 //
 //   Start  resolves the two layer names to layer numbers, takes the player and the red throw
 //          indicator from the registry, and switches targeting on 1 s (game time) later.
+//   Enable / disable  listen to the canvas layer's HUD group: targeting stops (ResetAndOffRaycast)
+//          before the group goes off and restarts (ResetRaycast) once it is back on.
 //
 // Red throw indicator: once the tutorial is completed, it shows while a box is carried and the
 // target is at most 2.5 units away, and hides otherwise.
@@ -67,6 +69,8 @@ public:
 
 protected:
     void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void FixedUpdate() override;
     void OnDestroy() override;
 

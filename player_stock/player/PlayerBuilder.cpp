@@ -9,14 +9,17 @@
 #include "engine/render/FollowCamera.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UiFactory.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasFile.h"
+#include "foundation/ui/GameCanvasFile.h"
 #include "foundation/startup/ReferenceManager.h"
 #include "foundation/state/GameConstants.h"
 #include "foundation/ui/UICanvas.h"
 #include "foundation/ui/UICanvases.h"
 #include "player_stock/store/GameLayers.h"
+#include "player_stock/store/StoreLayout.h"
+#include "engine/core/Log.h"
 #include "player_stock/interaction/GameplayHud.h"
-#include "player_stock/interaction/HudLayout.h"
 #include "player_stock/player/FPCCanvas.h"
 #include "player_stock/player/MoveJoystick.h"
 #include "player_stock/player/PlayerCamLerp.h"
@@ -37,10 +40,6 @@ eng::Transform* Child(eng::Engine& e, const char* name, eng::Transform* parent, 
     return go->transform();
 }
 
-void Place(ui::RectTransform* rt, const HudElementLayout& l) {
-    if (rt) rt->SetAnchor(l.anchor, l.size, l.position);
-}
-
 // The scene's stand-in camera gives way to the player's.
 void RetireOtherMainCameras(eng::Engine& e, eng::Camera* mine) {
     for (eng::Camera* c : e.FindObjectsOfType<eng::Camera>(true)) {
@@ -50,37 +49,49 @@ void RetireOtherMainCameras(eng::Engine& e, eng::Camera* mine) {
     }
 }
 
+struct JoystickParts {
+    ui::Image* zone = nullptr;
+    ui::RectTransform* base = nullptr;
+    ui::RectTransform* stick = nullptr;
+};
+const ui::BindingTable<JoystickParts>& JoystickBindings() {
+    static const ui::BindingTable<JoystickParts> table = {
+        ui::Bind("MoveJoystick", &JoystickParts::zone, "JoystickZone"),
+        ui::Bind("MoveJoystick.joystickBase", &JoystickParts::base, "JoystickBase"),
+        ui::Bind("MoveJoystick.stick", &JoystickParts::stick, "JoystickStick"),
+    };
+    return table;
+}
+
 void BuildJoystickCanvas(eng::Engine& e, ReferenceManager& refs, PlayerController* player) {
-    HudLayout layout = LoadHudLayout();  // errors are reported by the HUD builder
-    eng::GameObject* root = ui::CreateCanvas(e, "FPCCanvas", 5);
+    const auto spec = ReadGameCanvas(kFpcCanvasFile);
+    if (!spec) return;
+    const ui::BuiltCanvas built = ui::BuildCanvas(e, *spec);
+    eng::GameObject* root = built.root();
     auto* fpc = root->AddComponent<FPCCanvas>();
     fpc->uiCanvas = root->AddComponent<UICanvas>();
     fpc->player = player;
-
-    const HudElementLayout& zoneL = layout.Of("joystickZone");
-    ui::Image* zone = ui::CreateImage(root->transform(), "JoystickZone", ui::Color::Clear(), zoneL.size);
-    Place(zone->GetComponent<ui::RectTransform>(), zoneL);
-    const HudElementLayout& baseL = layout.Of("joystickBase");
-    ui::Image* base = ui::CreateImage(root->transform(), "JoystickBase", ui::Color{1, 1, 1, 0.25f}, baseL.size);
-    Place(base->GetComponent<ui::RectTransform>(), baseL);
-    base->raycastTarget = false;
-    const HudElementLayout& stickL = layout.Of("joystickStick");
-    ui::Image* stick = ui::CreateImage(root->transform(), "JoystickStick", ui::Color{1, 1, 1, 0.6f}, stickL.size);
-    Place(stick->GetComponent<ui::RectTransform>(), stickL);
-    stick->raycastTarget = false;
-
-    auto* joystick = zone->gameObject()->AddComponent<MoveJoystick>();
-    joystick->joystickBase = base->GetComponent<ui::RectTransform>();
-    joystick->stick = stick->GetComponent<ui::RectTransform>();
-    fpc->joystick = joystick;
+    JoystickParts parts;
+    ui::ApplyBindings(parts, root, JoystickBindings());
+    if (parts.zone) {
+        auto* joystick = parts.zone->gameObject()->AddComponent<MoveJoystick>();
+        joystick->joystickBase = parts.base;
+        joystick->stick = parts.stick;
+        fpc->joystick = joystick;
+    }
 
     if (UICanvases* canvases = refs.UICanvases) {
-        eng::GameObject* standIn = canvases->fpcCanvas;
-        if (standIn && standIn != root && standIn->components().empty()) e.Destroy(standIn);
-        canvases->fpcCanvas = root;
+        canvases->fpcCanvas = fpc;
+        canvases->canvasesToTurnOffOn.push_back(root->GetComponent<ui::Canvas>());
     }
 }
 }  // namespace
+
+std::vector<std::string> FpcCanvasErrors(const ui::CanvasSpec& spec) {
+    std::vector<std::string> errors;
+    ui::CheckBindings(spec, JoystickBindings(), errors);
+    return errors;
+}
 
 PlayerController* BuildPlayer(eng::Engine& e, ReferenceManager& refs, const PlayerSpawn& spawn) {
     GameLayers::Apply();
@@ -158,10 +169,13 @@ PlayerController* BuildPlayer(eng::Engine& e, ReferenceManager& refs, const Play
 
 void BuildPlayerAndInteraction(eng::Engine& e, ReferenceManager& refs) {
     PlayerSpawn spawn;
-    // The store's layout may mark where the player starts.
-    if (eng::GameObject* start = e.Find("PlayerStart")) {
-        const eng::Vec3 p = start->transform()->position();
-        spawn = {p.x, p.y, p.z, start->transform()->eulerAngles().y};
+    // The player starts where the store's layout says (the content check requires the spot).
+    const StoreLayout* store = StoreLayout::Find();
+    if (const eng::Transform* start = store ? store->playerStart : nullptr) {
+        const eng::Vec3 p = start->position();
+        spawn = {p.x, p.y, p.z, start->eulerAngles().y};
+    } else {
+        GM_ERROR("store layout: no player start; the player starts at the origin");
     }
     BuildPlayer(e, refs, spawn);
     BuildGameplayHud(e, refs);

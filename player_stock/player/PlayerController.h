@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Event.h"
 #include "engine/core/Math.h"
+#include "engine/core/Statics.h"
 #include "engine/input/LookDrag.h"
 #include "engine/physics/Layers.h"
 
@@ -56,7 +56,7 @@ public:
     bool isCarryingBox = false;
     BoxInteractable* carriedBox = nullptr;
     // Raised when the carried-box state is set through PlayerBoxState.
-    static inline eng::Event<> onPlayerBoxUpdated;
+    static inline eng::StaticEvent<> onPlayerBoxUpdated;
 
     eng::GameObject* camerasParent = nullptr;  // active while the controller is enabled
     eng::Transform* playerCamRoot = nullptr;   // takes pitch and yaw

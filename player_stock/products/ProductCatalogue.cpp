@@ -13,6 +13,7 @@
 #include "engine/persist/JsonRecord.h"
 #include "engine/persist/TableReader.h"
 #include "engine/persist/TextFile.h"
+#include "foundation/ui/MoneyText.h"
 
 namespace garmora {
 
@@ -23,13 +24,7 @@ using Json = eng::json::Json;
 using eng::json::TableReader;
 std::string Quoted(std::string_view s) { return TableReader::Quoted(s); }
 
-std::string Money(float v) {
-    std::ostringstream out;
-    out.setf(std::ios::fixed);
-    out.precision(2);
-    out << v;
-    return out.str();
-}
+std::string Money(float v) { return MoneyText(v); }
 
 std::string ProductPath(std::size_t set, std::size_t license, std::size_t product) {
     return "licenseSets[" + std::to_string(set) + "].licenses[" + std::to_string(license) + "].products[" +
@@ -212,16 +207,7 @@ CatalogueLoad ParseProductCatalogue(std::string_view text, std::string_view file
     CatalogueLoad out;
     Reader r(fileName, out.errors);
     Json doc;
-    try {
-        doc = Json::parse(text);
-    } catch (const std::exception& e) {
-        r.Error("", std::string("not valid JSON: ") + e.what());
-        return out;
-    }
-    if (!doc.is_object()) {
-        r.Error("", "must be an object with \"licenseSets\"");
-        return out;
-    }
+    if (!r.ParseObject(text, doc, " with \"licenseSets\"")) return out;
     r.OnlyKeys(doc, "", {"licenseSets"});
     const Json* sets = r.Array(doc, "", "licenseSets");
     if (!sets) return out;

@@ -12,14 +12,14 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
-#include "engine/ui/UiFactory.h"
+#include "engine/ui/CanvasFile.h"
 #include "foundation/audio/SoundManager.h"
 #include "foundation/startup/ReferenceManager.h"
 #include "foundation/state/GameConstants.h"
 #include "foundation/state/PrefsManager.h"
 #include "foundation/ui/UICanvas.h"
 #include "foundation/ui/UICanvases.h"
-#include "player_stock/boxes/StockPanelsLayout.h"
+#include "foundation/ui/GameCanvasFile.h"
 #include "player_stock/furniture/Furniture.h"
 #include "player_stock/furniture/FurnitureManager.h"
 #include "player_stock/interaction/ContinuousButtonHandler.h"
@@ -27,7 +27,7 @@
 #include "player_stock/products/TagboardInteractable.h"
 #include "player_stock/racks/Rack.h"
 #include "player_stock/racks/RacksHolder.h"
-#include "player_stock/store/CatalogueCards.h"
+#include "foundation/ui/MoneyText.h"
 #include "progression/licenses/LicenseData.h"
 #include "services/analytics/GameEventsAnalytics.h"
 
@@ -69,7 +69,8 @@ int SetPriceEnergyCost(float price, const std::array<float, 4>& t, int alreadySp
     return alreadySpent >= cost ? 0 : cost;
 }
 
-std::string SetPriceCanvas::Dollars(float value) { return "$" + MoneyTwoDecimals(value); }
+// "$" and two decimals; a loss keeps its minus sign after the "$" ("$-1.50").
+std::string SetPriceCanvas::Dollars(float value) { return "$" + MoneyText(value); }
 
 bool SetPriceCanvas::IsOpen() const { return gameObject()->activeSelf() && enabled(); }
 
@@ -257,55 +258,72 @@ void SetPriceCanvas::UpdateAllSessionRacksPrice(float value) {
 
 // ---- the panel
 
-SetPriceCanvas* BuildSetPriceCanvas(eng::Engine& e, ReferenceManager& refs) {
+namespace {
+// The panel's buttons, bound before the hold parts join them.
+struct SetPriceButtons {
+    eng::ui::Button* plus = nullptr;
+    eng::ui::Button* minus = nullptr;
+};
+const eng::ui::BindingTable<SetPriceCanvas>& Bindings() {
     namespace ui = eng::ui;
-    HudLayout layout = LoadStockPanelsLayout();
-    eng::GameObject* go = ui::CreateCanvas(e, "SetPriceCanvas", 25, eng::Vec2{1280.f, 720.f});
+    static const ui::BindingTable<SetPriceCanvas> table = {
+        ui::Bind("SetPriceCanvas.productImage", &SetPriceCanvas::productImage, "Panel/ProductImage"),
+        ui::Bind("SetPriceCanvas.productNameText", &SetPriceCanvas::productNameText, "Panel/ProductName"),
+        ui::Bind("SetPriceCanvas.productCostText", &SetPriceCanvas::productCostText, "Panel/ProductCost"),
+        ui::Bind("SetPriceCanvas.marketPriceText", &SetPriceCanvas::marketPriceText, "Panel/MarketPrice"),
+        ui::Bind("SetPriceCanvas.profitText", &SetPriceCanvas::profitText, "Panel/Profit"),
+        ui::Bind("SetPriceCanvas.priceText", &SetPriceCanvas::priceText, "Panel/Price"),
+        ui::Bind("SetPriceCanvas.energyText", &SetPriceCanvas::energyText, "Panel/Energy"),
+        ui::Bind("SetPriceCanvas.okButton", &SetPriceCanvas::okButton, "Panel/OkButton"),
+        ui::Bind("SetPriceCanvas.priceSlider", &SetPriceCanvas::priceSlider, "Panel/PriceSlider")};
+    return table;
+}
+const eng::ui::BindingTable<SetPriceButtons>& ButtonBindings() {
+    static const eng::ui::BindingTable<SetPriceButtons> table = {
+        eng::ui::Bind("SetPriceCanvas.plusBttn", &SetPriceButtons::plus, "Panel/PlusButton"),
+        eng::ui::Bind("SetPriceCanvas.minusBttn", &SetPriceButtons::minus, "Panel/MinusButton")};
+    return table;
+}
+const eng::ui::BindingTable<UICanvas>& PanelBinding() {
+    static const eng::ui::BindingTable<UICanvas> table = {
+        eng::ui::Bind("UICanvas.scalingPanel", &UICanvas::scalingPanel, "Panel")};
+    return table;
+}
+const std::vector<eng::ui::ValueNeed> kValues = {{"redColor", eng::ui::ValueKind::Color},
+                                                 {"greenColor", eng::ui::ValueKind::Color}};
+}  // namespace
+
+std::vector<std::string> SetPriceCanvasErrors(const eng::ui::CanvasSpec& spec) {
+    std::vector<std::string> errors;
+    eng::ui::CheckBindings(spec, PanelBinding(), errors);
+    eng::ui::CheckBindings(spec, Bindings(), errors);
+    eng::ui::CheckBindings(spec, ButtonBindings(), errors);
+    eng::ui::CheckValues(spec, kValues, errors);
+    return errors;
+}
+
+SetPriceCanvas* BuildSetPriceCanvas(eng::Engine& e, ReferenceManager& refs) {
+    const auto spec = ReadGameCanvas(kSetPriceCanvasFile);
+    if (!spec) return nullptr;
+    const eng::ui::BuiltCanvas built = eng::ui::BuildCanvas(e, *spec);
+    eng::GameObject* go = built.root();
     auto* wrapper = go->AddComponent<UICanvas>();
-    const HudElementLayout& pl = layout.Of("setPricePanel");
-    ui::RectTransform* panel = ui::CreateRect(go->transform(), "Panel", pl.size, pl.position);
-    panel->SetAnchor(pl.anchor, pl.size, pl.position);
-    ui::Image* bg = ui::CreateImage(panel->transform(), "Background", ui::Color{0.08f, 0.09f, 0.12f, 0.92f}, pl.size);
-    bg->GetComponent<ui::RectTransform>()->Stretch();
-    wrapper->scalingPanel = panel->gameObject();
+    eng::ui::ApplyBindings(*wrapper, go, PanelBinding());
     auto* canvas = go->AddComponent<SetPriceCanvas>();
     canvas->uiCanvas = wrapper;
-    eng::Transform* t = panel->transform();
-    auto place = [&](eng::GameObject* obj, const HudElementLayout& l) {
-        obj->GetComponent<ui::RectTransform>()->SetAnchor(l.anchor, l.size, l.position);
+    eng::ui::ApplyBindings(*canvas, go, Bindings());
+    canvas->redColor = spec->ColorValue("redColor", canvas->redColor);
+    canvas->greenColor = spec->ColorValue("greenColor", canvas->greenColor);
+    SetPriceButtons buttons;
+    eng::ui::ApplyBindings(buttons, go, ButtonBindings());
+    auto hold = [](eng::ui::Button* b) -> ContinuousButtonHandler* {
+        if (!b) return nullptr;
+        auto* h = b->gameObject()->AddComponent<ContinuousButtonHandler>();
+        h->isOn = true;
+        return h;
     };
-    auto text = [&](const char* name, const char* key, int size) {
-        const HudElementLayout& l = layout.Of(key);
-        ui::Text* txt = ui::CreateText(t, name, "", l.size, eng::Vec2{0.f}, size);
-        place(txt->gameObject(), l);
-        txt->color = ui::Color::White();
-        txt->raycastTarget = false;
-        return txt;
-    };
-    const HudElementLayout& il = layout.Of("setPriceImage");
-    canvas->productImage = ui::CreateImage(t, "ProductImage", ui::Color{0.85f, 0.78f, 0.62f, 1.f}, il.size);
-    place(canvas->productImage->gameObject(), il);
-    canvas->productImage->raycastTarget = false;
-    canvas->productNameText = text("ProductName", "setPriceName", 30);
-    canvas->productCostText = text("ProductCost", "setPriceCost", 24);
-    canvas->marketPriceText = text("MarketPrice", "setPriceMarket", 24);
-    canvas->profitText = text("Profit", "setPriceProfit", 24);
-    canvas->priceText = text("Price", "setPricePrice", 40);
-    canvas->energyText = text("Energy", "setPriceEnergy", 24);
-    auto button = [&](const char* name, const char* key) {
-        const HudElementLayout& l = layout.Of(key);
-        ui::Button* b = ui::CreateButton(t, name, l.label, l.size);
-        place(b->gameObject(), l);
-        return b;
-    };
-    canvas->minusBttn = button("MinusButton", "setPriceMinus")->gameObject()->AddComponent<ContinuousButtonHandler>();
-    canvas->plusBttn = button("PlusButton", "setPricePlus")->gameObject()->AddComponent<ContinuousButtonHandler>();
-    canvas->minusBttn->isOn = true;
-    canvas->plusBttn->isOn = true;
-    canvas->okButton = button("OkButton", "setPriceOk");
-    const HudElementLayout& sl = layout.Of("setPriceSlider");
-    canvas->priceSlider = ui::CreateSlider(t, "PriceSlider", sl.size);
-    place(canvas->priceSlider->gameObject(), sl);
+    canvas->plusBttn = hold(buttons.plus);
+    canvas->minusBttn = hold(buttons.minus);
     canvas->Bind();
     go->SetActive(false);
     if (refs.UICanvases) refs.UICanvases->setPriceCanvas = canvas;
@@ -343,7 +361,7 @@ void MSetPrice::OnClickOk() {
 }
 
 void MSetPrice::UpdatePriceText() {
-    if (PriceText) PriceText->setText(MoneyGeneral(Price));
+    if (PriceText) PriceText->setText(MoneyPlainText(Price));
 }
 
 void MSetPrice::SetSliderValue(float value) {

@@ -11,6 +11,7 @@
 //   disable  the board that opened the panel takes taps and the crosshair again.
 #include <array>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/ui/UiTypes.h"
@@ -22,6 +23,7 @@ class Button;
 class Image;
 class Slider;
 class Text;
+struct CanvasSpec;
 }  // namespace ui
 }  // namespace eng
 
@@ -106,8 +108,13 @@ private:
     bool bound_ = false;
 };
 
-// Builds the panel (layout from assets/ui/stock_panels.json) as a pop-up of the canvas layer.
+// Builds the panel from assets/ui/set_price_canvas.json ("Panel" and its "ProductImage",
+// "ProductName", "ProductCost", "MarketPrice", "Profit", "Price", "Energy", "MinusButton",
+// "PlusButton", "PriceSlider", "OkButton"; values "redColor", "greenColor") as a pop-up of the
+// canvas layer.
+inline constexpr const char* kSetPriceCanvasFile = "set_price_canvas";
 SetPriceCanvas* BuildSetPriceCanvas(eng::Engine& engine, ReferenceManager& refs);
+std::vector<std::string> SetPriceCanvasErrors(const eng::ui::CanvasSpec& spec);
 
 // The keypad price board of an older layout; bound to nothing. Typed text that is not a number
 // leaves the price as it was.

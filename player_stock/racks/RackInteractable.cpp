@@ -89,7 +89,7 @@ void RackInteractable::OnRaycastExit() {
 
 bool RackInteractable::IsJoystickInputZero() const {
     UICanvases* c = Canvases();
-    FPCCanvas* fpc = c && c->fpcCanvas ? c->fpcCanvas->GetComponent<FPCCanvas>() : nullptr;
+    FPCCanvas* fpc = c ? c->fpcCanvas : nullptr;
     return !fpc || !fpc->joystick || !fpc->joystick->isJoystickDown();
 }
 

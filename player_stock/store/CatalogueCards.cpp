@@ -1,7 +1,6 @@
 #include "player_stock/store/CatalogueCards.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -10,6 +9,7 @@
 #include "foundation/startup/ReferenceManager.h"
 #include "foundation/state/GameConstants.h"
 #include "foundation/state/PrefsManager.h"
+#include "foundation/ui/MoneyText.h"
 #include "foundation/ui/UICanvases.h"
 #include "player_stock/furniture/Decor.h"
 #include "player_stock/furniture/Furniture.h"
@@ -39,18 +39,6 @@ void SetText(eng::ui::Text* t, std::string s) {
 int Cap() { return GameConstants::maxQtyPerProductInCart; }
 
 }  // namespace
-
-std::string MoneyTwoDecimals(float dollars) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(dollars));
-    return buf;
-}
-
-std::string MoneyGeneral(float dollars) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(dollars));
-    return buf;
-}
 
 // ---- the family
 
@@ -156,7 +144,7 @@ void ProductCard::InitUI() {
         GM_WARN("product card '", name(), "' has no product");
         return;
     }
-    SetText(unitPriceText, "$ " + MoneyTwoDecimals(product->unitPrice));
+    SetText(unitPriceText, MoneyText(product->unitPrice, "$ "));
     SetText(totalPriceText, CardPriceText(ItemPrice()));
     if (productImage) productImage->sprite = product->productRender;
     SetText(productNameText, product->productName);
@@ -218,7 +206,7 @@ void ProductCard::ReadyToPurchase() {
 
 float ProductCard::ItemPrice() const { return product ? product->perBoxPrice : 0.f; }
 std::string ProductCard::ItemName() const { return product ? product->productName : std::string(); }
-std::string ProductCard::CardPriceText(float amount) const { return "$ " + MoneyTwoDecimals(amount); }
+std::string ProductCard::CardPriceText(float amount) const { return MoneyText(amount, "$ "); }
 const eng::Prefab* ProductCard::CartCardPrefab() const {
     auto* page = gameObject()->GetComponentInParent<ProductsStoreUI>();
     return page ? &page->cartCardPrefab : nullptr;
@@ -265,7 +253,7 @@ void FurnitureCard::AssignDisplayProductImage(int productType, int storingState)
 
 float FurnitureCard::ItemPrice() const { return furniture ? furniture->unitPrice : 0.f; }
 std::string FurnitureCard::ItemName() const { return furniture ? furniture->furnitureName : std::string(); }
-std::string FurnitureCard::CardPriceText(float amount) const { return "$ " + MoneyGeneral(amount); }
+std::string FurnitureCard::CardPriceText(float amount) const { return MoneyPlainText(amount, "$ "); }
 const eng::Prefab* FurnitureCard::CartCardPrefab() const {
     auto* page = gameObject()->GetComponentInParent<FurnitureStoreUI>();
     return page ? &page->cartCardPrefab : nullptr;
@@ -288,7 +276,7 @@ void DecorCard::InitUI() {
 
 float DecorCard::ItemPrice() const { return decor ? decor->unitPrice : 0.f; }
 std::string DecorCard::ItemName() const { return decor ? decor->decorName : std::string(); }
-std::string DecorCard::CardPriceText(float amount) const { return "$ " + MoneyGeneral(amount); }
+std::string DecorCard::CardPriceText(float amount) const { return MoneyPlainText(amount, "$ "); }
 const eng::Prefab* DecorCard::CartCardPrefab() const {
     auto* page = gameObject()->GetComponentInParent<DecorStoreUI>();
     return page ? &page->cartCardPrefab : nullptr;
@@ -327,7 +315,7 @@ void CartCard::UpdateUI() { SetText(numOfUnitsText, std::to_string(quantityInCar
 void CartCard::UpdatePriceText() {
     const CatalogueCard* card = owner();
     const float price = card ? card->ItemPrice() : 0.f;
-    SetText(priceText, "$" + MoneyTwoDecimals(price * static_cast<float>(quantityInCart)));
+    SetText(priceText, MoneyText(price * static_cast<float>(quantityInCart), "$"));
 }
 
 bool CartCard::isTutorial() const {

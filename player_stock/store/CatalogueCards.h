@@ -15,8 +15,8 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Statics.h"
 #include "engine/ui/Graphic.h"
 
 namespace eng {
@@ -81,7 +81,7 @@ protected:
 
 class ProductCard : public CatalogueCard {
 public:
-    static inline eng::Event<> onBoughtableAddedInCart;
+    static inline eng::StaticEvent<> onBoughtableAddedInCart;
 
     eng::ui::Text* productNameText = nullptr;
     eng::ui::Image* productImage = nullptr;
@@ -123,7 +123,7 @@ private:
 
 class FurnitureCard : public CatalogueCard {
 public:
-    static inline eng::Event<> onBoughtableAddedInCart;
+    static inline eng::StaticEvent<> onBoughtableAddedInCart;
 
     eng::ui::Text* furnitureNameText = nullptr;
     eng::ui::Image* furnitureImage = nullptr;
@@ -150,7 +150,7 @@ protected:
 
 class DecorCard : public CatalogueCard {
 public:
-    static inline eng::Event<> onBoughtableAddedInCart;
+    static inline eng::StaticEvent<> onBoughtableAddedInCart;
 
     eng::ui::Text* decorNameText = nullptr;
     eng::ui::Image* decorImage = nullptr;
@@ -196,9 +196,5 @@ public:
 protected:
     void Start() override;
 };
-
-// Money texts.
-std::string MoneyTwoDecimals(float dollars);  // 12.50
-std::string MoneyGeneral(float dollars);      // 150, 12.5 (up to seven significant digits)
 
 }  // namespace garmora

@@ -2,158 +2,175 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/physics/Collider.h"
-#include "engine/render/Highlight.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
-#include "engine/ui/UiFactory.h"
+#include "engine/ui/CanvasFile.h"
+#include "engine/core/Assets.h"
 #include "foundation/startup/ReferenceManager.h"
 #include "foundation/ui/UICanvas.h"
-#include "player_stock/store/GameLayers.h"
+#include "foundation/ui/UICanvases.h"
 #include "player_stock/interaction/GameplayCanvas.h"
-#include "player_stock/interaction/HighlightState.h"
-#include "player_stock/store/StoreLayout.h"
 #include "player_stock/furniture/FurnitureCatalogue.h"
 #include "player_stock/store/CatalogueCards.h"
 #include "player_stock/store/StorePages.h"
-#include "player_stock/store/StockTableInteractable.h"
+#include "player_stock/store/StockTableBuilder.h"
 #include "player_stock/store/StoreUIManager.h"
 
 namespace garmora {
 
 namespace ui = eng::ui;
-using eng::Vec2;
+using ui::Bind;
 
 namespace {
 
-constexpr int kSortOrder = 20;
-const Vec2 kCardSize{175.f, 270.f};
-const Vec2 kPageSize{740.f, 580.f};
-const Vec2 kCartLineSize{320.f, 56.f};
-constexpr int kCardColumns = 4;
+ProductsStoreUI* ProductsPage(StoreUIManager& s) { return s.productsStoreUI; }
 
-const ui::Color kBackground{0.13f, 0.15f, 0.19f, 0.96f};
-const ui::Color kPanel{0.22f, 0.25f, 0.31f, 1.f};
-const ui::Color kCard{0.95f, 0.95f, 0.93f, 1.f};
-const ui::Color kBuy{0.35f, 0.75f, 0.38f, 1.f};
-
-ui::Text* Label(eng::Transform* parent, const char* name, const std::string& text, Vec2 size, Vec2 at,
-                float fontSize = 18.f) {
-    ui::Text* t = ui::CreateText(parent, name, text, size, at, fontSize);
-    t->raycastTarget = false;
-    return t;
+const ui::BindingTable<StoreUIManager>& StoreBindings() {
+    static const ui::BindingTable<StoreUIManager> table = {
+        Bind("StoreUIManager.storeBG", &StoreUIManager::storeBG, "Panel"),
+        Bind("StoreUIManager.storeTabBttn", &StoreUIManager::storeTabBttn, "Panel/StoreTabBttn"),
+        Bind("StoreUIManager.storeBttnImage", &StoreUIManager::storeBttnImage, "Panel/StoreTabBttn"),
+        Bind("StoreUIManager.licenseBttn", &StoreUIManager::licenseBttn, "Panel/LicenseBttn"),
+        Bind("StoreUIManager.licenseBttnImage", &StoreUIManager::licenseBttnImage, "Panel/LicenseBttn"),
+        Bind("StoreUIManager.manageBttn", &StoreUIManager::manageBttn, "Panel/ManageBttn"),
+        Bind("StoreUIManager.manageBttnImage", &StoreUIManager::manageBttnImage, "Panel/ManageBttn"),
+        Bind("StoreUIManager.closeBttn", &StoreUIManager::closeBttn, "Panel/CloseBttn"),
+        Bind("StoreUIManager.storePanel", &StoreUIManager::storePanel, "Panel/StorePanel"),
+        Bind("StoreUIManager.productsBttn", &StoreUIManager::productsBttn, "Panel/StorePanel/ProductsBttn"),
+        Bind("StoreUIManager.productsBttnImage", &StoreUIManager::productsBttnImage, "Panel/StorePanel/ProductsBttn"),
+        Bind("StoreUIManager.furnitureBttn", &StoreUIManager::furnitureBttn, "Panel/StorePanel/FurnitureBttn"),
+        Bind("StoreUIManager.furnitureBttnImage", &StoreUIManager::furnitureBttnImage,
+             "Panel/StorePanel/FurnitureBttn"),
+        Bind("StoreUIManager.decorBttn", &StoreUIManager::decorBttn, "Panel/StorePanel/DecorBttn"),
+        Bind("StoreUIManager.decorBttnImage", &StoreUIManager::decorBttnImage, "Panel/StorePanel/DecorBttn"),
+        Bind("StoreUIManager.cartPanel", &StoreUIManager::cartPanel, "Panel/StorePanel/CartPanel"),
+        Bind("StoreUIManager.cartQuantityText", &StoreUIManager::cartQuantityText,
+             "Panel/StorePanel/CartPanel/CartQuantity"),
+        Bind("StoreUIManager.cartContentScrollRect", &StoreUIManager::cartContentScrollRect,
+             "Panel/StorePanel/CartPanel/CartList"),
+        Bind("StoreUIManager.cartContentParent", &StoreUIManager::cartContentParent,
+             "Panel/StorePanel/CartPanel/CartList/Viewport/Content"),
+        Bind("StoreUIManager.totalPriceText", &StoreUIManager::totalPriceText, "Panel/StorePanel/CartPanel/TotalPrice"),
+        Bind("StoreUIManager.buyBttn", &StoreUIManager::buyBttn, "Panel/StorePanel/CartPanel/BuyBttn"),
+        Bind("StoreUIManager.clearBttn", &StoreUIManager::clearBttn, "Panel/StorePanel/CartPanel/ClearBttn"),
+        Bind("StoreUIManager.licensesPanel", &StoreUIManager::licensesPanel, "Panel/LicensesPanel"),
+        Bind("StoreUIManager.servicesPanel", &StoreUIManager::servicesPanel, "Panel/ServicesPanel"),
+        ui::BindVia("ProductsStoreUI.productCardsParent", &ProductsPage, &ProductsStoreUI::productCardsParent,
+                    "Panel/StorePanel/ProductsPage/Viewport/Content"),
+    };
+    return table;
 }
 
-ui::Image* Picture(eng::Transform* parent, const char* name, Vec2 size, Vec2 at) {
-    ui::Image* i = ui::CreateImage(parent, name, ui::Color::White(), size, at);
-    i->raycastTarget = false;
-    i->preserveAspect = true;
-    return i;
+// The tab and page buttons' pictures, named in the file's values.
+const std::vector<std::pair<std::string, std::string StoreUIManager::*>>& SpriteFields() {
+    static const std::vector<std::pair<std::string, std::string StoreUIManager::*>> fields = {
+        {"storeBttnSelectedSprite", &StoreUIManager::storeBttnSelectedSprite},
+        {"storeBttnUnSelectedSprite", &StoreUIManager::storeBttnUnSelectedSprite},
+        {"licenseBttnSelectedSprite", &StoreUIManager::licenseBttnSelectedSprite},
+        {"licenseBttnUnSelectedSprite", &StoreUIManager::licenseBttnUnSelectedSprite},
+        {"manageBttnSelectedSprite", &StoreUIManager::manageBttnSelectedSprite},
+        {"manageBttnUnSelectedSprite", &StoreUIManager::manageBttnUnSelectedSprite},
+        {"productBttnSelectedSprite", &StoreUIManager::productBttnSelectedSprite},
+        {"productBttnUnSelectedSprite", &StoreUIManager::productBttnUnSelectedSprite},
+        {"furnitureBttnSelectedSprite", &StoreUIManager::furnitureBttnSelectedSprite},
+        {"furnitureBttnUnSelectedSprite", &StoreUIManager::furnitureBttnUnSelectedSprite},
+        {"decorBttnSelectedSprite", &StoreUIManager::decorBttnSelectedSprite},
+        {"decorBttnUnSelectedSprite", &StoreUIManager::decorBttnUnSelectedSprite},
+    };
+    return fields;
 }
 
-// The part every card kind has: the background, name, picture, prices, selector and add button.
+// The page objects that carry the page components, and their cards' parents.
+constexpr const char* kProductsPage = "Panel/StorePanel/ProductsPage";
+constexpr const char* kFurniturePage = "Panel/StorePanel/FurniturePage";
+constexpr const char* kDecorPage = "Panel/StorePanel/DecorPage";
+constexpr const char* kCards = "/Viewport/Content";
+
+const ui::BindingTable<eng::GameObject>& PageBindings() {
+    static const ui::BindingTable<eng::GameObject> table = {
+        {"ProductsStoreUI", kProductsPage, ui::NeedOf<ui::ScrollRect>(), nullptr},
+        {"FurnitureStoreUI", kFurniturePage, ui::NeedOf<ui::ScrollRect>(), nullptr},
+        {"DecorStoreUI", kDecorPage, ui::NeedOf<ui::ScrollRect>(), nullptr},
+        {"FurnitureStoreUI.furnitureCardsParent", std::string(kFurniturePage) + kCards, ui::NeedOf<eng::Transform>(),
+         nullptr},
+        {"DecorStoreUI.decorCardsParent", std::string(kDecorPage) + kCards, ui::NeedOf<eng::Transform>(), nullptr},
+    };
+    return table;
+}
+
+// The three card kinds share their base part.
 template <class Card>
-Card* BuildCardBase(eng::GameObject& go, ui::Text*& nameText, ui::Image*& picture) {
-    auto* rt = go.AddComponent<ui::RectTransform>();
-    rt->SetAnchor({0.5f, 0.5f}, kCardSize);
-    go.AddComponent<ui::Image>()->color = kCard;
-    eng::Transform* t = go.transform();
-    auto* card = go.AddComponent<Card>();
-    nameText = Label(t, "Name", "", {165.f, 30.f}, {0.f, 115.f});
-    picture = Picture(t, "Picture", {100.f, 80.f}, {0.f, 55.f});
-    card->unitPriceText = Label(t, "UnitPrice", "", {165.f, 24.f}, {0.f, -5.f});
-    card->minusQuantityBttn = ui::CreateButton(t, "Minus", "-", {40.f, 36.f}, {-55.f, -45.f});
-    card->quantityText = Label(t, "Quantity", "1", {50.f, 36.f}, {0.f, -45.f}, 20.f);
-    card->plusQuantityBttn = ui::CreateButton(t, "Plus", "+", {40.f, 36.f}, {55.f, -45.f});
-    card->totalPriceText = Label(t, "TotalPrice", "", {165.f, 24.f}, {0.f, -82.f});
-    ui::Button* add = ui::CreateButton(t, "AddToCart", "Add to Cart", {155.f, 40.f}, {0.f, -115.f});
-    add->GetComponent<ui::Image>()->color = kBuy;
-    card->addToCartBttn = add;
-    return card;
+ui::BindingTable<Card> CardBaseBindings(const std::string& kind) {
+    return {
+        Bind<Card>(kind + ".unitPriceText", &Card::unitPriceText, "UnitPrice"),
+        Bind<Card>(kind + ".minusQuantityBttn", &Card::minusQuantityBttn, "Minus"),
+        Bind<Card>(kind + ".quantityText", &Card::quantityText, "Quantity"),
+        Bind<Card>(kind + ".plusQuantityBttn", &Card::plusQuantityBttn, "Plus"),
+        Bind<Card>(kind + ".totalPriceText", &Card::totalPriceText, "TotalPrice"),
+        Bind<Card>(kind + ".addToCartBttn", &Card::addToCartBttn, "AddToCart"),
+    };
 }
 
-eng::Prefab ProductCardTemplate() {
-    return {"ProductCard", [](eng::GameObject& go) {
-                ui::Text* name = nullptr;
-                ui::Image* picture = nullptr;
-                auto* card = BuildCardBase<ProductCard>(go, name, picture);
-                eng::Transform* t = go.transform();
-                card->productNameText = name;
-                card->productImage = picture;
-                card->productNumberText = Label(t, "Number", "", {30.f, 24.f}, {-70.f, 85.f});
-                card->genderIconImage = Picture(t, "GenderIcon", {24.f, 24.f}, {-65.f, 25.f});
-                card->boxQuantityText = Label(t, "BoxQuantity", "", {50.f, 24.f}, {60.f, 25.f});
-                card->rackImage = Picture(t, "RackImage", {36.f, 36.f}, {62.f, 80.f});
-                ui::Image* overlay =
-                    ui::CreateImage(t, "DisableOverlay", ui::Color{0.f, 0.f, 0.f, 0.45f}, kCardSize);
-                overlay->GetComponent<ui::RectTransform>()->Stretch();
-                overlay->gameObject()->SetActive(false);
-                card->disableOverlay = overlay->gameObject();
-                ui::Image* highlight = ui::CreateImage(t, "BuyHighlighter", ui::Color{1.f, 0.85f, 0.2f, 0.5f},
-                                                       {165.f, 48.f}, {0.f, -115.f});
-                highlight->raycastTarget = false;
-                highlight->gameObject()->SetActive(false);
-                card->buyHighlighter = highlight->gameObject();
-            }};
+const ui::BindingTable<ProductCard>& ProductCardBindings() {
+    static const ui::BindingTable<ProductCard> table = [] {
+        auto t = CardBaseBindings<ProductCard>("ProductCard");
+        t.push_back(Bind("ProductCard.productNameText", &ProductCard::productNameText, "Name"));
+        t.push_back(Bind("ProductCard.productImage", &ProductCard::productImage, "Picture"));
+        t.push_back(Bind("ProductCard.productNumberText", &ProductCard::productNumberText, "Number"));
+        t.push_back(Bind("ProductCard.genderIconImage", &ProductCard::genderIconImage, "GenderIcon"));
+        t.push_back(Bind("ProductCard.boxQuantityText", &ProductCard::boxQuantityText, "BoxQuantity"));
+        t.push_back(Bind("ProductCard.rackImage", &ProductCard::rackImage, "RackImage"));
+        t.push_back(Bind("ProductCard.disableOverlay", &ProductCard::disableOverlay, "DisableOverlay"));
+        t.push_back(Bind("ProductCard.buyHighlighter", &ProductCard::buyHighlighter, "BuyHighlighter"));
+        return t;
+    }();
+    return table;
 }
 
-eng::Prefab FurnitureCardTemplate() {
-    return {"FurnitureCard", [](eng::GameObject& go) {
-                ui::Text* name = nullptr;
-                ui::Image* picture = nullptr;
-                auto* card = BuildCardBase<FurnitureCard>(go, name, picture);
-                card->furnitureNameText = name;
-                card->furnitureImage = picture;
-                card->displayProductImage = Picture(go.transform(), "DisplayProduct", {36.f, 36.f}, {62.f, 80.f});
-            }};
+const ui::BindingTable<FurnitureCard>& FurnitureCardBindings() {
+    static const ui::BindingTable<FurnitureCard> table = [] {
+        auto t = CardBaseBindings<FurnitureCard>("FurnitureCard");
+        t.push_back(Bind("FurnitureCard.furnitureNameText", &FurnitureCard::furnitureNameText, "Name"));
+        t.push_back(Bind("FurnitureCard.furnitureImage", &FurnitureCard::furnitureImage, "Picture"));
+        t.push_back(Bind("FurnitureCard.displayProductImage", &FurnitureCard::displayProductImage, "DisplayProduct"));
+        return t;
+    }();
+    return table;
 }
 
-eng::Prefab DecorCardTemplate() {
-    return {"DecorCard", [](eng::GameObject& go) {
-                ui::Text* name = nullptr;
-                ui::Image* picture = nullptr;
-                auto* card = BuildCardBase<DecorCard>(go, name, picture);
-                card->decorNameText = name;
-                card->decorImage = picture;
-            }};
+const ui::BindingTable<DecorCard>& DecorCardBindings() {
+    static const ui::BindingTable<DecorCard> table = [] {
+        auto t = CardBaseBindings<DecorCard>("DecorCard");
+        t.push_back(Bind("DecorCard.decorNameText", &DecorCard::decorNameText, "Name"));
+        t.push_back(Bind("DecorCard.decorImage", &DecorCard::decorImage, "Picture"));
+        return t;
+    }();
+    return table;
 }
 
-eng::Prefab CartLineTemplate() {
-    return {"CartLine", [](eng::GameObject& go) {
-                auto* rt = go.AddComponent<ui::RectTransform>();
-                rt->SetAnchor({0.5f, 0.5f}, kCartLineSize);
-                go.AddComponent<ui::Image>()->color = kCard;
-                eng::Transform* t = go.transform();
-                auto* line = go.AddComponent<CartCard>();
-                line->nameText = Label(t, "Name", "", {170.f, 24.f}, {-70.f, 12.f}, 16.f);
-                line->priceText = Label(t, "Price", "", {170.f, 24.f}, {-70.f, -14.f}, 16.f);
-                line->minusQuantityBttn = ui::CreateButton(t, "Minus", "-", {36.f, 36.f}, {45.f, 0.f});
-                line->numOfUnitsText = Label(t, "Units", "", {40.f, 36.f}, {90.f, 0.f}, 18.f);
-                line->plusQuantityBttn = ui::CreateButton(t, "Plus", "+", {36.f, 36.f}, {135.f, 0.f});
-            }};
+const ui::BindingTable<CartCard>& CartLineBindings() {
+    static const ui::BindingTable<CartCard> table = {
+        Bind("CartCard.nameText", &CartCard::nameText, "Name"),
+        Bind("CartCard.priceText", &CartCard::priceText, "Price"),
+        Bind("CartCard.minusQuantityBttn", &CartCard::minusQuantityBttn, "Minus"),
+        Bind("CartCard.numOfUnitsText", &CartCard::numOfUnitsText, "Units"),
+        Bind("CartCard.plusQuantityBttn", &CartCard::plusQuantityBttn, "Plus"),
+    };
+    return table;
 }
 
-// A scroll view whose content is a grid of cards, with the page component on it.
-template <class Page>
-Page* BuildPage(eng::Transform* parent, const char* name, eng::Transform*& cardsParent) {
-    ui::ScrollRect* scroll = ui::CreateScrollView(parent, name, kPageSize, {-190.f, -30.f});
-    ui::RectTransform* content = scroll->content.Get();
-    auto* grid = content->GetComponent<ui::LayoutGroup>();
-    grid->kind = ui::LayoutGroup::Kind::Grid;
-    grid->cellSize = kCardSize;
-    grid->constraintCount = kCardColumns;
-    grid->spacing = {8.f, 8.f};
-    grid->padding = {10.f, 10.f, 10.f, 10.f};
-    grid->controlChildWidth = false;
-    cardsParent = content->transform();
-    auto* page = scroll->gameObject()->AddComponent<Page>();
-    scroll->gameObject()->SetActive(false);
-    return page;
+// A template whose copies carry the component C with its fields bound.
+template <class C>
+eng::Prefab BoundTemplate(const std::shared_ptr<const ui::CanvasSpec>& spec, const char* name,
+                          const ui::BindingTable<C>& table) {
+    return ui::TemplatePrefab(spec, name, [&table](eng::GameObject& go) {
+        auto* c = go.AddComponent<C>();
+        ui::ApplyBindings(*c, &go, table);
+    });
 }
 
 // Makes the catalogue's cards once the scene has woken: products, furniture, then decor.
@@ -170,13 +187,62 @@ protected:
     }
 };
 
-eng::GameObject* TabPanel(eng::Transform* parent, const char* name, const std::string& title) {
-    ui::Image* panel = ui::CreateImage(parent, name, kPanel, {1100.f, 700.f}, {60.f, 0.f});
-    Label(panel->transform(), "Title", title, {400.f, 40.f}, {0.f, 310.f}, 26.f)->color = ui::Color::White();
-    return panel->gameObject();
+eng::Transform* CardsParent(const ui::BuiltCanvas& built, const char* page) {
+    eng::GameObject* go = built.Find(std::string(page) + kCards);
+    return go ? go->transform() : nullptr;
 }
 
 }  // namespace
+
+std::vector<std::string> StoreCanvasErrors(const ui::CanvasSpec& spec) {
+    std::vector<std::string> errors;
+    ui::CheckBindings(spec, StoreBindings(), errors);
+    ui::CheckBindings(spec, PageBindings(), errors);
+    ui::CheckBindings(spec, ProductCardBindings(), errors, "ProductCard");
+    ui::CheckBindings(spec, FurnitureCardBindings(), errors, "FurnitureCard");
+    ui::CheckBindings(spec, DecorCardBindings(), errors, "DecorCard");
+    ui::CheckBindings(spec, CartLineBindings(), errors, "CartLine");
+    std::vector<ui::ValueNeed> sprites;
+    for (const auto& [name, field] : SpriteFields()) sprites.push_back({name, ui::ValueKind::Text});
+    ui::CheckValues(spec, sprites, errors);
+    return errors;
+}
+
+StoreUIManager* BuildStoreCanvasFrom(eng::Engine& e, const std::shared_ptr<const ui::CanvasSpec>& spec) {
+    const ui::BuiltCanvas built = ui::BuildCanvas(e, *spec);
+    eng::GameObject* root = built.root();
+    auto* canvas = root->AddComponent<UICanvas>();
+    auto* store = root->AddComponent<StoreUIManager>();
+    store->uiCanvas = canvas;
+    store->storeUICanvas = root;
+    canvas->scalingPanel = built.Find("Panel");
+
+    for (const auto& [name, field] : SpriteFields()) store->*field = spec->TextValue(name);
+
+    const eng::Prefab cartLine = BoundTemplate(spec, "CartLine", CartLineBindings());
+    if (eng::GameObject* go = built.Find(kProductsPage)) {
+        auto* page = go->AddComponent<ProductsStoreUI>();
+        page->productCardPrefab = BoundTemplate(spec, "ProductCard", ProductCardBindings());
+        page->cartCardPrefab = cartLine;
+        store->productsStoreUI = page;
+    }
+    if (eng::GameObject* go = built.Find(kFurniturePage)) {
+        auto* page = go->AddComponent<FurnitureStoreUI>();
+        page->furnitureCardPrefab = BoundTemplate(spec, "FurnitureCard", FurnitureCardBindings());
+        page->cartCardPrefab = cartLine;
+        page->furnitureCardsParent = CardsParent(built, kFurniturePage);
+        store->furnitureStoreUI = page;
+    }
+    if (eng::GameObject* go = built.Find(kDecorPage)) {
+        auto* page = go->AddComponent<DecorStoreUI>();
+        page->decorCardPrefab = BoundTemplate(spec, "DecorCard", DecorCardBindings());
+        page->cartCardPrefab = cartLine;
+        page->decorCardsParent = CardsParent(built, kDecorPage);
+        store->decorStoreUI = page;
+    }
+    ui::ApplyBindings(*store, root, StoreBindings());
+    return store;
+}
 
 StoreUIManager* BuildStoreCanvas(eng::Engine& e, ReferenceManager& refs) {
     // The furniture and decor pieces the furniture and decor pages sell.
@@ -187,113 +253,19 @@ StoreUIManager* BuildStoreCanvas(eng::Engine& e, ReferenceManager& refs) {
     refs.StorageManager = managers.storage;
     refs.decorManager = managers.decor;
 
-    eng::GameObject* root = ui::CreateCanvas(e, "StoreCanvas", kSortOrder);
-    auto* canvas = root->AddComponent<UICanvas>();
-    auto* store = root->AddComponent<StoreUIManager>();
-    store->uiCanvas = canvas;
-    store->storeUICanvas = root;
+    const ui::CanvasFileLoad file = ui::LoadCanvasFile(eng::AssetsDir(), kStoreCanvasFile);
+    for (const std::string& error : file.errors) GM_ERROR(error);
+    if (!file.spec) return nullptr;  // the content check refuses such a start
+    StoreUIManager* store = BuildStoreCanvasFrom(e, file.spec);
 
-    ui::Image* panelImage = ui::CreateImage(root->transform(), "Panel", kBackground, {1280.f, 720.f});
-    panelImage->GetComponent<ui::RectTransform>()->Stretch();
-    canvas->scalingPanel = panelImage->gameObject();
-    store->storeBG = panelImage->gameObject();
-    eng::Transform* panel = panelImage->transform();
-
-    // Side tabs and the close button.
-    store->storeTabBttn = ui::CreateButton(panel, "StoreTabBttn", "Store", {110.f, 80.f}, {-580.f, 150.f});
-    store->licenseBttn = ui::CreateButton(panel, "LicenseBttn", "Licenses", {110.f, 80.f}, {-580.f, 50.f});
-    store->manageBttn = ui::CreateButton(panel, "ManageBttn", "Services", {110.f, 80.f}, {-580.f, -50.f});
-    store->storeBttnImage = store->storeTabBttn->GetComponent<ui::Image>();
-    store->licenseBttnImage = store->licenseBttn->GetComponent<ui::Image>();
-    store->manageBttnImage = store->manageBttn->GetComponent<ui::Image>();
-    store->storeBttnSelectedSprite = "store/tab-store-on";
-    store->storeBttnUnSelectedSprite = "store/tab-store-off";
-    store->licenseBttnSelectedSprite = "store/tab-licenses-on";
-    store->licenseBttnUnSelectedSprite = "store/tab-licenses-off";
-    store->manageBttnSelectedSprite = "store/tab-services-on";
-    store->manageBttnUnSelectedSprite = "store/tab-services-off";
-    store->closeBttn = ui::CreateButton(panel, "CloseBttn", "Close", {90.f, 50.f}, {585.f, 325.f});
-
-    // The store tab: page buttons, pages and the cart.
-    auto* storePanel = ui::CreateRect(panel, "StorePanel", {1100.f, 700.f}, {60.f, 0.f});
-    store->storePanel = storePanel->gameObject();
-    eng::Transform* sp = storePanel->transform();
-    store->productsBttn = ui::CreateButton(sp, "ProductsBttn", "Products", {170.f, 50.f}, {-460.f, 310.f});
-    store->furnitureBttn = ui::CreateButton(sp, "FurnitureBttn", "Furniture", {170.f, 50.f}, {-280.f, 310.f});
-    store->decorBttn = ui::CreateButton(sp, "DecorBttn", "Decor", {170.f, 50.f}, {-100.f, 310.f});
-    store->productsBttnImage = store->productsBttn->GetComponent<ui::Image>();
-    store->furnitureBttnImage = store->furnitureBttn->GetComponent<ui::Image>();
-    store->decorBttnImage = store->decorBttn->GetComponent<ui::Image>();
-    store->productBttnSelectedSprite = "store/page-products-on";
-    store->productBttnUnSelectedSprite = "store/page-products-off";
-    store->furnitureBttnSelectedSprite = "store/page-furniture-on";
-    store->furnitureBttnUnSelectedSprite = "store/page-furniture-off";
-    store->decorBttnSelectedSprite = "store/page-decor-on";
-    store->decorBttnUnSelectedSprite = "store/page-decor-off";
-
-    eng::Transform* cardsParent = nullptr;
-    auto* products = BuildPage<ProductsStoreUI>(sp, "ProductsPage", cardsParent);
-    products->productCardPrefab = ProductCardTemplate();
-    products->cartCardPrefab = CartLineTemplate();
-    products->productCardsParent = cardsParent;
-    auto* furniture = BuildPage<FurnitureStoreUI>(sp, "FurniturePage", cardsParent);
-    furniture->furnitureCardPrefab = FurnitureCardTemplate();
-    furniture->cartCardPrefab = CartLineTemplate();
-    furniture->furnitureCardsParent = cardsParent;
-    auto* decor = BuildPage<DecorStoreUI>(sp, "DecorPage", cardsParent);
-    decor->decorCardPrefab = DecorCardTemplate();
-    decor->cartCardPrefab = CartLineTemplate();
-    decor->decorCardsParent = cardsParent;
-    store->productsStoreUI = products;
-    store->furnitureStoreUI = furniture;
-    store->decorStoreUI = decor;
-
-    ui::Image* cart = ui::CreateImage(sp, "CartPanel", kPanel, {340.f, 660.f}, {375.f, -15.f});
-    store->cartPanel = cart->gameObject();
-    eng::Transform* cp = cart->transform();
-    Label(cp, "Title", "Cart", {300.f, 36.f}, {0.f, 305.f}, 24.f)->color = ui::Color::White();
-    store->cartQuantityText = Label(cp, "CartQuantity", "", {300.f, 30.f}, {0.f, 270.f});
-    store->cartQuantityText->color = ui::Color::White();
-    ui::ScrollRect* cartList = ui::CreateScrollView(cp, "CartList", {330.f, 420.f}, {0.f, 40.f});
-    cartList->content->GetComponent<ui::LayoutGroup>()->spacing = {0.f, 6.f};
-    store->cartContentScrollRect = cartList;
-    store->cartContentParent = cartList->content->gameObject();
-    store->totalPriceText = Label(cp, "TotalPrice", "$ 0", {300.f, 36.f}, {0.f, -205.f}, 24.f);
-    store->totalPriceText->color = ui::Color::White();
-    store->buyBttn = ui::CreateButton(cp, "BuyBttn", "Buy", {300.f, 60.f}, {0.f, -255.f});
-    store->buyBttn->GetComponent<ui::Image>()->color = kBuy;
-    store->clearBttn = ui::CreateButton(cp, "ClearBttn", "Clear", {300.f, 40.f}, {0.f, -305.f});
-
-    // The licences and services tabs; their cards are made by their own owners.
-    store->licensesPanel = TabPanel(panel, "LicensesPanel", "Licenses");
-    store->servicesPanel = TabPanel(panel, "ServicesPanel", "Services");
-    store->licensesPanel->SetActive(false);
-    store->servicesPanel->SetActive(false);
-
-    root->SetActive(false);
     refs.StoreUIManager = store;
+    if (refs.UICanvases) refs.UICanvases->storeUICanvas = store;
     if (refs.GameplayCanvas) {
-        refs.GameplayCanvas->storeCanvas = canvas;
+        refs.GameplayCanvas->storeCanvas = store->uiCanvas;
         refs.GameplayCanvas->storePanel = store->storePanel;
     }
 
-    // The computer on its desk, with the marker that shows it can be used.
-    eng::GameObject* desk = e.CreateObject("StockTable");
-    desk->transform()->setPosition({-3.f, 0.75f, 4.f});
-    desk->setLayer(GameLayers::kInteractable);
-    desk->AddComponent<eng::BoxCollider>()->size = {1.4f, 1.5f, 0.8f};
-    desk->AddComponent<eng::MeshRenderer>(eng::Mesh::Box(), eng::Vec4{0.35f, 0.27f, 0.2f, 1.f});
-    auto* computer = desk->AddComponent<StockTableInteractable>();
-    // Its silhouette lights up while the crosshair is on it.
-    auto* outline = desk->AddComponent<eng::Highlight>();
-    outline->SetOn(false);
-    computer->highlightState = desk->AddComponent<HighlightState>();
-    computer->highlightState->highlightEffect = outline;
-    eng::GameObject* indicator = e.CreateObject("Indicator", desk->transform());
-    indicator->transform()->setLocalPosition({0.f, 1.1f, 0.f});
-    indicator->SetActive(false);
-    computer->indicator = indicator;
-    refs.StockTable = computer;
+    BuildStockTable(e, refs);
 
     auto* start = e.CreateObject("StoreCatalogueStart")->AddComponent<StoreCatalogueStart>();
     start->store = store;

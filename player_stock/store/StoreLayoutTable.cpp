@@ -338,16 +338,7 @@ StoreLayoutLoad ParseStoreLayout(std::string_view text, std::string_view fileNam
     StoreLayoutLoad load;
     Reader r(fileName, load.errors);
     Json doc;
-    try {
-        doc = Json::parse(text.begin(), text.end());
-    } catch (const std::exception& e) {
-        r.Error("", std::string("not valid JSON: ") + e.what());
-        return load;
-    }
-    if (!doc.is_object()) {
-        r.Error("", "must be an object with \"objects\"");
-        return load;
-    }
+    if (!r.ParseObject(text, doc, " with \"objects\"")) return load;
     r.OnlyKeys(doc, "", {"materials", "sky", "objects"});
     ReadMaterials(r, doc, load.layout);
     ReadSky(r, doc, load.layout);

@@ -13,6 +13,7 @@
 #include "foundation/startup/ReferenceManager.h"
 #include "foundation/state/GameConstants.h"
 #include "foundation/state/PrefsManager.h"
+#include "foundation/ui/MoneyText.h"
 #include "foundation/ui/UICanvas.h"
 #include "foundation/ui/UICanvases.h"
 #include "player_stock/interaction/GameplayCanvas.h"
@@ -192,7 +193,7 @@ void StoreUIManager::UpdateCart() {
     totalPrice = 0;
     for (const CartEntry& e : orderedBoughtables)
         if (e.boughtable) totalPrice += e.boughtable->perBoxPrice * static_cast<float>(e.quantity);
-    if (totalPriceText) totalPriceText->setText("$ " + MoneyTwoDecimals(totalPrice));
+    if (totalPriceText) totalPriceText->setText(MoneyText(totalPrice, "$ "));
     if (buyBttn) {
         buyBttn->onClick.RemoveAllListeners();
         buyBttn->onClick.AddListener([this] { OnBuyClicked(orderedBoughtables); });

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Singleton.h"
+#include "engine/core/Statics.h"
 #include "engine/tween/Tween.h"
 
 namespace eng {
@@ -50,13 +50,13 @@ class StoreUIManager : public eng::SceneSingleton<StoreUIManager> {
 public:
     // ---- static events (subscribe when enabled, unsubscribe when disabled)
     // An accepted purchase, before the cash is taken; the list is the live cart, valid during the call.
-    static inline eng::Event<const CartList&> onBuyClicked;
+    static inline eng::StaticEvent<const CartList&> onBuyClicked;
     // Right after onBuyClicked, only while the tutorial runs.
-    static inline eng::Event<> onBuyClickedSimple;
+    static inline eng::StaticEvent<> onBuyClickedSimple;
     // The cart was emptied, only while the tutorial runs.
-    static inline eng::Event<> onCartCleared;
+    static inline eng::StaticEvent<> onCartCleared;
     // The canvas was asked to close (CloseStore, CloseStoreFor3DInteractable).
-    static inline eng::Event<> onStoreCanvasClosed;
+    static inline eng::StaticEvent<> onStoreCanvasClosed;
 
     // ---- scene values
     bool isDebug = false;

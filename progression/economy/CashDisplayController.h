@@ -23,8 +23,6 @@ public:
 
     // Sets every text from the stored cash; with hasUpdated also plays the change effect.
     void UpdateCashTexts(bool hasUpdated);
-    // "$" followed by the amount with two decimals, rounded half to even: "$1234.50".
-    static std::string FormatCash(float cash);
 
 protected:
     void Start() override;

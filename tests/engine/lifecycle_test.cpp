@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Singleton.h"
+#include "engine/core/Statics.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -195,6 +196,55 @@ TEST_F(LifecycleTest, SceneSingletonFindsTheFirstActiveAndForgetsADestroyedOne) 
     engine.Destroy(on);
     engine.Step(1 / 60.f);
     EXPECT_EQ(Manager::Instance(), nullptr);
+}
+
+// Process-wide state of a game, reset by the engine.
+struct GameStatics {
+    static inline eng::StaticEvent<> changed;
+    static inline int sceneCounter = 1;
+    static inline std::string engineName = "declared";
+};
+const eng::DeclaredValues kSceneStatics = eng::DeclaredValues().Add(GameStatics::sceneCounter);
+const eng::DeclaredValues kEngineStatics = eng::DeclaredValues().Add(GameStatics::engineName);
+
+TEST_F(LifecycleTest, StaticsResetWhenTheResetIsSetAndBeforeEveryResettingScene) {
+    std::vector<eng::StaticScope> runs;
+    engine.RegisterScene("Menu", [](eng::Engine& e) { e.CreateObject("MenuRoot"); });
+    engine.RegisterScene("Play", [](eng::Engine& e) { e.CreateObject("PlayManager")->AddComponent<Manager>(); }, true);
+    int listener = 0;
+    auto dirty = [&] {
+        GameStatics::changed.Subscribe(&listener, [] {});
+        GameStatics::sceneCounter = 7;
+        GameStatics::engineName = "changed";
+    };
+
+    dirty();
+    engine.SetStaticsReset([&](eng::StaticScope scope) {
+        runs.push_back(scope);
+        kSceneStatics.Restore();
+        if (scope == eng::StaticScope::Engine) kEngineStatics.Restore();
+    });
+    EXPECT_EQ(runs, (std::vector{eng::StaticScope::Engine}));
+    EXPECT_FALSE(GameStatics::changed.HasSubscriber(&listener));
+    EXPECT_EQ(GameStatics::sceneCounter, 1);
+    EXPECT_EQ(GameStatics::engineName, "declared");
+
+    dirty();
+    engine.LoadScene("Menu");  // not a resetting scene
+    EXPECT_TRUE(GameStatics::changed.HasSubscriber(&listener));
+    EXPECT_EQ(GameStatics::sceneCounter, 7);
+
+    engine.LoadScene("Play");
+    ASSERT_NE(Manager::Instance(), nullptr);
+    EXPECT_EQ(runs, (std::vector{eng::StaticScope::Engine, eng::StaticScope::Scene}));
+    EXPECT_FALSE(GameStatics::changed.HasSubscriber(&listener));
+    EXPECT_EQ(GameStatics::sceneCounter, 1);
+    EXPECT_EQ(GameStatics::engineName, "changed");  // kept from one scene to the next
+
+    // A reload finds the new scene's manager, never the cached one.
+    engine.LoadScene("Play");
+    EXPECT_NE(Manager::Instance(), nullptr);
+    EXPECT_EQ(Manager::Instance(), engine.FindObjectOfType<Manager>());
 }
 
 TEST(TransformTree, ReparentingKeepsWorldPoseOrLocalPose) {

@@ -113,6 +113,14 @@ TEST_F(UiTest, ScreenSizeAndScalerResizeTheCanvas) {
     EXPECT_EQ(input().screenSize(), (Vec2{2560, 1440}));
 }
 
+TEST_F(UiTest, ACanvasInsideAnotherCoversItSoItsCornersAreTheScreens) {
+    GameObject* inner = CreateCanvas(engine(), "Panel", 5);
+    inner->transform()->SetParent(root(), false);
+    auto* topLeft = CreateRect(inner->transform(), "TopLeft", {300, 170});
+    topLeft->SetAnchor({0, 1}, {300, 170}, {170, -150});
+    EXPECT_EQ(ui().ScreenRectOf(topLeft->gameObject()), (Rect{{20, 485}, {300, 170}}));
+}
+
 TEST_F(UiTest, LayoutGroupStacksRowsMadeFromATemplate) {
     auto* list = CreateRect(root(), "List", {300, 10});
     auto* group = list->gameObject()->AddComponent<LayoutGroup>();

@@ -147,7 +147,6 @@ TEST_F(Catalogue, InTheSmallStoreTutorialOrderStepCartLineButtonsDoNothing) {
     EXPECT_EQ(line->quantityInCart, 2);
     PrefsManager::setTutorialStep(15);  // past the order step the buttons work again
     Press(line->plusQuantityBttn);
-    GameConstants::isTutorial = false;
     EXPECT_EQ(line->quantityInCart, 3);
     EXPECT_EQ(store->orderedBoughtables.at(0).quantity, 3);
 }
@@ -220,7 +219,8 @@ TEST(FurnitureTables, ErrorsNameTheFileAndTheField) {
         const char* error;
     };
     const Case furniture[] = {
-        {"not json", "f.json: not valid JSON"},
+        {"not json", "f.json: not valid JSON: [json.exception.parse_error.101] parse error at line 1, column 2: syntax error "
+         "while parsing value - invalid literal; last read: 'no'"},
         {R"({"furniture": {}, "storageFurniture": []})", "f.json: furniture: must be a list"},
         {R"({"furniture": [{"id": "a", "furnitureName": "A", "unitPrice": 0, "reqShopLevel": 1, "render": "r",
              "storingState": "railed", "rackProductType": "clothes", "inShop": true}], "storageFurniture": []})",

@@ -181,7 +181,6 @@ TEST_F(Delivery, EveryDroppedBoxTellsTheTutorial) {
     Buy({{2, a}});
     Run(2.f);
     DeliveryController::OnUseEnergyTutorialDone.Unsubscribe(&told);
-    GameConstants::isTutorial = false;
     EXPECT_EQ(told, 2);
 }
 

@@ -4,11 +4,12 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiSystem.h"
+#include "foundation/startup/GameManager.h"
 #include "foundation/startup/ReferenceManager.h"
+#include "player_stock/player/FPCCanvas.h"
 #include "foundation/ui/UICanvases.h"
 #include "game/support/GameplayGame.h"
 #include "player_stock/interaction/GameplayCanvas.h"
-#include "player_stock/interaction/HudLayout.h"
 #include "player_stock/interaction/InteractionManager.h"
 #include "player_stock/player/PlayerController.h"
 #include "engine/render/Camera.h"
@@ -30,29 +31,21 @@ TEST(GameplayHud, TheSceneHasThePlayerTheHudAndTargetingFromThePlayersCamera) {
     EXPECT_EQ(eng::Camera::Main(), refs->PlayerController->playerCam) << "the player's camera is the main one";
     EXPECT_EQ(refs->UICanvases->gameplayCanvas, refs->GameplayCanvas->gameObject());
     ASSERT_NE(refs->UICanvases->fpcCanvas, nullptr);
-    EXPECT_TRUE(refs->UICanvases->fpcCanvas->activeInHierarchy());
+    EXPECT_TRUE(refs->UICanvases->fpcCanvas->gameObject()->activeInHierarchy());
+    ASSERT_NE(refs->UICanvases->fpcCanvas->joystick, nullptr);
+    EXPECT_EQ(refs->UICanvases->storeUICanvas, refs->StoreUIManager);
+    // The game manager knows the player, its camera and its controller.
+    ASSERT_NE(refs->GameManager, nullptr);
+    EXPECT_EQ(refs->GameManager->playerController, refs->PlayerController);
+    EXPECT_EQ(refs->GameManager->player, refs->PlayerController->gameObject());
+    EXPECT_EQ(refs->GameManager->playerCam, refs->PlayerController->playerCam->gameObject());
 
     auto* ui = e.GetModule<eng::ui::UiSystem>();
     EXPECT_TRUE(ui->IsVisible(refs->GameplayCanvas->crosshair));
     EXPECT_TRUE(ui->IsVisible(refs->GameplayCanvas->storeBttn->gameObject()));
     EXPECT_FALSE(refs->GameplayCanvas->actionBttn->enabled()) << "idle until something is targeted";
     EXPECT_FALSE(refs->GameplayCanvas->throwBttn->gameObject()->activeSelf());
-    EXPECT_FALSE(game.Logged("HUD layout"));
-}
-
-TEST(GameplayHud, ABadLayoutNamesTheFileAndTheField) {
-    HudLayout l = ParseHudLayout(R"({"crosshair": {"size": [10]}, "actionBttn": {"label": 3}})", "hud.json");
-    ASSERT_FALSE(l.ok());
-    auto has = [&](const std::string& text) {
-        for (const auto& e : l.errors)
-            if (e.find(text) != std::string::npos) return true;
-        return false;
-    };
-    EXPECT_TRUE(has("hud.json: crosshair.size"));
-    EXPECT_TRUE(has("hud.json: actionBttn.label"));
-    EXPECT_TRUE(has("hud.json: throwBttn: missing"));
-    EXPECT_FALSE(ParseHudLayout("{", "hud.json").ok());
-    EXPECT_TRUE(LoadHudLayout().ok()) << "the shipped layout is complete";
+    EXPECT_FALSE(game.Logged("ui/")) << "no canvas file reported a fault";
 }
 
 }  // namespace

@@ -13,6 +13,11 @@
 #include "foundation/startup/ReferenceManager.h"
 #include "foundation/state/GameConstants.h"
 #include "foundation/state/PrefsManager.h"
+#include "foundation/ui/UICanvases.h"
+#include "player_stock/delivery/DeliveryController.h"
+#include "player_stock/player/PlayerController.h"
+#include "player_stock/store/CatalogueCards.h"
+#include "player_stock/store/StoreUIManager.h"
 #include "services/ads/AdsManager.h"
 #include "services/ads/AppOpenAdLauncher.h"
 #include "store_operation/tipjar/TipController.h"
@@ -63,11 +68,6 @@ TEST(ResetAll, ClearsTheRunTimeFlagsAndKeepsTheLongLivedOnes) {
         EXPECT_EQ(GameConstants::maxQtyPerProductInCart, 10);
         eng::Preferences stored(game.File("prefs.sqlite"));
         EXPECT_EQ(stored.GetInt("savedCashierInst", -1), 0);
-
-        GameConstants::tutAdLimit = GameConstants::rackWaitingIndexNegated = GameConstants::isObjectiveActive = false;
-        GameConstants::permissionScheduled = GameConstants::isGameUpdated = GameConstants::isConsentShown = false;
-        GameConstants::isComingFromSplash = false;
-        GameConstants::maxQtyPerProductInCart = 0;
     }
 }
 
@@ -95,7 +95,6 @@ TEST(GameplayStart, ComingFromTheSplashSkipsTheNextAppOpenAdAndShowsTheBanner) {
     EXPECT_FALSE(GameConstants::isComingFromSplash);
     EXPECT_EQ(ads->bannerShows, 1);
     EXPECT_TRUE(GameConstants::tutAdLimit);  // the tutorial is not completed
-    GameConstants::tutAdLimit = false;
 
     // A reload within the same run does not skip again.
     launcher->skipNextAppOpen = false;
@@ -137,6 +136,75 @@ TEST(GameplayStart, SceneSingletonFindsAnObjectOnceItIsActive) {
     EXPECT_EQ(SaveData::Instance(), store);
 }
 
+// State a first gameplay scene leaves in the process: every static event has an outside
+// listener, flags of both kinds are raised, remote switches and the cashier key are changed.
+void DirtyTheStatics(const void* outsider) {
+    UICanvases::onHudGroupTurningOff.Subscribe(outsider, [] {});
+    UICanvases::onHudGroupTurnedOn.Subscribe(outsider, [] {});
+    BackendCall::onRemoteValuedFetched.Subscribe(outsider, [] {});
+    DeliveryController::OnUseEnergyTutorialDone.Subscribe(outsider, [] {});
+    StoreUIManager::onBuyClicked.Subscribe(outsider, [](const CartList&) {});
+    StoreUIManager::onCartCleared.Subscribe(outsider, [] {});
+    PlayerController::onPlayerBoxUpdated.Subscribe(outsider, [] {});
+    ProductCard::onBoughtableAddedInCart.Subscribe(outsider, [] {});
+    GameConstants::isTutorial = GameConstants::isDayActive = GameConstants::playerAtCounter = true;
+    GameConstants::noOfCustomersAtCheckout = 3;
+    GameConstants::isObjectiveActive = GameConstants::isGameUpdated = GameConstants::tutAdLimit = true;
+    GameConstants::maxQtyPerProductInCart = 99;
+    GameConstants::cashierNameIdPref = "cashierNameIndex4";
+    BackendCall::isSpawnGiftBox = true;
+    BackendCall::giftBoxSpawnDelay = 5;
+}
+
+bool StillListens(const void* outsider) {
+    return UICanvases::onHudGroupTurningOff.HasSubscriber(outsider) ||
+           UICanvases::onHudGroupTurnedOn.HasSubscriber(outsider) ||
+           BackendCall::onRemoteValuedFetched.HasSubscriber(outsider) ||
+           DeliveryController::OnUseEnergyTutorialDone.HasSubscriber(outsider) ||
+           StoreUIManager::onBuyClicked.HasSubscriber(outsider) || StoreUIManager::onCartCleared.HasSubscriber(outsider) ||
+           PlayerController::onPlayerBoxUpdated.HasSubscriber(outsider) ||
+           ProductCard::onBoughtableAddedInCart.HasSubscriber(outsider);
+}
+
+TEST(GameStatics, ASecondGameInTheSameProcessStartsClean) {
+    int outsider = 0;
+    UICanvases* firstCanvases = nullptr;
+    {
+        GameplayGame first;
+        first.Boot();
+        firstCanvases = UICanvases::Instance();
+        DirtyTheStatics(&outsider);
+    }
+    GameplayGame second;
+    second.Boot();
+    EXPECT_FALSE(StillListens(&outsider));
+    EXPECT_NE(UICanvases::Instance(), nullptr);
+    EXPECT_NE(UICanvases::Instance(), firstCanvases);
+    EXPECT_FALSE(GameConstants::isTutorial || GameConstants::isDayActive || GameConstants::playerAtCounter);
+    EXPECT_EQ(GameConstants::noOfCustomersAtCheckout, 0);
+    EXPECT_FALSE(GameConstants::isObjectiveActive || GameConstants::isGameUpdated || GameConstants::tutAdLimit);
+    EXPECT_EQ(GameConstants::maxQtyPerProductInCart, 0);  // until the store computer first opens
+    EXPECT_EQ(GameConstants::cashierNameIdPref, "cashierNameIndex");
+    EXPECT_FALSE(BackendCall::isSpawnGiftBox);
+    EXPECT_EQ(BackendCall::giftBoxSpawnDelay, 30);
+    EXPECT_FALSE(ReferenceManager::Instance()->GameManager->giftBoxSpawnManager->activeSelf());
+}
+
+TEST(GameStatics, AReloadClearsEventsAndSceneFlagsAndKeepsWhatOutlivesTheScene) {
+    int outsider = 0;
+    GameplayGame game;
+    auto& e = game.Boot();
+    DirtyTheStatics(&outsider);
+    e.LoadScene(kGameplayScene);
+    e.Step(1.f / 60.f);
+    EXPECT_FALSE(StillListens(&outsider));
+    EXPECT_FALSE(GameConstants::isTutorial || GameConstants::isDayActive || GameConstants::playerAtCounter);
+    // Left alone across a reload of the gameplay scene, as ResetAll leaves them.
+    EXPECT_TRUE(GameConstants::isObjectiveActive && GameConstants::isGameUpdated && GameConstants::tutAdLimit);
+    EXPECT_TRUE(BackendCall::isSpawnGiftBox);
+    EXPECT_EQ(BackendCall::giftBoxSpawnDelay, 5);
+}
+
 struct GiftBoxCase {
     int tutorialCompleted;
     bool remote;
@@ -153,7 +221,6 @@ TEST(GameplayStart, GiftBoxSpawnerNeedsTheTutorialDoneAndTheRemoteSwitch) {
         game.engine().Step(1.f / 60.f);
         auto* spawner = ReferenceManager::Instance()->GameManager->giftBoxSpawnManager;
         EXPECT_EQ(spawner->activeSelf(), c.active) << c.tutorialCompleted << c.remote;
-        BackendCall::isSpawnGiftBox = false;
     }
 }
 

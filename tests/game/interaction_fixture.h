@@ -17,6 +17,7 @@
 #include "foundation/state/GameConstants.h"
 #include "foundation/ui/UICanvases.h"
 #include "player_stock/store/GameLayers.h"
+#include "scene/GameStatics.h"
 #include "support/TempDir.h"
 
 namespace testsupport {
@@ -24,18 +25,17 @@ namespace testsupport {
 class SmallWorld : public ::testing::Test {
 protected:
     void SetUp() override {
-        garmora::GameConstants::isTutorial = false;
         eng::EngineOptions o;
         o.dataDir = dir_.path();
         engine_ = std::make_unique<eng::Engine>(o);
         eng::InstallHeadlessModules(*engine_);
+        engine_->SetStaticsReset(garmora::ResetGameStatics);
         driver_ = std::make_unique<eng::PlayDriver>(*engine_);
         garmora::GameLayers::Apply();
         refs_ = engine_->CreateObject("ReferenceManager")->AddComponent<garmora::ReferenceManager>();
         refs_->UICanvases = engine_->CreateObject("UICanvases")->AddComponent<garmora::UICanvases>();
     }
     void TearDown() override {
-        garmora::GameConstants::isTutorial = false;
         driver_.reset();
         engine_.reset();
     }

@@ -351,7 +351,6 @@ TEST_P(TapTable, FollowsTheTapRule) {
     play().Press(0, down);
     play().Move(0, up);
     play().Release(0, up);
-    GameConstants::isTutorial = false;
     ASSERT_EQ(tapped->taps.size(), 1u) << c.what;
     EXPECT_EQ(tapped->taps[0], c.tap) << c.what;
     EXPECT_FALSE(tapped->isMouseDown);

@@ -13,6 +13,7 @@
 #include "foundation/startup/ReferenceManager.h"
 #include "foundation/state/GameConstants.h"
 #include "foundation/state/PrefsManager.h"
+#include "foundation/ui/MoneyText.h"
 #include "progression/economy/CashDisplayController.h"
 #include "progression/economy/EnergyDisplayController.h"
 #include "services/analytics/AnalyticsOutbox.h"
@@ -201,7 +202,7 @@ TEST_P(CashSetter, ClampsAtZeroCountsTheChangeAndRefreshesTheTopBar) {
     EXPECT_FLOAT_EQ(PrefsManager::levelCashSpent(), c.spent);
     EXPECT_FLOAT_EQ(PrefsManager::dayCashSpent(), c.spent);
     EXPECT_EQ(display->cashBeforeUpdate, c.start);
-    EXPECT_EQ(display->allCashDisplayTxts[0]->text(), CashDisplayController::FormatCash(c.stored));
+    EXPECT_EQ(display->allCashDisplayTxts[0]->text(), MoneyText(c.stored, "$"));
     EXPECT_EQ(display->changeEffectsPlayed, effects + 1);  // also when nothing changed
     // Written to storage at once.
     eng::Preferences stored(game.File("prefs.sqlite"));
@@ -245,15 +246,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, EnergySetter,
                          ::testing::Values(EnergyCase{10, 25, 25, 15, 0}, EnergyCase{10, 3, 3, 0, 7},
                                            EnergyCase{10, -5, 0, 0, 10}, EnergyCase{10, 10, 10, 0, 0}));
 
-TEST(CashSetter, WorksWithoutARegistryAndFormatsCentsHalfToEven) {
+TEST(CashSetter, WorksWithoutARegistry) {
     GameplayGame game;
     game.Open();  // no scene: no registry, no display
     PrefsManager::setPlayerCash(12.f);
     EXPECT_EQ(PrefsManager::playerCash(), 12.f);
     EXPECT_EQ(PrefsManager::levelCashEarned(), 12.f);
-    EXPECT_EQ(CashDisplayController::FormatCash(1234.5f), "$1234.50");
-    EXPECT_EQ(CashDisplayController::FormatCash(0.125f), "$0.12");
-    EXPECT_EQ(CashDisplayController::FormatCash(0.375f), "$0.38");
 }
 
 TEST(CashSetter, AsksForTheLicenceTutorialOnlyWhileItIsNotDone) {
@@ -268,8 +266,6 @@ TEST(CashSetter, AsksForTheLicenceTutorialOnlyWhileItIsNotDone) {
         GameConstants::isLicenseTutorial = false;
         PrefsManager::setPlayerCash(250);  // exactly the licence price is enough
         EXPECT_EQ(GameConstants::isLicenseTutorial, licenseTut == 0) << licenseTut;
-        GameConstants::isLicenseTutorial = false;
-        GameConstants::isDayActive = false;
     }
 }
 

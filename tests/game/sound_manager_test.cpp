@@ -304,19 +304,19 @@ TEST_F(SoundManagerTest, ABrokenTableIsRefusedWithTheFieldNamed) {
     };
     const std::vector<Case> cases = {
         {"no sources", [](auto& j) { j.erase("sources"); }, "t.json: sources: must be a non-empty list"},
-        {"twice", [](auto& j) { j["sources"].push_back({{"name", "S"}}); }, "sources[2].name: source 'S' is listed twice"},
+        {"twice", [](auto& j) { j["sources"].push_back({{"name", "S"}}); }, "sources[2].name: source \"S\" is listed twice"},
         {"group", [](auto& j) { j["sources"][1]["group"] = "voices"; }, "sources[1].group: must be \"effects\" or \"music\""},
-        {"music source", [](auto& j) { j["music"]["source"] = "Radio"; }, "music.source: no source named 'Radio'"},
-        {"missing", [](auto& j) { j["effects"].erase("btnTapSFX"); }, "effects: missing effect 'btnTapSFX'"},
-        {"unknown", [](auto& j) { j["effects"]["btnTapSfx"] = j["effects"]["lvlUpSFX"]; }, "unknown effect 'btnTapSfx'"},
+        {"music source", [](auto& j) { j["music"]["source"] = "Radio"; }, "music.source: no source named \"Radio\""},
+        {"missing", [](auto& j) { j["effects"].erase("btnTapSFX"); }, "effects: missing effect \"btnTapSFX\""},
+        {"unknown", [](auto& j) { j["effects"]["btnTapSfx"] = j["effects"]["lvlUpSFX"]; }, "unknown effect \"btnTapSfx\""},
         {"source", [](auto& j) { j["effects"]["boxOpenSFX"]["source"] = "Nowhere"; },
-         "effects.boxOpenSFX.source: no source named 'Nowhere'"},
+         "effects.boxOpenSFX.source: no source named \"Nowhere\""},
         {"volume", [](auto& j) { j["effects"]["boxOpenSFX"]["volume"] = 1.5; },
          "effects.boxOpenSFX.volume: must be a number from 0 to 1, not 1.5"},
-        {"typo", [](auto& j) { j["effects"]["receiptSFX"]["volum"] = 1; }, "effects.receiptSFX: unknown field 'volum'"},
+        {"typo", [](auto& j) { j["effects"]["receiptSFX"]["volum"] = 1; }, "effects.receiptSFX: unknown field \"volum\""},
         {"clip", [](auto& j) { j["effects"]["receiptSFX"]["clip"] = ""; }, "effects.receiptSFX.clip: must be a non-empty text"},
         {"not a clip", [](auto& j) { j["effects"]["boxPickSFX"]["clip"] = "boxes/nope"; },
-         "effects.boxPickSFX.clip: no clip named 'boxes/nope' in the sounds folder"},
+         "effects.boxPickSFX.clip: no clip named \"boxes/nope\" in the sounds folder"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

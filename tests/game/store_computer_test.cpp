@@ -11,6 +11,7 @@
 #include "player_stock/player/PlayerController.h"
 #include "player_stock/products/Product.h"
 #include "player_stock/store/StockTableInteractable.h"
+#include "player_stock/store/StoreLayout.h"
 #include "progression/boughtable/Boughtable.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "services/analytics/AnalyticsOutbox.h"
@@ -192,7 +193,6 @@ TEST_F(StoreComputer, TheTutorialEventsFollowClearingAndBuyingOnlyDuringTheTutor
     Click("Clear");
     AddToCart(Product("Plain Hoodie"), 1);  // 140
     Click("Buy");
-    GameConstants::isTutorial = false;
     // The tutorial's order cash is set before its event, and the cash is taken after it.
     EXPECT_EQ(seen, (std::vector<std::string>{"cleared", "cleared", "buy", "simple 14000 91000"}));
     EXPECT_EQ(Cents(PrefsManager::playerCash()), 77000);
@@ -276,6 +276,34 @@ TEST_F(StoreComputerDesk, TargetingTheComputerBindsTheActionButtonThatOpensTheSt
     driver->WaitReal(0.5);
     EXPECT_TRUE(IsOpen());
     EXPECT_TRUE(Ui().IsVisible(store->buyBttn->gameObject()));
+}
+
+TEST_F(StoreComputerDesk, StandsOnTheLayoutsStockTableSpot) {
+    const eng::Transform* spot = StoreLayout::Find()->stockTableSpot;
+    ASSERT_NE(spot, nullptr);
+    const eng::Vec3 at = desk()->transform()->position();
+    EXPECT_FLOAT_EQ(at.x, spot->position().x);
+    EXPECT_FLOAT_EQ(at.z, spot->position().z);
+    // Its 1.5 m body stands on the floor of the spot.
+    EXPECT_FLOAT_EQ(at.y - 0.75f, spot->position().y);
+    EXPECT_NEAR(desk()->transform()->eulerAngles().y, spot->eulerAngles().y, 1e-3f);
+}
+
+TEST_F(StoreComputerDesk, SwitchingTheHudGroupOffStopsTargetingUntilItIsBackOn) {
+    FaceTheDesk();
+    InteractionManager* im = ReferenceManager::Instance()->InteractionManager;
+    ASSERT_EQ(im->currentHitObject, desk());
+    auto* outline = desk()->GetComponent<eng::Highlight>();
+
+    canvases->SetCanvases(false, {});
+    driver->Frames(10);
+    EXPECT_EQ(im->currentHitObject, nullptr) << "the target is left and none is taken";
+    EXPECT_FALSE(outline->isOn());
+
+    canvases->SetCanvases(true, {});
+    driver->Frames(10);
+    EXPECT_EQ(im->currentHitObject, desk());
+    EXPECT_TRUE(outline->isOn());
 }
 
 TEST_F(StoreComputerDesk, WhileCarryingABoxTheComputerIsNotUsed) {

@@ -25,10 +25,10 @@
 #include "player_stock/interaction/InteractionManager.h"
 #include "foundation/state/PrefsManager.h"
 #include "foundation/ui/ButtonPressAnim.h"
-#include "foundation/ui/CanvasLayerLayout.h"
 #include "foundation/ui/HintCanvas.h"
 #include "foundation/ui/UICanvas.h"
 #include "foundation/ui/UICanvases.h"
+#include "player_stock/player/FPCCanvas.h"
 #include "support/GameplayGame.h"
 
 namespace garmora {
@@ -53,10 +53,7 @@ protected:
         game.engine().GetModule<eng::Haptics>()->ClearCalls();
         game.engine().GetModule<eng::audio::AudioModule>()->silent()->Clear();
     }
-    void TearDown() override {
-        eng::Time::setTimeScale(1);
-        GameConstants::playerAtCounter = false;
-    }
+    void TearDown() override { eng::Time::setTimeScale(1); }
     // A HUD with the settings and interior-design buttons, and a joystick canvas.
     void BuildHud() {
         auto& e = game.engine();
@@ -65,7 +62,7 @@ protected:
         interior = ui::CreateButton(hud->transform(), "Interior", "Interior", {120, 60}, {-360, 250});
         fpc = ui::CreateCanvas(e, "TestJoystick");
         ui->gameplayCanvas = hud;
-        ui->fpcCanvas = fpc;
+        ui->fpcCanvas = fpc->AddComponent<FPCCanvas>();
         ui->settingsBttn = settings;
         ui->interiorDesignBttn = interior;
         ui->canvasesToTurnOffOn.push_back(hud->GetComponent<ui::Canvas>());
@@ -234,7 +231,6 @@ TEST_F(CanvasLayer, PopUpsHideAndRestoreTheInGameInterfaceAndTheHudButtons) {
         EXPECT_EQ(fpc->activeSelf(), !c.atCounter);
         EXPECT_TRUE(settings->interactable);
         EXPECT_TRUE(interior->interactable);
-        GameConstants::playerAtCounter = false;
         fpc->SetActive(true);
     }
 }
@@ -381,39 +377,6 @@ TEST_F(CanvasLayer, APressedButtonShrinksAndComesBack) {
     input->InjectUp(0, at);
     Run(0.3f);
     EXPECT_EQ(t->localScale(), anim->normalScale);
-}
-
-TEST(CanvasLayerLayoutTable, TheShippedTableReadsWhole) {
-    const CanvasLayerLayoutLoad load = LoadCanvasLayerLayout(eng::AssetsDir());
-    EXPECT_TRUE(load.ok()) << load.errors.front();
-}
-
-TEST(CanvasLayerLayoutTable, BadFieldsAreNamedAndKeepTheirBuiltInValues) {
-    struct Case {
-        const char* text;
-        const char* error;
-    };
-    const CanvasLayerLayout defaults;
-    for (const Case c : {
-             Case{"[1, 2]", "t.json: (file): not a JSON object"},
-             Case{R"({"hintLine": {"fontSize": -3}})", "t.json: hintLine.fontSize: must be a number above 0"},
-             Case{R"({"hintLine": {"redColor": "reddish"}})", "t.json: hintLine.redColor: must be a colour"},
-             Case{R"({"topBar": {"cash": {"size": [10]}}})", "t.json: topBar.cash.size: must be two numbers above 0"},
-             Case{R"({"topBar": {"energy": 4}})", "t.json: topBar.energy: must be an object"},
-             Case{R"({"boxSpecsPanel": {"sortOrder": 1.5}})", "t.json: boxSpecsPanel.sortOrder: must be a whole number"},
-             Case{R"({"hintLine": {"colour": "red"}})", "t.json: hintLine: unknown field 'colour'"},
-             Case{R"({})", "t.json: hintLine: missing 'hintLine'"},
-         }) {
-        SCOPED_TRACE(c.text);
-        const CanvasLayerLayoutLoad load = ParseCanvasLayerLayout(c.text, "t.json");
-        const bool named = std::any_of(load.errors.begin(), load.errors.end(), [&](const std::string& e) {
-            return e.rfind(c.error, 0) == 0;
-        });
-        EXPECT_TRUE(named) << (load.errors.empty() ? "no error" : load.errors.front());
-        EXPECT_EQ(load.layout.hintLine.fontSize, defaults.hintLine.fontSize);
-        EXPECT_EQ(load.layout.hintLine.redColor, defaults.hintLine.redColor);
-        EXPECT_EQ(load.layout.topBar.cash.size, defaults.topBar.cash.size);
-    }
 }
 
 }  // namespace

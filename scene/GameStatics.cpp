@@ -1,0 +1,69 @@
+#include "scene/GameStatics.h"
+
+#include "foundation/remote/BackendCall.h"
+#include "foundation/state/GameConstants.h"
+#include "foundation/state/PrefsManager.h"
+#include "services/analytics/GameEventsAnalytics.h"
+
+namespace garmora {
+
+namespace {
+
+using G = GameConstants;
+
+// Captured during static initialisation, after the inline variables they name: their declared
+// values.
+const eng::DeclaredValues kSceneValues =
+    eng::DeclaredValues()
+        .Add(G::isTutorial)
+        .Add(G::isLicenseTutorial)
+        .Add(G::tutCloseOpenBtnLimit)
+        .Add(G::isDayActive)
+        .Add(G::isDayEnded)
+        .Add(G::isCheckOutEmpty)
+        .Add(G::noOfCustomersAtCheckout)
+        .Add(G::isQueueAdvancing)
+        .Add(G::isCashierAtCounter)
+        .Add(G::allProductsSpawned)
+        .Add(G::playerAtCounter)
+        .Add(G::instantDeliveryRewarded)
+        .Add(G::deliveryRewardedInProgress)
+        .Add(G::processingSavedDeliveries)
+        .Add(G::isBlackFridayActive)
+        .Add(G::isTipJarFullPanelShownOnce)
+        .Add(G::productsAvailable)
+        .Add(PrefsManager::cashBefore)
+        .Add(PrefsManager::cashAfter)
+        .Add(PrefsManager::cashChange)
+        .Add(PrefsManager::energyBefore)
+        .Add(PrefsManager::energyAfter)
+        .Add(PrefsManager::energyChange);
+
+// Set before the gameplay scene (by the splash, the loading screen, the ad orchestrator, the
+// remote configuration) or kept across its reload.
+const eng::DeclaredValues kEngineValues = eng::DeclaredValues()
+                                              .Add(G::coProductLayerIndex)
+                                              .Add(G::boxLayerIndex)
+                                              .Add(G::cashierPayRangeFactor)
+                                              .Add(G::tutAdLimit)
+                                              .Add(G::isComingFromSplash)
+                                              .Add(G::rackWaitingIndexNegated)
+                                              .Add(G::isObjectiveActive)
+                                              .Add(G::permissionScheduled)
+                                              .Add(G::maxQtyPerProductInCart)
+                                              .Add(G::isGameUpdated)
+                                              .Add(G::isConsentShown)
+                                              .Add(G::playerAtInteriorDesign)
+                                              .Add(G::cashierNameIdPref)
+                                              .Add(BackendCall::isSpawnGiftBox)
+                                              .Add(BackendCall::giftBoxSpawnDelay)
+                                              .Add(GameEventsAnalytics::sessionStartTime);
+
+}  // namespace
+
+void ResetGameStatics(eng::StaticScope scope) {
+    kSceneValues.Restore();
+    if (scope == eng::StaticScope::Engine) kEngineValues.Restore();
+}
+
+}  // namespace garmora

@@ -1,0 +1,121 @@
+// Every canvas, in each of its states, at the screen shapes players have: each element that takes
+// a tap lies on the screen, and nothing that takes taps lies over it at rest. A failure names the
+// elements by their name paths.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/input/InputSystem.h"
+#include "engine/ui/PointerEvents.h"
+#include "engine/ui/Selectable.h"
+#include "player_stock/delivery/DeliveryController.h"
+#include "support/StorePlay.h"
+
+namespace garmora {
+namespace {
+
+std::string PathOf(const eng::GameObject* go) {
+    std::string path = go->name();
+    for (const eng::Transform* t = go->transform()->parent(); t; t = t->parent())
+        path = t->gameObject()->name() + "/" + path;
+    return path;
+}
+
+bool IsWithin(const eng::GameObject* go, const eng::GameObject* root) {
+    for (const eng::Transform* t = go->transform(); t; t = t->parent())
+        if (t->gameObject() == root) return true;
+    return false;
+}
+
+// What takes the taps of a draw item: its pointer handler when the item takes pointer events.
+eng::GameObject* Handler(const eng::ui::UiDrawItem& item) {
+    if (!item.raycastTarget) return nullptr;
+    eng::GameObject* h = eng::ui::FindPointerHandler(item.object, eng::ui::PointerEventKind::Click);
+    if (!h) h = eng::ui::FindPointerHandler(item.object, eng::ui::PointerEventKind::Down);
+    if (!h) return nullptr;
+    if (auto* s = h->GetComponent<eng::ui::Selectable>(); s && !s->IsInteractable()) return nullptr;
+    return h;
+}
+
+struct Shape {
+    const char* name;
+    int width, height;
+};
+constexpr Shape kShapes[] = {{"1280x720", 1280, 720}, {"16:9", 1920, 1080}, {"4:3", 1024, 768}, {"21:9", 2520, 1080}};
+
+class LayoutLint : public testsupport::StorePlay {
+protected:
+    // The faults of what shows now, at the current screen size.
+    std::vector<std::string> Faults(const std::string& state, const Shape& shape) {
+        std::vector<std::string> faults;
+        const eng::Vec2 screen{static_cast<float>(shape.width), static_cast<float>(shape.height)};
+        const eng::ui::Rect screenRect{eng::Vec2{0.f}, screen};
+        // Everything that takes taps, in drawing order.
+        struct Item {
+            const eng::ui::UiDrawItem* item;
+            eng::ui::Rect rect;
+            eng::GameObject* handler;
+        };
+        std::vector<Item> items;
+        for (const auto& canvas : Ui().DrawList())
+            for (const auto& item : canvas.items) {
+                if (!item.raycastTarget) continue;
+                // Only what a scroll view masks away is left out; the screen's own edge is checked.
+                const bool masked = item.clipRect != screenRect;
+                const eng::ui::Rect r = masked ? item.screenRect.Intersect(item.clipRect) : item.screenRect;
+                if (r.empty()) continue;
+                items.push_back({&item, r, Handler(item)});
+            }
+        const std::string where = " (" + state + ", " + shape.name + ")";
+
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const Item& a = items[i];
+            if (!a.handler) continue;
+            const eng::ui::Rect on = a.rect.Intersect(screenRect);
+            if (on != a.rect) faults.push_back(PathOf(a.item->object) + " leaves the screen" + where);
+            for (std::size_t j = i + 1; j < items.size(); ++j) {
+                const Item& b = items[j];
+                if (IsWithin(b.item->object, a.handler) || b.handler == a.handler) continue;
+                if (a.rect.Overlaps(b.rect))
+                    faults.push_back(PathOf(a.item->object) + " is covered by " + PathOf(b.item->object) + where);
+            }
+        }
+        return faults;
+    }
+
+    // The faults of the state at every screen shape.
+    void Check(const std::string& state, std::vector<std::string>& faults) {
+        auto& input = *game.engine().GetModule<eng::InputSystem>();
+        for (const Shape& shape : kShapes) {
+            input.SetScreenSize(shape.width, shape.height);
+            const auto more = Faults(state, shape);
+            faults.insert(faults.end(), more.begin(), more.end());
+        }
+        input.SetScreenSize(1280, 720);
+    }
+};
+
+TEST_F(LayoutLint, EveryTappableElementIsOnScreenAndUncoveredInEveryState) {
+    std::vector<std::string> faults;
+    driver->WaitReal(1.5);
+    // The HUD with the delivery panel showing its instant-delivery buttons.
+    ReferenceManager::Instance()->DeliveryController->DeliveryPanel->SetActive(true);
+    driver->Frames(2);
+    Check("HUD", faults);
+    ReferenceManager::Instance()->DeliveryController->DeliveryPanel->SetActive(false);
+
+    Open();
+    for (const char* tab : {"Products", "Furniture", "Decor", "Licenses", "Services", "Store"}) {
+        Click(tab);
+        driver->WaitReal(0.3);
+        Check(std::string("store canvas, ") + tab, faults);
+    }
+    // With a full cart line in the cart.
+    AddToCart(Product("White Basic Tee"), 2);
+    Check("store canvas with a cart line", faults);
+    EXPECT_EQ(faults, std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace garmora
