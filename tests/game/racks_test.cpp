@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/TextMesh.h"
+#include "engine/ui/Graphic.h"
 #include "foundation/state/GameConstants.h"
 #include "foundation/ui/HintCanvas.h"
 #include "foundation/ui/UICanvases.h"
@@ -139,6 +140,26 @@ TEST_F(Racks, HoldingThePlaceButtonAsksOncePerElevenFramesAtSixtyFramesASecond) 
     hold->isPointerDown = false;
     RackInteractable::onPlaceProductInRackClicked.Unsubscribe(&owner);
     EXPECT_EQ(frames, (std::vector<int>{0, 11, 22, 33, 44, 55}));
+}
+
+TEST_F(Racks, HoldingWithEmptyHandsFillsTheRingThatDrainsWhenLetGoAndPicksTheRackUpWhenFull) {
+    Rack* rack = StarterRack();
+    AimAtRack(rack);
+    ContinuousButtonHandler* hold = Hud()->actionBttnContinuous;
+    ASSERT_TRUE(hold->isOn && hold->isPickForPlacement);
+    eng::ui::Image* ring = Hud()->crosshairFillImage;
+    hold->isPointerDown = true;
+    driver->Wait(1.0);
+    hold->isPointerDown = false;
+    EXPECT_NEAR(ring->fillAmount(), 0.75f, 0.02f);
+    driver->Wait(0.62);
+    EXPECT_FLOAT_EQ(ring->fillAmount(), 0.f) << "drained in 0.6 s";
+    eng::Log::Reset();
+    hold->isPointerDown = true;
+    driver->Wait(1.4);
+    EXPECT_TRUE(testsupport::GameplayGame::Logged("placement: moving Clothes Rail")) << "picked up after 1.32 s";
+    EXPECT_FLOAT_EQ(ring->fillAmount(), 0.f);
+    EXPECT_TRUE(refs->InteractionManager->castRay) << "placement hands control straight back";
 }
 
 TEST_F(Racks, TheStockReportReachesTheShoppingListOnlyWhenTheStateChanges) {
