@@ -5,12 +5,14 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Highlight.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "foundation/state/GameConstants.h"
 #include "player_stock/boxes/Box.h"
 #include "player_stock/boxes/BoxInteractable.h"
 #include "player_stock/boxes/BoxesManager.h"
+#include "player_stock/interaction/HighlightState.h"
 #include "player_stock/store/GameLayers.h"
 
 namespace garmora {
@@ -155,6 +157,11 @@ void BuildBox(eng::GameObject& go, BoxKind kind, const BoxLayoutTable& table) {
     interactable->boxCollider = collider;
     interactable->itemCountCanvas = count;
     interactable->animation = go.AddComponent<eng::anim::ClipPlayer>();
+    // The outline of the box and what it holds, while the crosshair is on it.
+    auto* outline = go.AddComponent<eng::Highlight>();
+    outline->SetOn(false);
+    interactable->highlightState = go.AddComponent<HighlightState>();
+    interactable->highlightState->highlightEffect = outline;
     box->boxInteractable = interactable;
 }
 
