@@ -8,7 +8,7 @@
 //   Start   delay 0.18; the player, targeting and HUD from the registry.
 //   Update  the ring, then the place request, then the take-back request.
 #include "engine/core/Component.h"
-#include "engine/core/Event.h"
+#include "engine/core/Statics.h"
 #include "player_stock/interaction/Interactable.h"
 
 namespace eng {
@@ -33,8 +33,8 @@ public:
     RacksHolder* racksHolder = nullptr;
     Rack* rackComponent = nullptr;
     eng::GameObject* highlightBox = nullptr;
-    static inline eng::Event<> onPlaceProductInRackClicked;
-    static inline eng::Event<> onPickProductFromRackClicked;
+    static inline eng::StaticEvent<> onPlaceProductInRackClicked;
+    static inline eng::StaticEvent<> onPickProductFromRackClicked;
     PlayerController* playerController = nullptr;
     InteractionManager* interactionManager = nullptr;
     GameplayCanvas* gameplayCanvas = nullptr;
