@@ -13,6 +13,7 @@
 #include "engine/platform/Haptics.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/WorldPicker.h"
+#include "engine/script/ScriptCommands.h"
 #include "engine/script/Snapshot.h"
 #include "engine/tween/TweenModule.h"
 #include "engine/ui/UiSystem.h"
@@ -33,6 +34,7 @@ void InstallHeadlessModules(Engine& engine) {
     engine.AddModule<Haptics>();
     InstallWorldPicker(engine);
     engine.AddModule<StateSnapshot>(engine);
+    engine.AddModule<ScriptCommands>();
 }
 
 }  // namespace eng

@@ -10,6 +10,11 @@
 #include "player_stock/player/PlayerBuilder.h"
 #include "player_stock/products/ProductCatalogue.h"
 #include "player_stock/store/StoreCanvas.h"
+#include "player_stock/boxes/BoxLayoutTable.h"
+#include "player_stock/boxes/BoxSpecsCanvas.h"
+#include "player_stock/products/SetPriceCanvas.h"
+#include "player_stock/products/ProductLooks.h"
+#include "player_stock/racks/RackTable.h"
 #include "player_stock/store/StoreLayoutTable.h"
 #include "store_operation/day/DayCycleSettings.h"
 #include "store_operation/day/DayScene.h"
@@ -41,6 +46,13 @@ std::vector<std::string> ContentErrors(const std::filesystem::path& assetsDir) {
     canvas(kDayEndCanvasFile, DayEndCanvasErrors);
     add(PictureErrors(assetsDir));
     add(CharacterContentErrors(assetsDir));
+    canvas(kSetPriceCanvasFile, SetPriceCanvasErrors);
+    // The box panel's contents, beyond what the canvas layer binds (its file errors are listed once).
+    if (const auto box = eng::ui::LoadCanvasFile(assetsDir, kBoxSpecsCanvasFile); box.spec)
+        add(BoxSpecsPanelErrors(*box.spec));
+    add(BoxLayoutErrors(assetsDir));
+    add(ProductLooksErrors(assetsDir));
+    add(RackTableErrors(assetsDir));
     return errors;
 }
 

@@ -10,11 +10,13 @@
 #include "foundation/startup/ReferenceManager.h"
 #include "foundation/state/PrefsManager.h"
 #include "foundation/ui/CanvasLayer.h"
+#include "player_stock/boxes/BoxesScene.h"
 #include "player_stock/delivery/DeliveryScene.h"
 #include "player_stock/player/PlayerBuilder.h"
 #include "player_stock/player/PlayerController.h"
 #include "player_stock/products/ProductCatalogue.h"
 #include "player_stock/products/ProductsManager.h"
+#include "player_stock/racks/RacksScene.h"
 #include "player_stock/store/StoreBuilder.h"
 #include "player_stock/store/StoreCanvas.h"
 #include "progression/economy/EconomyManager.h"
@@ -23,6 +25,7 @@
 #include "progression/tutorial/TutorialController.h"
 #include "scene/CharacterSnapshot.h"
 #include "scene/CharactersScene.h"
+#include "scene/GameScriptCommands.h"
 #include "scene/GameStatics.h"
 #include "scene/SnapshotSections.h"
 #include "store_operation/day/DayEndManager.h"
@@ -77,6 +80,8 @@ void BuildGameplayScene(eng::Engine& e) {
     BuildPlayerAndInteraction(e, *refs);
     BuildStoreCanvas(e, *refs);
     BuildDelivery(e, *refs);
+    BuildBoxes(e, *refs);
+    BuildRacks(e, *refs);
     BuildDayCycle(e, *refs);
     ReportEmptyWaypointPaths(e);  // a walk along one would never end
 
@@ -99,6 +104,7 @@ void RegisterGameScenes(eng::Engine& engine) {
     engine.RegisterScene(kCharactersScene, BuildCharactersScene, /*resetsStatics=*/true);
     AddGameSnapshotSections(engine);
     AddCharactersSnapshotSection(engine);
+    AddGameScriptCommands(engine);
 }
 
 const std::string& FirstScene() { return kGameplayScene; }

@@ -7,7 +7,14 @@
 #include "engine/script/Snapshot.h"
 #include "foundation/startup/ReferenceManager.h"
 #include "foundation/state/PrefsManager.h"
-#include "player_stock/delivery/DeliveredBox.h"
+#include "player_stock/boxes/Box.h"
+#include "player_stock/boxes/BoxInteractable.h"
+#include "player_stock/furniture/Furniture.h"
+#include "player_stock/furniture/FurnitureManager.h"
+#include "player_stock/products/Product.h"
+#include "player_stock/products/TagboardInteractable.h"
+#include "player_stock/racks/Rack.h"
+#include "player_stock/racks/RacksHolder.h"
 #include "player_stock/delivery/DeliveryController.h"
 #include "player_stock/player/PlayerController.h"
 #include "engine/ui/Graphic.h"
@@ -24,6 +31,15 @@ nlohmann::json Point(const eng::Vec3& p) {
     return nlohmann::json::array({cm(p.x), cm(p.y), cm(p.z)});
 }
 
+// A box as the snapshot lists it: the name walk-to takes, what it holds, its count and whether
+// it is open.
+nlohmann::json BoxEntry(const Box& box) {
+    return {{"name", box.gameObject()->name()},
+            {"contents", box.ContentName()},
+            {"items", box.Count()},
+            {"open", box.boxInteractable && box.boxInteractable->isBoxOpen}};
+}
+
 nlohmann::json PlayerSection(eng::Engine&) {
     nlohmann::json out;
     ReferenceManager* refs = ReferenceManager::Instance();
@@ -32,6 +48,8 @@ nlohmann::json PlayerSection(eng::Engine&) {
     out["cash"] = eng::ToCents(PrefsManager::playerCash()) / 100.0;
     out["energy"] = PrefsManager::energy();
     out["carryingBox"] = player && player->isCarryingBox;
+    BoxInteractable* carried = player && player->isCarryingBox ? player->carriedBox : nullptr;
+    out["carriedBox"] = carried && carried->box_ ? BoxEntry(*carried->box_) : nlohmann::json();
     return out;
 }
 
@@ -41,9 +59,12 @@ nlohmann::json DeliveriesSection(eng::Engine& e) {
     DeliveryController* dc = refs ? refs->DeliveryController : nullptr;
     out["queued"] = dc ? dc->queuedOrderedBoughtables.size() : 0;
     nlohmann::json boxes = nlohmann::json::array();
-    for (DeliveredBox* box : e.FindObjectsOfType<DeliveredBox>())
-        boxes.push_back({{"contents", box->ContentName()}, {"items", box->itemCount},
-                         {"position", Point(box->transform()->position())}});
+    for (Box* box : e.FindObjectsOfType<Box>()) {
+        if (box->boxInteractable && box->boxInteractable->isBoxPicked) continue;  // in the hands
+        nlohmann::json entry = BoxEntry(*box);
+        entry["position"] = Point(box->transform()->position());
+        boxes.push_back(entry);
+    }
     out["boxes"] = boxes;
     return out;
 }
@@ -65,6 +86,41 @@ nlohmann::json DaySection(eng::Engine&) {
     return out;
 }
 
+const char* CategoryName(ProductType t) {
+    switch (t) {
+        case ProductType::clothes: return "clothes";
+        case ProductType::purseAndPerfume: return "purseAndPerfume";
+        case ProductType::shoes: return "shoes";
+        case ProductType::capsAndGlasses: return "capsAndGlasses";
+        case ProductType::belt: return "belt";
+    }
+    return "clothes";
+}
+
+// Every rack of the placed furniture, piece by piece in placing order, rack by rack.
+nlohmann::json RacksSection(eng::Engine&) {
+    nlohmann::json out = nlohmann::json::array();
+    ReferenceManager* refs = ReferenceManager::Instance();
+    FurnitureManager* furniture = refs ? refs->FurnitureManager : nullptr;
+    if (!furniture) return out;
+    for (const auto& piece : furniture->sessionFurnitureList) {
+        Furniture* f = piece.Get();
+        if (!f || !f->racksHolder) continue;
+        for (Rack* rack : f->racksHolder->racksComponents) {
+            if (!rack) continue;
+            const Product* first = rack->FirstItem();
+            out.push_back({{"name", rack->gameObject()->name()},
+                           {"furniture", f->furnitureName},
+                           {"productType", CategoryName(rack->storableProductType)},
+                           {"product", first ? nlohmann::json(first->productName) : nlohmann::json()},
+                           {"items", rack->storedProducts.size()},
+                           {"capacity", rack->capacity},
+                           {"tag", rack->setPriceInteractable ? rack->setPriceInteractable->TagText() : ""}});
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 void AddGameSnapshotSections(eng::Engine& engine) {
@@ -73,6 +129,7 @@ void AddGameSnapshotSections(eng::Engine& engine) {
     snapshot->AddSection("player", PlayerSection);
     snapshot->AddSection("deliveries", DeliveriesSection);
     snapshot->AddSection("day", DaySection);
+    snapshot->AddSection("racks", RacksSection);
 }
 
 }  // namespace garmora

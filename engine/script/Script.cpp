@@ -10,6 +10,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/script/PlayDriver.h"
+#include "engine/script/ScriptCommands.h"
 #include "engine/persist/TextFile.h"
 
 namespace eng {
@@ -157,7 +158,7 @@ std::string FormatSeconds(double v) {
 
 }  // namespace
 
-ScriptParse ParseScript(const std::string& source) {
+ScriptParse ParseScript(const std::string& source, const ScriptCommands* extra) {
     ScriptParse out;
     std::istringstream in(source);
     std::string raw;
@@ -180,7 +181,19 @@ ScriptParse ParseScript(const std::string& source) {
         const CommandSyntax* syntax = nullptr;
         for (const CommandSyntax& s : kCommands)
             if (word == s.name) syntax = &s;
-        if (!syntax) return fail("unknown command '" + word + "'");
+        if (!syntax) {
+            const ScriptExtraCommand* x = extra ? extra->Find(word) : nullptr;
+            if (!x) return fail("unknown command '" + word + "'");
+            if (x->check)
+                if (const std::string r = x->check(rest); !r.empty()) return fail(r + "; usage: " + x->usage);
+            ScriptCommand cmd;
+            cmd.op = ScriptCommand::Op::Extra;
+            cmd.line = lineNo;
+            cmd.extra = word;
+            cmd.text = rest;
+            out.commands.push_back(std::move(cmd));
+            continue;
+        }
         ScriptCommand cmd;
         cmd.op = syntax->op;
         cmd.line = lineNo;
@@ -315,13 +328,21 @@ ScriptOutcome ScriptPlayer::Play(const std::vector<ScriptCommand>& commands) {
             }
             case Op::Quit: out.quit = true; return out;
             case Op::Scene: engine_->LoadScene(ResolveScene(c.text)); break;
+            case Op::Extra: {
+                auto* table = engine_->GetModule<ScriptCommands>();
+                const ScriptExtraCommand* x = table ? table->Find(c.extra) : nullptr;
+                if (!x) return failAt(c, kScriptBad, "unknown command '" + c.extra + "'");
+                const ScriptStepResult r = x->run(*engine_, d, c.text);
+                if (r.exitCode != 0) return failAt(c, r.exitCode, c.extra + ": " + r.message);
+                break;
+            }
         }
     }
     return out;
 }
 
 ScriptOutcome ScriptPlayer::PlaySource(const std::string& source) {
-    const ScriptParse p = ParseScript(source);
+    const ScriptParse p = ParseScript(source, engine_->GetModule<ScriptCommands>());
     if (!p.ok()) return {kScriptBad, p.error, false};
     return Play(p.commands);
 }

@@ -18,6 +18,7 @@
 //   wait-until TEXT SECONDS frames until a visible element shows TEXT or is named TEXT
 //   restart                 the app is left and the game boots again on the same data
 //   quit
+// and the game's extra commands (ScriptCommands), checked with the rest.
 // TEXT is the rest of the line, or a "double-quoted" string (for leading or trailing spaces or
 // " #"). The whole script is checked before anything plays.
 #include <cstddef>
@@ -31,13 +32,16 @@ class Engine;
 
 struct ScriptCommand {
     enum class Op { Wait, WaitReal, Frames, Tap, Click, Hold, Drag, Joystick, Look, Pause, Resume, Screenshot,
-                    ExpectText, WaitUntil, Restart, Quit, Scene };
+                    ExpectText, WaitUntil, Restart, Quit, Scene, Extra };
     Op op = Op::Frames;
     int line = 0;
     std::string text;             // TEXT or PATH
     std::string context;          // CONTEXT of "TEXT in CONTEXT" (click, hold, expect-text)
     std::vector<double> numbers;  // the numeric arguments in order
+    std::string extra;            // Extra: the command's name; text holds its arguments
 };
+
+class ScriptCommands;
 
 struct ScriptParse {
     std::vector<ScriptCommand> commands;
@@ -46,7 +50,8 @@ struct ScriptParse {
     bool ok() const { return errorLine == 0; }
 };
 
-ScriptParse ParseScript(const std::string& source);
+// extra: the game's extra commands, or null for the built-in ones only.
+ScriptParse ParseScript(const std::string& source, const ScriptCommands* extra = nullptr);
 
 // Exit codes of a played script.
 enum ScriptExit { kScriptOk = 0, kScriptFailed = 1, kScriptBad = 2 };

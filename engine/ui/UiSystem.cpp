@@ -442,7 +442,13 @@ UiSystem::ClickTarget UiSystem::FindClickTarget(const std::string& key, const st
         GameObject* t = FindPointerHandler(g, PointerEventKind::Click);
         if (!t) t = FindPointerHandler(g, PointerEventKind::Down);
         if (!t || !GroupsAllowInteraction(t)) return nullptr;
-        if (auto* s = t->GetComponent<Selectable>(); s && !s->IsInteractable()) return nullptr;
+        if (auto* s = t->GetComponent<Selectable>(); s && !s->IsInteractable()) {
+            // A switched-off button still takes presses when a hold part sits beside it.
+            bool holdPart = false;
+            for (auto& c : t->components())
+                holdPart = holdPart || (c.get() != s && c->enabled() && Handles(c.get(), PointerEventKind::Down));
+            if (!holdPart) return nullptr;
+        }
         return t;
     };
     auto pointFor = [&](GameObject* target, const UiDrawItem* item) {

@@ -14,6 +14,7 @@
 #include "foundation/state/PrefsManager.h"
 #include "foundation/ui/HintCanvas.h"
 #include "foundation/ui/UICanvas.h"
+#include "player_stock/interaction/InteractionManager.h"
 #include "player_stock/player/FPCCanvas.h"
 
 namespace garmora {
@@ -159,6 +160,58 @@ void UICanvases::ShowHint(const std::string& text) {
                 if (eng::GameObject* h = hintRef.Get()) h->SetActive(false);
                 if (UICanvases* s = self.Get()) s->isRackHintShowing = false;
             });
+        });
+    });
+}
+
+void UICanvases::ShowHintFurniturePick(const std::string& text, Furniture* furniture) {
+    eng::Ref<Furniture> piece(furniture);
+    Invoke("ShowHintFurniturePick", 0.1f, [this, text, piece] {
+        eng::GameObject* hint = HintObject();
+        eng::GameObject* panelObj = HintPanel();
+        if (!hint || !panelObj) return;
+        if (eng::ui::Text* line = hintCanvas->hintText.Get()) line->setText(text);
+        if (previousFurniture && previousFurniture.Get() == piece.Get()) return;
+        if (!previousFurniture) previousFurniture = piece;
+        if (auto* snapshot = engine().GetModule<eng::StateSnapshot>()) snapshot->ReportHint(text, false);
+        eng::Transform* panel = panelObj->transform();
+        tw::Kill(panel);
+        panel->setLocalScale(eng::Vec3(0.f));
+        hint->SetActive(true);
+        eng::Ref<eng::GameObject> hintRef(hint);
+        eng::Ref<eng::GameObject> panelRef(panelObj);
+        tw::Scale(panel, 1.2f, kPop).OnComplete([=] {
+            eng::GameObject* p = panelRef.Get();
+            if (!p) return;
+            tw::Scale(p->transform(), 1.f, kSettle);
+            tw::Scale(p->transform(), 1.2f, kSettle).SetDelay(kHold).OnComplete([=] {
+                eng::GameObject* q = panelRef.Get();
+                if (!q) return;
+                tw::Scale(q->transform(), 0.f, kPop).OnComplete([=] {
+                    if (eng::GameObject* h = hintRef.Get()) h->SetActive(false);
+                });
+            });
+        });
+    });
+}
+
+void UICanvases::HideHintFurniturePick() {
+    Invoke("HideHintFurniturePick", 0.1f, [this] {
+        ReferenceManager* refs = ReferenceManager::Instance();
+        if (!refs || !refs->InteractionManager || !refs->InteractionManager->currentHitObject)
+            previousFurniture = eng::Ref<Furniture>();
+        eng::GameObject* hint = HintObject();
+        eng::GameObject* panelObj = HintPanel();
+        if (!hint || !panelObj) return;
+        eng::Transform* panel = panelObj->transform();
+        tw::Kill(panel);
+        const eng::Vec3 s = panel->localScale();
+        if (!hint->activeSelf() && glm::dot(s, s) < 1e-10f) return;
+        eng::Ref<UICanvases> self(this);
+        eng::Ref<eng::GameObject> hintRef(hint);
+        tw::Scale(panel, 0.f, kHide).OnComplete([=] {
+            if (eng::GameObject* h = hintRef.Get()) h->SetActive(false);
+            if (UICanvases* c = self.Get()) c->SetHintColor(false);
         });
     });
 }

@@ -9,6 +9,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Singleton.h"
+#include "player_stock/furniture/Furniture.h"  // the piece the furniture hint was last shown for
 #include "engine/core/Statics.h"
 
 namespace eng {
@@ -24,6 +25,7 @@ namespace garmora {
 
 class UICanvas;
 class HintCanvas;
+class Furniture;
 class FPCCanvas;
 class SettingsCanvas;
 class StoreUIManager;
@@ -89,6 +91,12 @@ public:
     // Shrinks the hint away in 0.15 s of game time / of real time.
     void HideHint();
     void HideHintUnscaledTime();
+
+    // 0.1 s (game time) later: the hint for a furniture piece, popped once per piece the
+    // crosshair rests on (again only after it rested on nothing) / shrinks it away.
+    void ShowHintFurniturePick(const std::string& text, Furniture* furniture);
+    void HideHintFurniturePick();
+    eng::Ref<Furniture> previousFurniture;
 
     void ShowBoxSpecsCanvas();
     void HideBoxSpecsCanvas();

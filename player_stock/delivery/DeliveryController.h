@@ -33,7 +33,7 @@ namespace garmora {
 class DeliveryManager;
 class PurchaseManager;
 class TruckController;
-class DeliveredBox;
+class Box;
 
 class DeliveryController : public eng::Component {
 public:

@@ -4,13 +4,19 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/persist/Preferences.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "foundation/startup/ReferenceManager.h"
 #include "foundation/state/GameConstants.h"
 #include "foundation/state/PrefsManager.h"
+#include "player_stock/boxes/Box.h"
+#include "player_stock/boxes/BoxInteractable.h"
+#include "player_stock/boxes/BoxesManager.h"
 #include "player_stock/delivery/DeliveryController.h"
 #include "player_stock/delivery/DeliveryManager.h"
+#include "player_stock/furniture/Decor.h"
 #include "player_stock/furniture/Furniture.h"
+#include "player_stock/player/PlayerController.h"
 #include "player_stock/products/Product.h"
 #include "player_stock/store/StoreUIManager.h"
 #include "progression/boughtable/Boughtable.h"
@@ -19,6 +25,11 @@ namespace garmora {
 
 namespace {
 const char* const kFirstDeliveryOrderedKey = "FirstDeliveryOrdered";
+
+float BoxHeight(const Box& box) {
+    const auto* collider = box.GetComponent<eng::BoxCollider>();
+    return collider ? collider->size.y * box.transform()->localScale().y : box.transform()->localScale().y;
+}
 }
 
 eng::LayerMask PurchaseManager::DefaultSurfaceLayer() {
@@ -112,47 +123,66 @@ const eng::Prefab* PurchaseManager::TemplateFor(const Boughtable& b) const {
     return nullptr;
 }
 
-DeliveredBox* PurchaseManager::MakeBox(Boughtable* boughtable, eng::Transform* boxInstPos) {
+void PurchaseManager::SetBoxTemplates(const std::vector<eng::Prefab>& t) {
+    if (t.size() != 7) {
+        GM_ERROR("purchase: ", t.size(), " box templates instead of 7");
+        return;
+    }
+    clothesBoxPrefab = t[static_cast<int>(BoxKind::Clothes)];
+    shoesBoxPrefab = t[static_cast<int>(BoxKind::Shoes)];
+    pursesBoxPrefab = t[static_cast<int>(BoxKind::Purses)];
+    glassesBoxPrefab = t[static_cast<int>(BoxKind::Glasses)];
+    capsBoxPrefab = t[static_cast<int>(BoxKind::Caps)];
+    beltsBoxPrefab = t[static_cast<int>(BoxKind::Belts)];
+    furnitureAndDecorBoxPrefab = t[static_cast<int>(BoxKind::FurnitureAndDecor)];
+}
+
+Box* PurchaseManager::MakeBox(Boughtable* boughtable, eng::Transform* boxInstPos) {
     if (!boughtable || !boxInstPos) return nullptr;
     const eng::Prefab* prefab = TemplateFor(*boughtable);
-    if (!prefab) {
+    if (!prefab || !prefab->build) {
         GM_WARN("purchase: no box for ", BoughtableItemName(boughtable));
         return nullptr;
     }
     eng::GameObject* go = engine().Instantiate(*prefab, boxInstPos->position(), boxInstPos->rotation());
-    auto* box = go ? go->GetComponent<DeliveredBox>() : nullptr;
+    auto* box = go ? go->GetComponent<Box>() : nullptr;
     if (!box) return nullptr;
-    box->boughtable = boughtable;
-    box->isBoxEmpty = false;
     if (boughtable->boughtableType == BoughtableType::wearable) {
-        box->product = boughtable->product;
-        box->storedProductType = boughtable->product->productType;
-        box->itemCount = boughtable->product->quantityPerBox;
-    } else if (boughtable->boughtableType == BoughtableType::furniture) {
-        box->furniture = boughtable->furniture;
-        box->isStorageFurnitureBox = boughtable->furniture->isStorageFurniture;
-        box->itemCount = 1;
-    } else {
-        box->decor = boughtable->decor;
-        box->isDecorBox = true;
-        box->itemCount = 1;
+        box->wearableBox->Fill(boughtable->product);
+    } else if (FurnitureAndDecorBox* f = box->furnitureAndDecorBox) {
+        f->isBoxEmpty = false;
+        if (boughtable->boughtableType == BoughtableType::furniture) {
+            f->furniture = boughtable->furniture;
+            f->isStorageFurnitureBox = boughtable->furniture->isStorageFurniture;
+            f->UpdateBoxSpecs(boughtable->furniture);
+        } else {
+            f->decor = boughtable->decor;
+            f->isDecorBox = true;
+            f->UpdateBoxSpecsDecor(boughtable->decor);
+        }
+    }
+    if (box->boxInteractable) {
+        ReferenceManager* refs = ReferenceManager::Instance();
+        if (refs && refs->PlayerController) box->boxInteractable->pickPos = refs->PlayerController->pickedBoxPos;
     }
     PrefsManager::setNumOfInstBoxes(PrefsManager::numOfInstBoxes() + 1);
-    box->myKey = PrefsManager::numOfInstBoxes();
-    go->setName(std::string(DeliveredBoxKindName(box->kind)) + "_" + std::to_string(box->myKey));
+    box->boxDataKVP.first = PrefsManager::numOfInstBoxes();
+    go->setName(prefab->name + "_" + std::to_string(box->boxDataKVP.first));
     PlaceBoxOnSurface(go->transform(), box);
+    ReferenceManager* refs = ReferenceManager::Instance();
+    if (refs && refs->BoxesManager) refs->BoxesManager->RecordNewBox(box);
     return box;
 }
 
-bool PurchaseManager::PlaceBoxOnSurface(eng::Transform* box, DeliveredBox* boxComponent) {
+bool PurchaseManager::PlaceBoxOnSurface(eng::Transform* box, Box* boxComponent) {
     if (!box) return false;
     eng::RaycastHit hit;
     if (!eng::Physics::Raycast(box->position(), {0.f, -1.f, 0.f}, &hit, eng::kInfiniteDistance, surfaceLayer)) {
         GM_WARN("purchase: no ground under ", box->gameObject()->name(), "; it stays where it was made");
         return false;
     }
-    box->setPosition({hit.point.x, hit.point.y + box->localScale().y * 0.5f, hit.point.z});
-    (void)boxComponent;  // the box registry records it once there is one
+    const float half = boxComponent ? 0.5f * BoxHeight(*boxComponent) : 0.5f * box->localScale().y;
+    box->setPosition({hit.point.x, hit.point.y + half, hit.point.z});
     return true;
 }
 

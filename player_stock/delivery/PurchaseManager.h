@@ -11,7 +11,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Layers.h"
-#include "player_stock/delivery/DeliveredBox.h"
 #include "player_stock/delivery/OrderedBoughtable.h"
 
 namespace eng {
@@ -20,19 +19,20 @@ class Transform;
 
 namespace garmora {
 
+class Box;
 class DeliveryController;
 class DeliveryManager;
 
 class PurchaseManager : public eng::Component {
 public:
-    // Box templates, by kind.
-    eng::Prefab clothesBoxPrefab = DeliveredBoxTemplate(DeliveredBoxKind::ClothesBox);
-    eng::Prefab shoesBoxPrefab = DeliveredBoxTemplate(DeliveredBoxKind::ShoesBox);
-    eng::Prefab pursesBoxPrefab = DeliveredBoxTemplate(DeliveredBoxKind::PursesBox);
-    eng::Prefab glassesBoxPrefab = DeliveredBoxTemplate(DeliveredBoxKind::GlassesBox);
-    eng::Prefab capsBoxPrefab = DeliveredBoxTemplate(DeliveredBoxKind::CapsBox);
-    eng::Prefab beltsBoxPrefab = DeliveredBoxTemplate(DeliveredBoxKind::BeltsBox);
-    eng::Prefab furnitureAndDecorBoxPrefab = DeliveredBoxTemplate(DeliveredBoxKind::FurnitureAndDecorBox);
+    // Box templates, by kind: the box registry's templates (SetBoxTemplates).
+    eng::Prefab clothesBoxPrefab;
+    eng::Prefab shoesBoxPrefab;
+    eng::Prefab pursesBoxPrefab;
+    eng::Prefab glassesBoxPrefab;
+    eng::Prefab capsBoxPrefab;
+    eng::Prefab beltsBoxPrefab;
+    eng::Prefab furnitureAndDecorBoxPrefab;
     // The ground boxes are set down on: every layer but the box and counter-product layers.
     eng::LayerMask surfaceLayer = DefaultSurfaceLayer();
 
@@ -49,11 +49,15 @@ public:
     void ProcessPurchaseBoughtable(const OrderedBoughtables& orderedBoughtables);
     // Makes one box for the line at the drop point 1 s of game time from now.
     void Deliver(Boughtable* boughtable, eng::Transform* boxInstPos, BoxClaim claim = {});
-    // Makes the box now: a copy of the kind's template at the drop point, filled and set down.
-    // Null for a line of no known kind or without its item.
-    DeliveredBox* MakeBox(Boughtable* boughtable, eng::Transform* boxInstPos);
+    // Makes the box now: a copy of the kind's template at the drop point, filled, keyed
+    // ("numOfInstBoxes"), named after its kind and key (ClothesBox_1), recorded with the box
+    // registry and set down. Null for a line of no known kind or without its item.
+    Box* MakeBox(Boughtable* boughtable, eng::Transform* boxInstPos);
     // Sets the box on the ground under it; without ground below it stays where it is.
-    bool PlaceBoxOnSurface(eng::Transform* box, DeliveredBox* boxComponent);
+    bool PlaceBoxOnSurface(eng::Transform* box, Box* boxComponent);
+    // Takes the seven templates in the registry's order (clothes, shoes, purses, glasses, caps,
+    // belts, furniture and decor).
+    void SetBoxTemplates(const std::vector<eng::Prefab>& allBoxPrefabs);
 
     static eng::LayerMask DefaultSurfaceLayer();
 

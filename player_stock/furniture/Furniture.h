@@ -3,13 +3,16 @@
 // room. The component sits on the piece's template (built from the content tables) and on every
 // copy placed in the store. Here: what the catalogue and the order road read of it.
 #include <string>
+#include <utility>
 
 #include "engine/core/Component.h"
+#include "foundation/saves/FurnitureData.h"
 #include "player_stock/products/ProductTypes.h"
 
 namespace garmora {
 
 class Boughtable;
+class RacksHolder;
 
 // How a piece's racks hold products: on hangers, folded, or both.
 enum class FurnitureStoringState { railed = 0, packed = 1, both = 2 };
@@ -29,6 +32,9 @@ public:
     FurnitureStoringState furnitureStoringState = FurnitureStoringState::railed;
     // The product category its first rack stores.
     ProductType storableProductType = ProductType::clothes;
+    // A placed piece: its racks and its record (key and value).
+    RacksHolder* racksHolder = nullptr;
+    std::pair<int, FurnitureData> furnitureDataKVP{0, FurnitureData{}};
 };
 
 }  // namespace garmora

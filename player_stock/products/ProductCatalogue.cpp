@@ -147,6 +147,10 @@ void ReadProduct(Reader& r, const Json& j, const std::string& path, std::size_t 
         }
     }
     if (!prices) return;
+    // The set-price range runs from 0.10 to 1.4 x marketPrice: below 0.08 its top would fall under
+    // its bottom.
+    if (p.marketPrice < 0.08f)
+        r.Error(Reader::Sub(path, "marketPrice"), "(" + Money(p.marketPrice) + ") must be at least 0.08");
     if (!(p.unitPrice < p.marketPrice))
         r.Error(Reader::Sub(path, "unitPrice"),
                 "(" + Money(p.unitPrice) + ") must be below marketPrice (" + Money(p.marketPrice) + ")");

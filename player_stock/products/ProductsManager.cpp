@@ -1,6 +1,8 @@
 #include "player_stock/products/ProductsManager.h"
 
+#include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Transform.h"
 #include "engine/core/Log.h"
 #include "player_stock/products/Product.h"
 #include "player_stock/products/ProductCatalogue.h"
@@ -64,6 +66,41 @@ Product* ProductsManager::GetProduct(int licenseNum, int indexInLicense) const {
     return products[static_cast<std::size_t>(indexInLicense)];
 }
 
+Product* ProductsManager::FindProduct(int licenseNum, int indexInLicense) const {
+    if (licenseNum < 0 || licenseNum >= static_cast<int>(productsList.size())) return nullptr;
+    const auto& products = productsList[static_cast<std::size_t>(licenseNum)].LicenseProducts;
+    if (indexInLicense < 0 || indexInLicense >= static_cast<int>(products.size())) return nullptr;
+    return products[static_cast<std::size_t>(indexInLicense)];
+}
+
+Product* ProductsManager::InstantiateItem(const Product* t, eng::Transform* parent) {
+    if (!t) return nullptr;
+    eng::GameObject* go = engine().CreateObject(t->contentId, parent);
+    auto* item = go->AddComponent<Product>();
+    item->contentId = t->contentId;
+    item->productIdentity = t->productIdentity;
+    item->productName = t->productName;
+    item->productID = t->productID;
+    item->productGender = t->productGender;
+    item->productType = t->productType;
+    item->productEnum = t->productEnum;
+    item->productRender = t->productRender;
+    item->boxMaterial = t->boxMaterial;
+    item->myLicense = t->myLicense;
+    item->licenseNum = t->licenseNum;
+    item->indexInLicense = t->indexInLicense;
+    item->boughtable = t->boughtable;
+    item->quantityPerBox = t->quantityPerBox;
+    item->boxPosIndex = t->boxPosIndex;
+    item->perBoxPrice = t->perBoxPrice;
+    item->marketPrice = t->marketPrice;
+    item->unitPrice = t->unitPrice;
+    item->hasSetUserPrice = t->hasSetUserPrice;
+    item->userPrice = t->userPrice;
+    looks.BuildLooks(*go, *item);
+    return item;
+}
+
 const std::vector<Product*>& ProductsManager::GetAvailableProducts() {
     const LicenseManager* licenses = LicenseManager::Instance();
     const int count = static_cast<int>(licenses ? licenses->allLicenses.size() : productsList.size());
@@ -85,6 +122,9 @@ ProductsManager* CreateProductsAndLicenses(eng::Engine& engine, const ProductCat
         GM_ERROR("the product tables have no '", ProductCatalogue::kStandardSet, "' licence set");
         return products;
     }
+    ProductLooksLoad looks = LoadProductLooks(eng::AssetsDir());
+    for (const std::string& error : looks.errors) GM_ERROR(error);
+    products->looks = std::move(looks.table);
     licenses->MakeLicenseAssets(*standard);
     products->productsList = products->BuildTemplates(*standard, licenses->allLicenses);
     return products;

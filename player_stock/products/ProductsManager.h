@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "player_stock/products/ProductLooks.h"
 #include "progression/licenses/LicenseData.h"
 
 namespace eng {
 class Engine;
+class Transform;
 }
 
 namespace garmora {
@@ -23,6 +25,14 @@ public:
     std::vector<LicenseProductsList> productsList;  // by licence number
     std::vector<Product*> availableProducts;         // the last answer of GetAvailableProducts
     std::vector<int> unlockedLicenses;               // the owned licence numbers it was built from
+    ProductLooksTable looks;                         // how items of each product look
+
+    // A new item of the product under parent (keeping its local pose at zero): a copy of the
+    // template's fields with its own looks, folded look shown, hanging looks hidden. Null for a
+    // null template.
+    Product* InstantiateItem(const Product* productTemplate, eng::Transform* parent);
+    // The template at (licence number, index in licence) without a warning; null when none.
+    Product* FindProduct(int licenseNum, int indexInLicense) const;
 
     // Builds one inactive template object per product of the set, as children of this object,
     // each with its Product and its catalogue line (Boughtable), tied to the licence record of

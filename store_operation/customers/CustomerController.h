@@ -2,6 +2,7 @@
 // One shopper, on a pooled character next to its movers and animation driver. This first part
 // holds the customer's identity and the leave its target mover asks for when the target is gone.
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -15,6 +16,9 @@ namespace garmora {
 
 class MoveOnPath;
 class MoveToTarget;
+class BuyPosition;
+class Product;
+class Rack;
 
 class CustomerController : public eng::Component {
 public:
@@ -33,6 +37,16 @@ public:
     MoveToTarget* moveToTarget = nullptr;
     // Given by the pool: the walk-out path.
     eng::Ref<eng::GameObject> path_LeaveShop;
+
+    // What the customer takes from racks: the catalogue templates of the items, and their
+    // addresses (index in licence, licence number), parallel.
+    std::vector<Product*> boughtProducts;
+    std::vector<int> boughtProductsIndices;
+    std::vector<int> boughtProductsLicenseNos;
+    eng::Ref<eng::GameObject> ShoppingBag;  // the bag a taken item flies into
+    // Where the shopping service sent the customer.
+    BuyPosition* buyPosition = nullptr;
+    Rack* targetRack = nullptr;
 
     // The rack, its buy position or the target mover's target is gone (the furniture was sold):
     // the customer walks out.

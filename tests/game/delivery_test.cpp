@@ -17,7 +17,7 @@
 #include "foundation/state/PrefsManager.h"
 #include "foundation/ui/HintCanvas.h"
 #include "foundation/ui/UICanvases.h"
-#include "player_stock/delivery/DeliveredBox.h"
+#include "player_stock/boxes/Box.h"
 #include "player_stock/delivery/DeliveryController.h"
 #include "player_stock/delivery/DeliveryManager.h"
 #include "player_stock/delivery/PurchaseManager.h"
@@ -61,10 +61,10 @@ protected:
         if (!eng::json::FromText(game.ReadFile("DeliveryData.json"), d, &err)) return std::nullopt;
         return d;
     }
-    std::vector<DeliveredBox*> Boxes() { return e().FindObjectsOfType<DeliveredBox>(); }
+    std::vector<WearableBox*> Boxes() { return e().FindObjectsOfType<WearableBox>(); }
     int BoxesOf(const Boughtable* line) {
         int n = 0;
-        for (auto* box : Boxes()) n += box->boughtable == line;
+        for (auto* box : Boxes()) n += box->product && box->product->boughtable == line;
         return n;
     }
     void Buy(OrderedBoughtables orders) { refs->purchaseManager->ProcessPurchaseBoughtable(orders); }
@@ -117,11 +117,11 @@ TEST_F(Delivery, BoxesArriveAfterTheirWaitsOneByOneAtTheDropPointsInTurn) {
     EXPECT_LE(between->deliveryTime, 0.f);
     for (auto* box : Boxes()) {
         EXPECT_EQ(box->product, a->product);
-        EXPECT_EQ(box->itemCount, a->product->quantityPerBox);
-        EXPECT_EQ(box->gameObject()->layer(), GameConstants::boxLayerIndex);
+        EXPECT_EQ(box->Count(), a->product->quantityPerBox);
+        EXPECT_EQ(box->boxMeshObjects.front()->layer(), GameConstants::coProductLayerIndex) << "a box lying in the world";
         EXPECT_FALSE(box->isBoxEmpty);
     }
-    auto near = [&](DeliveredBox* box, int point) {
+    auto near = [&](WearableBox* box, int point) {
         const eng::Vec3 p = box->transform()->position(), q = dc->deliveryPositions[point]->position();
         return std::abs(p.x - q.x) < 0.05f && std::abs(p.z - q.z) < 0.05f;
     };
@@ -137,7 +137,7 @@ TEST_F(Delivery, BoxesArriveAfterTheirWaitsOneByOneAtTheDropPointsInTurn) {
     Run(80.f);
     ASSERT_EQ(BoxesOf(b), 1);
     for (auto* box : Boxes()) {
-        if (box->boughtable != b) continue;
+        if (!box->product || box->product->boughtable != b) continue;
         EXPECT_NEAR(box->transform()->position().x, dc->deliveryPositions[2]->position().x, 0.05f);
     }
     Run(4.f);

@@ -123,6 +123,13 @@ TEST(ProductTables, EachBrokenDocumentIsRefusedWithItsFieldNamed) {
              ProductAt(d, 0, 0)["unitPrice"] = 10.0;
          },
          "products[0].unitPrice: (10.00) must be below marketPrice (9.00)"},
+        {"market price too low to price",
+         [](Json& d) {
+             ProductAt(d, 0, 0)["marketPrice"] = 0.07;
+             ProductAt(d, 0, 0)["unitPrice"] = 0.05;
+             ProductAt(d, 0, 0)["perBoxPrice"] = 0.05 * ProductAt(d, 0, 0)["quantityPerBox"].get<int>();
+         },
+         "products[0].marketPrice: (0.07) must be at least 0.08"},
         {"unit cost not the box's share", [](Json& d) { ProductAt(d, 0, 0)["unitPrice"] = 5.0; },
          "products[0].unitPrice: (5.00) must be perBoxPrice / quantityPerBox (6.00)"},
         {"empty box", [](Json& d) { ProductAt(d, 0, 0)["quantityPerBox"] = 0; }, "quantityPerBox: must be at least 1"},

@@ -6,7 +6,7 @@
 #include "engine/script/PlayDriver.h"
 #include "foundation/startup/ReferenceManager.h"
 #include "foundation/state/PrefsManager.h"
-#include "player_stock/delivery/DeliveredBox.h"
+#include "player_stock/boxes/Box.h"
 #include "player_stock/delivery/DeliveryController.h"
 #include "player_stock/products/Product.h"
 #include "player_stock/products/ProductsManager.h"
@@ -36,11 +36,11 @@ TEST(StockRoad, AnOrderOnTheStoreButtonArrivesAsBoxesInFrontOfTheStore) {
     const long long paid = cashBefore - eng::ToCents(PrefsManager::playerCash());
     EXPECT_GT(paid, 0);
     EXPECT_TRUE(play.HasVisibleText("NEXT DELIVERY IN"));
-    EXPECT_TRUE(e.FindObjectsOfType<DeliveredBox>().empty());
+    EXPECT_TRUE(e.FindObjectsOfType<WearableBox>().empty());
 
-    ASSERT_TRUE(e.StepUntil([&] { return !e.FindObjectsOfType<DeliveredBox>().empty(); }, 60 * 90));
+    ASSERT_TRUE(e.StepUntil([&] { return !e.FindObjectsOfType<WearableBox>().empty(); }, 60 * 90));
     e.StepSeconds(2.f);
-    auto boxes = e.FindObjectsOfType<DeliveredBox>();
+    auto boxes = e.FindObjectsOfType<WearableBox>();
     ASSERT_EQ(boxes.size(), 1u);
     ASSERT_NE(boxes[0]->product, nullptr);
     EXPECT_EQ(boxes[0]->product->productName, "White Basic Tee");

@@ -20,7 +20,9 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiFactory.h"
 #include "engine/ui/UiSystem.h"
+#include "foundation/startup/ReferenceManager.h"
 #include "foundation/state/GameConstants.h"
+#include "player_stock/interaction/InteractionManager.h"
 #include "foundation/state/PrefsManager.h"
 #include "foundation/ui/ButtonPressAnim.h"
 #include "foundation/ui/HintCanvas.h"
@@ -45,6 +47,9 @@ protected:
         ASSERT_NE(hint, nullptr);
         ASSERT_NE(hint->hintText.Get(), nullptr);
         BuildHud();
+        // The hint line alone: what the player looks at (the starter rack) shows no hints here.
+        if (auto* refs = ReferenceManager::Instance(); refs && refs->InteractionManager)
+            refs->InteractionManager->setEnabled(false);
         game.engine().GetModule<eng::Haptics>()->ClearCalls();
         game.engine().GetModule<eng::audio::AudioModule>()->silent()->Clear();
     }

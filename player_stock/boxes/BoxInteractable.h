@@ -1,0 +1,108 @@
+#pragma once
+// The interactable of every box: looked at, it lights up, shows its hint and its look-at panel;
+// the action button or a tap picks it up into the player's hands (0.5 s to the carry pose), where
+// it can be opened, closed and thrown. A thrown box falls under physics and loses its body 5 s
+// after it touches the floor (at once on furniture), recording where it rests.
+//
+//   Start             resolves its parts (GetBoxComponent); a body from the template falls.
+//   collision enter   floor, furniture and player contacts (landing and settling).
+//
+// Each timed step runs in its own routine: showing or hiding the items (BoxProductsState) and the
+// pending body removal (DestroyRB) replace only a pending step of their own kind; a pick stops
+// both.
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+#include "player_stock/interaction/Interactable.h"
+
+namespace eng {
+class BoxCollider;
+class GameObject;
+class Rigidbody;
+class Transform;
+namespace anim {
+class ClipPlayer;
+}
+}  // namespace eng
+
+namespace garmora {
+
+class Box;
+class WearableBox;
+
+class BoxInteractable : public Interactable {
+public:
+    Box* box_ = nullptr;
+    eng::Rigidbody* rb = nullptr;
+    eng::BoxCollider* boxCollider = nullptr;
+    float throwForce = 1.f;
+    eng::anim::ClipPlayer* animation = nullptr;
+    eng::GameObject* itemCountCanvas = nullptr;
+    bool isBoxPicked = false;
+    bool isBoxStacked = false;
+    eng::Transform* pickPos = nullptr;
+    bool isBoxOpen = false;
+    bool isRewardedBox = false;
+    bool isFurnitureBox = false;
+    bool isClothesBox = false;
+    WearableBox* wearableBox = nullptr;
+    std::string openBoxAnimName = "BoxOpenAnim1";
+    std::string closeBoxAnimName = "BoxCloseAnim1";
+    bool shouldShow = false;
+    bool isThrown = false;
+    std::string groundTag = "Ground";
+    std::string playerTag = "Player";
+    std::string furnitureTag = "Furniture";
+    bool isOnceThrown = false;
+    float waitToDestroyRB = 5.f;
+
+    static constexpr float kPickSeconds = 0.5f;
+    static constexpr float kItemsAfterCloseSeconds = 0.6f;
+
+    void GetBoxComponent();
+    void OnRaycastHit() override;
+    void OnRaycastExit() override;
+    void DoOnRaycastHit();
+    void DoOnRaycastExit();
+    bool IsStackingRestricted();
+    bool OnTouchUp() override;
+    void OnPicked() override;
+    void StackInHandBox();
+    void OnStacked(BoxInteractable* boxInteractable);
+    void SetUpBoxUI();
+    void SetUp_Show_ThrowBoxBtn();
+    void SetUp_Show_PlaceBoxBtn();
+    void SetUp_Show_OpenBoxBtn();
+    void SetUp_Show_CloseBoxBtn();
+    virtual void OnOpenBoxClicked();
+    virtual void OnCloseBoxClicked();
+    void BoxProductsState(bool state, bool isClose);
+    void CloseBoxOnPlacedInStorage();
+    void PlayCloseBoxAnimation();
+    void OnThrown();
+    void PopulateEmptyBoxesList();
+    void TurnOnTopTwoClothesOnBoxThrown();
+    void BoxTopTwoProductsOn();
+    void DestroyRB();
+
+    // The pick tween is running or has ended with the box in the hands.
+    bool pickTweenDone() const { return pickTweenDone_; }
+
+protected:
+    void Start() override;
+    void OnCollisionEnter(const eng::Collision& c) override;
+
+private:
+    void TakeIntoHands();
+    void HideCarryButtons();
+    void AddBody();
+    void RemoveBody();
+    eng::Routine ItemsRoutine(bool state, bool isClose);
+    eng::Routine DestroyRBRoutine();
+    eng::RoutineHandle itemsRoutine_{};
+    eng::RoutineHandle bodyRoutine_{};
+    bool pickTweenDone_ = false;
+};
+
+}  // namespace garmora

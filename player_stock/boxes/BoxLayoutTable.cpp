@@ -1,0 +1,148 @@
+#include "player_stock/boxes/BoxLayoutTable.h"
+
+#include "engine/core/Assets.h"
+#include "engine/persist/TextFile.h"
+#include "player_stock/products/ContentReader.h"
+#include "player_stock/products/ProductCatalogue.h"
+#include "player_stock/products/ProductTypes.h"
+
+namespace garmora {
+
+namespace {
+constexpr const char* kBoxLayoutsFile = "boxes/box_layouts.json";
+}
+
+const std::array<const char*, 6>& BoxLayoutTable::ListNames() {
+    static const std::array<const char*, 6> names{"clothesPositions",  "shoesPositions", "purseAndPerfumePositions",
+                                                  "glassesPositions", "capsPositions",  "beltsPositions"};
+    return names;
+}
+
+std::vector<eng::Vec3> BoxLayoutRecord::SlotPositions() const {
+    std::vector<eng::Vec3> out;
+    out.reserve(static_cast<std::size_t>(SlotCount()));
+    auto centred = [](int i, int n, float step) { return (static_cast<float>(i) - (n - 1) * 0.5f) * step; };
+    for (int layer = 0; layer < grid[1]; ++layer)
+        for (int row = 0; row < grid[2]; ++row)
+            for (int col = 0; col < grid[0]; ++col)
+                out.push_back(origin + eng::Vec3{centred(col, grid[0], spacing.x), layer * spacing.y,
+                                                 centred(row, grid[2], spacing.z)});
+    return out;
+}
+
+std::string LayoutListFor(int productType, int productEnum) {
+    switch (static_cast<ProductType>(productType)) {
+        case ProductType::clothes: return "clothesPositions";
+        case ProductType::purseAndPerfume: return "purseAndPerfumePositions";
+        case ProductType::shoes: return "shoesPositions";
+        case ProductType::belt: return "beltsPositions";
+        case ProductType::capsAndGlasses:
+            if (productEnum == static_cast<int>(ProductEnum::glasses)) return "glassesPositions";
+            if (productEnum == static_cast<int>(ProductEnum::cap)) return "capsPositions";
+            return {};
+    }
+    return {};
+}
+
+BoxLayoutLoad LoadBoxLayoutsFromText(const std::string& text, const std::string& file) {
+    BoxLayoutLoad load;
+    ContentReader r(file, load.errors);
+    eng::json::Json doc;
+    if (!r.Parse(text, doc)) return load;
+    r.OnlyKeys(doc, "", {"boxSize", "layouts"});
+    r.Vec3(doc, "", "boxSize", true, load.table.boxSize, true);
+    const eng::json::Json* lists = r.Member(doc, "", "layouts");
+    if (!lists) return load;
+    if (!lists->is_object()) {
+        r.Error("layouts", "must be an object of layout lists");
+        return load;
+    }
+    for (auto it = lists->begin(); it != lists->end(); ++it) {
+        const std::string path = "layouts." + it.key();
+        bool known = false;
+        for (const char* n : BoxLayoutTable::ListNames()) known = known || it.key() == n;
+        if (!known) {
+            r.Error("layouts", "unknown layout list " + ContentReader::Quoted(it.key()));
+            continue;
+        }
+        if (!it->is_array() || it->empty()) {
+            r.Error(path, "must be a list of layouts");
+            continue;
+        }
+        auto& out = load.table.lists[it.key()];
+        for (std::size_t i = 0; i < it->size(); ++i) {
+            const auto& o = (*it)[i];
+            const std::string p = ContentReader::At(path, i);
+            BoxLayoutRecord rec;
+            if (!o.is_object()) {
+                r.Error(p, "must be an object");
+                continue;
+            }
+            r.OnlyKeys(o, p, {"grid", "spacing", "origin", "itemScale"});
+            float g[3] = {1, 1, 1};
+            if (r.Floats(o, p, "grid", true, 3, g, true)) {
+                for (int k = 0; k < 3; ++k) {
+                    rec.grid[static_cast<std::size_t>(k)] = static_cast<int>(g[k]);
+                    if (g[k] != static_cast<float>(static_cast<int>(g[k])) || g[k] > 64)
+                        r.Error(ContentReader::At(ContentReader::Sub(p, "grid"), static_cast<std::size_t>(k)),
+                                "must be a whole number from 1 to 64");
+                }
+            }
+            r.Vec3(o, p, "spacing", true, rec.spacing, true);
+            r.Vec3(o, p, "origin", false, rec.origin);
+            r.Vec3(o, p, "itemScale", false, rec.itemScale, true);
+            out.push_back(rec);
+        }
+    }
+    for (const char* n : BoxLayoutTable::ListNames())
+        if (!load.table.lists.count(n)) r.Error("layouts", std::string("missing layout list \"") + n + "\"");
+    return load;
+}
+
+BoxLayoutLoad LoadBoxLayouts(const std::filesystem::path& assetsDir) {
+    const std::filesystem::path file = assetsDir / kBoxLayoutsFile;
+    const auto text = eng::ReadTextFile(file);
+    if (!text) {
+        BoxLayoutLoad load;
+        load.errors.push_back(file.string() + ": cannot be read");
+        return load;
+    }
+    return LoadBoxLayoutsFromText(*text, file.string());
+}
+
+std::vector<std::string> BoxLayoutCapacityErrors(const BoxLayoutTable& table, const ProductCatalogue& catalogue) {
+    std::vector<std::string> errors;
+    for (const LicenseSet& set : catalogue.licenseSets)
+        for (const LicenseRecord& license : set.licenses)
+            for (const ProductRecord& p : license.products) {
+                const std::string list =
+                    LayoutListFor(static_cast<int>(p.productType), static_cast<int>(p.productEnum));
+                auto it = table.lists.find(list);
+                const std::string where = std::string(kBoxLayoutsFile) + ": layouts." + list;
+                if (it == table.lists.end()) continue;  // reported by the table itself
+                if (p.boxPosIndex >= static_cast<int>(it->second.size())) {
+                    errors.push_back(where + ": has no layout " + std::to_string(p.boxPosIndex) + " for product \"" +
+                                     p.id + "\"");
+                    continue;
+                }
+                const int slots = it->second[static_cast<std::size_t>(p.boxPosIndex)].SlotCount();
+                if (slots < p.quantityPerBox)
+                    errors.push_back(where + "[" + std::to_string(p.boxPosIndex) + "]: holds " +
+                                     std::to_string(slots) + " items, product \"" + p.id + "\" puts " +
+                                     std::to_string(p.quantityPerBox) + " in a box");
+            }
+    return errors;
+}
+
+std::vector<std::string> BoxLayoutErrors(const std::filesystem::path& assetsDir) {
+    BoxLayoutLoad load = LoadBoxLayouts(assetsDir);
+    std::vector<std::string> errors = load.errors;
+    if (!load.ok()) return errors;
+    CatalogueLoad products = LoadProductCatalogue(assetsDir);
+    if (!products.ok()) return errors;  // the product tables report their own errors
+    auto more = BoxLayoutCapacityErrors(load.table, products.catalogue);
+    errors.insert(errors.end(), more.begin(), more.end());
+    return errors;
+}
+
+}  // namespace garmora

@@ -1,0 +1,64 @@
+#pragma once
+// The box table (assets/boxes/box_layouts.json): the size of a box and the item layouts inside
+// it. A layout is a grid of slots (columns along x, layers along y, rows along z) around an
+// origin in the box, slot 0 first, filled column by column, then row, then layer:
+//
+//   { "boxSize": [x, y, z],
+//     "layouts": { "clothesPositions": [ { "grid": [c, l, r], "spacing": [x, y, z],
+//                                          "origin": [x, y, z], "itemScale": [x, y, z] }, ... ],
+//                  "shoesPositions": [...], "purseAndPerfumePositions": [...],
+//                  "glassesPositions": [...], "capsPositions": [...], "beltsPositions": [...] } }
+//
+// Each list is indexed by a product's boxPosIndex. A layout must hold the largest quantityPerBox
+// of the products that use it; BoxLayoutErrors checks that against the product tables.
+#include <array>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace garmora {
+
+struct ProductCatalogue;
+class Product;
+
+struct BoxLayoutRecord {
+    std::array<int, 3> grid{1, 1, 1};
+    eng::Vec3 spacing{0.1f};
+    eng::Vec3 origin{0.f};
+    eng::Vec3 itemScale{1.f};
+
+    int SlotCount() const { return grid[0] * grid[1] * grid[2]; }
+    // Local positions of the slots inside the box, slot 0 first.
+    std::vector<eng::Vec3> SlotPositions() const;
+};
+
+struct BoxLayoutTable {
+    eng::Vec3 boxSize{0.6f, 0.4f, 0.45f};
+    std::map<std::string, std::vector<BoxLayoutRecord>> lists;  // by layout list name
+
+    static const std::array<const char*, 6>& ListNames();
+};
+
+struct BoxLayoutLoad {
+    BoxLayoutTable table;
+    std::vector<std::string> errors;
+    bool ok() const { return errors.empty(); }
+};
+
+BoxLayoutLoad LoadBoxLayouts(const std::filesystem::path& assetsDir);
+BoxLayoutLoad LoadBoxLayoutsFromText(const std::string& text, const std::string& file = "box_layouts.json");
+
+// The layout list a product lies in ("clothesPositions", ...); empty for a caps-and-glasses
+// product that is neither a cap nor glasses.
+std::string LayoutListFor(int productType, int productEnum);
+
+// Every layout that holds fewer slots than a product using it puts in, or that a product names
+// but the table lacks.
+std::vector<std::string> BoxLayoutCapacityErrors(const BoxLayoutTable& table, const ProductCatalogue& catalogue);
+// The table's own errors and its capacity errors against the product tables in assetsDir.
+std::vector<std::string> BoxLayoutErrors(const std::filesystem::path& assetsDir);
+
+}  // namespace garmora

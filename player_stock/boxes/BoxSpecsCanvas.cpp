@@ -1,0 +1,71 @@
+#include "player_stock/boxes/BoxSpecsCanvas.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/CanvasFile.h"
+#include "foundation/ui/UICanvas.h"
+#include "foundation/ui/UICanvases.h"
+#include "player_stock/boxes/Box.h"
+#include "player_stock/furniture/Decor.h"
+#include "player_stock/furniture/Furniture.h"
+#include "player_stock/products/Product.h"
+
+namespace garmora {
+
+void BoxSpecsCanvas::ShowBoxSpecs(Box* box) {
+    if (!box) return;
+    std::string name;
+    int count = 0;
+    bool known = true;
+    if (box->isProductsBox && box->wearableBox) {
+        name = box->wearableBox->product ? box->wearableBox->product->productName : "";
+        count = box->wearableBox->occupiedTillIndex + 1;
+    } else if (box->isFurnitureBox && box->furnitureAndDecorBox) {
+        const FurnitureAndDecorBox& f = *box->furnitureAndDecorBox;
+        name = f.decor ? f.decor->decorName : (f.furniture ? f.furniture->furnitureName : "");
+        count = 1;
+    } else {
+        known = false;
+    }
+    if (known) {
+        if (nameText) nameText->setText(name);
+        if (countText) countText->setText(CountText(count));
+    }
+    if (UICanvases* c = UICanvases::Instance()) c->ShowBoxSpecsCanvas();
+}
+
+void BoxSpecsCanvas::HideBoxSpecs() {
+    if (UICanvases* c = UICanvases::Instance()) c->HideBoxSpecsCanvas();
+}
+
+namespace {
+const eng::ui::BindingTable<BoxSpecsCanvas>& Bindings() {
+    static const eng::ui::BindingTable<BoxSpecsCanvas> table = {
+        eng::ui::Bind("BoxSpecsCanvas.renderImage", &BoxSpecsCanvas::renderImage, "Panel/RenderImage"),
+        eng::ui::Bind("BoxSpecsCanvas.nameText", &BoxSpecsCanvas::nameText, "Panel/NameText"),
+        eng::ui::Bind("BoxSpecsCanvas.countText", &BoxSpecsCanvas::countText, "Panel/CountText")};
+    return table;
+}
+}  // namespace
+
+std::vector<std::string> BoxSpecsPanelErrors(const eng::ui::CanvasSpec& spec) {
+    std::vector<std::string> errors;
+    eng::ui::CheckBindings(spec, Bindings(), errors);
+    return errors;
+}
+
+BoxSpecsCanvas* BuildBoxSpecsCanvas(UICanvases& canvases) {
+    UICanvas* wrapper = canvases.boxSpecsCanvas;
+    if (!wrapper) {
+        GM_WARN("box panel: the canvas layer has no box panel");
+        return nullptr;
+    }
+    auto* specs = wrapper->gameObject()->AddComponent<BoxSpecsCanvas>();
+    specs->uiCanvas = wrapper;
+    eng::ui::ApplyBindings(*specs, wrapper->gameObject(), Bindings());
+    return specs;
+}
+
+}  // namespace garmora

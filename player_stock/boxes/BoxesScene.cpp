@@ -1,0 +1,28 @@
+#include "player_stock/boxes/BoxesScene.h"
+
+#include "engine/core/Assets.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "foundation/startup/ReferenceManager.h"
+#include "foundation/ui/UICanvases.h"
+#include "player_stock/boxes/BoxLayoutTable.h"
+#include "player_stock/boxes/BoxSpecsCanvas.h"
+#include "player_stock/boxes/BoxTemplates.h"
+#include "player_stock/boxes/BoxesManager.h"
+#include "player_stock/boxes/BoxesStackManager.h"
+#include "player_stock/delivery/PurchaseManager.h"
+
+namespace garmora {
+
+void BuildBoxes(eng::Engine& e, ReferenceManager& refs) {
+    BoxLayoutLoad layouts = LoadBoxLayouts(eng::AssetsDir());
+    for (const std::string& error : layouts.errors) GM_ERROR(error);
+    auto* boxes = e.CreateObject("BoxesManager")->AddComponent<BoxesManager>();
+    boxes->allBoxPrefabs = MakeBoxTemplates(layouts.table);
+    refs.BoxesManager = boxes;
+    refs.boxesStackManager = e.CreateObject("BoxesStackManager")->AddComponent<BoxesStackManager>();
+    if (refs.purchaseManager) refs.purchaseManager->SetBoxTemplates(boxes->allBoxPrefabs);
+    if (refs.UICanvases) BuildBoxSpecsCanvas(*refs.UICanvases);
+}
+
+}  // namespace garmora

@@ -1,0 +1,64 @@
+#pragma once
+// The interactable of every product rack. With an open product box of the rack's category in the
+// hands, the action button becomes a hold button that asks the rack for one item every 0.18 s of
+// game time while held, and the take-back button asks for one back at the same shared pace. With
+// empty hands, holding the action button (or a finger resting on the furniture while standing
+// still) fills a ring around the crosshair; full, the furniture is picked up to be moved.
+//
+//   Start   delay 0.18; the player, targeting and HUD from the registry.
+//   Update  the ring, then the place request, then the take-back request.
+#include "engine/core/Component.h"
+#include "engine/core/Statics.h"
+#include "player_stock/interaction/Interactable.h"
+
+namespace eng {
+class GameObject;
+namespace ui {
+class Image;
+}
+}  // namespace eng
+
+namespace garmora {
+
+class GameplayCanvas;
+class InteractionManager;
+class PlayerController;
+class Rack;
+class RacksHolder;
+
+class RackInteractable : public Interactable {
+public:
+    RackInteractable() { delay = 0.25f; }
+
+    RacksHolder* racksHolder = nullptr;
+    Rack* rackComponent = nullptr;
+    eng::GameObject* highlightBox = nullptr;
+    static inline eng::StaticEvent<> onPlaceProductInRackClicked;
+    static inline eng::StaticEvent<> onPickProductFromRackClicked;
+    PlayerController* playerController = nullptr;
+    InteractionManager* interactionManager = nullptr;
+    GameplayCanvas* gameplayCanvas = nullptr;
+    eng::ui::Image* crosshairImage = nullptr;
+    float lastClickTime = 0;
+    float delay = 0.25f;
+
+    static constexpr float kRequestDelay = 0.18f;
+    static constexpr float kFillRate = 0.75f;
+    static constexpr float kDrainRate = 1.25f;
+    static constexpr float kFillToPick = 0.99f;
+
+    void OnPickedForPlacement() override;
+    void OnRaycastHit() override;
+    void OnRaycastExit() override;
+    bool IsJoystickInputZero() const;
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    bool IsTarget() const;
+    void HoldToMove();
+};
+
+}  // namespace garmora

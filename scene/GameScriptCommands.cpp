@@ -1,0 +1,164 @@
+#include "scene/GameScriptCommands.h"
+
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/input/InputSystem.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
+#include "engine/script/PlayDriver.h"
+#include "engine/script/Script.h"
+#include "engine/script/ScriptCommands.h"
+#include "foundation/startup/ReferenceManager.h"
+#include "player_stock/interaction/Interactable.h"
+#include "player_stock/interaction/InteractionManager.h"
+#include "player_stock/player/PlayerController.h"
+
+namespace garmora {
+
+namespace {
+
+constexpr float kDefaultSeconds = 30.f;
+constexpr float kStandOff = 1.4f;  // metres between the player and what it walks to
+
+struct WalkArgs {
+    std::string name;
+    float seconds = kDefaultSeconds;
+};
+
+std::string ParseWalkArgs(const std::string& args, WalkArgs& out) {
+    std::istringstream in(args);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) words.push_back(w);
+    if (words.empty()) return "missing argument";
+    if (words.size() > 2) return "too many arguments";
+    out.name = words[0];
+    if (words.size() == 2) {
+        double v = 0;
+        const char* b = words[1].data();
+        auto r = std::from_chars(b, b + words[1].size(), v);
+        if (r.ec != std::errc() || r.ptr != b + words[1].size() || !std::isfinite(v) || v <= 0 || v > 86400)
+            return "SECONDS must be a number above 0 and at most 86400";
+        out.seconds = static_cast<float>(v);
+    }
+    return {};
+}
+
+bool IsOrUnder(const eng::GameObject* go, const eng::GameObject* target) {
+    for (const eng::Transform* t = go ? go->transform() : nullptr; t; t = t->parent())
+        if (t->gameObject() == target) return true;
+    return false;
+}
+
+// The point to look at: the collider centre of the first interactable at or under the object.
+eng::Vec3 AimPoint(eng::GameObject* target) {
+    std::vector<eng::Transform*> open{target->transform()};
+    while (!open.empty()) {
+        eng::Transform* t = open.front();
+        open.erase(open.begin());
+        if (t->gameObject()->GetComponent<Interactable>()) {
+            if (auto* c = t->gameObject()->GetComponent<eng::BoxCollider>())
+                return t->gameObject()->transform()->TransformPoint(c->center);
+            return t->position();
+        }
+        for (eng::Transform* c : t->children())
+            if (c->gameObject()->activeInHierarchy()) open.push_back(c);
+    }
+    return target->transform()->position();
+}
+
+float WrapDegrees(float d) {
+    while (d > 180.f) d -= 360.f;
+    while (d < -180.f) d += 360.f;
+    return d;
+}
+
+// Turns the view by look drags until the crosshair points at p (within a degree or so).
+void Face(eng::PlayDriver& d, PlayerController& player, const eng::Vec3& p, bool pitch) {
+    const eng::Vec2 screen{static_cast<float>(eng::Screen::width()), static_cast<float>(eng::Screen::height())};
+    for (int i = 0; i < 6; ++i) {
+        const eng::Vec3 eye = player.playerCam ? player.playerCam->transform()->position() : player.transform()->position();
+        const eng::Vec3 to = p - eye;
+        const float wantYaw = glm::degrees(std::atan2(to.x, to.z));
+        const float wantPitch = -glm::degrees(std::atan2(to.y, std::sqrt(to.x * to.x + to.z * to.z)));
+        const float dyaw = WrapDegrees(wantYaw - player.yrot);
+        const float dpitch = pitch ? wantPitch - player.xrot : 0.f;
+        if (std::fabs(dyaw) < 0.8f && std::fabs(dpitch) < 0.8f) return;
+        // yaw grows by sensx per half-screen drag to the right; pitch falls by sensy per half-screen drag up.
+        const float dx = std::clamp(dyaw / player.sensx * screen.x * 0.5f, -screen.x * 0.2f, screen.x * 0.2f);
+        const float dy = std::clamp(-dpitch / player.sensy * screen.y * 0.5f, -screen.y * 0.4f, screen.y * 0.4f);
+        d.Look({dx, dy});
+        d.Frames(12);  // the camera eases into the new view
+    }
+}
+
+eng::ScriptStepResult WalkTo(eng::Engine& e, eng::PlayDriver& d, const std::string& args) {
+    WalkArgs a;
+    if (const std::string err = ParseWalkArgs(args, a); !err.empty()) return {eng::kScriptBad, err};
+    eng::GameObject* target = e.Find(a.name);
+    if (!target) return {eng::kScriptFailed, "no active object named \"" + a.name + "\""};
+    ReferenceManager* refs = ReferenceManager::Instance();
+    PlayerController* player = refs ? refs->PlayerController : nullptr;
+    InteractionManager* im = refs ? refs->InteractionManager : nullptr;
+    if (!player || !im) return {eng::kScriptFailed, "no player in this scene"};
+    eng::NavMeshModule* nav = e.GetModule<eng::NavMeshModule>();
+    eng::Ref<eng::GameObject> ref(target);
+    const double deadline = e.time().timeAsDouble + a.seconds;
+    auto targeted = [&] {
+        return im->currentHitObject && ref && IsOrUnder(im->currentHitObject->gameObject(), ref.Get());
+    };
+    float standOff = kStandOff;
+    while (e.time().timeAsDouble < deadline && !e.quitRequested()) {
+        if (!ref || !ref->activeInHierarchy()) return {eng::kScriptFailed, "\"" + a.name + "\" is gone"};
+        if (targeted()) return {};
+        const eng::Vec3 aim = AimPoint(ref.Get());
+        const eng::Vec3 feet = player->transform()->position() - eng::Vec3{0.f, PlayerController::kBodyCentreHeight, 0.f};
+        eng::Vec3 away{feet.x - aim.x, 0.f, feet.z - aim.z};
+        if (glm::length(away) < 1e-3f) away = {0.f, 0.f, -1.f};
+        eng::Vec3 stand = eng::Vec3{aim.x, feet.y, aim.z} + glm::normalize(away) * standOff;
+        eng::Vec3 onMesh = stand;
+        if (nav && nav->SamplePosition(stand, &onMesh, 2.f)) stand = onMesh;
+        const eng::Vec3 flat{stand.x - feet.x, 0.f, stand.z - feet.z};
+        const float distance = glm::length(flat);
+        if (distance > 0.25f) {
+            eng::Vec3 next = stand;
+            std::vector<eng::Vec3> corners;
+            eng::Vec3 from = feet;
+            if (nav && nav->SamplePosition(feet, &from, 2.f) && nav->CalculatePath(from, stand, corners) &&
+                corners.size() > 1)
+                next = corners[1];
+            Face(d, *player, eng::Vec3{next.x, feet.y + 1.5f, next.z}, false);
+            const float step = std::clamp(glm::length(eng::Vec3{next.x - feet.x, 0.f, next.z - feet.z}) / 3.5f, 0.05f, 0.25f);
+            d.Joystick({0.f, 1.f}, step);
+            d.Frames(6);
+            continue;
+        }
+        Face(d, *player, aim, true);
+        d.Frames(3);  // targeting runs on the physics step
+        if (targeted()) return {};
+        standOff = std::max(0.6f, standOff - 0.3f);  // something is in the way: come closer
+    }
+    if (targeted()) return {};
+    return {eng::kScriptFailed, "the crosshair did not reach \"" + a.name + "\" in " + std::to_string(a.seconds) +
+                                    " s of game time"};
+}
+
+}  // namespace
+
+void AddGameScriptCommands(eng::Engine& engine) {
+    auto* table = engine.GetModule<eng::ScriptCommands>();
+    if (!table) return;
+    table->Add({"walk-to", "walk-to NAME [SECONDS]",
+                [](const std::string& args) {
+                    WalkArgs a;
+                    return ParseWalkArgs(args, a);
+                },
+                WalkTo});
+}
+
+}  // namespace garmora

@@ -1,0 +1,194 @@
+// Boxes: the layout a product lies in, printed labels, the box table's checks, and the box in
+// the hands: picking, opening by itself after the tutorial, closing, throwing and settling.
+#include <gtest/gtest.h>
+
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/TextMesh.h"
+#include "foundation/state/PrefsManager.h"
+#include "foundation/ui/HintCanvas.h"
+#include "foundation/ui/UICanvases.h"
+#include "player_stock/boxes/BoxLayoutTable.h"
+#include "player_stock/boxes/BoxesManager.h"
+#include "player_stock/boxes/BoxesStackManager.h"
+#include "player_stock/products/ProductCatalogue.h"
+#include "support/StockPlay.h"
+
+namespace garmora {
+namespace {
+
+TEST(BoxLayouts, EachCategoryLiesInItsOwnListAndCapsAndGlassesByTheirKind) {
+    struct Case {
+        ProductType type;
+        int kind;
+        const char* list;
+    };
+    const Case cases[] = {
+        {ProductType::clothes, 0, "clothesPositions"},
+        {ProductType::purseAndPerfume, 0, "purseAndPerfumePositions"},
+        {ProductType::shoes, 0, "shoesPositions"},
+        {ProductType::belt, 0, "beltsPositions"},
+        {ProductType::capsAndGlasses, static_cast<int>(ProductEnum::cap), "capsPositions"},
+        {ProductType::capsAndGlasses, static_cast<int>(ProductEnum::glasses), "glassesPositions"},
+        {ProductType::capsAndGlasses, 7, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(LayoutListFor(static_cast<int>(c.type), c.kind), c.list) << c.list;
+}
+
+TEST(BoxLayouts, SlotsFillAColumnThenARowThenALayer) {
+    BoxLayoutRecord r;
+    r.grid = {2, 2, 1};
+    r.spacing = {0.2f, 0.05f, 0.1f};
+    const auto slots = r.SlotPositions();
+    ASSERT_EQ(slots.size(), 4u);
+    EXPECT_FLOAT_EQ(slots[0].x, -0.1f);
+    EXPECT_FLOAT_EQ(slots[1].x, 0.1f);
+    EXPECT_FLOAT_EQ(slots[2].y, 0.05f) << "the second layer lies on the first";
+}
+
+TEST(BoxLayouts, TheTableRefusesBrokenLayoutsAndLayoutsTooSmallForTheirProducts) {
+    const std::string full =
+        R"({"boxSize": [0.6, 0.4, 0.45], "layouts": {"clothesPositions": [{"grid": [2, 1, 1], "spacing": [0.2, 0.1, 0.1]}],
+        "shoesPositions": [{"grid": [1, 1, 1], "spacing": [0.1, 0.1, 0.1]}], "purseAndPerfumePositions": [{"grid": [1, 1, 1], "spacing": [0.1, 0.1, 0.1]}],
+        "glassesPositions": [{"grid": [1, 1, 1], "spacing": [0.1, 0.1, 0.1]}], "capsPositions": [{"grid": [1, 1, 1], "spacing": [0.1, 0.1, 0.1]}],
+        "beltsPositions": [{"grid": [1, 1, 1], "spacing": [0.1, 0.1, 0.1]}]}})";
+    BoxLayoutLoad ok = LoadBoxLayoutsFromText(full);
+    ASSERT_TRUE(ok.ok()) << ok.errors.front();
+    struct Case {
+        std::string text, error;
+    };
+    const Case cases[] = {
+        {"[", "not valid JSON"},
+        {R"({"boxSize": [0.6, 0.4, 0.45], "layouts": {}})", "missing layout list \"clothesPositions\""},
+        {R"({"boxSize": [0.6, 0, 0.45], "layouts": {}})", "boxSize[1]"},
+        {R"({"boxSize": [0.6, 0.4, 0.45], "layouts": {"hatsPositions": []}})", "unknown layout list \"hatsPositions\""},
+        {R"({"boxSize": [0.6, 0.4, 0.45], "layouts": {"clothesPositions": [{"grid": [1.5, 1, 1], "spacing": [0.1, 0.1, 0.1]}]}})",
+         "layouts.clothesPositions[0].grid[0]: must be a whole number"},
+    };
+    for (const Case& c : cases) {
+        BoxLayoutLoad load = LoadBoxLayoutsFromText(c.text);
+        ASSERT_FALSE(load.ok()) << c.text;
+        bool found = false;
+        for (const auto& e : load.errors) found = found || e.find(c.error) != std::string::npos;
+        EXPECT_TRUE(found) << c.error << " not in: " << load.errors.front();
+    }
+    CatalogueLoad products = LoadProductCatalogue(GARMORA_SOURCE_ASSETS);
+    ASSERT_TRUE(products.ok());
+    const auto errors = BoxLayoutCapacityErrors(ok.table, products.catalogue);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors.front().find("holds 2 items, product \"white-basic-tee\" puts 12 in a box"), std::string::npos)
+        << errors.front();
+    EXPECT_TRUE(BoxLayoutErrors(GARMORA_SOURCE_ASSETS).empty()) << BoxLayoutErrors(GARMORA_SOURCE_ASSETS).front();
+}
+
+class Boxes : public testsupport::StockPlay {
+protected:
+    Box* Near(Product* p) {
+        return MakeBox(p, player()->transform()->position() + player()->orientation->forward() * 2.f);
+    }
+};
+
+TEST_F(Boxes, LabelsWrapProductNamesAtElevenCharacters) {
+    Box* box = Near(ProductAt(0, 0));
+    BoxSpecs* label = box->wearableBox->boxSpecsList.front();
+    struct Case {
+        const char* name;
+        const char* printed;
+    };
+    for (const Case& c : {Case{"Abc Def", "Abc Def"}, Case{"Abcdef Ghijk", "Abcdef\nGhijk"}}) {
+        Product p;
+        p.productName = c.name;
+        label->UpdateSpecsProduct(&p);
+        EXPECT_EQ(label->productNameText->text, c.printed);
+        EXPECT_EQ(label->maxLength, 11);
+    }
+}
+
+TEST_F(Boxes, AnUnknownLayoutGivesNoSlotsAndKeepsTheLastChoice) {
+    Box* box = Near(ProductAt(0, 0));
+    BoxPositions* positions = box->wearableBox->boxPositions;
+    positions->GetBoxPositionsTs(ProductAt(1, 3));  // a cap
+    const std::size_t caps = positions->boxPositionsTs.size();
+    Product odd;
+    odd.productType = ProductType::capsAndGlasses;
+    odd.productEnum = static_cast<ProductEnum>(7);
+    EXPECT_TRUE(positions->GetBoxPositionsTs(&odd).empty());
+    EXPECT_EQ(positions->boxPositionsTs.size(), caps);
+    EXPECT_EQ(positions->SlotFor(&odd, 0), nullptr);
+}
+
+TEST_F(Boxes, ASecondBoxIsRefusedWhileOneIsCarriedUnlessStackingAllowsIt) {
+    Box* carried = Near(ProductAt(0, 0));
+    Pick(carried);
+    Box* other = Near(ProductAt(0, 1));
+    BoxesStackManager* stack = refs->boxesStackManager;
+    struct Case {
+        bool active;
+        bool furnitureBox;
+        bool restricted;
+        const char* hint;
+    };
+    for (const Case& c : {Case{false, false, true, ""}, Case{true, true, true, "Only product boxes are stackable!"},
+                          Case{true, false, true, "Boxes carrying limit reached."}}) {
+        stack->isStackingActive = c.active;
+        other->boxInteractable->isFurnitureBox = c.furnitureBox;
+        UICanvases::Instance()->hintCanvas->hintText->setText("");
+        EXPECT_EQ(other->boxInteractable->IsStackingRestricted(), c.restricted);
+        EXPECT_EQ(UICanvases::Instance()->hintCanvas->hintText->text(), c.hint);
+    }
+}
+
+TEST_F(Boxes, AfterTheTutorialsOpenBoxStepAPickedBoxOpensByItself) {
+    PrefsManager::setTutorialStep(8);
+    Box* box = Near(ProductAt(0, 0));
+    Pick(box);
+    EXPECT_TRUE(box->boxInteractable->isBoxOpen);
+    EXPECT_EQ(box->itemCountText->text, "COUNT: 12");
+    EXPECT_TRUE(box->itemCountText->gameObject()->activeInHierarchy());
+}
+
+TEST_F(Boxes, ClosingHidesTheItemsSixTenthsOfASecondLater) {
+    Box* box = Near(ProductAt(0, 0));
+    Pick(box);
+    ASSERT_TRUE(driver->Click("Open"));
+    driver->Frames(2);
+    Product* top = box->wearableBox->instProducts.back().Get();
+    ASSERT_TRUE(top->gameObject()->activeSelf());
+    ASSERT_TRUE(driver->Click("Close"));
+    driver->Wait(0.5);
+    EXPECT_TRUE(top->gameObject()->activeSelf()) << "the lid is still closing";
+    driver->Wait(0.15);
+    EXPECT_FALSE(top->gameObject()->activeSelf());
+}
+
+TEST_F(Boxes, AnEmptyBoxThrownTwiceIsListedOnceAndPickingItUnlistsIt) {
+    Box* box = Near(ProductAt(0, 0));
+    box->wearableBox->instProducts.clear();
+    box->wearableBox->occupiedTillIndex = -1;
+    for (int i = 0; i < 2; ++i) {
+        Pick(box);
+        ASSERT_TRUE(driver->Click("Throw"));
+        driver->Wait(1.0);
+    }
+    box->boxInteractable->PopulateEmptyBoxesList();  // listing again adds nothing
+    EXPECT_EQ(refs->BoxesManager->sessionEmptyBoxes.size(), 1u);
+    Pick(box);
+    EXPECT_TRUE(refs->BoxesManager->sessionEmptyBoxes.empty());
+}
+
+TEST_F(Boxes, ALandedBoxLosesItsBodyFiveSecondsLaterEvenWhenItsItemsChangeMeanwhile) {
+    Box* box = Near(ProductAt(0, 0));
+    Pick(box);
+    ASSERT_TRUE(driver->Click("Throw"));
+    ASSERT_TRUE(e().StepUntil([&] { return box->boxInteractable->isOnceThrown; }, 180));
+    box->boxInteractable->BoxProductsState(true, false);  // a later step of another kind
+    driver->Wait(5.2);
+    EXPECT_EQ(box->boxInteractable->rb, nullptr);
+    EXPECT_FALSE(box->boxInteractable->isOnceThrown);
+    EXPECT_EQ(box->GetComponent<eng::Rigidbody>(), nullptr);
+    const BoxData* record = refs->BoxesManager->RecordOf(box->boxDataKVP.first);
+    ASSERT_NE(record, nullptr);
+    EXPECT_NEAR(record->boxPosition.y, box->transform()->position().y, 1e-4f) << "the resting pose is recorded";
+}
+
+}  // namespace
+}  // namespace garmora
