@@ -14,7 +14,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "foundation/startup/ReferenceManager.h"
-#include "player_stock/delivery/DeliveredBox.h"
+#include "player_stock/boxes/Box.h"
 #include "player_stock/delivery/DeliveryController.h"
 #include "player_stock/delivery/PurchaseManager.h"
 #include "player_stock/products/Product.h"
@@ -30,9 +30,9 @@ constexpr float kFrame = 1.f / 60.f;
 double Micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
 
 bool AllResting(eng::Engine& engine, int count) {
-    auto boxes = engine.FindObjectsOfType<garmora::DeliveredBox>();
+    auto boxes = engine.FindObjectsOfType<garmora::Box>();
     if (static_cast<int>(boxes.size()) < count) return false;
-    return std::all_of(boxes.begin(), boxes.end(), [](garmora::DeliveredBox* b) {
+    return std::all_of(boxes.begin(), boxes.end(), [](garmora::Box* b) {
         auto* body = b->gameObject()->GetComponent<eng::Rigidbody>();
         return !body || body->IsSleeping();
     });
@@ -121,7 +121,7 @@ void BM_GameplayFrameBoxesAtRest(benchmark::State& state) {
     state.counters["mean_us"] = sum / static_cast<double>(times.size());
     state.counters["p99_us"] = times[std::min(times.size() - 1, times.size() * 99 / 100)];
     int asleep = 0;
-    const auto lying = engine.FindObjectsOfType<garmora::DeliveredBox>();
+    const auto lying = engine.FindObjectsOfType<garmora::Box>();
     for (auto* b : lying)
         if (auto* body = b->gameObject()->GetComponent<eng::Rigidbody>(); body && body->IsSleeping()) ++asleep;
     state.counters["boxes"] = static_cast<double>(lying.size());

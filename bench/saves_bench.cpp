@@ -14,7 +14,7 @@
 #include "scene/GameScenes.h"
 #include "foundation/startup/ReferenceManager.h"
 #include "foundation/state/PrefsManager.h"
-#include "player_stock/delivery/DeliveredBox.h"
+#include "player_stock/boxes/Box.h"
 #include "player_stock/delivery/DeliveryController.h"
 #include "player_stock/products/Product.h"
 #include "player_stock/products/ProductsManager.h"
@@ -63,7 +63,7 @@ struct Store {
         garmora::StoreUIManager::onBuyClicked.Invoke(garmora::CartList{{boxes, product}});
         garmora::PrefsManager::setPlayerCash(garmora::PrefsManager::playerCash() - 10.f * static_cast<float>(boxes));
     }
-    std::size_t Boxes() { return engine->FindObjectsOfType<garmora::DeliveredBox>().size(); }
+    std::size_t Boxes() { return engine->FindObjectsOfType<garmora::Box>().size(); }
 };
 
 double Micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }

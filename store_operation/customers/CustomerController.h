@@ -27,7 +27,7 @@ public:
     Gender gender = Gender::Female;
 
     // Template: props (hidden until shown), the carried bag and its idle, walk and pick poses,
-    // and the payment object's scene object.
+    // and the payment object's scene object. A taken item flies into ShoppingBag.
     eng::Ref<eng::GameObject> Glasses, Cap, MobilePhone, ShoppingBag;
     eng::Ref<eng::GameObject> Shoppingbag_Idle_Rot, Shoppingbag_Walk_Rot, Shoppingbag_Pick_Rot;
     eng::Ref<eng::GameObject> PaymentObj;
@@ -43,7 +43,6 @@ public:
     std::vector<Product*> boughtProducts;
     std::vector<int> boughtProductsIndices;
     std::vector<int> boughtProductsLicenseNos;
-    eng::Ref<eng::GameObject> ShoppingBag;  // the bag a taken item flies into
     // Where the shopping service sent the customer.
     BuyPosition* buyPosition = nullptr;
     Rack* targetRack = nullptr;
