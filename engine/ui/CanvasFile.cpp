@@ -1,5 +1,7 @@
 #include "engine/ui/CanvasFile.h"
 
+#include "engine/persist/JsonRecord.h"
+
 #include <algorithm>
 
 #include "engine/persist/TableReader.h"
@@ -490,10 +492,10 @@ const ElementSpec* CanvasSpec::Find(std::string_view path, const ElementSpec* fr
 CanvasFileLoad ParseCanvasFile(std::string_view text, std::string_view fileName) {
     CanvasFileLoad out;
     Json doc;
-    try {
-        doc = Json::parse(text);
-    } catch (const std::exception& e) {
-        out.errors.push_back(std::string(fileName) + ": not valid JSON (" + e.what() + ")");
+    // Read within the content limits, so no document deeper or larger than a canvas can be
+    // reaches the recursive reader below.
+    if (std::string why; !json::Parse(text, doc, &why, json::kContentLimits)) {
+        out.errors.push_back(std::string(fileName) + ": not valid JSON (" + why + ")");
         return out;
     }
     auto spec = std::make_shared<CanvasSpec>();

@@ -99,6 +99,7 @@ void SetPriceCanvas::Init(Product* p, TagboardInteractable* board) {
         priceSlider->setMaxValue(userPriceMaxLim);
     }
     SetText(productNameText, p->productName);
+    if (productImage) productImage->sprite = p->productRender;
     SetText(productCostText, "Cost: " + Dollars(p->unitPrice));
     SetText(marketPriceText, "Market: " + Dollars(p->marketPrice));
     minValDistance = userPriceMinLim + 0.2f;
