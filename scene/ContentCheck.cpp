@@ -11,7 +11,7 @@
 #include "player_stock/products/ProductCatalogue.h"
 #include "player_stock/store/StoreCanvas.h"
 #include "player_stock/boxes/BoxLayoutTable.h"
-#include "player_stock/boxes/BoxSpecsCanvas.h"
+#include "player_stock/boxes/BoxLookPanel.h"
 #include "player_stock/products/SetPriceCanvas.h"
 #include "player_stock/products/ProductLooks.h"
 #include "player_stock/racks/RackTable.h"

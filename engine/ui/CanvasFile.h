@@ -3,7 +3,7 @@
 // elements and the named templates of its repeated parts. The file is read once into a
 // CanvasSpec; building it makes the objects and their interface parts, and game code then binds
 // the fields of its own components to elements by name path through a binding table. A binding
-// table can be checked against the spec without building anything, so a missing or wrongly kinded
+// table can be checked against the canvas file without building anything, so a missing or wrongly kinded
 // element is a content error at start-up, worded "file: JSON path: message".
 //
 // The format (README.md, "Canvases", has the full reference):

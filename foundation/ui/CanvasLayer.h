@@ -1,6 +1,6 @@
 #pragma once
 // Builds the canvas layer of the gameplay scene from its canvas files (assets/ui/hint_canvas.json,
-// box_specs_canvas.json, top_bar.json): the UICanvases component, the hint line, the box look-at
+// box_look_panel.json, top_bar.json): the UICanvases component, the hint line, the box look-at
 // panel and the top bar's cash and energy bars with their display controllers. Fills the
 // registry's UICanvases, CashDisplayController and EnergyDisplayController. The HUD and the
 // joystick canvas are built with the HUD, which sets gameplayCanvas, fpcCanvas, the two HUD
@@ -30,7 +30,7 @@ UICanvases* BuildCanvasLayer(eng::Engine& engine, ReferenceManager& refs);
 
 // The canvas files' names, and what each must hold for the builder.
 inline constexpr const char* kHintCanvasFile = "hint_canvas";
-inline constexpr const char* kBoxSpecsCanvasFile = "box_specs_canvas";
+inline constexpr const char* kBoxSpecsCanvasFile = "box_look_panel";
 inline constexpr const char* kTopBarFile = "top_bar";
 std::vector<std::string> HintCanvasErrors(const eng::ui::CanvasSpec& spec);
 std::vector<std::string> BoxSpecsCanvasErrors(const eng::ui::CanvasSpec& spec);

@@ -18,7 +18,7 @@
 #include "foundation/ui/UICanvases.h"
 #include "engine/render/TextMesh.h"
 #include "player_stock/boxes/Box.h"
-#include "player_stock/boxes/BoxSpecsCanvas.h"
+#include "player_stock/boxes/BoxLookPanel.h"
 #include "player_stock/boxes/BoxesManager.h"
 #include "player_stock/boxes/BoxesStackManager.h"
 #include "player_stock/interaction/GameplayCanvas.h"

@@ -6,7 +6,7 @@
 #include "foundation/startup/ReferenceManager.h"
 #include "foundation/ui/UICanvases.h"
 #include "player_stock/boxes/BoxLayoutTable.h"
-#include "player_stock/boxes/BoxSpecsCanvas.h"
+#include "player_stock/boxes/BoxLookPanel.h"
 #include "player_stock/boxes/BoxTemplates.h"
 #include "player_stock/boxes/BoxesManager.h"
 #include "player_stock/boxes/BoxesStackManager.h"

@@ -1,4 +1,4 @@
-#include "player_stock/boxes/BoxSpecsCanvas.h"
+#include "player_stock/boxes/BoxLookPanel.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

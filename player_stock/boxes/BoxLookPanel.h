@@ -31,7 +31,7 @@ public:
     static std::string CountText(int count) { return "Count: " + std::to_string(count); }
 };
 
-// Puts the BoxSpecsCanvas on the canvas layer's box panel (assets/ui/box_specs_canvas.json) and
+// Puts the BoxSpecsCanvas on the canvas layer's box panel (assets/ui/box_look_panel.json) and
 // binds its picture "Panel/RenderImage" and texts "Panel/NameText" and "Panel/CountText".
 BoxSpecsCanvas* BuildBoxSpecsCanvas(UICanvases& canvases);
 // What the box panel's file must hold for those bindings.
