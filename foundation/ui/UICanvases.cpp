@@ -1,5 +1,7 @@
 #include "foundation/ui/UICanvases.h"
 
+#include <functional>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Haptics.h"
@@ -35,6 +37,25 @@ eng::Transform* PanelOf(const UICanvas* c) { return c && c->scalingPanel ? c->sc
 // The next step of an animation, run only while the panel's object still exists.
 void ScaleIfAlive(const eng::Ref<eng::GameObject>& panel, float to, float duration) {
     if (eng::GameObject* p = panel.Get()) tw::Scale(p->transform(), to, duration);
+}
+// The hint line pops in, settles, holds, pops out and hides; then `hidden` runs. Each step checks
+// that the line still exists.
+void PopHint(eng::GameObject* hint, eng::GameObject* panelObj, std::function<void()> hidden) {
+    eng::Ref<eng::GameObject> hintRef(hint);
+    eng::Ref<eng::GameObject> panelRef(panelObj);
+    tw::Scale(panelObj->transform(), 1.2f, kPop).OnComplete([=] {
+        eng::GameObject* p = panelRef.Get();
+        if (!p) return;
+        tw::Scale(p->transform(), 1.f, kSettle);
+        tw::Scale(p->transform(), 1.2f, kSettle).SetDelay(kHold).OnComplete([=] {
+            eng::GameObject* q = panelRef.Get();
+            if (!q) return;
+            tw::Scale(q->transform(), 0.f, kPop).OnComplete([=] {
+                if (eng::GameObject* h = hintRef.Get()) h->SetActive(false);
+                if (hidden) hidden();
+            });
+        });
+    });
 }
 }  // namespace
 
@@ -147,20 +168,8 @@ void UICanvases::ShowHint(const std::string& text) {
     panel->setLocalScale(eng::Vec3(0.f));
     hint->SetActive(true);
     eng::Ref<UICanvases> self(this);
-    eng::Ref<eng::GameObject> hintRef(hint);
-    eng::Ref<eng::GameObject> panelRef(panelObj);
-    tw::Scale(panel, 1.2f, kPop).OnComplete([=] {
-        eng::GameObject* p = panelRef.Get();
-        if (!p) return;
-        tw::Scale(p->transform(), 1.f, kSettle);
-        tw::Scale(p->transform(), 1.2f, kSettle).SetDelay(kHold).OnComplete([=] {
-            eng::GameObject* q = panelRef.Get();
-            if (!q) return;
-            tw::Scale(q->transform(), 0.f, kPop).OnComplete([=] {
-                if (eng::GameObject* h = hintRef.Get()) h->SetActive(false);
-                if (UICanvases* s = self.Get()) s->isRackHintShowing = false;
-            });
-        });
+    PopHint(hint, panelObj, [self] {
+        if (UICanvases* s = self.Get()) s->isRackHintShowing = false;
     });
 }
 
@@ -178,20 +187,7 @@ void UICanvases::ShowHintFurniturePick(const std::string& text, Furniture* furni
         tw::Kill(panel);
         panel->setLocalScale(eng::Vec3(0.f));
         hint->SetActive(true);
-        eng::Ref<eng::GameObject> hintRef(hint);
-        eng::Ref<eng::GameObject> panelRef(panelObj);
-        tw::Scale(panel, 1.2f, kPop).OnComplete([=] {
-            eng::GameObject* p = panelRef.Get();
-            if (!p) return;
-            tw::Scale(p->transform(), 1.f, kSettle);
-            tw::Scale(p->transform(), 1.2f, kSettle).SetDelay(kHold).OnComplete([=] {
-                eng::GameObject* q = panelRef.Get();
-                if (!q) return;
-                tw::Scale(q->transform(), 0.f, kPop).OnComplete([=] {
-                    if (eng::GameObject* h = hintRef.Get()) h->SetActive(false);
-                });
-            });
-        });
+        PopHint(hint, panelObj, {});
     });
 }
 
