@@ -14,6 +14,8 @@ class GameObject;
 
 namespace garmora {
 
+class CustomersPoolManager;
+class SpawnPosition;
 class MoveOnPath;
 class MoveToTarget;
 class BuyPosition;
@@ -35,8 +37,21 @@ public:
     // The two movers on the same object (taken at wake-up when not set).
     MoveOnPath* moveOnPath = nullptr;
     MoveToTarget* moveToTarget = nullptr;
-    // Given by the pool: the walk-out path.
+    // Given by the pool: the owner, the spawn point and the walk-in and walk-out paths.
+    garmora::CustomersPoolManager* CustomersPoolManager = nullptr;
+    bool isSavedCustomer = false;       // made by the checkout restore, not by the pool
+    bool isBlackFridayCustomer = false;  // activated while the sale event runs
+    bool isDebug = false;
+    eng::Ref<SpawnPosition> spawnPosition;
+    eng::Ref<eng::GameObject> path_GetInShop;
     eng::Ref<eng::GameObject> path_LeaveShop;
+
+    // The plan: rack visits planned and done, items to take at the current rack.
+    int totalProductsToBuy = 0;
+    int productsPicked = 0;
+    int maxClonesLimit = 0;
+    int totalClonesToBuy = 0;
+    bool isShoppingDone = false;
 
     // What the customer takes from racks: the catalogue templates of the items, and their
     // addresses (index in licence, licence number), parallel.
@@ -52,6 +67,14 @@ public:
     void LeaveShop_FurnitureSold();
     // The walk out, along path_LeaveShop.
     void LeaveShop();
+
+    // Stores the spawn point and places the customer there.
+    void SetSpawnPosition(SpawnPosition* spawn);
+    void SetPathToShop(eng::GameObject* path) { path_GetInShop = path; }
+    void SetPathLeaveShop(eng::GameObject* path) { path_LeaveShop = path; }
+    // Back to the pooled state: nothing carried, props hidden, both movers idle without
+    // handlers, inactive.
+    void ResetCustomer();
 
     bool isLeaving() const { return leaving_; }
 
