@@ -18,6 +18,11 @@
 
 namespace garmora {
 
+void ShoppingController::Start() {
+    UpdateMaxInShopCustomers(false);
+    PopulateFilledRacks();
+}
+
 void ShoppingController::UpdateShoppingInventory(Rack* rack, bool isAdd) {
     if (!rack) return;
     auto it = std::find(filledRacks.begin(), filledRacks.end(), rack);

@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/tween/Ease.h"
+#include "foundation/startup/ExecutionOrders.h"
 
 namespace garmora {
 
@@ -54,6 +55,12 @@ public:
     static void SplitBudget(int budget, int& products, int& clonesPerProduct);
     // Drops racks that are gone.
     void Forget(Rack* rack);
+
+protected:
+    // Starts after the other managers of the scene, so the furniture they placed or restored is
+    // in the furniture list when the stocked racks are read.
+    int ExecutionOrder() const override { return order::kShoppingController; }
+    void Start() override;
 
 private:
     BuyPosition* ClaimFreeBuyPosition(CustomerController* customer);
