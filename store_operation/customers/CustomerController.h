@@ -62,10 +62,18 @@ public:
     BuyPosition* buyPosition = nullptr;
     Rack* targetRack = nullptr;
 
-    // The rack, its buy position or the target mover's target is gone (the furniture was sold):
-    // the customer walks out.
-    void LeaveShop_FurnitureSold();
-    // The walk out, along path_LeaveShop.
+    // The ways of leaving. Each first takes the customer out of its pool's counts (out of the
+    // shop, its customerIndex released, and for the last three more customers let in), frees a
+    // held buy position, then sends it straight back to the pool (it never walked in) or walks
+    // it out.
+    void LeaveShop_OnEnable_NoBuyPosition();       // no free buy position when let in: back at once
+    void LeaveShop_MaxCustomersLimitReached();     // more let in than allowed: back at once
+    void LeaveShop_StoreClosed();                  // the store closed before it reached the door
+    void LeaveShop_OnReachStore_NoBuyPosition();  // still no free buy position at the door
+    void LeaveShop_FurnitureSold();                // its rack, buy position or target is gone
+    void LeaveShop_RackEmpty();                    // the rack was empty when it came to pick
+    // The walk out along path_LeaveShop; once out the customer is back in its pool. With no
+    // walk-out path it is back at once.
     void LeaveShop();
 
     // Stores the spawn point and places the customer there.
@@ -83,6 +91,9 @@ protected:
     void OnEnable() override;
 
 private:
+    void LeaveCounts(bool activateMore);
+    void FreeBuyPosition();
+    void BackToPool();
     bool leaving_ = false;
 };
 

@@ -18,8 +18,10 @@
 #include "foundation/state/GameConstants.h"
 #include "foundation/state/PrefsManager.h"
 #include "store_operation/characters/CharacterTable.h"
+#include "store_operation/customers/BuyPosition.h"
 #include "store_operation/customers/CustomerController.h"
 #include "store_operation/customers/CustomersPoolManager.h"
+#include "store_operation/movers/MoveOnPath.h"
 #include "support/TempDir.h"
 
 namespace garmora {
@@ -267,6 +269,56 @@ TEST_F(CustomersPool, AReturnWithNoSpawnPointLeftKeepsTheCustomersOwn) {
     pool_->ResetCustomer(c);
     EXPECT_EQ(c->spawnPosition.Get(), own);
     EXPECT_FALSE(c->gameObject()->activeSelf());
+}
+
+TEST_F(CustomersPool, EveryLeaveLeavesTheCountsAndEndsBackInThePool) {
+    using Leave = void (CustomerController::*)();
+    const struct {
+        const char* what;
+        Leave leave;
+        bool walksOut, freesSpot, letsMoreIn;
+    } cases[] = {
+        {"no buy position when let in", &CustomerController::LeaveShop_OnEnable_NoBuyPosition, false, false, false},
+        {"over the limit", &CustomerController::LeaveShop_MaxCustomersLimitReached, false, true, false},
+        {"store closed", &CustomerController::LeaveShop_StoreClosed, true, true, false},
+        {"no buy position at the door", &CustomerController::LeaveShop_OnReachStore_NoBuyPosition, true, false, false},
+        {"furniture sold", &CustomerController::LeaveShop_FurnitureSold, true, true, true},
+        {"rack empty", &CustomerController::LeaveShop_RackEmpty, true, true, true},
+    };
+    eng::GameObject* out = engine_.CreateObject("PathLeaveShop");
+    engine_.CreateObject("Street", out->transform())->transform()->setPosition({-12, 0, -3});
+    pool_->paths_LeaveShop = {out};
+    BuyPosition* spot = engine_.CreateObject("Spot")->AddComponent<BuyPosition>();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Templates(3);
+        Entrances();
+        pool_->MakeNewCustomersPool();
+        Open(true);
+        pool_->ActivateCustomers(1, true);
+        ASSERT_EQ(Active().size(), 1u);
+        CustomerController* customer = Active()[0];
+        spot->isOccupied = true;
+        customer->buyPosition = spot;
+        const int index = customer->customerIndex;
+        (customer->*c.leave)();
+        // Out of the counts; a leave that lets more in brings the next customer at once.
+        const int inShop = c.letsMoreIn ? 1 : 0;
+        EXPECT_EQ(pool_->CustomersInShop, inShop);
+        EXPECT_EQ(pool_->GetActivatedCustomersCount(), inShop);
+        if (!c.letsMoreIn)
+            EXPECT_EQ(std::count(pool_->activatedCustomersIndexes.begin(), pool_->activatedCustomersIndexes.end(), index),
+                      0);
+        EXPECT_EQ(spot->isOccupied, !c.freesSpot);
+        EXPECT_EQ(customer->gameObject()->activeSelf(), c.walksOut);
+        if (c.walksOut) {
+            EXPECT_EQ(customer->moveOnPath->Path.Get(), out);
+            customer->moveOnPath->Stop();  // out in the street
+            EXPECT_FALSE(customer->gameObject()->activeSelf());
+        }
+        Seconds(4);
+        EXPECT_EQ(Active().size(), c.letsMoreIn ? 1u : 0u);
+    }
 }
 
 TEST_F(CustomersPool, CountsNeverGoBelowZero) {
