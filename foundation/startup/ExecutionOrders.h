@@ -11,5 +11,8 @@ inline constexpr int kReferenceManager = -300;
 inline constexpr int kEconomyManager = -200;
 // Clears the run-time flags and writes the first-run values before any other manager reads them.
 inline constexpr int kPrefsManager = -100;
+// The shopping service reads the stocked racks of the placed furniture at its start: after the
+// furniture has been placed and restored.
+inline constexpr int kShoppingController = 100;
 
 }  // namespace garmora::order

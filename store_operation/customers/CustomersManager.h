@@ -7,6 +7,7 @@ namespace garmora {
 
 class CustomersManager : public eng::Component {
 public:
+    static inline bool isDebugActive = false;  // debug logs of every customer
     // Restores the saved checkout customers. Until shoppers can be rebuilt at the till, a restored
     // day starts with nobody in the shop and nobody at the checkout, as with no saved list, so the
     // day never waits for customers who cannot come back.

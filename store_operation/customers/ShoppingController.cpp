@@ -14,8 +14,14 @@
 #include "store_operation/customers/BuyPosition.h"
 #include "store_operation/customers/CustomerController.h"
 #include "store_operation/customers/CustomersPoolManager.h"
+#include "store_operation/customers/ShuffleList.h"
 
 namespace garmora {
+
+void ShoppingController::Start() {
+    UpdateMaxInShopCustomers(false);
+    PopulateFilledRacks();
+}
 
 void ShoppingController::UpdateShoppingInventory(Rack* rack, bool isAdd) {
     if (!rack) return;
@@ -23,6 +29,12 @@ void ShoppingController::UpdateShoppingInventory(Rack* rack, bool isAdd) {
     if (isAdd && it == filledRacks.end()) filledRacks.push_back(rack);
     if (!isAdd && it != filledRacks.end()) filledRacks.erase(it);
     GameConstants::productsAvailable = !filledRacks.empty();
+    // Stock appearing on an empty store brings customers in while it is open.
+    if (!GameConstants::isTutorial) {
+        ReferenceManager* refs = ReferenceManager::Instance();
+        if (CustomersPoolManager* pool = refs ? refs->CustomersPoolManager : nullptr)
+            pool->ActivateCustomers(maxInShopCustomers, false);
+    }
 }
 
 void ShoppingController::PopulateFilledRacks() {
@@ -46,7 +58,7 @@ void ShoppingController::PopulateFilledRacks() {
 
 void ShoppingController::UpdateMaxInShopCustomers(bool activateCustomers) {
     if (GameConstants::isBlackFridayActive) return;
-    maxInShopCustomers = PrefsManager::coQueueCount();
+    maxInShopCustomers = maxCustomersDebug ? maxInShopCustomersDebug : PrefsManager::coQueueCount();
     ReferenceManager* refs = ReferenceManager::Instance();
     CustomersPoolManager* pool = refs ? refs->CustomersPoolManager : nullptr;
     if (!pool) return;
@@ -60,11 +72,52 @@ void ShoppingController::VacateAllBuyPositions() {
         if (rack && rack->buyPosition) rack->buyPosition->isOccupied = false;
 }
 
+void ShoppingController::SplitBudget(int budget, int& products, int& clonesPerProduct) {
+    products = 1;
+    clonesPerProduct = 1;
+    while (products * clonesPerProduct < budget) {
+        if (products <= clonesPerProduct)
+            ++products;
+        else
+            ++clonesPerProduct;
+    }
+}
+
 BuyPosition* ShoppingController::Get_UnOccupied_BuyPosition(CustomerController* customer) {
-    std::vector<Rack*> order = filledRacks;
-    for (std::size_t i = order.size(); i > 1; --i)
-        std::swap(order[i - 1], order[static_cast<std::size_t>(engine().random().Range(0, static_cast<int>(i)))]);
-    for (Rack* rack : order) {
+    if (customer) {
+        customer->buyPosition = nullptr;
+        customer->targetRack = nullptr;
+    }
+    if (filledRacks.empty()) return nullptr;
+    licensesPurchased = static_cast<int>(PrefsManager::GetUnlockedLicensesIndexes().size());
+    baseMaxItems = licensesPurchased + LicenseOneMaxItemsBought - 1;
+    maxItems = std::min(baseMaxItems, MaxItemsBoughtCap);
+    SplitBudget(maxItems, maxProducts, maxClonesPerProduct);
+    maxUniqueProducts = maxProducts;
+    maxClones = maxClonesPerProduct;
+    if (customer) {
+        ReferenceManager* refs = ReferenceManager::Instance();
+        const FurnitureManager* furniture = refs ? refs->FurnitureManager : nullptr;
+        const int racked = furniture ? static_cast<int>(furniture->uniqueProductsRacked.size()) : 0;
+        // Drawn below the bound: with 3 visits allowed a customer plans 1 or 2.
+        const int bound = std::min(maxUniqueProducts, racked + 1);
+        customer->totalProductsToBuy = bound <= 1 ? 1 : engine().random().Range(1, bound);
+    }
+    return ClaimFreeBuyPosition(customer);
+}
+
+BuyPosition* ShoppingController::Get_Next_UnOccupied_BuyPosition(CustomerController* customer) {
+    if (customer) {
+        customer->buyPosition = nullptr;
+        customer->targetRack = nullptr;
+    }
+    if (filledRacks.empty()) return nullptr;
+    return ClaimFreeBuyPosition(customer);
+}
+
+BuyPosition* ShoppingController::ClaimFreeBuyPosition(CustomerController* customer) {
+    ShuffleList(engine().random(), filledRacks);
+    for (Rack* rack : filledRacks) {
         if (!rack) continue;
         if (BuyPosition* spot = rack->Get_UnOccupied_BuyPosition()) {
             if (customer) {
@@ -73,10 +126,6 @@ BuyPosition* ShoppingController::Get_UnOccupied_BuyPosition(CustomerController* 
             }
             return spot;
         }
-    }
-    if (customer) {
-        customer->buyPosition = nullptr;
-        customer->targetRack = nullptr;
     }
     return nullptr;
 }

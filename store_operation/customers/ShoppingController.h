@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/tween/Ease.h"
+#include "foundation/startup/ExecutionOrders.h"
 
 namespace garmora {
 
@@ -21,6 +22,16 @@ public:
     float RackToBag_ScaleTime = 0.35f;
     eng::tween::Ease productJumpEase = eng::tween::Ease::InQuad;
     int maxInShopCustomers = 5;
+    bool maxCustomersDebug = false;  // use maxInShopCustomersDebug instead of the queue size
+    int maxInShopCustomersDebug = 5;
+
+    // The plan of the last customer: the item budget from the owned licences, capped, split into
+    // rack visits (maxUniqueProducts) × items per visit (maxClones).
+    int maxUniqueProducts = 3;
+    int maxClones = 3;
+    int LicenseOneMaxItemsBought = 2;  // the budget with one licence
+    int MaxItemsBoughtCap = 12;
+    int licensesPurchased = 0, baseMaxItems = 0, maxItems = 0, maxProducts = 0, maxClonesPerProduct = 0;
 
     // Adds the rack (once) or removes it, then refreshes the products-available flag.
     void UpdateShoppingInventory(Rack* rack, bool isAdd);
@@ -32,11 +43,27 @@ public:
     void VacateAllBuyPositions();
     // A new day: the stocked racks read again from the placed furniture.
     void ResetAllFilledRacks() { PopulateFilledRacks(); }
-    // The first stocked rack, in shuffled order, whose buy position is free: claimed for the
-    // customer (its buyPosition and targetRack); none when every one is taken.
+    // A new customer's plan (its totalProductsToBuy) and the first stocked rack, in shuffled
+    // order, whose buy position is free: claimed for the customer (its buyPosition and
+    // targetRack); none when every one is taken or nothing is stocked.
     BuyPosition* Get_UnOccupied_BuyPosition(CustomerController* customer);
+    // The same customer's next free buy position, without a new plan; the rack just left may
+    // come again.
+    BuyPosition* Get_Next_UnOccupied_BuyPosition(CustomerController* customer);
+    // Splits an item budget into visits × items per visit, the visits growing first: 1 → 1×1,
+    // 2 → 2×1, 3-4 → 2×2, 5-6 → 3×2, 7-9 → 3×3, 10-12 → 4×3.
+    static void SplitBudget(int budget, int& products, int& clonesPerProduct);
     // Drops racks that are gone.
     void Forget(Rack* rack);
+
+protected:
+    // Starts after the other managers of the scene, so the furniture they placed or restored is
+    // in the furniture list when the stocked racks are read.
+    int ExecutionOrder() const override { return order::kShoppingController; }
+    void Start() override;
+
+private:
+    BuyPosition* ClaimFreeBuyPosition(CustomerController* customer);
 };
 
 }  // namespace garmora
