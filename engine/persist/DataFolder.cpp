@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
@@ -230,6 +231,28 @@ bool DataFolder::MoveInto(const std::string& name, const fs::path& folder) {
     fs::rename(p, folder / name, ec);
     if (ec) lastError_ = "cannot move " + name + " into " + folder.string() + ": " + ec.message();
     return !ec;
+}
+
+std::optional<std::string> DataFolder::MoveAside(const std::string& name) {
+    WaitIdle();
+    auto p = PathOf(name);
+    if (p.empty()) return std::nullopt;
+    const auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
+                           std::chrono::system_clock::now().time_since_epoch())
+                           .count();
+    std::error_code ec;
+    for (int n = 0; n < 1000; ++n) {
+        std::string aside = name + ".corrupt-" + std::to_string(stamp) + (n ? "-" + std::to_string(n) : std::string());
+        if (fs::exists(root_ / aside, ec)) continue;
+        fs::rename(p, root_ / aside, ec);
+        if (ec) {
+            lastError_ = "cannot move " + name + " aside: " + ec.message();
+            return std::nullopt;
+        }
+        return aside;
+    }
+    lastError_ = "cannot move " + name + " aside: every aside name is taken";
+    return std::nullopt;
 }
 
 int DataFolder::RemoveStaleTemporaries() {

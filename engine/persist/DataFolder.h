@@ -47,6 +47,10 @@ public:
     bool Flush();
     // Moves a file into a sub-folder of the data folder (created when missing).
     bool MoveInto(const std::string& name, const std::filesystem::path& folder);
+    // Renames a file that cannot be read to "<name>.corrupt-<unix seconds>" (with "-n" added when
+    // that name is taken), so that no later write of the name replaces it. The new name, or none
+    // when the file could not be moved (lastError says why).
+    std::optional<std::string> MoveAside(const std::string& name);
     // Removes the temporary files that writes killed half-way left behind; returns how many.
     int RemoveStaleTemporaries();
     bool Delete(const std::string& name);

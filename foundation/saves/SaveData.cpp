@@ -250,9 +250,22 @@ void SaveData::SaveIntoJsonLicense(const LicenseData* data) {
 
 namespace {
 
-// Reads a keyed list file: missing, blank, unreadable or list-less text gives an empty list.
+// Moves a save file that cannot be read out of the way of the next write, so what it holds is
+// never replaced by a list that lost it; one line says where it went.
+void MoveUnreadableAside(SaveData& store, const KeyedFile& f, const std::string& why) {
+    eng::DataFolder& folder = store.engine().data();
+    if (std::optional<std::string> aside = folder.MoveAside(f.file))
+        SaveData::SendDebug(std::string("Failed to parse ") + f.label + ": " + why + "; moved aside as " + *aside);
+    else
+        SaveData::SendDebug(std::string("Failed to parse ") + f.label + ": " + why + "; " + folder.lastError());
+}
+
+// Reads a keyed list file: missing, blank or list-less text gives an empty list. A file that
+// cannot be read or is not JSON is moved aside and gives an empty list; one whose list holds
+// records of the wrong shape is moved aside too and gives the records that read whole.
 template <class Wrapper, class Pair, class T>
 KeyedList<T> LoadKeyed(SaveData& store, const KeyedFile& f, std::vector<Pair> Wrapper::*field, T Pair::*value) {
+    (void)field;
     KeyedList<T> out;
     eng::DataFolder& folder = store.engine().data();
     if (!folder.Exists(f.file)) {
@@ -261,33 +274,36 @@ KeyedList<T> LoadKeyed(SaveData& store, const KeyedFile& f, std::vector<Pair> Wr
     }
     std::optional<std::string> text = folder.Read(f.file);
     if (!text) {
-        SaveData::SendDebug(std::string("Failed to parse ") + f.label + ": the file cannot be read");
+        MoveUnreadableAside(store, f, "the file cannot be read");
         return out;
     }
     if (IsBlank(*text)) {
         if (store.isDebug) SaveData::SendDebug(std::string(f.label) + " is empty. Returning an empty list.");
         return out;
     }
-    Wrapper w;
-    try {
-        Json j;
-        if (std::string why; !eng::json::Parse(*text, j, &why)) {
-            SaveData::SendDebug(std::string("Failed to parse ") + f.label + ": " + why);
-            return out;
-        }
-        auto list = j.is_object() ? j.find(f.listField) : j.end();
-        if (!j.is_object() || list == j.end() || !list->is_array()) {
-            if (store.isDebug)
-                SaveData::SendDebug(std::string(f.label) + " contains invalid data. Returning an empty list.");
-            return out;
-        }
-        from_json(j, w);
-    } catch (const std::exception& e) {
-        SaveData::SendDebug(std::string("Failed to parse ") + f.label + ": " + eng::json::ShortMessage(e.what()));
+    Json j;
+    if (std::string why; !eng::json::Parse(*text, j, &why)) {
+        MoveUnreadableAside(store, f, why);
         return out;
     }
-    out.reserve((w.*field).size());
-    for (auto& pair : w.*field) out.emplace_back(pair.key, std::move(pair.*value));
+    auto list = j.is_object() ? j.find(f.listField) : j.end();
+    if (!j.is_object() || list == j.end() || !list->is_array()) {
+        if (store.isDebug) SaveData::SendDebug(std::string(f.label) + " contains invalid data. Returning an empty list.");
+        return out;
+    }
+    out.reserve(list->size());
+    std::string firstBad;
+    for (const Json& element : *list) {
+        try {
+            if (!element.is_object()) throw std::runtime_error("a record is not an object");
+            Pair pair;
+            from_json(element, pair);
+            out.emplace_back(pair.key, std::move(pair.*value));
+        } catch (const std::exception& e) {
+            if (firstBad.empty()) firstBad = eng::json::ShortMessage(e.what());
+        }
+    }
+    if (!firstBad.empty()) MoveUnreadableAside(store, f, firstBad);
     if (f.sortByKey)
         std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     return out;

@@ -161,6 +161,7 @@ public:
     static inline const std::string PolicyShown = "PolicyShown";
     static inline const std::string ConsentShown = "ConsentShown";
     static inline const std::string isGameUpdatedPrefForFirstFurniture = "isGameUpdated";
+    static inline const std::string isFirstRackSavedPref = "isFirstRackSaved";
     static inline const std::string isStoreNameChangedOncePref = "isStoreNameChangedOnce";
     static inline const std::string isStoreNameChangePopUpShownPref = "isStoreNameChangePopUpShown";
     // Present once the player has seen a day end (the hand on the day-end button shows only then).

@@ -285,6 +285,20 @@ void BoxInteractable::OnCloseBoxClicked() {
     Feedback(false);
 }
 
+void BoxInteractable::OpenSavedBox() {
+    if (animation) animation->Play(openBoxAnimName);
+    isBoxOpen = true;
+    if (itemsRoutine_) StopCoroutine(itemsRoutine_);
+    itemsRoutine_ = StartCoroutine(ShowItemsAfter(kSavedOpenItemsSeconds));
+}
+
+eng::Routine BoxInteractable::ShowItemsAfter(float seconds) {
+    co_await eng::WaitSeconds{seconds};
+    WearableBox* w = box_ && box_->isProductsBox ? box_->wearableBox : nullptr;
+    if (w) w->SetItemsVisible(true);
+    itemsRoutine_ = {};
+}
+
 void BoxInteractable::CloseBoxOnPlacedInStorage() {
     if (!isBoxOpen) return;
     BoxProductsState(false, true);

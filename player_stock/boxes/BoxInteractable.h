@@ -59,6 +59,7 @@ public:
 
     static constexpr float kPickSeconds = 0.5f;
     static constexpr float kItemsAfterCloseSeconds = 0.6f;
+    static constexpr float kSavedOpenItemsSeconds = 0.2f;
 
     void GetBoxComponent();
     void OnRaycastHit() override;
@@ -78,6 +79,8 @@ public:
     virtual void OnOpenBoxClicked();
     virtual void OnCloseBoxClicked();
     void BoxProductsState(bool state, bool isClose);
+    // A box saved open and rebuilt at start: plays the open clip; the items show 0.2 s later.
+    void OpenSavedBox();
     void CloseBoxOnPlacedInStorage();
     void PlayCloseBoxAnimation();
     void OnThrown();
@@ -99,6 +102,7 @@ private:
     void AddBody();
     void RemoveBody();
     eng::Routine ItemsRoutine(bool state, bool isClose);
+    eng::Routine ShowItemsAfter(float seconds);
     eng::Routine DestroyRBRoutine();
     eng::RoutineHandle itemsRoutine_{};
     eng::RoutineHandle bodyRoutine_{};

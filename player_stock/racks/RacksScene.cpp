@@ -29,13 +29,19 @@ void BuildRacks(eng::Engine& e, ReferenceManager& refs) {
         GM_WARN("racks: no furniture table or no rack slot; no starter rack");
         return;
     }
+    furniture->makeFurniture = [&e, table = racks.table, furniture](int index) -> Furniture* {
+        const Furniture* t = furniture->allFurniturePrefabs[static_cast<std::size_t>(index)];
+        auto rec = t ? table.furniture.find(t->contentId) : table.furniture.end();
+        if (rec == table.furniture.end()) return nullptr;
+        return BuildFurniturePiece(e, *t, rec->second, nullptr, nullptr);
+    };
     for (Furniture* t : furniture->allFurniturePrefabs) {
         if (!t || t->storableProductType != ProductType::clothes || t->furnitureStoringState != FurnitureStoringState::railed)
             continue;
         auto rec = racks.table.furniture.find(t->contentId);
         if (rec == racks.table.furniture.end()) continue;
+        // Its record is taken when it is first seeded or loaded, at the scene's start.
         furniture->firstFurniture = BuildFurniturePiece(e, *t, rec->second, store->rackSlots.front(), furniture);
-        furniture->AssignFurnitureDataKVPValue(furniture->firstFurniture);
         return;
     }
     GM_WARN("racks: the furniture table has no railed clothes rack for the start");

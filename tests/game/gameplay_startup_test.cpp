@@ -2,6 +2,8 @@
 // GameManager's start and remote checks, text wrapping, and the headless runner's first run.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <cstdio>
 #include <string>
 
@@ -199,8 +201,10 @@ TEST(GameStatics, AReloadClearsEventsAndSceneFlagsAndKeepsWhatOutlivesTheScene) 
     e.Step(1.f / 60.f);
     EXPECT_FALSE(StillListens(&outsider));
     EXPECT_FALSE(GameConstants::isTutorial || GameConstants::isDayActive || GameConstants::playerAtCounter);
-    // Left alone across a reload of the gameplay scene, as ResetAll leaves them.
-    EXPECT_TRUE(GameConstants::isObjectiveActive && GameConstants::isGameUpdated && GameConstants::tutAdLimit);
+    // Left alone across a reload of the gameplay scene, as ResetAll leaves them (isGameUpdated is
+    // worked out again at every wake, and the first start wrote the key that settles it).
+    EXPECT_TRUE(GameConstants::isObjectiveActive && GameConstants::tutAdLimit);
+    EXPECT_FALSE(GameConstants::isGameUpdated);
     EXPECT_TRUE(BackendCall::isSpawnGiftBox);
     EXPECT_EQ(BackendCall::giftBoxSpawnDelay, 5);
 }
@@ -277,7 +281,7 @@ TEST(WrapText, BreaksAtSpacesWithinTheLineLength) {
         EXPECT_EQ(GameManager::WrapText(c.input, c.max), c.out) << c.input << " / " << c.max;
 }
 
-TEST(HeadlessRunner, AFirstRunLeavesTheFirstRunPreferencesAndNoSaveFiles) {
+TEST(HeadlessRunner, AFirstRunLeavesTheFirstRunPreferencesAndOnlyTheSeededStarterUnit) {
     testsupport::TempDir dir;
     std::FILE* f = std::fopen((dir.path() / "FurnitureSaveData.json").c_str(), "w");
     std::fputs("{}", f);
@@ -291,7 +295,9 @@ TEST(HeadlessRunner, AFirstRunLeavesTheFirstRunPreferencesAndNoSaveFiles) {
     EXPECT_EQ(stored.GetInt("shopLevel", -1), 1);
     EXPECT_EQ(stored.GetInt("isPrefsDataDeleted", -1), 0);
     EXPECT_EQ(stored.GetInt("productLicenses0", -1), 1);
-    EXPECT_FALSE(std::filesystem::exists(dir.path() / "FurnitureSaveData.json"));
+    std::ifstream in(dir.path() / "FurnitureSaveData.json", std::ios::binary);
+    const std::string furniture((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_TRUE(furniture.starts_with(R"({"furnitureDataList":[{"key":1,)")) << furniture;
 }
 
 }  // namespace

@@ -128,7 +128,16 @@ TEST_F(HostileJson, EverySaveLoaderGivesItsSafeValueAndNamesTheFile) {
                 EXPECT_TRUE(GameplayGame::Logged("Failed to parse " + stem)) << kind.file << ": " << what;
             }
             for (const auto& l : eng::Log::Captured()) EXPECT_LT(l.text.size(), 400u) << kind.file << ": " << what;
-            if (huge) std::filesystem::rename(game.File(kind.file), big);
+            if (huge) {
+                // A keyed list file that cannot be read is moved aside whole: take it back from there.
+                std::filesystem::path at = game.File(kind.file);
+                for (const auto& entry : std::filesystem::directory_iterator(game.dir()))
+                    if (entry.path().filename().string().starts_with(kind.file + ".corrupt-")) at = entry.path();
+                std::filesystem::rename(at, big);
+            }
+            for (const auto& entry : std::filesystem::directory_iterator(game.dir()))
+                if (entry.path().filename().string().find(".corrupt-") != std::string::npos)
+                    std::filesystem::remove(entry.path());
         }
     }
 }

@@ -34,7 +34,7 @@ struct FirstRunCase {
 // Every key the first run writes, with its value (initialCash 500, initialEnergy 20 and a look
 // sensitivity of 1 are the scene's values).
 const std::vector<FirstRunCase> kFirstRun = {
-    {"playerCash", 500.f}, {"playerTutOrderCash", 0.f}, {"numOfInstRacks", 0}, {"numOfInstDecor", 0},
+    {"playerCash", 500.f}, {"playerTutOrderCash", 0.f}, {"numOfInstRacks", 1}, {"numOfInstDecor", 0},
     {"numOfInstStorageRacks", 0}, {"numOfInstBoxes", 0}, {"isStoreOpen", 0}, {"isPrefsDataDeleted", 0},
     {"currentDay", 1}, {"energy", 20}, {"currentExpansion", 0}, {"currentStorageExpansion", 0},
     {"TutorialCompleted", 0}, {"TutorialStepCounter", 0}, {"LicenseTutPref", 0}, {"music", 1}, {"haptics", 1},
@@ -163,9 +163,9 @@ TEST(FirstRun, DeletesEverySaveFileLeftFromAWipedPreferenceStore) {
     game.WriteFile("notes.txt", "kept");
     game.Boot();
     for (const auto& f : files) {
-        // The fresh morning writes a new day's statistics at once.
-        if (f == SaveData::kDayEndStatsFile)
-            EXPECT_NE(game.ReadFile(f), "{}");
+        // The fresh morning writes a new day's statistics at once, and the starter unit is seeded.
+        if (f == SaveData::kDayEndStatsFile || f == SaveData::kFurnitureFile)
+            EXPECT_NE(game.ReadFile(f), "{}") << f;
         else
             EXPECT_FALSE(game.Exists(f)) << f;
     }

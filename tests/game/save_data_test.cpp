@@ -3,6 +3,7 @@
 // failed writes and deletes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -257,10 +258,20 @@ TEST_P(BadKeyedFile, LoadsAsAnEmptyList) {
     if (f == SaveData::kBoxesFile) n = store->LoadFromJsonBoxes().size();
     if (f == SaveData::kProgressionObjectiveFile) n = store->LoadFromJsonProgressionObjective().size();
     EXPECT_EQ(n, 0u);
+    const std::vector<std::string> names = game.engine().data().List();
+    const std::string aside = f + ".corrupt-";
+    auto asideName = std::find_if(names.begin(), names.end(), [&](const std::string& n) { return n.starts_with(aside); });
     if (*c.line) {
+        // An unreadable file is moved out of the way of the next write, whole.
         EXPECT_TRUE(GameplayGame::Logged(c.line)) << c.file << " " << c.text;
+        EXPECT_TRUE(GameplayGame::Logged("; moved aside as " + aside)) << c.text;
+        EXPECT_FALSE(game.Exists(c.file));
+        ASSERT_NE(asideName, names.end()) << c.text;
+        EXPECT_EQ(game.ReadFile(*asideName), c.text);
     } else {
         EXPECT_TRUE(eng::Log::Captured().empty());
+        EXPECT_TRUE(game.Exists(c.file));
+        EXPECT_EQ(asideName, names.end());
     }
 }
 
@@ -279,6 +290,29 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFileCase{"BoxesSaveData.json", "garbage", "SAVE-DATA : Failed to parse BoxesSaveData: "},
                       BadFileCase{"ProgressionObjectiveSaveData.json", "{\"x\":1}", ""},
                       BadFileCase{"ProgressionObjectiveSaveData.json", "]", "SAVE-DATA : Failed to parse ProgressionObjectiveSaveData: "}));
+
+// One record of the wrong shape does not cost the others: they load, and the file as it was
+// stays aside whatever the next save writes.
+TEST_F(SaveStore, ABadRecordIsLeftOutTheGoodOnesLoadAndTheFileStaysAsideThroughTheNextSave) {
+    const std::string text =
+        R"({"boxesDataList":[{"key":4,"boxDataValue":{"myKey":4,"numOfItems":3}},)"
+        R"({"key":2,"boxDataValue":{"myKey":"two"}},7,{"key":1,"boxDataValue":{"myKey":1,"isBoxOpen":true}}]})";
+    game.WriteFile(SaveData::kBoxesFile, text);
+    const KeyedList<BoxData> list = store->LoadFromJsonBoxes();
+    ASSERT_EQ(Keys(list), (std::vector<int>{1, 4}));
+    EXPECT_TRUE(list[0].second.isBoxOpen);
+    EXPECT_EQ(list[1].second.numOfItems, 3);
+    int lines = 0;
+    for (const auto& l : eng::Log::Captured()) lines += l.text.find("SAVE-DATA : Failed to parse BoxesSaveData") != std::string::npos;
+    EXPECT_EQ(lines, 1);
+    store->SaveIntoJsonBoxes(list);
+    std::string aside;
+    for (const std::string& n : game.engine().data().List())
+        if (n.starts_with("BoxesSaveData.json.corrupt-")) aside = n;
+    ASSERT_FALSE(aside.empty());
+    EXPECT_EQ(game.ReadFile(aside), text);
+    EXPECT_EQ(Keys(store->LoadFromJsonBoxes()), (std::vector<int>{1, 4}));
+}
 
 TEST_F(SaveStore, DebugLinesOfBlankAndListlessFiles) {
     store->isDebug = true;
