@@ -35,6 +35,11 @@ public:
     // A placed piece: its racks and its record (key and value).
     RacksHolder* racksHolder = nullptr;
     std::pair<int, FurnitureData> furnitureDataKVP{0, FurnitureData{}};
+
+    // Locks or unlocks the targeting of every rack of the piece.
+    void SetInteractable(bool state);
+    // Adds every rack of the piece to the racks customers shop from, or takes them off.
+    void UpdateShoppingRacks(bool state);
 };
 
 }  // namespace garmora

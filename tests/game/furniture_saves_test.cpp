@@ -12,6 +12,7 @@
 #include "foundation/saves/SaveData.h"
 #include "foundation/state/GameConstants.h"
 #include "foundation/state/PrefsManager.h"
+#include "store_operation/customers/ShoppingController.h"
 #include "support/StockPlay.h"
 
 namespace garmora {
@@ -164,6 +165,22 @@ TEST_F(FurnitureSaves, TheStarterUnitKeepsItsPlaceAndItemsAcrossARestart) {
     EXPECT_EQ(static_cast<int>(StarterRack()->storedProducts.size()), items);
     EXPECT_EQ(StarterRack()->FirstItem()->productID, ProductAt(0, 2)->productID);
     EXPECT_EQ(Present(), (Placed{1, 0, {}}));
+}
+
+// A locked piece's racks cannot be targeted; a piece taken off the shopping list leaves no rack
+// for customers.
+TEST_F(FurnitureSaves, APieceLocksItsRacksAndTakesThemOffTheShoppingList) {
+    Furniture* unit = Starter();
+    Rack* rack = StarterRack();
+    unit->SetInteractable(false);
+    EXPECT_FALSE(rack->rackInteractableComponent->canInteract);
+    unit->SetInteractable(true);
+    EXPECT_TRUE(rack->rackInteractableComponent->canInteract);
+    unit->UpdateShoppingRacks(true);
+    auto& shopped = refs->ShoppingController->filledRacks;
+    EXPECT_NE(std::find(shopped.begin(), shopped.end(), rack), shopped.end());
+    unit->UpdateShoppingRacks(false);
+    EXPECT_EQ(std::find(shopped.begin(), shopped.end(), rack), shopped.end());
 }
 
 }  // namespace
