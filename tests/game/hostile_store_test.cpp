@@ -23,7 +23,8 @@ namespace fs = std::filesystem;
 
 const std::map<std::string, std::string> kSaves = {
     {"DeliveryData.json", R"({"boughtableBoxesQuantity":[2]})"},
-    {"DayTimeData.json", R"({"dayState":1,"timeOfDay":12.5,"noOfCustomersAtCheckout":0})"},
+    // A running day with nobody at the checkout: a restored start writes it back as it is.
+    {"DayTimeData.json", R"({"dayState":0,"timeOfDay":12.5,"noOfCustomersAtCheckout":0})"},
     {"LicensesData_1.json", R"({"myLicenseNum":1,"isUnLocked":true})"},
 };
 
@@ -45,7 +46,8 @@ void EarlierGame(GameplayGame& game) {
     for (const auto& [name, text] : kSaves) game.WriteFile(name, text);
 }
 
-// Where each save file now is: in place, or in the one aside folder; its bytes unchanged.
+// Where each save file now is: in the one aside folder (a first run writes fresh files in place),
+// else in place; its bytes unchanged.
 std::string FindSaves(const fs::path& dir, bool& inPlace, fs::path& aside) {
     std::string problems;
     inPlace = true;
@@ -53,7 +55,7 @@ std::string FindSaves(const fs::path& dir, bool& inPlace, fs::path& aside) {
         if (e.is_directory() && e.path().filename().string().rfind("corrupt-", 0) == 0) aside = e.path();
     for (const auto& [name, text] : kSaves) {
         fs::path at = dir / name;
-        if (!fs::exists(at)) {
+        if (!aside.empty() && fs::exists(aside / name)) {
             inPlace = false;
             at = aside / name;
         }
@@ -92,6 +94,7 @@ TEST_P(HostileStore, NeverCostsASaveFile) {
 
     game.engine().LoadScene(garmora::kGameplayScene);
     game.engine().Step(1.f / 60.f);
+    game.engine().data().Flush();  // what the start wrote is on disk
     bool inPlace;
     fs::path aside;
     EXPECT_EQ(FindSaves(game.dir(), inPlace, aside), "");
