@@ -43,6 +43,9 @@ class WearableBox;
 
 class Rack : public eng::Component {
 public:
+    // The item of the move under way and where it goes (a rack slot, or the box's slot).
+    eng::Ref<Product> product;
+    eng::Transform* targetTransform = nullptr;
     bool isProductsRack = true;
     int rackIndex = 0;
     Furniture* furniture = nullptr;

@@ -32,8 +32,6 @@ class CapsGlassesRack : public eng::Component {};
 class ClothesRack : public Rack {
 public:
     std::vector<eng::anim::ClipPlayer*> hangersAnimationComponents;  // by slot; may be empty
-    eng::Ref<Product> product;
-    eng::Transform* targetTransform = nullptr;
     std::string foldAnimName = "Fold";
     int targetRemoveIndex = 0;
 
@@ -47,8 +45,6 @@ protected:
 
 class BagsRack : public Rack {
 public:
-    eng::Ref<Product> product;
-    eng::Transform* targetTransform = nullptr;
     void OnItemAdded() override;
     void OnItemRemoved() override;
 
@@ -59,8 +55,6 @@ protected:
 
 class BeltsRack : public Rack {
 public:
-    eng::Ref<Product> product;
-    eng::Transform* targetTransform = nullptr;
     std::string foldAnimName = "Fold";
     void OnItemAdded() override;
     void OnItemRemoved() override;
@@ -72,8 +66,6 @@ protected:
 
 class ShoesRack : public Rack {
 public:
-    eng::Ref<Product> product;
-    eng::Transform* targetTransform = nullptr;
     void OnItemAdded() override;
     void OnItemRemoved() override;
 
@@ -87,8 +79,6 @@ public:
     std::vector<MannequinHead*> mannequinHeads;
     bool isCap = false;
     bool isGlasses = false;
-    eng::Ref<Product> product;
-    eng::Transform* targetTransform = nullptr;
     void OnItemAdded() override;
     void OnItemRemoved() override;
 
