@@ -19,6 +19,7 @@
 #include "store_operation/day/DayCycleSettings.h"
 #include "store_operation/day/DayScene.h"
 #include "store_operation/characters/CharacterTable.h"
+#include "store_operation/customers/ShoppingSettings.h"
 
 namespace garmora {
 
@@ -46,6 +47,7 @@ std::vector<std::string> ContentErrors(const std::filesystem::path& assetsDir) {
     canvas(kDayEndCanvasFile, DayEndCanvasErrors);
     add(PictureErrors(assetsDir));
     add(CharacterContentErrors(assetsDir));
+    add(ShoppingSettingsErrors(assetsDir));
     canvas(kSetPriceCanvasFile, SetPriceCanvasErrors);
     // The box panel's contents, beyond what the canvas layer binds (its file errors are listed once).
     if (const auto box = eng::ui::LoadCanvasFile(assetsDir, kBoxSpecsCanvasFile); box.spec)

@@ -1,11 +1,18 @@
 #pragma once
-// One shopper, on a pooled character next to its movers and animation driver. This first part
-// holds the customer's identity and the leave its target mover asks for when the target is gone.
+// One shopper, on a pooled character next to its movers and animation driver. Activated by its
+// pool it plans its visits, walks in along its spawn point's path, walks to each rack it was
+// given, takes items from the top down, and then heads for the checkout with what it took or
+// walks out with nothing. Each obstacle on the way (no free buy position, store closed, rack
+// sold or emptied) has its own leave; a walk out always ends back in the pool.
+//   awake: takes the movers and the animation driver of its object.
+//   enable: the plan and the walk in, or straight back to the pool (it may deactivate itself here).
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 #include "store_operation/customers/Gender.h"
 
 namespace eng {
@@ -21,6 +28,12 @@ class MoveToTarget;
 class BuyPosition;
 class Product;
 class Rack;
+class CustomerAnimatorController;
+class ShoppingController;
+
+// Where a customer is on its road, as the snapshot names it.
+enum class CustomerStep { Pooled, WalkIn, ToRack, Picking, ToQueue, Leaving };
+const char* CustomerStepName(CustomerStep step);
 
 class CustomerController : public eng::Component {
 public:
@@ -42,6 +55,13 @@ public:
     bool isSavedCustomer = false;       // made by the checkout restore, not by the pool
     bool isBlackFridayCustomer = false;  // activated while the sale event runs
     bool isDebug = false;
+    CustomerAnimatorController* AnimatorController = nullptr;  // taken at wake-up when not set
+    bool GetInShop_OnEnable = true;      // walk in as soon as the walk to the shop starts
+    float rotateDuration = 0.5f;         // seconds to turn towards a rack
+    float shoppingBagEnableDelay = 0.6f;  // template: pause after each pick before the bag pops
+    ShoppingController* shoppingController = nullptr;  // from the registry at every enable
+    int occupiedTillIndexOfTargetRack = -1;  // the next item to take on the current rack
+    bool sayThankYou = false;
     eng::Ref<SpawnPosition> spawnPosition;
     eng::Ref<eng::GameObject> path_GetInShop;
     eng::Ref<eng::GameObject> path_LeaveShop;
@@ -59,8 +79,22 @@ public:
     std::vector<int> boughtProductsIndices;
     std::vector<int> boughtProductsLicenseNos;
     // Where the shopping service sent the customer.
-    BuyPosition* buyPosition = nullptr;
-    Rack* targetRack = nullptr;
+    eng::Ref<BuyPosition> buyPosition;
+    eng::Ref<Rack> targetRack;
+
+    // The road.
+    void WalkToShop();
+    void GetInShop();
+    void MoveToRackToBuy();
+    void OnPickProductDone();
+    void OnShoppingDone();
+    // The hand-off to the checkout of a customer with items, once the queue stands still.
+    // Until the checkout queue takes customers, the customer leaves the checkout count and walks
+    // out as after a checkout.
+    void GoToCheckout();
+    // Shows the carried bag in the hand (the counter bag's return, the end of a checkout).
+    void EnableShoppingBag();
+    void SendDebug(const std::string& text);
 
     // The ways of leaving. Each first takes the customer out of its pool's counts (out of the
     // shop, its customerIndex released, and for the last three more customers let in), frees a
@@ -84,17 +118,34 @@ public:
     // handlers, inactive.
     void ResetCustomer();
 
-    bool isLeaving() const { return leaving_; }
+    bool isLeaving() const { return step_ == CustomerStep::Leaving; }
+    CustomerStep step() const { return step_; }
 
 protected:
     void Awake() override;
+    void Start() override;
     void OnEnable() override;
 
 private:
     void LeaveCounts(bool activateMore);
     void FreeBuyPosition();
     void BackToPool();
-    bool leaving_ = false;
+    void OnEnterShop();
+    void OnReachRack();
+    void WalkToBuyPosition();
+    void SubscribeRackArrival();
+    void ShowBag(bool shown);
+    void BagPose(const eng::Ref<eng::GameObject>& pose);
+    void StopEverything();
+    eng::Routine PickProduct();
+    eng::Routine WaitForQueueThenCheckout();
+
+    CustomerStep step_ = CustomerStep::Pooled;
+    // Keys of the movers' arrival handlers, one per handler.
+    char enterKey_ = 0, rackKey_ = 0, exitKey_ = 0;
+    eng::Vec3 bagRestPosition_{0.f};
+    eng::Quat bagRestRotation_{1.f, 0.f, 0.f, 0.f};
+    bool bagRestKnown_ = false;
 };
 
 }  // namespace garmora
