@@ -115,6 +115,28 @@ TEST_F(CustomerRoad, ACustomerTakesItemsFromTheTopDownAndHandsOverToTheCheckout)
     EXPECT_FALSE(rack->buyPosition->isOccupied);
 }
 
+TEST_F(CustomerRoad, ItemsPerVisitStayWithinTheLimitAndTheRackAndAZeroLimitStillTakesOne) {
+    const struct {
+        int maxClones, onRack, least, most;
+    } cases[] = {{0, 8, 1, 1}, {3, 2, 1, 2}, {3, 1, 1, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.maxClones * 10 + c.onRack);
+        SetUp();
+        Rack* rack = Stock();
+        while (static_cast<int>(rack->storedProducts.size()) > c.onRack)
+            rack->OnItemRemoved_Bought(nullptr, rack->occupiedTillIndex);
+        Open();
+        CustomerController* customer = CustomerAt(CustomerStep::ToRack, 40);
+        ASSERT_NE(customer, nullptr);
+        refs->ShoppingController->maxClones = c.maxClones;  // read when it starts picking
+        ASSERT_TRUE(Until([&] { return customer->step() == CustomerStep::Leaving; }, 30));
+        const int taken = static_cast<int>(customer->boughtProducts.size());
+        EXPECT_GE(taken, c.least);
+        EXPECT_LE(taken, c.most);
+        EXPECT_EQ(customer->totalClonesToBuy, taken);
+    }
+}
+
 TEST_F(CustomerRoad, ARackEmptiedBeforeTheCustomerArrivesSendsItOutWithNothing) {
     Rack* rack = Stock();
     Open();
