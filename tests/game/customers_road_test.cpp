@@ -90,7 +90,15 @@ protected:
 
 TEST_F(CustomerRoad, TheNavigationMeshReachesEveryPlaceCustomersWalkTo) {
     Stock();
-    EXPECT_EQ(UnreachedCustomerPlaces(*StoreLayout::Find()), std::vector<std::string>{});
+    StoreLayout* store = StoreLayout::Find();
+    EXPECT_EQ(UnreachedCustomerPlaces(*store), std::vector<std::string>{});
+    // A point behind the closed storage door is named, and so is one off the ground.
+    eng::GameObject* path = store->customerPaths.at("PathToShopWest");
+    eng::GameObject* storage = game.engine().CreateObject("PointInStorage", path->transform());
+    storage->transform()->setPosition(store->storageArea->position() - eng::Vec3{0, 1, 0});
+    eng::GameObject* air = game.engine().CreateObject("PointInTheAir", path->transform());
+    air->transform()->setPosition({0, 2.5f, 3});
+    EXPECT_EQ(UnreachedCustomerPlaces(*store), (std::vector<std::string>{"PointInStorage", "PointInTheAir"}));
 }
 
 TEST_F(CustomerRoad, ACustomerTakesItemsFromTheTopDownAndHandsOverToTheCheckout) {
