@@ -145,7 +145,20 @@ void PlayDriver::Joystick(const Vec2& axes, double seconds) {
 void PlayDriver::Look(const Vec2& delta) {
     auto* in = input();
     const Vec2 screen = in ? in->screenSize() : Vec2{1280.f, 720.f};
-    const Vec2 start{screen.x * 0.75f, screen.y * 0.5f};
+    // A player starts a look drag on open screen: a press on a button would press the button, so
+    // take the first point of the look half that no interface element covers.
+    static constexpr Vec2 kStarts[] = {{0.75f, 0.5f}, {0.75f, 0.3f}, {0.62f, 0.5f}, {0.88f, 0.5f}, {0.75f, 0.7f},
+                                       {0.62f, 0.3f}, {0.88f, 0.3f}, {0.62f, 0.7f}, {0.88f, 0.7f}};
+    Vec2 start{screen.x * kStarts[0].x, screen.y * kStarts[0].y};
+    if (auto* u = ui()) {
+        for (const Vec2& f : kStarts) {
+            const Vec2 p{screen.x * f.x, screen.y * f.y};
+            if (!u->Raycast(p)) {
+                start = p;
+                break;
+            }
+        }
+    }
     Press(kLookFinger, start);
     Move(kLookFinger, start + delta);
     Release(kLookFinger, start + delta);

@@ -154,6 +154,17 @@ TEST_F(UiTest, LayoutGroupStacksRowsMadeFromATemplate) {
 
 // ---------------------------------------------------------------- hit-testing
 
+TEST_F(UiTest, AScriptedLookDragStartsOffTheButtons) {
+    // Where a look drag would start (three quarters across, half up) sits a button, as the carried
+    // box's buttons do: the drag must start on open screen and press nothing.
+    Button* button = CreateButton(root(), "TakeBack", "Take back", {200, 300}, {320, 0});
+    int clicks = 0;
+    button->onClick.AddListener([&] { ++clicks; });
+    ASSERT_TRUE(ui().Raycast({960, 360}) && ui().Raycast({960, 360})->transform()->IsChildOf(button->transform()));
+    for (const Vec2 delta : {Vec2{0, 0}, Vec2{40, 0}, Vec2{-300, 120}}) play().Look(delta);
+    EXPECT_EQ(clicks, 0);
+}
+
 TEST_F(UiTest, TheTopMostElementTakesThePointer) {
     Button* button = CreateButton(root(), "Buy", "Buy", {200, 80});
     int clicks = 0;
