@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/core/LocalClock.h"
 #include "engine/script/Script.h"
 
 namespace garmora::app::checks {
@@ -71,6 +72,11 @@ std::string ScriptFile(const std::string& value) {
     if (ec) return value + " cannot be read: " + ec.message();
     if (size > eng::kMaxScriptBytes) return value + " is larger than 4 MB";
     return "";
+}
+
+std::string WallClock(const std::string& value) {
+    if (eng::ParseLocalTime(value)) return "";
+    return "needs a date and time with its UTC offset, e.g. 2026-12-26T09:30:00+01:00 (got \"" + value + "\")";
 }
 
 }  // namespace garmora::app::checks

@@ -27,6 +27,7 @@ std::unique_ptr<eng::Engine> BootHeadless(const RunOptions& o, bool writePrefs) 
     eo.dataDir = o.dataDir;
     eo.seed = o.seed;
     eo.headless = true;
+    if (!o.wallClock.empty()) eo.wallClockStart = eng::ParseLocalTime(o.wallClock);
     auto engine = std::make_unique<eng::Engine>(eo);
     eng::InstallHeadlessModules(*engine);
     // Opened before anything plays: a store that is locked or unreadable stops the start here.

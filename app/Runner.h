@@ -24,6 +24,7 @@ struct RunOptions {
     std::vector<std::string> prefs;
     bool seedGiven = false, stepGiven = false;  // on the command line
     std::string scene;       // the scene to boot by its run name (--scene); empty: the game
+    std::string wallClock;   // headless: where the local clock starts (--wall-clock); empty: now
 };
 
 // Writes the --pref values into the engine's preference store and saves it.

@@ -35,6 +35,10 @@ int main(int argc, char** argv) {
     auto* dump = cli.add_option("--dump-state", opt.dumpState,
                                 "Headless: write a JSON snapshot of the game's visible and kept state at exit");
     cli.add_option("--scene", opt.scene, "Boot this scene instead of the game: gameplay (the default) or characters");
+    auto* wallClock =
+        cli.add_option("--wall-clock", opt.wallClock,
+                       "Headless: the local clock's start, ISO 8601 with its offset (default now); it moves with the frames")
+            ->check(CLI::Validator(checks::WallClock, "TIME"));
     auto* shot = cli.add_option("--screenshot", opt.screenshot,
                                 "Headless: write a PNG of the last frame (frame N with --frames N)");
     try {
@@ -46,7 +50,7 @@ int main(int argc, char** argv) {
     // The window runs in real time until it is closed: options that only mean something headless
     // are refused rather than ignored.
     if (!opt.headless) {
-        for (const CLI::Option* o : {frames, seconds, step, script, dump, shot}) {
+        for (const CLI::Option* o : {frames, seconds, step, script, dump, shot, wallClock}) {
             if (o->count() == 0) continue;
             std::fprintf(stderr, "garmora: %s needs --headless; the window plays until it is closed\n",
                          o->get_name().c_str());

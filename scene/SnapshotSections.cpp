@@ -60,6 +60,9 @@ nlohmann::json DeliveriesSection(eng::Engine& e) {
     ReferenceManager* refs = ReferenceManager::Instance();
     DeliveryController* dc = refs ? refs->DeliveryController : nullptr;
     out["queued"] = dc ? dc->queuedOrderedBoughtables.size() : 0;
+    // The running countdown's seconds left (0 when none runs), and a restore under way.
+    out["remaining"] = dc && dc->IsCountingDown() ? std::round(static_cast<double>(dc->remainingTime) * 100.0) / 100.0 : 0.0;
+    out["restoring"] = GameConstants::processingSavedDeliveries;
     nlohmann::json boxes = nlohmann::json::array();
     for (Box* box : e.FindObjectsOfType<Box>()) {
         if (box->boxInteractable && box->boxInteractable->isBoxPicked) continue;  // in the hands

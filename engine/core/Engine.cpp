@@ -25,6 +25,8 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), random_(op
     previous_ = g_current;
     g_current = this;
     time_.fixedDeltaTime = options_.fixedDeltaTime;
+    localClock_ = options_.headless ? LocalClock::Manual(options_.wallClockStart.value_or(LocalClock::SystemNow()))
+                                    : LocalClock::System();
     data_ = std::make_unique<DataFolder>(options_.dataDir.empty() ? DataFolder::DefaultPath() : options_.dataDir);
     SaveHealth::Reset();
     data_->RemoveStaleTemporaries();
@@ -220,6 +222,7 @@ void Engine::Step(float realDt) {
     const float clamped = std::min(realDt, time_.maximumDeltaTime);
     time_.unscaledDeltaTime = realDt;
     time_.unscaledTimeAsDouble += realDt;
+    localClock_.Advance(realDt);
     time_.deltaTime = clamped * time_.timeScale;
     time_.timeAsDouble += time_.deltaTime;
 

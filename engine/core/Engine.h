@@ -12,11 +12,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/LocalClock.h"
 #include "engine/core/Module.h"
 #include "engine/core/Random.h"
 #include "engine/core/Routine.h"
@@ -33,6 +35,8 @@ struct EngineOptions {
     std::uint64_t seed = 12345;
     float fixedDeltaTime = 0.02f;
     bool headless = true;
+    // Headless: where the local clock starts (none: now). The window follows the system clock.
+    std::optional<LocalTime> wallClockStart;
 };
 
 // A template: a factory that builds an object from asset data.
@@ -65,6 +69,9 @@ public:
     TimeState& time() { return time_; }
     const TimeState& time() const { return time_; }
     Random& random() { return random_; }
+    // The local wall clock; headless it moves with the frames' real time.
+    LocalClock& localClock() { return localClock_; }
+    const LocalClock& localClock() const { return localClock_; }
     DataFolder& data();
     Preferences& prefs();
 
@@ -208,6 +215,7 @@ private:
     EngineOptions options_;
     TimeState time_;
     Random random_;
+    LocalClock localClock_;
     std::unique_ptr<DataFolder> data_;
     std::unique_ptr<Preferences> prefs_;
     std::vector<std::unique_ptr<GameObject>> objects_;

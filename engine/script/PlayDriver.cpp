@@ -174,6 +174,12 @@ void PlayDriver::Resume() {
     engine_.SetApplicationFocus(true);
 }
 
+void PlayDriver::Away(double seconds) {
+    Pause();
+    engine_.localClock().Shift(seconds);
+    Resume();
+}
+
 bool PlayDriver::HasVisibleText(const std::string& text, const std::string& context) const {
     auto* u = ui();
     return u && !u->FindTextElements(text, context).empty();

@@ -56,6 +56,8 @@ public:
     void Look(const Vec2& delta);
     void Pause();
     void Resume();
+    // Pause, the local clock set on by seconds (back when negative), Resume.
+    void Away(double seconds);
     // True when a visible element shows exactly this text (inside the smallest element that also
     // shows the context, when one is given).
     bool HasVisibleText(const std::string& text, const std::string& context = {}) const;

@@ -99,6 +99,7 @@ struct CommandSyntax {
     bool textFirst;   // TEXT comes before the numbers
     bool context;     // TEXT may be followed by "in CONTEXT"
     const char* usage;
+    bool lastOptional = false;  // the last number may be left out
 };
 
 const CommandSyntax kCommands[] = {
@@ -113,13 +114,17 @@ const CommandSyntax kCommands[] = {
     {"look", ScriptCommand::Op::Look, 2, false, false, false, "look DX DY"},
     {"pause", ScriptCommand::Op::Pause, 0, false, false, false, "pause"},
     {"resume", ScriptCommand::Op::Resume, 0, false, false, false, "resume"},
+    {"away", ScriptCommand::Op::Away, 1, false, false, false, "away SECONDS"},
     {"screenshot", ScriptCommand::Op::Screenshot, 0, true, true, false, "screenshot PATH"},
     {"expect-text", ScriptCommand::Op::ExpectText, 0, true, true, true, "expect-text TEXT [in CONTEXT]"},
     {"wait-until", ScriptCommand::Op::WaitUntil, 1, true, true, false, "wait-until TEXT SECONDS"},
-    {"restart", ScriptCommand::Op::Restart, 0, false, false, false, "restart"},
+    {"restart", ScriptCommand::Op::Restart, 1, false, false, false, "restart [SECONDS]", true},
     {"quit", ScriptCommand::Op::Quit, 0, false, false, false, "quit"},
     {"scene", ScriptCommand::Op::Scene, 0, true, true, false, "scene NAME"},
 };
+
+// Ten years: the longest an app stays away in a script.
+constexpr double kMaxAwaySeconds = 315360000.0;
 
 // Checks the ranges of a command's numbers; empty when fine.
 std::string CheckRanges(const ScriptCommand& c) {
@@ -140,6 +145,13 @@ std::string CheckRanges(const ScriptCommand& c) {
             break;
         case Op::Drag:
             if (!seconds(c.numbers[4])) return "SECONDS must be between 0 and 86400";
+            break;
+        case Op::Away:
+            if (std::abs(c.numbers[0]) > kMaxAwaySeconds) return "SECONDS must be between -315360000 and 315360000";
+            break;
+        case Op::Restart:
+            if (!c.numbers.empty() && (c.numbers[0] < 0 || c.numbers[0] > kMaxAwaySeconds))
+                return "SECONDS must be between 0 and 315360000";
             break;
         case Op::Joystick:
             if (std::abs(c.numbers[0]) > 1 || std::abs(c.numbers[1]) > 1) return "X and Y must be within -1..1";
@@ -224,7 +236,8 @@ ScriptParse ParseScript(const std::string& source, const ScriptCommands* extra) 
             cmd.context = context;
         }
         const auto nums = Split(numbersPart);
-        if (static_cast<int>(nums.size()) != syntax->numbers)
+        const bool shortOk = syntax->lastOptional && static_cast<int>(nums.size()) == syntax->numbers - 1;
+        if (static_cast<int>(nums.size()) != syntax->numbers && !shortOk)
             return fail((static_cast<int>(nums.size()) < syntax->numbers ? "missing argument; " : "too many arguments; ") +
                         usage);
         for (const auto& w : nums) {
@@ -245,12 +258,19 @@ void ScriptPlayer::Note(const std::string& s) const {
         std::fprintf(stderr, "garmora: script %s\n", s.c_str());
 }
 
-Engine* ScriptPlayer::Restart(std::string& error) {
+Engine* ScriptPlayer::Restart(double awaySeconds, std::string& error) {
     if (!restart_) {
         error = "this run cannot restart the game";
         return nullptr;
     }
-    return restart_(error);
+    // The new run's clock goes on from the moment the app was left.
+    const LocalTime left = engine_->localClock().Now();
+    Engine* next = restart_(error);
+    if (next) {
+        next->localClock().Set(left);
+        next->localClock().Shift(awaySeconds);
+    }
+    return next;
 }
 
 std::string ScriptPlayer::ResolveScene(const std::string& name) const {
@@ -298,6 +318,7 @@ ScriptOutcome ScriptPlayer::Play(const std::vector<ScriptCommand>& commands) {
             case Op::Look: d.Look({static_cast<float>(n[0]), static_cast<float>(n[1])}); break;
             case Op::Pause: d.Pause(); break;
             case Op::Resume: d.Resume(); break;
+            case Op::Away: d.Away(n[0]); break;
             case Op::Screenshot: {
                 if (!screenshot_) return failAt(c, kScriptBad, "screenshot: this run has no renderer to take it");
                 std::string err;
@@ -320,7 +341,7 @@ ScriptOutcome ScriptPlayer::Play(const std::vector<ScriptCommand>& commands) {
             }
             case Op::Restart: {
                 std::string err;
-                Engine* next = Restart(err);
+                Engine* next = Restart(n.empty() ? 0.0 : n[0], err);
                 if (!next) return failAt(c, kScriptBad, "restart: " + err);
                 engine_ = next;
                 driver = std::make_unique<PlayDriver>(*engine_, dt_);

@@ -12,11 +12,14 @@
 //   joystick X Y SECONDS    axes -1..1
 //   look DX DY              pixels
 //   pause | resume          the app leaving and coming back
+//   away SECONDS            the app leaves, the local clock moves on SECONDS (back when
+//                           negative), the app comes back
 //   screenshot PATH
 //   scene NAME              loads that scene in place of the running one, then goes on
 //   expect-text TEXT        a visible element shows exactly TEXT
 //   wait-until TEXT SECONDS frames until a visible element shows TEXT or is named TEXT
-//   restart                 the app is left and the game boots again on the same data
+//   restart [SECONDS]       the app is left and the game boots again on the same data, the local
+//                           clock SECONDS later (default 0)
 //   quit
 // and the game's extra commands (ScriptCommands), checked with the rest.
 // TEXT is the rest of the line, or a "double-quoted" string (for leading or trailing spaces or
@@ -32,7 +35,7 @@ class Engine;
 
 struct ScriptCommand {
     enum class Op { Wait, WaitReal, Frames, Tap, Click, Hold, Drag, Joystick, Look, Pause, Resume, Screenshot,
-                    ExpectText, WaitUntil, Restart, Quit, Scene, Extra };
+                    ExpectText, WaitUntil, Restart, Quit, Scene, Away, Extra };
     Op op = Op::Frames;
     int line = 0;
     std::string text;             // TEXT or PATH
@@ -95,8 +98,9 @@ public:
 
 private:
     void Note(const std::string& s) const;
-    // The restart command: the new engine, or null with a reason.
-    Engine* Restart(std::string& error);
+    // The restart command: the new engine, its local clock awaySeconds after the old one's, or
+    // null with a reason.
+    Engine* Restart(double awaySeconds, std::string& error);
     Engine* engine_;
     float dt_;
     ScreenshotHook screenshot_;

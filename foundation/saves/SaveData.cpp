@@ -420,8 +420,19 @@ std::optional<DeliveryData> SaveData::GetDeliveryDataFromJson() {
         case ReadResult::Blank:
             if (isDebug) SendDebug("DeliveryData.json exists but is empty.");
             return std::nullopt;
-        case ReadResult::Unreadable: SendDebug("Failed to parse DeliveryData: " + error); return std::nullopt;
+        case ReadResult::Unreadable:
+            MoveUnreadableAside(*this, {kDeliveryFile, "DeliveryData", "", nullptr, false}, error);
+            return std::nullopt;
         case ReadResult::Read: break;
+    }
+    // The order lists are parallel: lists of unequal lengths cannot say which order is which.
+    const std::size_t n = d.boughtableIndices.size();
+    if (d.boughtableLicenseNos.size() != n || d.boughtableBoxesQuantity.size() != n ||
+        d.boughtableDeliveryTimes.size() != n || d.boughtableDeliveryCounts.size() != n || d.isFurniture.size() != n ||
+        d.isStorageFurniture.size() != n || d.isDecor.size() != n) {
+        MoveUnreadableAside(*this, {kDeliveryFile, "DeliveryData", "", nullptr, false},
+                            "its order lists have unequal lengths");
+        return std::nullopt;
     }
     if (isDebug) {
         SendDebug("Delivery Data: deliveryCount" + Number(d.deliveryCount));

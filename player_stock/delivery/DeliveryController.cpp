@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -19,8 +20,12 @@
 #include "player_stock/delivery/PurchaseManager.h"
 #include "player_stock/delivery/TruckController.h"
 #include "player_stock/furniture/Decor.h"
+#include "player_stock/furniture/DecorManager.h"
 #include "player_stock/furniture/Furniture.h"
+#include "player_stock/furniture/FurnitureManager.h"
 #include "player_stock/products/Product.h"
+#include "player_stock/products/ProductsManager.h"
+#include "player_stock/storage/StorageManager.h"
 #include "progression/boughtable/Boughtable.h"
 #include "services/ads/AdsManager.h"
 #include "services/analytics/GameEventsAnalytics.h"
@@ -198,7 +203,7 @@ eng::Routine DeliveryController::WaitAndDeliver(Boughtable* boughtable) {
         queuedOrderedBoughtables.erase(queuedOrderedBoughtables.begin());
         if (!boughtableDeliveryTimes.empty()) boughtableDeliveryTimes.erase(boughtableDeliveryTimes.begin());
         if (!boughtableDeliveryCounts.empty()) boughtableDeliveryCounts.erase(boughtableDeliveryCounts.begin());
-        StartDrop(order.second, order.first, position);
+        StartDrop(order.second, order.first, position, midDeliveryWait);
     } else {
         currentBoughtable = nullptr;
         currentBoughtableQuantity = 0;
@@ -242,10 +247,10 @@ void DeliveryController::ResetDeliveries(bool processingSavedDeliveries) {
 // ---- boxes
 
 void DeliveryController::DeliverBoughtable(Boughtable* boughtable, int quantity) {
-    StartDrop(boughtable, quantity, deliveryCount);
+    StartDrop(boughtable, quantity, deliveryCount, midDeliveryWait);
 }
 
-void DeliveryController::StartDrop(Boughtable* boughtable, int quantity, int position) {
+void DeliveryController::StartDrop(Boughtable* boughtable, int quantity, int position, float interval) {
     if (!boughtable || quantity < 1) {
         GM_WARN("delivery: nothing to drop (", quantity, " of ", BoughtableItemName(boughtable), ")");
         return;
@@ -255,6 +260,7 @@ void DeliveryController::StartDrop(Boughtable* boughtable, int quantity, int pos
     d.boughtable = boughtable;
     d.boxesLeft = d.toHandOver = quantity;
     d.deliveryCountAt = position;
+    d.interval = interval;
     dropping_.push_back(d);
     const std::uint64_t id = d.id;
     eng::RoutineHandle h = StartCoroutine(DropBoxes(id));
@@ -270,8 +276,9 @@ eng::Routine DeliveryController::DropBoxes(std::uint64_t dropId) {
     while (DroppingOrder* d = FindDrop(dropId)) {
         if (d->toHandOver <= 0) co_return;
         --d->toHandOver;
+        const float gap = d->interval;
         DeliverOne(d->boughtable, [this, dropId] { return ClaimBox(dropId); });
-        co_await eng::WaitRealSeconds{midDeliveryWait};
+        if (gap > 0) co_await eng::WaitRealSeconds{gap};
     }
 }
 
@@ -469,6 +476,216 @@ void DeliveryController::SetDeliverySaveData(DeliveryData& deliveryData) {
     deliveryData.isFurniture = isFurniture;
     deliveryData.isStorageFurniture = isStorageFurniture;
     deliveryData.isDecor = isDecor;
+}
+
+// ---- the catch-up of a restored record
+
+void DeliveryController::StartSavedDeliveries(int savedDeliveryCount, const std::vector<int>& indices,
+                                              const std::vector<int>& licenseNos,
+                                              const std::vector<int>& boxesQuantity,
+                                              const std::vector<float>& deliveryTimes,
+                                              const std::vector<int>& deliveryCounts,
+                                              const std::vector<bool>& furniture,
+                                              const std::vector<bool>& storageFurniture,
+                                              const std::vector<bool>& decor) {
+    if (indices.empty()) {
+        GM_DEBUG("No Bought-ables in Saved Data");
+        return;
+    }
+    const std::size_t n = indices.size();
+    if (licenseNos.size() != n || boxesQuantity.size() != n || deliveryTimes.size() != n ||
+        deliveryCounts.size() != n || furniture.size() != n || storageFurniture.size() != n || decor.size() != n) {
+        GM_WARN("delivery: the saved order lists have unequal lengths; nothing is restored");
+        ResetDeliveries(false);
+        return;
+    }
+    deliveryCount = savedDeliveryCount;
+    boughtableIndices = indices;
+    boughtableLicenseNos = licenseNos;
+    boughtableBoxesQuantity = boxesQuantity;
+    boughtableDeliveryTimes = deliveryTimes;
+    boughtableDeliveryCounts = deliveryCounts;
+    isFurniture = furniture;
+    isStorageFurniture = storageFurniture;
+    isDecor = decor;
+    PopulateSavedBoughtables();
+    DeliverElapsedTimeBoughtables();
+}
+
+Boughtable* DeliveryController::SavedBoughtable(std::size_t i) {
+    const int index = boughtableIndices[i];
+    auto at = [index](const auto& list) {
+        return index >= 0 && static_cast<std::size_t>(index) < list.size() ? list[static_cast<std::size_t>(index)]
+                                                                           : nullptr;
+    };
+    if (!isFurniture[i]) {
+        const int license = boughtableLicenseNos[i];
+        if (!productsManager || license < 0 || static_cast<std::size_t>(license) >= productsManager->productsList.size())
+            return nullptr;
+        Product* p = at(productsManager->productsList[static_cast<std::size_t>(license)].LicenseProducts);
+        return p ? p->boughtable : nullptr;
+    }
+    if (isStorageFurniture[i]) {
+        Furniture* f = storageManager ? at(storageManager->allStorageFurniturePrefabs) : nullptr;
+        return f ? f->boughtable : nullptr;
+    }
+    if (isDecor[i]) {
+        Decor* d = decorManager ? at(decorManager->allDecorPrefabs) : nullptr;
+        return d ? d->boughtable : nullptr;
+    }
+    Furniture* f = furnitureManager ? at(furnitureManager->allFurniturePrefabs) : nullptr;
+    return f ? f->boughtable : nullptr;
+}
+
+void DeliveryController::PopulateSavedBoughtables() {
+    ReferenceManager* refs = ReferenceManager::Instance();
+    productsManager = refs ? refs->ProductsManager : nullptr;
+    furnitureManager = refs ? refs->FurnitureManager : nullptr;
+    storageManager = refs ? refs->StorageManager : nullptr;
+    decorManager = refs ? refs->decorManager : nullptr;
+    queuedOrderedBoughtables.clear();
+    // Orders whose template is gone (or that bring nothing) leave every list, which stay parallel.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < boughtableIndices.size(); ++i) {
+        boughtable = SavedBoughtable(i);
+        const int quantity = boughtableBoxesQuantity[i];
+        if (!boughtable || quantity < 1) {
+            GM_WARN("delivery: a saved order of ", quantity, " names no known item (", isFurniture[i] ? "template " : "licence ",
+                    isFurniture[i] ? boughtableIndices[i] : boughtableLicenseNos[i],
+                    isFurniture[i] ? "" : ", index " + std::to_string(boughtableIndices[i]), "); it is left out");
+            continue;
+        }
+        orderedBoughtable = {quantity, boughtable};
+        queuedOrderedBoughtables.push_back(orderedBoughtable);
+        boughtableIndices[kept] = boughtableIndices[i];
+        boughtableLicenseNos[kept] = boughtableLicenseNos[i];
+        boughtableBoxesQuantity[kept] = quantity;
+        boughtableDeliveryTimes[kept] = boughtableDeliveryTimes[i];
+        boughtableDeliveryCounts[kept] = boughtableDeliveryCounts[i];
+        isFurniture[kept] = isFurniture[i];
+        isStorageFurniture[kept] = isStorageFurniture[i];
+        isDecor[kept] = isDecor[i];
+        ++kept;
+    }
+    for (auto* list : {&boughtableIndices, &boughtableLicenseNos, &boughtableBoxesQuantity, &boughtableDeliveryCounts})
+        list->resize(kept);
+    boughtableDeliveryTimes.resize(kept);
+    for (auto* list : {&isFurniture, &isStorageFurniture, &isDecor}) list->resize(kept);
+}
+
+void DeliveryController::GetElapsedTimeInSeconds() {
+    DeliveryManager* saver = Saver();
+    savedTime = ParseDeliveryClockTime(saver ? saver->deliveryDataForSaving.savedClockTimeString : std::string());
+    currentTime = engine().localClock().Now().utc;
+    if (savedTime == eng::WallClock::time_point::min()) {
+        // No readable save time: everything saved is due.
+        timeDifference = eng::WallClock::duration::max();
+        elapsedSeconds = std::numeric_limits<float>::max();
+        return;
+    }
+    const double seconds = std::chrono::duration<double>(currentTime.time_since_epoch()).count() -
+                           std::chrono::duration<double>(savedTime.time_since_epoch()).count();
+    timeDifference = currentTime - savedTime;
+    if (seconds < 0) {
+        // A clock set back is no absence: the orders keep the waits they were saved with.
+        GM_WARN("delivery: the clock is ", -seconds, " s before the saved time; counted as no time away");
+        elapsedSeconds = 0;
+        return;
+    }
+    elapsedSeconds = static_cast<float>(std::min(seconds, static_cast<double>(std::numeric_limits<float>::max())));
+}
+
+void DeliveryController::CalculateTotalDeliveryTimeInSeconds() {
+    totalDeliverySeconds = 0;
+    for (float t : boughtableDeliveryTimes) totalDeliverySeconds += t;
+}
+
+float DeliveryController::GetSavedDeliveriesTimeInSeconds() {
+    totalOfflineDeliveriesTime = 0;
+    for (float t : boughtableDeliveryTimes) totalOfflineDeliveriesTime += t;
+    return totalOfflineDeliveriesTime;
+}
+
+void DeliveryController::DeliverElapsedTimeBoughtables() {
+    GetElapsedTimeInSeconds();
+    CalculateTotalDeliveryTimeInSeconds();
+    GM_DEBUG("Total Elapsed Time : in Seconds ", elapsedSeconds);
+    GM_DEBUG("Total Queued Delivery Time : in Seconds ", totalDeliverySeconds);
+    if (elapsedSeconds >= totalDeliverySeconds) {
+        GM_DEBUG("Elapsed Time >= Queued Delivery Time : in Seconds : DELIVER ALL");
+        DeliverAll();
+        return;
+    }
+    // The walk is bounded by the lists: running off their end means every order was due.
+    for (std::size_t i = 0; i < boughtableDeliveryTimes.size() && !queuedOrderedBoughtables.empty(); ++i) {
+        const float wait = boughtableDeliveryTimes[i];
+        if (elapsedSeconds >= wait) {
+            const OrderedBoughtable order = queuedOrderedBoughtables.front();
+            const int position = boughtableDeliveryCounts.empty() ? deliveryCount : boughtableDeliveryCounts.front();
+            queuedOrderedBoughtables.erase(queuedOrderedBoughtables.begin());
+            if (!boughtableDeliveryCounts.empty()) boughtableDeliveryCounts.erase(boughtableDeliveryCounts.begin());
+            StartDrop(order.second, order.first, position, 0.f);
+            elapsedSeconds -= wait;
+            continue;
+        }
+        remainingDeliveryTime = wait - elapsedSeconds;
+        boughtableDeliveryTimes.erase(boughtableDeliveryTimes.begin(),
+                                      boughtableDeliveryTimes.begin() + static_cast<std::ptrdiff_t>(i));
+        DeliverRemainingQueuedDeliveries(remainingDeliveryTime);
+        return;
+    }
+    for (const OrderedBoughtable& order : queuedOrderedBoughtables) StartDrop(order.second, order.first, deliveryCount, 0.f);
+    queuedOrderedBoughtables.clear();
+    boughtableDeliveryTimes.clear();
+    boughtableDeliveryCounts.clear();
+    DeliverRemainingQueuedDeliveries(0);
+}
+
+void DeliveryController::DeliverRemainingQueuedDeliveries(float deliveryRemainingTime) {
+    deliveryTime = remainingTime = deliveryRemainingTime;
+    GM_DEBUG("DeliverRemainingQueued : Next Delivery Time in Seconds : ", deliveryTime);
+    UpdateDeliveryQueueCounter();
+    SetEnergyCost(deliveryTime);
+    isDeliveryInstant = false;
+    if (queuedOrderedBoughtables.empty()) {
+        ResetDeliveries(false);
+        return;
+    }
+    startFirstDelivery = true;
+    if (!boughtableDeliveryCounts.empty()) deliveryCount = boughtableDeliveryCounts.front();
+    // Orders bought from now on are queued behind the restored ones, with the waits their
+    // countdowns will have.
+    deliveryQueueCount = deliveryCount + static_cast<int>(queuedOrderedBoughtables.size());
+    if (countdown_) StopCoroutine(countdown_);
+    countdown_ = StartCoroutine(WaitAndDeliver(queuedOrderedBoughtables.front().second));
+}
+
+void DeliveryController::DeliverAll() {
+    if (deliverAll_) StopCoroutine(deliverAll_);
+    deliverAll_ = StartCoroutine(DeliverAllRoutine());
+}
+
+eng::Routine DeliveryController::DeliverAllRoutine() {
+    MoveTruck_In(true);
+    co_await eng::WaitRealSeconds{truckReachTimeInstant};
+    for (std::size_t k = 0; k < queuedOrderedBoughtables.size(); ++k) {
+        const OrderedBoughtable& order = queuedOrderedBoughtables[k];
+        if (isDebug) GM_DEBUG("Delivered :", BoughtableItemName(order.second), " ", order.first, " Times.");
+        StartDrop(order.second, order.first, k < boughtableDeliveryCounts.size() ? boughtableDeliveryCounts[k] : deliveryCount,
+                  0.f);
+    }
+    MoveTruck_Out(true);
+    deliverAll_ = {};
+    ResetDeliveries(false);
+    GM_DEBUG("DELIVER-ALL COMPLETED!");
+}
+
+void DeliveryController::StopDeliveryRoutines() {
+    StopAllCoroutines();
+    countdown_ = {};
+    deliverAll_ = {};
+    counting_ = false;
+    for (DroppingOrder& d : dropping_) d.routine = {};
 }
 
 }  // namespace garmora

@@ -7,6 +7,10 @@
 // An order whose boxes are being dropped stays in the saved record, with the boxes not yet made
 // and a wait of 0, until its last box exists; a pause or a crash in the drop loses no box.
 //
+// After an absence (DeliveryManager restores the saved record) every order whose wait passed is
+// delivered at once, the first order still pending counts down from the time it has left, and a
+// queue that is due as a whole arrives in one instant truck run.
+//
 //   Start  hides the panel and clears the run state.
 #include <cstdint>
 #include <functional>
@@ -14,6 +18,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/LocalClock.h"
 #include "engine/core/Statics.h"
 #include "foundation/saves/DeliveryData.h"
 #include "player_stock/delivery/OrderedBoughtable.h"
@@ -31,7 +36,11 @@ class Text;
 namespace garmora {
 
 class DeliveryManager;
+class DecorManager;
+class FurnitureManager;
+class ProductsManager;
 class PurchaseManager;
+class StorageManager;
 class TruckController;
 class Box;
 
@@ -91,6 +100,20 @@ public:
     float waitForSecond = 1.f;    // the countdown tick, game time
     float midDeliveryWait = 0.2f;  // between two boxes of one order, real time
 
+    // The catch-up after an absence.
+    float totalDeliverySeconds = 0;   // the sum of the restored waits
+    float elapsedSeconds = 0;         // since the save, less the waits of the orders delivered
+    float remainingDeliveryTime = 0;  // of the first order still pending
+    eng::WallClock::time_point savedTime{}, currentTime{};
+    eng::WallClock::duration timeDifference{};
+    float totalOfflineDeliveriesTime = 0;
+    ProductsManager* productsManager = nullptr;
+    FurnitureManager* furnitureManager = nullptr;
+    StorageManager* storageManager = nullptr;
+    DecorManager* decorManager = nullptr;
+    OrderedBoughtable orderedBoughtable{};
+    Boughtable* boughtable = nullptr;
+
     // An order whose boxes are being made: what is left of it and the position it was queued at.
     struct DroppingOrder {
         std::uint64_t id = 0;
@@ -98,6 +121,7 @@ public:
         int boxesLeft = 0;      // handed over or not, not yet made
         int toHandOver = 0;     // not yet handed to the box maker
         int deliveryCountAt = 0;
+        float interval = 0;     // real seconds between two hand-overs (0: all at once)
         eng::RoutineHandle routine;
     };
     const std::vector<DroppingOrder>& droppingOrders() const { return dropping_; }
@@ -138,6 +162,29 @@ public:
     void SetDeliverySaveData(DeliveryData& deliveryData);
     void PopulateSavingDataLists();
 
+    // ---- the catch-up of a restored record
+    // With at least one order: takes the count and the lists, rebuilds the queue and catches up.
+    void StartSavedDeliveries(int savedDeliveryCount, const std::vector<int>& indices,
+                              const std::vector<int>& licenseNos, const std::vector<int>& boxesQuantity,
+                              const std::vector<float>& deliveryTimes, const std::vector<int>& deliveryCounts,
+                              const std::vector<bool>& furniture, const std::vector<bool>& storageFurniture,
+                              const std::vector<bool>& decor);
+    // The queue from the save lists; an order whose template is gone is left out, with its entries
+    // in every list.
+    void PopulateSavedBoughtables();
+    // Delivers what came during the absence and continues the first pending order's countdown.
+    void DeliverElapsedTimeBoughtables();
+    // elapsedSeconds: the local clock's seconds since the save (0 when the clock was set back).
+    void GetElapsedTimeInSeconds();
+    void CalculateTotalDeliveryTimeInSeconds();
+    float GetSavedDeliveriesTimeInSeconds();
+    // The whole queue in one instant truck run ("DeliverAllRoutine").
+    void DeliverAll();
+    void DeliverRemainingQueuedDeliveries(float deliveryRemainingTime);
+    // Stops the countdown, the box drops and the deliver-all run.
+    void StopDeliveryRoutines();
+    bool IsDeliveringAll() const { return static_cast<bool>(deliverAll_); }
+
     // ---- the truck and the preset times (bound to debug buttons)
     void MoveTruck_In(bool isInstant);
     void MoveTruck_Out(bool isInstant);
@@ -151,7 +198,9 @@ protected:
 private:
     eng::Routine WaitAndDeliver(Boughtable* boughtable);
     eng::Routine DropBoxes(std::uint64_t dropId);
-    void StartDrop(Boughtable* boughtable, int quantity, int position);
+    void StartDrop(Boughtable* boughtable, int quantity, int position, float interval);
+    eng::Routine DeliverAllRoutine();
+    Boughtable* SavedBoughtable(std::size_t i);
     DroppingOrder* FindDrop(std::uint64_t id);
     // Counts a box of a drop as made; false when the drop was withdrawn (no box then).
     bool ClaimBox(std::uint64_t dropId);
@@ -167,6 +216,7 @@ private:
 
     std::vector<DroppingOrder> dropping_;
     eng::RoutineHandle countdown_;
+    eng::RoutineHandle deliverAll_;
     std::uint64_t nextDropId_ = 1;
     std::uint64_t countdownSerial_ = 0;  // counts the countdowns started
     std::uint64_t adCountdown_ = 0;      // the countdown an instant-delivery ad was asked for

@@ -1,21 +1,70 @@
 #include "player_stock/delivery/DeliveryManager.h"
 
-#include <cstdio>
-#include <ctime>
+#include <climits>
+#include <cmath>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "foundation/saves/SaveData.h"
 #include "foundation/startup/ReferenceManager.h"
+#include "foundation/state/GameConstants.h"
+#include "foundation/state/PrefsManager.h"
 #include "player_stock/delivery/DeliveryController.h"
+#include "services/notifications/NotificationsManager.h"
 
 namespace garmora {
 
+namespace {
+const char* const kFirstDeliveryOrderedKey = "FirstDeliveryOrdered";
+
+bool SavedDeliveriesAllowed() {
+    return PrefsManager::HasKey(kFirstDeliveryOrderedKey) && PrefsManager::tutorialCompleted() == 1;
+}
+
+void CancelNotifications() {
+    if (NotificationsManager* n = NotificationsManager::Instance()) n->CancelAllNotifications();
+}
+}  // namespace
+
+DeliveryController* DeliveryManager::Controller() const {
+    if (deliveryController) return deliveryController;
+    ReferenceManager* refs = ReferenceManager::Instance();
+    return refs ? refs->DeliveryController : nullptr;
+}
+
+void DeliveryManager::Start() {
+    PrefsManager::setDeliveryPosIndex(0);
+    if (!SavedDeliveriesAllowed()) return;
+    GameConstants::processingSavedDeliveries = true;
+    CancelNotifications();
+    StartSavedDeliveries(1000);
+}
+
+void DeliveryManager::OnApplicationPause(bool paused) {
+    if (PrefsManager::tutorialCompleted() != 1) {
+        GM_DEBUG("DeliveryManager : Save : RETURN : Tutorial");
+        return;
+    }
+    if (GameConstants::deliveryRewardedInProgress) {
+        GM_DEBUG("DeliveryManager : Save : RETURN : deliveryRewardedInProgress : True");
+        return;
+    }
+    if (GameConstants::processingSavedDeliveries) {
+        GM_DEBUG("DeliveryManager : Save : RETURN : processingSavedDeliveries : True");
+        return;
+    }
+    if (paused) {
+        SaveDeliveryData(false);
+        SetupSendDeliveryNotification();
+    } else {
+        StartSavedDeliveriesOnResume();
+    }
+}
+
 void DeliveryManager::SaveDeliveryData(bool fromPurchaseManager) {
-    DeliveryController* controller = deliveryController;
-    if (!controller)
-        if (ReferenceManager* refs = ReferenceManager::Instance()) controller = refs->DeliveryController;
+    DeliveryController* controller = Controller();
     deliveryDataForSaving = DeliveryData{};
-    deliveryDataForSaving.savedClockTimeString = FormatDeliveryClockTime(DeliveryClock::now());
+    deliveryDataForSaving.savedClockTimeString = eng::FormatLocalTime(engine().localClock().Now());
     if (controller) controller->SetDeliverySaveData(deliveryDataForSaving);
     SaveData* store = SaveData::Instance();
     if (!store) {
@@ -24,82 +73,91 @@ void DeliveryManager::SaveDeliveryData(bool fromPurchaseManager) {
     }
     store->SaveIntoJsonDeliveryData(deliveryDataForSaving);
     if (isDebug)
-        GM_ERROR("DeliveryManager : Save : ", deliveryDataForSaving.boughtableIndices.size(), " orders",
+        GM_DEBUG("DeliveryManager : Save : ", deliveryDataForSaving.boughtableIndices.size(), " orders",
                  fromPurchaseManager ? " (purchase)" : "");
 }
 
-namespace {
-using Ticks = std::chrono::duration<long long, std::ratio<1, 10000000>>;  // 100 ns
-
-// Days since 1970-01-01 of a civil date, and back.
-long long DaysFromCivil(long long y, unsigned m, unsigned d) {
-    y -= m <= 2;
-    const long long era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<long long>(doe) - 719468;
+void DeliveryManager::LoadDeliveryData() {
+    SaveData* store = SaveData::Instance();
+    std::optional<DeliveryData> loaded = store ? store->GetDeliveryDataFromJson() : std::nullopt;
+    if (!store) GM_WARN("DeliveryManager : Load : no save store; nothing to restore");
+    recordLoaded_ = loaded.has_value();
+    deliveryDataForSaving = loaded ? std::move(*loaded) : DeliveryData{};
 }
-}  // namespace
 
-std::string FormatDeliveryClockTime(DeliveryClock::time_point t) {
-    const auto ticks = std::chrono::duration_cast<Ticks>(t.time_since_epoch()).count();
-    long long secs = ticks / 10000000, frac = ticks % 10000000;
-    if (frac < 0) {
-        frac += 10000000;
-        --secs;
+void DeliveryManager::StartSavedDeliveriesOnResume() {
+    if (!SavedDeliveriesAllowed()) return;
+    GameConstants::processingSavedDeliveries = true;
+    CancelNotifications();
+    StartSavedDeliveries(10);
+}
+
+void DeliveryManager::StartSavedDeliveries(int delayMs) {
+    // A restore still waiting is replaced: its catch-up would run a second time on the same lists.
+    if (restore_) StopCoroutine(restore_);
+    restore_ = {};
+    DeliveryController* controller = Controller();
+    if (controller) controller->StopDeliveryRoutines();
+    CancelNotifications();
+    if (controller)
+        controller->ResetDeliveries(true);
+    else
+        GameConstants::processingSavedDeliveries = true;
+    LoadDeliveryData();
+    restorePending_ = true;
+    restore_ = StartCoroutine(RestoreAfter(delayMs));
+}
+
+eng::Routine DeliveryManager::RestoreAfter(int delayMs) {
+    co_await eng::WaitRealSeconds{static_cast<float>(std::max(0, delayMs)) / 1000.f};
+    restorePending_ = false;
+    restore_ = {};
+    if (!recordLoaded_) {
+        GameConstants::processingSavedDeliveries = false;
+        co_return;
     }
-    const std::time_t tt = static_cast<std::time_t>(secs);
-    std::tm local{};
-    localtime_r(&tt, &local);
-    const long offset = local.tm_gmtoff;  // seconds east of UTC
-    const long absOff = offset < 0 ? -offset : offset;
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%07lld%c%02ld:%02ld", local.tm_year + 1900,
-                  local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, frac,
-                  offset < 0 ? '-' : '+', absOff / 3600, (absOff % 3600) / 60);
-    return buf;
+    const DeliveryData& d = deliveryDataForSaving;
+    if (isDebug) GM_DEBUG("StartSavedDeliveries: Loaded Deliveries: ", d.boughtableIndices.size());
+    DeliveryController* controller = Controller();
+    if (!d.boughtableIndices.empty() && controller) {
+        controller->StartSavedDeliveries(d.deliveryCount, d.boughtableIndices, d.boughtableLicenseNos,
+                                         d.boughtableBoxesQuantity, d.boughtableDeliveryTimes,
+                                         d.boughtableDeliveryCounts, d.isFurniture, d.isStorageFurniture, d.isDecor);
+    } else {
+        if (isDebug) GM_DEBUG("No Bought-ables in Saved Data");
+        GameConstants::processingSavedDeliveries = false;
+    }
+}
+
+void DeliveryManager::SetupSendDeliveryNotification() {
+    DeliveryController* controller = Controller();
+    totalOfflineDeliveriesTime = controller ? controller->GetSavedDeliveriesTimeInSeconds() : 0.f;
+    if (!(totalOfflineDeliveriesTime > 0)) return;
+    timeSpan = ConvertSecondsToTimeSpan(totalOfflineDeliveriesTime);
+    if (NotificationsManager* n = NotificationsManager::Instance()) n->SendNotification_Delivery(timeSpan);
+}
+
+eng::TimeSpan DeliveryManager::ConvertSecondsToTimeSpan(float totalSeconds) {
+    // Whole seconds, the fraction cut off; nothing below 0 and nothing past what an int holds.
+    long long s = 0;
+    if (std::isfinite(totalSeconds) && totalSeconds > 0)
+        s = totalSeconds >= static_cast<float>(INT_MAX) ? INT_MAX : static_cast<long long>(totalSeconds);
+    hours = static_cast<int>(s / 3600);
+    minutes = static_cast<int>((s % 3600) / 60);
+    seconds = static_cast<int>(s % 60);
+    return {hours, minutes, seconds};
+}
+
+void DeliveryManager::StopDeliveries() {
+    if (DeliveryController* controller = Controller()) {
+        controller->StopDeliveryRoutines();
+        controller->ResetDeliveries(true);
+    }
 }
 
 DeliveryClock::time_point ParseDeliveryClockTime(const std::string& text) {
-    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, n = 0;
-    if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%n", &y, &mo, &d, &h, &mi, &s, &n) != 6 || n != 19)
-        return DeliveryClock::time_point::min();
-    if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 60) return DeliveryClock::time_point::min();
-    std::size_t i = 19;
-    long long frac = 0;
-    int digits = 0;
-    if (i < text.size() && text[i] == '.') {
-        ++i;
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-            if (digits < 7) {
-                frac = frac * 10 + (text[i] - '0');
-                ++digits;
-            }
-            ++i;
-        }
-        if (digits == 0) return DeliveryClock::time_point::min();
-        while (digits < 7) {
-            frac *= 10;
-            ++digits;
-        }
-    }
-    long offset = 0;
-    if (i < text.size() && (text[i] == 'Z' || text[i] == 'z')) {
-        ++i;
-    } else if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        int oh = 0, om = 0, m = 0;
-        if (std::sscanf(text.c_str() + i + 1, "%2d:%2d%n", &oh, &om, &m) != 2 || m != 5 || oh > 23 || om > 59)
-            return DeliveryClock::time_point::min();
-        offset = (text[i] == '-' ? -1 : 1) * (oh * 3600L + om * 60L);
-        i += 6;
-    } else {
-        return DeliveryClock::time_point::min();
-    }
-    if (i != text.size()) return DeliveryClock::time_point::min();
-    const long long secs = DaysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d)) * 86400LL +
-                           h * 3600LL + mi * 60LL + s - offset;
-    return DeliveryClock::time_point(std::chrono::duration_cast<DeliveryClock::duration>(Ticks(secs * 10000000LL + frac)));
+    const std::optional<eng::LocalTime> t = eng::ParseLocalTime(text);
+    return t ? t->utc : DeliveryClock::time_point::min();
 }
 
 }  // namespace garmora

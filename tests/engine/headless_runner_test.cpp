@@ -174,6 +174,9 @@ TEST(HeadlessRunner, HostileOptionsAreRefusedWithReadableReasons) {
          "garmora: progress cannot be saved: preferences: the data folder /proc/garmora-no-such-folder cannot be created"},
         {"--frames 3" + data, 2, "--frames needs --headless"},
         {"--dump-state x.json" + data, 2, "--dump-state needs --headless"},
+        {"--headless --frames 1 --wall-clock 2026-12-26T09:30:00" + data, 2,
+         "--wall-clock: needs a date and time with its UTC offset"},
+        {"--wall-clock 2026-12-26T09:30:00Z" + data, 2, "--wall-clock needs --headless"},
     };
     for (const Case& c : cases) {
         std::string out;

@@ -107,7 +107,10 @@ TEST(ScriptParser, RefusesBadLinesNamingThem) {
         {"wait-until dayEndBtn\n", 1, "missing argument"},
         {"wait-until dayEndBtn -2\n", 1, "SECONDS must be"},
         {"wait-until dayEndBtn later\n", 1, "'later' is not a number"},
-        {"restart now\n", 1, "too many arguments"},
+        {"restart 5 6\n", 1, "too many arguments"},
+        {"restart -1\n", 1, "SECONDS must be between 0"},
+        {"away\n", 1, "missing argument"},
+        {"away 400000000\n", 1, "SECONDS must be between -315360000"},
     };
     for (const auto& c : cases) {
         const ScriptParse p = ParseScript(c.script);
@@ -257,9 +260,31 @@ TEST_F(ScriptPlay, RestartGoesOnInTheEngineTheHookGives) {
         ++restarts;
         return other.get();
     });
-    const ScriptOutcome out = player.PlaySource("expect-text Ready\nrestart\nexpect-text Fresh start\n");
+    const LocalTime left = engine().localClock().Now();
+    const ScriptOutcome out = player.PlaySource("expect-text Ready\nrestart 200\nexpect-text Fresh start\n");
     EXPECT_EQ(out.exitCode, kScriptOk) << out.message;
     EXPECT_EQ(restarts, 1);
+    // The new run's clock goes on from the moment the app was left, the time it was closed later.
+    EXPECT_EQ(other->localClock().Now().utc - left.utc, std::chrono::seconds(200));
+    EXPECT_EQ(other->localClock().Now().utcOffsetSeconds, left.utcOffsetSeconds);
+}
+
+// Away: the app is paused, the clock moves on (or back), the app resumes, within one frame.
+TEST_F(ScriptPlay, AwayPausesMovesTheLocalClockAndResumes) {
+    struct PauseLog : Component {
+        std::vector<std::string> seen;
+        void OnApplicationPause(bool paused) override {
+            seen.push_back(std::string(paused ? "pause " : "resume ") +
+                           FormatLocalTime(engine().localClock().Now()));
+        }
+    };
+    auto* log = engine().CreateObject("PauseLog")->AddComponent<PauseLog>();
+    engine().localClock().Set(*ParseLocalTime("2026-12-26T09:00:00.0000000+01:00"));
+    ASSERT_EQ(Run("away 40\naway -3600\n").exitCode, kScriptOk);
+    EXPECT_EQ(log->seen, (std::vector<std::string>{"pause 2026-12-26T09:00:00.0000000+01:00",
+                                                   "resume 2026-12-26T09:00:40.0000000+01:00",
+                                                   "pause 2026-12-26T09:00:40.0000000+01:00",
+                                                   "resume 2026-12-26T08:00:40.0000000+01:00"}));
 }
 
 TEST_F(ScriptPlay, ScreenshotCallsTheRenderersHookAndQuitEndsThePlay) {

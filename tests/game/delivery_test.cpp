@@ -368,10 +368,10 @@ TEST(DeliveryRecord, ADecorOrderIsSavedAsFurnitureAndDecorWithoutLicence) {
 }
 
 TEST(DeliveryClockText, RoundTripsLosslesslyAndRejectsBadText) {
-    const auto now = DeliveryClock::now();
-    const std::string text = FormatDeliveryClockTime(now);
+    const eng::LocalTime now = eng::LocalClock::SystemNow();
+    const std::string text = eng::FormatLocalTime(now);
     const auto back = ParseDeliveryClockTime(text);
-    EXPECT_LT(std::abs(std::chrono::duration<double>(back - now).count()), 1e-6);
+    EXPECT_LT(std::abs(std::chrono::duration<double>(back - now.utc).count()), 1e-6);
     EXPECT_EQ(ParseDeliveryClockTime("2024-05-01T14:03:27.1234567+02:00"),
               ParseDeliveryClockTime("2024-05-01T12:03:27.1234567+00:00"));
     for (const char* bad : {"", "yesterday", "2024-13-01T00:00:00.0000000+00:00", "2024-05-01T14:03:27"})

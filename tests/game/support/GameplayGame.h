@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/Setup.h"
@@ -43,9 +44,16 @@ public:
         engine_->Step(1.f / 60.f);
         return *engine_;
     }
+    // The new run's local clock goes on from the moment the app was left.
     eng::Engine& Restart() {
+        std::optional<eng::LocalTime> left;
+        if (engine_) left = engine_->localClock().Now();
         Leave();
-        return Boot();
+        Open();
+        if (left) engine_->localClock().Set(*left);
+        engine_->LoadScene(garmora::kGameplayScene);
+        engine_->Step(1.f / 60.f);
+        return *engine_;
     }
     void Leave() {
         if (!engine_) return;
