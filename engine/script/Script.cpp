@@ -117,6 +117,7 @@ const CommandSyntax kCommands[] = {
     {"expect-text", ScriptCommand::Op::ExpectText, 0, true, true, true, "expect-text TEXT [in CONTEXT]"},
     {"wait-until", ScriptCommand::Op::WaitUntil, 1, true, true, false, "wait-until TEXT SECONDS"},
     {"restart", ScriptCommand::Op::Restart, 0, false, false, false, "restart"},
+    {"kill", ScriptCommand::Op::Kill, 0, false, false, false, "kill"},
     {"quit", ScriptCommand::Op::Quit, 0, false, false, false, "quit"},
     {"scene", ScriptCommand::Op::Scene, 0, true, true, false, "scene NAME"},
 };
@@ -318,10 +319,13 @@ ScriptOutcome ScriptPlayer::Play(const std::vector<ScriptCommand>& commands) {
                                                         FormatSeconds(n[0]) + " s");
                 break;
             }
-            case Op::Restart: {
+            case Op::Restart:
+            case Op::Kill: {
                 std::string err;
-                Engine* next = Restart(err);
-                if (!next) return failAt(c, kScriptBad, "restart: " + err);
+                const bool kill = c.op == Op::Kill;
+                Engine* next = kill ? (kill_ ? kill_(err) : nullptr) : Restart(err);
+                if (kill && !kill_) err = "this run cannot restart the game";
+                if (!next) return failAt(c, kScriptBad, (kill ? "kill: " : "restart: ") + err);
                 engine_ = next;
                 driver = std::make_unique<PlayDriver>(*engine_, dt_);
                 break;

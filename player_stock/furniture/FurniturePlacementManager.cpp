@@ -477,11 +477,13 @@ void FurniturePlacementManager::SetPlacingFurnitureState(bool state) {
     if (Furniture* f = furniture.Get()) f->gameObject()->SetActive(state);
     else if (Decor* d = decor.Get()) d->gameObject()->SetActive(state);
     else return;
-    ShowPlacementButtons(state);
+    if (furniturePlaceCanvas) furniturePlaceCanvas->SetActive(state);
 }
 
 void FurniturePlacementManager::ShowPlacementButtons(bool state) {
     if (furniturePlaceCanvas) furniturePlaceCanvas->SetActive(state);
+    // The place button stands where the action button does: one shows at a time.
+    if (gameplayCanvas) Show(gameplayCanvas->actionBttn, !state);
 }
 
 void FurniturePlacementManager::ResetOnBoxClosedAndPlaced() {
