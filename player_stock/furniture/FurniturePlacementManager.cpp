@@ -103,6 +103,9 @@ void FurniturePlacementManager::Start() {
     if (!playerCamera && playerController && playerController->playerCam)
         playerCamera = playerController->playerCam->transform();
     if (!furniturePlaceCanvas && sellFurnitureCanvas) furniturePlaceCanvas = sellFurnitureCanvas->gameObject();
+    // The store's navigation was built before the saved pieces took their poses (the managers start
+    // before this one); customers walk around them where they stand now.
+    RebuildNavigation();
 }
 
 eng::Transform* FurniturePlacementManager::Held() const {

@@ -8,7 +8,7 @@
 // file follows at the next pause), a cancel puts it back where it was taken, a sale removes it and
 // pays 40 % of its price. The customers' navigation mesh is rebuilt once the piece stands again.
 //
-//   start       the two tints and the references.
+//   start       the references; the furniture and decor managers have rebuilt the saved pieces.
 //   late update while a piece is held: holding distance, follow, validity, in that order.
 #include <functional>
 #include <memory>

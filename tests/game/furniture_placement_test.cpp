@@ -8,6 +8,8 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Graphic.h"
 #include "foundation/saves/SaveData.h"
@@ -163,6 +165,56 @@ TEST_F(Placement, APlacedAndTurnedPieceReachesItsFileAtThePauseAndStandsThereAft
     Restart();
     EXPECT_NEAR(glm::distance(Starter()->transform()->position(), kFree), 0.f, 1e-4f);
     EXPECT_NEAR(Yaw(Starter()), 0.f, 0.01f);
+}
+
+// Customers walk around the piece where it stands now, and through where it stood.
+TEST_F(Placement, APlacedPieceBlocksTheCustomersWayAtItsNewPlaceOnly) {
+    Furniture* unit = Starter();
+    auto bodyAt = [&] {
+        const eng::BoxCollider* c = static_cast<eng::BoxCollider*>(unit->racksHolder->rackMesh->myCollider);
+        const eng::Transform* t = c->transform();
+        eng::Vec3 p = t->position() + t->rotation() * c->center;
+        p.y = 0.f;
+        return p;
+    };
+    auto* nav = e().GetModule<eng::NavMeshModule>();
+    ASSERT_NE(nav, nullptr);
+    auto walkable = [&](const eng::Vec3& p) {
+        eng::Vec3 on;
+        return nav->SamplePosition(p, &on, 0.1f);
+    };
+    const eng::Vec3 home = bodyAt();
+    ASSERT_FALSE(walkable(home));
+    TakeStarter();
+    MoveHeld(unit->transform(), kFree);
+    const eng::Vec3 there = bodyAt();
+    ASSERT_TRUE(walkable(there));
+    pm().PlaceFurniture();
+    EXPECT_FALSE(walkable(there));
+    EXPECT_TRUE(walkable(home));
+}
+
+TEST_F(Placement, AnUnpackedPieceRisesSquaredToTheViewThenFollowsIt) {
+    Furniture* piece = refs->FurnitureManager->makeFurniture(0);
+    ASSERT_NE(piece, nullptr);
+    // Facing a little off a quarter turn.
+    eng::GameObject* spot = e().CreateObject("Facing");
+    spot->transform()->SetPositionAndRotation(player()->transform()->position(), eng::Euler({0.f, 100.f, 0.f}));
+    player()->TakePlayerTo(spot->transform());
+    driver->Frames(2);
+    const float yaw = player()->playerCamRoot->eulerAngles().y;
+    pm().StartPlacingFurnitureBoxOpen(piece);
+    EXPECT_TRUE(pm().IsRising());
+    EXPECT_FLOAT_EQ(pm().snappedYRotation, SnapYawToQuarter(yaw));
+    EXPECT_NEAR(piece->transform()->position().y, -2.f, 1e-4f);
+    EXPECT_NEAR(Yaw(piece), std::fmod(SnapYawToQuarter(yaw) + 360.f, 360.f), 0.01f);
+    pm().PlaceFurniture();
+    EXPECT_TRUE(pm().IsHolding()) << "no place while it rises";
+    driver->Wait(0.6);
+    EXPECT_FALSE(pm().IsRising());
+    EXPECT_TRUE(pm().canMoveF);
+    EXPECT_NEAR(piece->transform()->position().y, 0.f, 1e-4f);
+    EXPECT_NEAR(glm::distance(pm().pickedFTempPos, piece->transform()->position()), 0.f, 0.2f);
 }
 
 TEST_F(Placement, ACancelledMovePutsThePieceBackAndRecordsItThere) {
