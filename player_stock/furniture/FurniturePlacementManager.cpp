@@ -305,12 +305,12 @@ void FurniturePlacementManager::GroundGridsState(bool state) {
 }
 
 void FurniturePlacementManager::PlaceFurniture() {
-    if (!furniture.Get() || !isValidOnce || rising_) return;
+    if (!furniture.Get() || !isValidOnce || rising_ || selling_) return;
     Place(true);
 }
 
 void FurniturePlacementManager::PlaceDecor() {
-    if (!decor.Get() || !isValidOnce || rising_) return;
+    if (!decor.Get() || !isValidOnce || rising_ || selling_) return;
     Place(true);
 }
 
@@ -375,7 +375,7 @@ void FurniturePlacementManager::RemoveCarriedFurnitureBox() {
 
 void FurniturePlacementManager::Rotate(float step) {
     eng::Transform* t = Held();
-    if (!t) return;
+    if (!t || selling_) return;
     currentY = SnapYawToQuarter(t->eulerAngles().y);
     targetY = QuarterTurnTarget(t->eulerAngles().y, step);
     tw::Rotate(t, {0.f, targetY, 0.f}, kTurnSeconds, tw::RotateMode::Fast);
@@ -385,7 +385,7 @@ void FurniturePlacementManager::Rotate(float step) {
 
 void FurniturePlacementManager::OnCancelClicked() {
     eng::Transform* t = Held();
-    if (!t || rising_) return;
+    if (!t || rising_ || selling_) return;
     if (uiCanvases) uiCanvases->VibrateAndSoundBttn(true);
     canMoveF = false;
     if (gameplayCanvas) Show(gameplayCanvas->placeFurnitureBttn, false);
@@ -410,7 +410,8 @@ void FurniturePlacementManager::ShowSellingPanel() {
 
 void FurniturePlacementManager::OnSold() {
     eng::Transform* t = Held();
-    if (!t || rising_) return;
+    if (!t || rising_ || selling_) return;  // a second tap on confirm sells nothing more
+    selling_ = true;
     if (sellFurnitureCanvas) sellFurnitureCanvas->CloseSellingPanel();
     canMoveF = false;
     // The canvas stays while the panel closes; the piece's end hides it.
@@ -497,6 +498,7 @@ void FurniturePlacementManager::ResetOnBoxClosedAndPlaced() {
     furniture = {};
     canMoveF = false;
     rising_ = false;
+    selling_ = false;
     sellingPrice = 0;
     pickedFTempPos = eng::Vec3{0.f};
     pickedFTempRot = eng::kIdentityQuat;

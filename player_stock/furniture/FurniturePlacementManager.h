@@ -159,6 +159,7 @@ private:
     void RebuildNavigation();
 
     bool rising_ = false;
+    bool selling_ = false;  // the sold piece is shrinking away
 };
 
 // Creates the scene's placement manager with its scene values (volumes, store grid, looks).

@@ -244,6 +244,7 @@ TEST_F(Placement, SellingTheStarterUnitPaysFortyPercentAndKeepsItAwayAfterAResta
     EXPECT_EQ(sell.sellingPriceText->text(), "$96.00");
     EXPECT_NEAR(sell.sellFurniturePanel->transform()->localScale().x, 1.f, 1e-4f);
     ASSERT_TRUE(driver->Click("Sell", "You get back"));
+    pm().OnSold();  // a second tap while it shrinks
     driver->Wait(0.6);
     EXPECT_FALSE(pm().IsHolding());
     EXPECT_FLOAT_EQ(PrefsManager::playerCash(), cash + 96.f);
