@@ -289,5 +289,44 @@ TEST_F(Placement, DecorIsRebuiltInKeyOrderAndSellingTheOnlyPieceEmptiesItsFile) 
     EXPECT_TRUE(refs->decorManager->sessionDecorList.empty());
 }
 
+// A record the content cannot rebuild is left out with one line and stays in the save list, so
+// the next write keeps it; the good records load.
+TEST_F(Placement, ADecorRecordOfAnUnknownTemplateOrABadPoseIsSkippedAndKept) {
+    game.WriteFile(SaveData::kDecorFile,
+                   R"({"decorDataList":[)"
+                   R"({"key":1,"decorDataValue":{"decorPrefabIndexInDecorManager":0,"myKey":1,)"
+                   R"("decorPosition":{"x":3.0,"y":0.0,"z":7.0},"decorRotation":{"x":0.0,"y":0.0,"z":0.0,"w":1.0}}},)"
+                   R"({"key":2,"decorDataValue":{"decorPrefabIndexInDecorManager":99,"myKey":2,)"
+                   R"("decorPosition":{"x":1.0,"y":0.0,"z":7.0},"decorRotation":{"x":0.0,"y":0.0,"z":0.0,"w":1.0}}},)"
+                   R"({"key":3,"decorDataValue":{"decorPrefabIndexInDecorManager":1,"myKey":3,)"
+                   R"("decorPosition":{"x":1.0,"y":0.0,"z":7.0},"decorRotation":{"x":0.0,"y":0.0,"z":0.0,"w":0.0}}}]})");
+    eng::Log::Reset();
+    Restart();
+    DecorManager& dm = *refs->decorManager;
+    ASSERT_EQ(dm.sessionDecorList.size(), 1u);
+    EXPECT_EQ(dm.sessionDecorList[0]->decorData.myKey, 1);
+    EXPECT_TRUE(testsupport::GameplayGame::Logged("decor: saved piece 2 not rebuilt: no template 99"));
+    EXPECT_TRUE(testsupport::GameplayGame::Logged("decor: saved piece 3 not rebuilt: its pose"));
+    game.engine().SetApplicationPause(true);
+    const std::string file = game.ReadFile(SaveData::kDecorFile);
+    EXPECT_NE(file.find(R"("key":2)"), std::string::npos);
+    EXPECT_NE(file.find(R"("key":3)"), std::string::npos);
+}
+
+TEST_F(Placement, AnotherViewHidesTheHeldPieceAndItsButtonsWithoutEndingTheHold) {
+    Furniture* unit = TakeStarter();
+    pm().SetPlacingFurnitureState(false);
+    EXPECT_FALSE(unit->gameObject()->activeSelf());
+    EXPECT_FALSE(refs->sellFurnitureCanvas->gameObject()->activeSelf());
+    EXPECT_TRUE(pm().IsHolding());
+    pm().SetPlacingFurnitureState(true);
+    EXPECT_TRUE(unit->gameObject()->activeSelf());
+    EXPECT_TRUE(refs->sellFurnitureCanvas->gameObject()->activeSelf());
+    pm().OnCancelClicked();
+    driver->Wait(0.6);
+    pm().SetPlacingFurnitureState(false);
+    EXPECT_TRUE(unit->gameObject()->activeSelf()) << "nothing held, nothing hidden";
+}
+
 }  // namespace
 }  // namespace garmora
