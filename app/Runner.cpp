@@ -62,6 +62,13 @@ int RunHeadless(const RunOptions& o) {
         engine = BootHeadless(o, false);
         return engine.get();
     };
+    // Killed: no pause callbacks, and what the preference store had not committed is lost.
+    scripted.kill = [&engine, &o](std::string&) -> eng::Engine* {
+        engine->prefs().Abandon();
+        engine.reset();
+        engine = BootHeadless(o, false);
+        return engine.get();
+    };
     int code = 0;
     if (!o.script.empty()) {
         code = PlayScript(*engine, scripted);

@@ -12,6 +12,7 @@ int PlayScript(eng::Engine& engine, const ScriptRun& run) {
     eng::ScriptPlayer player(engine, static_cast<float>(run.step));
     if (run.screenshot) player.setScreenshotHook(run.screenshot);
     if (run.restart) player.setRestartHook(run.restart);
+    if (run.kill) player.setKillHook(run.kill);
     if (run.scenes) player.setSceneResolver(run.scenes, run.sceneNames);
     const eng::ScriptOutcome out = player.PlayFile(run.scriptPath);
     if (out.exitCode != 0) std::fprintf(stderr, "garmora: %s: %s\n", run.scriptPath.c_str(), out.message.c_str());

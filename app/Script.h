@@ -16,6 +16,7 @@ struct ScriptRun {
     double step = 1.0 / 60.0;
     eng::ScriptPlayer::ScreenshotHook screenshot;  // empty without a renderer
     eng::ScriptPlayer::RestartHook restart;        // empty: the script cannot restart the game
+    eng::ScriptPlayer::RestartHook kill;           // the same, dropping the game as in a crash
     eng::ScriptPlayer::SceneResolver scenes;       // the scenes "scene NAME" may load
     std::string sceneNames;                        // their names, for messages
 };

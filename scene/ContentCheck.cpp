@@ -15,6 +15,7 @@
 #include "player_stock/products/SetPriceCanvas.h"
 #include "player_stock/products/ProductLooks.h"
 #include "player_stock/racks/RackTable.h"
+#include "player_stock/furniture/SellFurnitureCanvas.h"
 #include "player_stock/store/StoreLayoutTable.h"
 #include "store_operation/day/DayCycleSettings.h"
 #include "store_operation/day/DayScene.h"
@@ -49,6 +50,7 @@ std::vector<std::string> ContentErrors(const std::filesystem::path& assetsDir) {
     add(CharacterContentErrors(assetsDir));
     add(ShoppingSettingsErrors(assetsDir));
     canvas(kSetPriceCanvasFile, SetPriceCanvasErrors);
+    canvas(kSellFurnitureCanvasFile, SellFurnitureCanvasErrors);
     // The box panel's contents, beyond what the canvas layer binds (its file errors are listed once).
     if (const auto box = eng::ui::LoadCanvasFile(assetsDir, kBoxSpecsCanvasFile); box.spec)
         add(BoxSpecsPanelErrors(*box.spec));

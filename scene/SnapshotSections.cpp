@@ -11,6 +11,10 @@
 #include "player_stock/boxes/BoxInteractable.h"
 #include "player_stock/furniture/Furniture.h"
 #include "player_stock/furniture/FurnitureManager.h"
+#include "player_stock/furniture/Decor.h"
+#include "player_stock/furniture/DecorManager.h"
+#include "player_stock/furniture/FurniturePlacementManager.h"
+#include "engine/core/Transform.h"
 #include "player_stock/products/Product.h"
 #include "player_stock/products/TagboardInteractable.h"
 #include "player_stock/racks/Rack.h"
@@ -159,6 +163,64 @@ nlohmann::json CustomersSection(eng::Engine&) {
     return out;
 }
 
+// A yaw in degrees, 0 to 360, to a tenth of a degree.
+double Yaw(const eng::Transform& t) {
+    double y = std::round(static_cast<double>(t.eulerAngles().y) * 10.0) / 10.0;
+    return y >= 360.0 ? y - 360.0 : y;
+}
+
+nlohmann::json FurnitureEntry(const Furniture& f) {
+    nlohmann::json racks = nlohmann::json::array();
+    if (f.racksHolder)
+        for (const Rack* rack : f.racksHolder->racksComponents) {
+            if (!rack) continue;
+            const Product* first = rack->FirstItem();
+            racks.push_back({{"product", first ? nlohmann::json(first->productName) : nlohmann::json()},
+                             {"items", rack->storedProducts.size()}});
+        }
+    return {{"template", f.contentId},
+            {"key", f.furnitureDataKVP.first},
+            {"position", Point(f.transform()->position())},
+            {"yaw", Yaw(*f.transform())},
+            {"racks", racks}};
+}
+
+// The placed pieces: shop furniture and storage racks with their racks' contents, and decor.
+nlohmann::json FurnitureSection(eng::Engine&) {
+    nlohmann::json store = nlohmann::json::array(), storage = nlohmann::json::array(),
+                   decor = nlohmann::json::array();
+    ReferenceManager* refs = ReferenceManager::Instance();
+    if (FurnitureManager* fm = refs ? refs->FurnitureManager : nullptr)
+        for (const auto& f : fm->sessionFurnitureList)
+            if (f) store.push_back(FurnitureEntry(*f));
+    if (FurniturePlacementManager* pm = refs ? refs->furniturePlacementManager : nullptr; pm && pm->storage.present)
+        for (const Furniture* f : pm->storage.present())
+            if (f) storage.push_back(FurnitureEntry(*f));
+    if (DecorManager* dm = refs ? refs->decorManager : nullptr)
+        for (const auto& d : dm->sessionDecorList)
+            if (d)
+                decor.push_back({{"template", d->contentId},
+                                 {"key", d->decorData.myKey},
+                                 {"position", Point(d->transform()->position())},
+                                 {"yaw", Yaw(*d->transform())}});
+    return {{"store", store}, {"storage", storage}, {"decor", decor}};
+}
+
+// What placement holds: furniture, decor or nothing.
+nlohmann::json PlacementSection(eng::Engine&) {
+    ReferenceManager* refs = ReferenceManager::Instance();
+    FurniturePlacementManager* pm = refs ? refs->furniturePlacementManager : nullptr;
+    const Furniture* f = pm ? pm->furniture.Get() : nullptr;
+    const Decor* d = pm ? pm->decor.Get() : nullptr;
+    const char* mode = f ? "furniture" : d ? "decor" : "none";
+    nlohmann::json item = f ? nlohmann::json(f->gameObject()->name()) : d ? nlohmann::json(d->gameObject()->name())
+                                                                          : nlohmann::json();
+    return {{"mode", mode},
+            {"item", item},
+            {"valid", pm && (f || d) && pm->isValidOnce},
+            {"rising", pm && pm->IsRising()}};
+}
+
 }  // namespace
 
 void AddGameSnapshotSections(eng::Engine& engine) {
@@ -169,6 +231,8 @@ void AddGameSnapshotSections(eng::Engine& engine) {
     snapshot->AddSection("day", DaySection);
     snapshot->AddSection("racks", RacksSection);
     snapshot->AddSection("customers", CustomersSection);
+    snapshot->AddSection("furniture", FurnitureSection);
+    snapshot->AddSection("placement", PlacementSection);
 }
 
 }  // namespace garmora

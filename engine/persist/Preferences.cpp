@@ -336,7 +336,14 @@ Preferences::Transaction::~Transaction() {
     if (--p_.depth_ == 0 && p_.saveWanted_) p_.Save();
 }
 
+void Preferences::Abandon() {
+    abandoned_ = true;
+    pending_.clear();
+    clearAll_ = false;
+}
+
 bool Preferences::Save() {
+    if (abandoned_) return true;
     if (depth_ > 0) {
         saveWanted_ = true;
         return true;
@@ -355,6 +362,7 @@ void Preferences::ReportSaveFailure(const std::string& why) {
 }
 
 bool Preferences::Commit() {
+    if (abandoned_) return true;
     if (!db_) {
         ReportSaveFailure(saveError_.empty() ? file_.string() + " is not open" : saveError_);
         return false;

@@ -63,6 +63,9 @@ public:
     // Commits every change since the last commit; inside a Transaction the commit waits for its
     // end. False when it could not (reported once per store; the changes stay pending).
     bool Save();
+    // As when the process is killed: the changes not yet committed are dropped and nothing is
+    // committed any more.
+    void Abandon();
 
     // Groups the saves made while it lives into one commit at its end. Nests.
     class Transaction {
@@ -113,6 +116,7 @@ private:
     bool saveWanted_ = false;
     bool readOnly_ = false;
     bool reported_ = false;
+    bool abandoned_ = false;
     Start start_ = Start::Existing;
     std::filesystem::path aside_;
     std::string saveError_;

@@ -119,6 +119,7 @@ const CommandSyntax kCommands[] = {
     {"expect-text", ScriptCommand::Op::ExpectText, 0, true, true, true, "expect-text TEXT [in CONTEXT]"},
     {"wait-until", ScriptCommand::Op::WaitUntil, 1, true, true, false, "wait-until TEXT SECONDS"},
     {"restart", ScriptCommand::Op::Restart, 1, false, false, false, "restart [SECONDS]", true},
+    {"kill", ScriptCommand::Op::Kill, 0, false, false, false, "kill"},
     {"quit", ScriptCommand::Op::Quit, 0, false, false, false, "quit"},
     {"scene", ScriptCommand::Op::Scene, 0, true, true, false, "scene NAME"},
 };
@@ -258,14 +259,14 @@ void ScriptPlayer::Note(const std::string& s) const {
         std::fprintf(stderr, "garmora: script %s\n", s.c_str());
 }
 
-Engine* ScriptPlayer::Restart(double awaySeconds, std::string& error) {
-    if (!restart_) {
+Engine* ScriptPlayer::Restart(const RestartHook& hook, double awaySeconds, std::string& error) {
+    if (!hook) {
         error = "this run cannot restart the game";
         return nullptr;
     }
     // The new run's clock goes on from the moment the app was left.
     const LocalTime left = engine_->localClock().Now();
-    Engine* next = restart_(error);
+    Engine* next = hook(error);
     if (next) {
         next->localClock().Set(left);
         next->localClock().Shift(awaySeconds);
@@ -339,10 +340,12 @@ ScriptOutcome ScriptPlayer::Play(const std::vector<ScriptCommand>& commands) {
                                                         FormatSeconds(n[0]) + " s");
                 break;
             }
-            case Op::Restart: {
+            case Op::Restart:
+            case Op::Kill: {
                 std::string err;
-                Engine* next = Restart(n.empty() ? 0.0 : n[0], err);
-                if (!next) return failAt(c, kScriptBad, "restart: " + err);
+                const bool kill = c.op == Op::Kill;
+                Engine* next = Restart(kill ? kill_ : restart_, kill ? 0.0 : (n.empty() ? 0.0 : n[0]), err);
+                if (!next) return failAt(c, kScriptBad, (kill ? "kill: " : "restart: ") + err);
                 engine_ = next;
                 driver = std::make_unique<PlayDriver>(*engine_, dt_);
                 break;

@@ -35,7 +35,7 @@ class Engine;
 
 struct ScriptCommand {
     enum class Op { Wait, WaitReal, Frames, Tap, Click, Hold, Drag, Joystick, Look, Pause, Resume, Screenshot,
-                    ExpectText, WaitUntil, Restart, Quit, Scene, Away, Extra };
+                    ExpectText, WaitUntil, Restart, Kill, Quit, Scene, Away, Extra };
     Op op = Op::Frames;
     int line = 0;
     std::string text;             // TEXT or PATH
@@ -82,6 +82,9 @@ public:
     explicit ScriptPlayer(Engine& engine, float dt = 1.f / 60.f) : engine_(&engine), dt_(dt) {}
     void setScreenshotHook(ScreenshotHook hook) { screenshot_ = std::move(hook); }
     void setRestartHook(RestartHook hook) { restart_ = std::move(hook); }
+    // The kill command: the game is dropped as in a crash (no pause callbacks, uncommitted
+    // preferences lost) and boots again; the same form as the restart hook.
+    void setKillHook(RestartHook hook) { kill_ = std::move(hook); }
     // How "scene NAME" finds its scene (by default, the engine's own scene names), and the names
     // listed when it finds none.
     void setSceneResolver(SceneResolver resolve, std::string names) {
@@ -100,11 +103,12 @@ private:
     void Note(const std::string& s) const;
     // The restart command: the new engine, its local clock awaySeconds after the old one's, or
     // null with a reason.
-    Engine* Restart(double awaySeconds, std::string& error);
+    Engine* Restart(const RestartHook& hook, double awaySeconds, std::string& error);
     Engine* engine_;
     float dt_;
     ScreenshotHook screenshot_;
     RestartHook restart_;
+    RestartHook kill_;
     SceneResolver scenes_;
     std::string sceneNames_;
     std::function<void(const std::string&)> log_;

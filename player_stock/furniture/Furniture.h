@@ -9,9 +9,14 @@
 #include "foundation/saves/FurnitureData.h"
 #include "player_stock/products/ProductTypes.h"
 
+namespace eng {
+class GameObject;
+}
+
 namespace garmora {
 
 class Boughtable;
+class PlacementRackComponents;
 class RacksHolder;
 
 // How a piece's racks hold products: on hangers, folded, or both.
@@ -22,6 +27,9 @@ public:
     std::string contentId;  // the readable id of the piece's row in the content tables
     bool isProductsFurniture = true;
     bool isStorageFurniture = false;
+    // The first and the second starter unit of the store (which sale mark a sale writes).
+    bool isFirst = false;
+    bool isSecond = false;
     int myIndexInFurnitureManager = 0;
     int myIndexInStorageFurnitureManager = 0;
     float unitPrice = 0;         // dollars, the catalogue price
@@ -35,6 +43,9 @@ public:
     // A placed piece: its racks and its record (key and value).
     RacksHolder* racksHolder = nullptr;
     std::pair<int, FurnitureData> furnitureDataKVP{0, FurnitureData{}};
+    // Drawn under the piece while any piece is being placed.
+    eng::GameObject* groundGrid = nullptr;
+    PlacementRackComponents* placementRackComponents = nullptr;
 
     // Locks or unlocks the targeting of every rack of the piece.
     void SetInteractable(bool state);

@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/persist/JsonRecord.h"
 #include "engine/persist/TableReader.h"
+#include "engine/ui/Graphic.h"
 #include "player_stock/furniture/Decor.h"
 #include "player_stock/furniture/DecorManager.h"
 #include "player_stock/furniture/FurnitureManager.h"
@@ -52,6 +53,27 @@ public:
         if (!v) return;
         if (!v->is_boolean()) return Error(Sub(path, key), "must be true or false");
         out = v->get<bool>();
+    }
+    // Metres along x, y and z, each above 0 and at most 10 (a rug may be a few millimetres thin).
+    void Size(const Json& o, const std::string& path, std::string_view key, eng::Vec3& out) {
+        const Json* v = Member(o, path, key);
+        if (!v) return;
+        const auto bad = [&] { Error(Sub(path, key), "must be 3 sizes above 0 and at most 10 (metres)"); };
+        if (!v->is_array() || v->size() != 3) return bad();
+        for (int i = 0; i < 3; ++i) {
+            const Json& n = (*v)[static_cast<std::size_t>(i)];
+            if (!n.is_number() || !(n.get<double>() > 0 && n.get<double>() <= 10)) return bad();
+            out[i] = n.get<float>();
+        }
+    }
+    void Colour(const Json& o, const std::string& path, std::string_view key, eng::Vec4& out) {
+        std::string text;
+        const std::size_t before = errors_.size();
+        Text(o, path, key, text);
+        if (errors_.size() != before) return;
+        eng::ui::Color c;
+        if (!eng::ui::ParseColor(text, c)) return Error(Sub(path, key), "must be a colour (#RRGGBB, #RRGGBBAA or a name)");
+        out = eng::Vec4{c.r, c.g, c.b, c.a};
     }
     template <class E>
     void Kind(const Json& o, const std::string& path, std::string_view key,
@@ -150,10 +172,13 @@ void ParseDecorTable(std::string_view text, std::string_view fileName, Furniture
             r.Error(path, "must be an object");
             continue;
         }
-        r.OnlyKeys(j, path, {"id", "decorName", "unitPrice", "reqShopLevel", "render", "paymentMethod", "inShop"});
+        r.OnlyKeys(j, path, {"id", "size", "color", "decorName", "unitPrice", "reqShopLevel", "render", "paymentMethod",
+                             "inShop"});
         DecorRecord d;
         r.Text(j, path, "id", d.id);
         r.UniqueId(d.id, path);
+        r.Size(j, path, "size", d.size);
+        r.Colour(j, path, "color", d.color);
         r.Text(j, path, "decorName", d.decorName);
         r.Price(j, path, "unitPrice", d.unitPrice);
         r.Int(j, path, "reqShopLevel", d.reqShopLevel, 1);
@@ -242,6 +267,8 @@ FurnitureManagers CreateFurnitureAndDecor(eng::Engine& e, const FurnitureCatalog
         piece->decorRender = d.render;
         piece->decorName = d.decorName;
         piece->reqShopLevel = d.reqShopLevel;
+        piece->bodySize = d.size;
+        piece->bodyColor = d.color;
         auto* line = go->AddComponent<Boughtable>();
         line->boughtableType = BoughtableType::decor;
         line->decor = piece;

@@ -7,7 +7,7 @@
 // furniture.json: {"furniture": [piece...], "storageFurniture": [piece...]}, a piece being
 //   {"id", "furnitureName", "unitPrice", "reqShopLevel", "render", "storingState" (railed, packed,
 //    both), "rackProductType" (clothes, purseAndPerfume, shoes, capsAndGlasses, belt), "inShop"}
-// decor.json: {"decor": [{"id", "decorName", "unitPrice", "reqShopLevel", "render",
+// decor.json: {"decor": [{"id", "size" ([x, y, z] metres), "color", "decorName", "unitPrice", "reqShopLevel", "render",
 //   "paymentMethod" (cash, rewardedAd), "inShop"}]}
 // Ids are unique within a file; list order is template order (the index saves refer to).
 #include <filesystem>
@@ -47,6 +47,8 @@ struct DecorRecord {
     std::string render;
     PaymentMethod paymentMethod = PaymentMethod::cash;
     bool inShop = true;
+    eng::Vec3 size{0.5f};  // the body, metres
+    eng::Vec4 color{1.f};
 };
 
 struct FurnitureCatalogue {

@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/persist/Preferences.h"
 #include "foundation/saves/SaveData.h"
+#include "foundation/saves/SavedPose.h"
 #include "foundation/state/GameConstants.h"
 #include "foundation/state/PrefsManager.h"
 #include "player_stock/furniture/Furniture.h"
@@ -19,19 +20,12 @@ namespace garmora {
 
 namespace {
 
-// The template index older saves hold for the first starter unit, and its index now.
-constexpr int kOldFirstUnitIndex = 4;
-constexpr int kFirstUnitIndex = 2;
+constexpr int kOldFirstUnitIndex = FurnitureManager::kOldFirstFurnitureTemplateIndex;
+constexpr int kFirstUnitIndex = FurnitureManager::kFirstFurnitureTemplateIndex;
 
 eng::Transform* PoseOf(Furniture& f) { return f.racksHolder ? f.racksHolder->transform() : f.transform(); }
 
-bool UsablePose(const FurnitureData& d) {
-    const Vector3Data& p = d.furniturePosition;
-    const QuaternionData& q = d.furnitureRotation;
-    for (float v : {p.x, p.y, p.z, q.x, q.y, q.z, q.w})
-        if (!std::isfinite(v)) return false;
-    return q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w > 1e-6f;
-}
+bool UsablePose(const FurnitureData& d) { return UsablePose(d.furniturePosition, d.furnitureRotation); }
 
 }  // namespace
 

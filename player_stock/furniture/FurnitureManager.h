@@ -18,6 +18,10 @@ class Product;
 
 class FurnitureManager : public eng::Component {
 public:
+    // The template of the first starter unit; older saves name it by index 4.
+    static constexpr int kFirstFurnitureTemplateIndex = 2;
+    static constexpr int kOldFirstFurnitureTemplateIndex = 4;
+
     // The first starter unit, standing in the store from the first start.
     Furniture* firstFurniture = nullptr;
     // The second starter unit is in use (a scene choice); the unit itself.

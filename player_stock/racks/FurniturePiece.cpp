@@ -10,6 +10,7 @@
 #include "engine/render/TextMesh.h"
 #include "player_stock/furniture/Furniture.h"
 #include "player_stock/furniture/FurnitureManager.h"
+#include "player_stock/furniture/PlacementRackComponents.h"
 #include "player_stock/interaction/HighlightState.h"
 #include "player_stock/products/TagboardInteractable.h"
 #include "player_stock/racks/RackInteractable.h"
@@ -96,7 +97,7 @@ TagboardInteractable* BuildTagBoard(eng::GameObject& piece, const RackRecord& re
 }  // namespace
 
 Furniture* BuildFurniturePiece(eng::Engine& e, const Furniture& t, const FurnitureRacksRecord& rec, eng::Transform* at,
-                               FurnitureManager* manager) {
+                               FurnitureManager* manager, float placementRackYPos) {
     eng::GameObject* go = e.CreateObject(t.contentId);
     go->SetActive(false);
     if (at) go->transform()->SetPositionAndRotation(at->position(), at->rotation());
@@ -120,7 +121,8 @@ Furniture* BuildFurniturePiece(eng::Engine& e, const Furniture& t, const Furnitu
     eng::GameObject* body = Child(*go, "Body", eng::Vec3{0.f});
     body->setLayer(GameLayers::kFurniture);
     body->setTag("Furniture");
-    body->AddComponent<eng::MeshRenderer>(BodyMesh(t.contentId, rec.body));
+    const eng::Mesh bodyMesh = BodyMesh(t.contentId, rec.body);
+    body->AddComponent<eng::MeshRenderer>(bodyMesh);
     auto* bodyCollider = body->AddComponent<eng::BoxCollider>();
     bodyCollider->center = rec.bodyCenter;
     bodyCollider->size = rec.bodySize;
@@ -186,6 +188,11 @@ Furniture* BuildFurniturePiece(eng::Engine& e, const Furniture& t, const Furnitu
         holder->racks.push_back(rackGo);
         holder->racksComponents.push_back(rack);
     }
+    const eng::Bounds extent = bodyMesh.LocalBounds();
+    const PlacementParts parts = BuildPlacementParts(*go, extent.center(), extent.size(), placementRackYPos);
+    piece->placementRackComponents = parts.components;
+    piece->groundGrid = parts.groundGrid;
+    holder->placementRackYPos = placementRackYPos;
     go->SetActive(true);
     if (manager) manager->sessionFurnitureList.emplace_back(piece);
     return piece;

@@ -3,7 +3,8 @@
 // the body (meshes and a solid collider tagged "Furniture" on the furniture layer, with its
 // FurnitureMesh), then per rack its object (the rack kind, disabled until targeted, with its
 // slots, hangers or heads), the rack's targetable area with its RackInteractable, the buy
-// position and the price-tag board. The piece is listed in FurnitureManager.sessionFurnitureList.
+// position and the price-tag board; then its placement parts and ground grid (placementRackYPos:
+// the height of its origin while held). The piece is listed in FurnitureManager.sessionFurnitureList.
 namespace eng {
 class Engine;
 class Transform;
@@ -16,6 +17,7 @@ class FurnitureManager;
 struct FurnitureRacksRecord;
 
 Furniture* BuildFurniturePiece(eng::Engine& engine, const Furniture& furnitureTemplate,
-                               const FurnitureRacksRecord& racks, eng::Transform* at, FurnitureManager* manager);
+                               const FurnitureRacksRecord& racks, eng::Transform* at, FurnitureManager* manager,
+                               float placementRackYPos = 0);
 
 }  // namespace garmora

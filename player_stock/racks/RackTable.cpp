@@ -1,5 +1,7 @@
 #include "player_stock/racks/RackTable.h"
 
+#include "player_stock/furniture/FurnitureManager.h"
+
 #include "engine/persist/TextFile.h"
 #include "player_stock/furniture/FurnitureCatalogue.h"
 #include "player_stock/products/ContentReader.h"
@@ -198,6 +200,14 @@ std::vector<std::string> RackTableErrors(const std::filesystem::path& assetsDir)
                 errors.push_back(where + ": its state does not match the piece's storingState");
         }
     }
+    // The starter units stand in the store from the first start; saves name their template by index.
+    const std::size_t starter = static_cast<std::size_t>(FurnitureManager::kFirstFurnitureTemplateIndex);
+    if (furniture.catalogue.furniture.size() <= starter)
+        errors.push_back(std::string(kFurnitureCatalogueFile) + ": furniture: no piece at index " + std::to_string(starter) +
+                         " for the starter unit");
+    else if (furniture.catalogue.furniture[starter].rackProductType != ProductType::clothes)
+        errors.push_back(std::string(kFurnitureCatalogueFile) + ": furniture[" + std::to_string(starter) +
+                         "]: the starter unit must hold clothes");
     return errors;
 }
 

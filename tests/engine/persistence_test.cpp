@@ -34,6 +34,24 @@ TEST(PreferencesStore, SavedValuesSurviveReopeningUnsavedOnesDoNot) {
     EXPECT_FALSE(p.HasKey("unsaved"));
 }
 
+// A store dropped as in a crash: what was not committed is lost, and nothing commits later.
+TEST(PreferencesStore, AnAbandonedStoreCommitsNothingMore) {
+    testsupport::TempDir dir;
+    auto file = dir.path() / "prefs.sqlite";
+    {
+        eng::Preferences p(file);
+        p.SetInt("currentDay", 4);
+        ASSERT_TRUE(p.Save());
+        p.SetInt("currentDay", 5);
+        p.Abandon();
+        p.SetInt("later", 1);
+        p.Save();
+    }
+    eng::Preferences p(file);
+    EXPECT_EQ(p.GetInt("currentDay"), 4);
+    EXPECT_FALSE(p.HasKey("later"));
+}
+
 TEST(PreferencesStore, TypesDefaultsAndDeletion) {
     testsupport::TempDir dir;
     eng::Preferences p(dir.path() / "prefs.sqlite");

@@ -265,8 +265,8 @@ TEST(FurnitureTables, ErrorsNameTheFileAndTheField) {
     EXPECT_EQ(twice.errors[1], "f.json: storageFurniture[0].id: id \"a\" is used twice");
 
     FurnitureCatalogueLoad decor;
-    ParseDecorTable(R"({"decor": [{"id": "p", "decorName": "P", "unitPrice": 4, "reqShopLevel": 1, "render": "r",
-                        "paymentMethod": "coupon", "inShop": true}]})",
+    ParseDecorTable(R"({"decor": [{"id": "p", "size": [1, 1, 1], "color": "#FFFFFF", "decorName": "P", "unitPrice": 4,
+                        "reqShopLevel": 1, "render": "r", "paymentMethod": "coupon", "inShop": true}]})",
                     "d.json", decor);
     ASSERT_EQ(decor.errors.size(), 1u);
     EXPECT_EQ(decor.errors[0], "d.json: decor[0].paymentMethod: unknown value \"coupon\"");

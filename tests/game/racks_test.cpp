@@ -2,6 +2,8 @@
 // the stock report, the rebuild of saved items, customers taking items, and game time.
 #include <gtest/gtest.h>
 
+#include "player_stock/furniture/FurniturePlacementManager.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/TextMesh.h"
@@ -157,9 +159,9 @@ TEST_F(Racks, HoldingWithEmptyHandsFillsTheRingThatDrainsWhenLetGoAndPicksTheRac
     eng::Log::Reset();
     hold->isPointerDown = true;
     driver->Wait(1.4);
-    EXPECT_TRUE(testsupport::GameplayGame::Logged("placement: moving Clothes Rail")) << "picked up after 1.32 s";
+    EXPECT_EQ(refs->furniturePlacementManager->furniture.Get(), rack->furniture) << "picked up after 1.32 s";
     EXPECT_FLOAT_EQ(ring->fillAmount(), 0.f);
-    EXPECT_TRUE(refs->InteractionManager->castRay) << "placement hands control straight back";
+    EXPECT_FALSE(refs->InteractionManager->castRay) << "targeting rests while the piece is held";
 }
 
 TEST_F(Racks, TheStockReportReachesTheShoppingListOnlyWhenTheStateChanges) {

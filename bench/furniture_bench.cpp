@@ -1,0 +1,194 @@
+// Furniture and box saves and frames: the pause save and the start's load of 200 furniture
+// records (4 racks each) and 500 box records, each beside a raw crash-safe write and read of
+// the same bytes (goal: at most 3x those); a frame with 500 resting boxes and 200 furniture
+// pieces, and the same frame while a piece is held (goal: p99 under 200 us headless).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Setup.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/persist/DataFolder.h"
+#include "engine/persist/JsonRecord.h"
+#include "foundation/saves/SaveData.h"
+#include "foundation/saves/SaveWrappers.h"
+#include "foundation/startup/ReferenceManager.h"
+#include "player_stock/delivery/PurchaseManager.h"
+#include "player_stock/furniture/Furniture.h"
+#include "player_stock/furniture/FurnitureManager.h"
+#include "player_stock/furniture/FurniturePlacementManager.h"
+#include "player_stock/products/Product.h"
+#include "player_stock/products/ProductsManager.h"
+#include "progression/boughtable/Boughtable.h"
+#include "scene/GameScenes.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr float kDt = 1.f / 60.f;
+
+struct Store {
+    std::filesystem::path dir;
+    std::unique_ptr<eng::Engine> engine;
+    garmora::ReferenceManager* refs = nullptr;
+
+    explicit Store(const char* name) {
+        eng::Log::SetEnabled(false);
+        dir = std::filesystem::temp_directory_path() / (std::string("garmora-bench-furniture-") + name);
+        std::filesystem::remove_all(dir);
+        eng::EngineOptions o;
+        o.dataDir = dir;
+        o.headless = true;
+        engine = std::make_unique<eng::Engine>(o);
+        eng::InstallHeadlessModules(*engine);
+        garmora::RegisterGameScenes(*engine);
+        engine->LoadScene(garmora::kGameplayScene);
+        for (int i = 0; i < 3; ++i) engine->Step(kDt);
+        refs = garmora::ReferenceManager::Instance();
+    }
+    ~Store() {
+        engine.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+        eng::Log::SetEnabled(true);
+    }
+};
+
+garmora::KeyedList<garmora::FurnitureData> FurnitureRecords() {
+    garmora::KeyedList<garmora::FurnitureData> list;
+    for (int k = 1; k <= 200; ++k) {
+        garmora::FurnitureData d;
+        d.myKey = k;
+        d.furniturePrefabIndexInFurnitureManager = k % 7;
+        d.furniturePosition = garmora::Vector3Data(eng::Vec3{0.1f * k, 0.f, 0.37f * k});
+        d.rackComponentsForSaving.resize(4);
+        for (auto& r : d.rackComponentsForSaving) r.numOfStoredProducts = k % 9;
+        list.emplace_back(k, d);
+    }
+    return list;
+}
+
+garmora::KeyedList<garmora::BoxData> BoxRecords() {
+    garmora::KeyedList<garmora::BoxData> list;
+    for (int k = 1; k <= 500; ++k) {
+        garmora::BoxData d;
+        d.myKey = k;
+        d.numOfItems = k % 12;
+        d.boxPosition = garmora::Vector3Data(eng::Vec3{0.13f * k, 0.2f, 0.071f * k});
+        list.emplace_back(k, d);
+    }
+    return list;
+}
+
+void BM_PauseSaveOf200FurnitureAnd500Boxes(benchmark::State& state) {
+    Store store("save");
+    auto* saves = garmora::SaveData::Instance();
+    const auto furniture = FurnitureRecords();
+    const auto boxes = BoxRecords();
+    for (auto _ : state) {
+        saves->SaveIntoJsonFurniture(furniture);
+        saves->SaveIntoJsonBoxes(boxes);
+        store.engine->data().Flush();
+    }
+    state.SetLabel("goal: at most 3x BM_RawWriteOfTheSameBytes");
+}
+BENCHMARK(BM_PauseSaveOf200FurnitureAnd500Boxes)->Unit(benchmark::kMillisecond);
+
+void BM_RawWriteOfTheSameBytes(benchmark::State& state) {
+    Store store("rawwrite");
+    garmora::SaveData::Instance()->SaveIntoJsonFurniture(FurnitureRecords());
+    garmora::SaveData::Instance()->SaveIntoJsonBoxes(BoxRecords());
+    eng::DataFolder& data = store.engine->data();
+    data.Flush();
+    const std::string f = *data.Read(garmora::SaveData::kFurnitureFile);
+    const std::string b = *data.Read(garmora::SaveData::kBoxesFile);
+    for (auto _ : state) {
+        data.Write(garmora::SaveData::kFurnitureFile, f);
+        data.Write(garmora::SaveData::kBoxesFile, b);
+    }
+}
+BENCHMARK(BM_RawWriteOfTheSameBytes)->Unit(benchmark::kMillisecond);
+
+void BM_LoadOf200FurnitureAnd500Boxes(benchmark::State& state) {
+    Store store("load");
+    auto* saves = garmora::SaveData::Instance();
+    saves->SaveIntoJsonFurniture(FurnitureRecords());
+    saves->SaveIntoJsonBoxes(BoxRecords());
+    store.engine->data().Flush();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(saves->LoadFromJsonFurniture());
+        benchmark::DoNotOptimize(saves->LoadFromJsonBoxes());
+    }
+    state.SetLabel("goal: at most 3x BM_RawReadOfTheSameBytes");
+}
+BENCHMARK(BM_LoadOf200FurnitureAnd500Boxes)->Unit(benchmark::kMillisecond);
+
+void BM_RawReadOfTheSameBytes(benchmark::State& state) {
+    Store store("rawread");
+    garmora::SaveData::Instance()->SaveIntoJsonFurniture(FurnitureRecords());
+    garmora::SaveData::Instance()->SaveIntoJsonBoxes(BoxRecords());
+    eng::DataFolder& data = store.engine->data();
+    data.Flush();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(data.Read(garmora::SaveData::kFurnitureFile));
+        benchmark::DoNotOptimize(data.Read(garmora::SaveData::kBoxesFile));
+    }
+}
+BENCHMARK(BM_RawReadOfTheSameBytes)->Unit(benchmark::kMillisecond);
+
+// 500 boxes resting on the shop floor in two layers and 200 pieces standing in rows behind the
+// store (static bodies, racks and tags, listed as the store's furniture).
+struct FurnishedStore : Store {
+    FurnishedStore() : Store("frame") {
+        garmora::Product* tee = refs->ProductsManager->GetProduct(0, 0);
+        eng::GameObject* spot = engine->CreateObject("Spot");
+        for (int i = 0; i < 500; ++i) {
+            const int layer = i / 250, n = i % 250;
+            spot->transform()->setPosition({-7.f + (n % 25) * 0.58f, 0.3f + 0.6f * layer, 0.8f + (n / 25) * 0.85f});
+            refs->purchaseManager->MakeBox(tee->boughtable, spot->transform());
+        }
+        garmora::FurnitureManager* fm = refs->FurnitureManager;
+        for (int i = 0; i < 200; ++i) {
+            garmora::Furniture* f = fm->makeFurniture(i % static_cast<int>(fm->allFurniturePrefabs.size()));
+            if (!f) continue;
+            f->transform()->setPosition({-20.f + (i % 20) * 2.2f, 0.f, 20.f + (i / 20) * 2.2f});
+            fm->sessionFurnitureList.emplace_back(f);
+        }
+        engine->StepSeconds(6.f);  // the boxes fall and settle
+    }
+};
+
+void RunFrames(benchmark::State& state, FurnishedStore& store) {
+    std::vector<double> micros;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        store.engine->Step(kDt);
+        micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+    }
+    std::sort(micros.begin(), micros.end());
+    if (!micros.empty()) state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
+    state.SetLabel("goal: p99 under 200 us headless");
+}
+
+void BM_FrameWith500BoxesAnd200Furniture(benchmark::State& state) {
+    FurnishedStore store;
+    RunFrames(state, store);
+}
+BENCHMARK(BM_FrameWith500BoxesAnd200Furniture)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameWhileHoldingAPiece(benchmark::State& state) {
+    FurnishedStore store;
+    store.refs->furniturePlacementManager->StartPlacingFurniture(store.refs->FurnitureManager->firstFurniture);
+    RunFrames(state, store);
+}
+BENCHMARK(BM_FrameWhileHoldingAPiece)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
