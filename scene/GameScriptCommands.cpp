@@ -112,10 +112,17 @@ eng::ScriptStepResult WalkTo(eng::Engine& e, eng::PlayDriver& d, const std::stri
     auto targeted = [&] {
         return im->currentHitObject && ref && IsOrUnder(im->currentHitObject->gameObject(), ref.Get());
     };
+    // Targeting runs on the physics step and the hint follows in the frame after: end on a frame
+    // that shows what the crosshair found.
+    auto settled = [&] {
+        if (!targeted()) return false;
+        d.Frames(1);
+        return targeted();
+    };
     float standOff = kStandOff;
     while (e.time().timeAsDouble < deadline && !e.quitRequested()) {
         if (!ref || !ref->activeInHierarchy()) return {eng::kScriptFailed, "\"" + a.name + "\" is gone"};
-        if (targeted()) return {};
+        if (settled()) return {};
         const eng::Vec3 aim = AimPoint(ref.Get());
         const eng::Vec3 feet = player->transform()->position() - eng::Vec3{0.f, PlayerController::kBodyCentreHeight, 0.f};
         eng::Vec3 away{feet.x - aim.x, 0.f, feet.z - aim.z};
@@ -140,10 +147,10 @@ eng::ScriptStepResult WalkTo(eng::Engine& e, eng::PlayDriver& d, const std::stri
         }
         Face(d, *player, aim, true);
         d.Frames(3);  // targeting runs on the physics step
-        if (targeted()) return {};
+        if (settled()) return {};
         standOff = std::max(0.6f, standOff - 0.3f);  // something is in the way: come closer
     }
-    if (targeted()) return {};
+    if (settled()) return {};
     return {eng::kScriptFailed, "the crosshair did not reach \"" + a.name + "\" in " + std::to_string(a.seconds) +
                                     " s of game time"};
 }

@@ -160,6 +160,8 @@ void UICanvases::ShowHint(const std::string& text) {
         GM_WARN("canvas layer: no hint line in the scene for '", text, "'");
         return;
     }
+    // A furniture hint's hide still waiting from an earlier target must not take this line away.
+    CancelInvoke("HideHintFurniturePick");
     eng::Transform* panel = panelObj->transform();
     tw::Kill(panel);
     SetHintColor(false);

@@ -137,6 +137,17 @@ TEST_F(CanvasLayer, ASecondShowRestartsTheLineWithItsText) {
     EXPECT_FALSE(HintObject()->activeSelf());
 }
 
+TEST_F(CanvasLayer, AFurnitureHintsWaitingHideLeavesALaterHintShown) {
+    // The crosshair leaves a rack (its hide waits 0.1 s) and lands on the next target at once.
+    ui->ShowHint("Tap and hold to move furniture.");
+    Run(0.5f);
+    ui->HideHintFurniturePick();
+    Run(0.02f);
+    ui->ShowHint("Interact to place items on rack.");
+    Run(0.5f);
+    EXPECT_TRUE(Shows("Interact to place items on rack."));
+}
+
 TEST_F(CanvasLayer, RedHintsPulseAndShowRedAndRackHintsAreNotStacked) {
     EXPECT_NE(hint->redTextColor, hint->normalTextColor);
     ui->ShowRedHint("Not enough cash.");
