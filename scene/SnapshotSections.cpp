@@ -17,6 +17,7 @@
 #include "player_stock/racks/RacksHolder.h"
 #include "player_stock/delivery/DeliveryController.h"
 #include "player_stock/player/PlayerController.h"
+#include "scene/CheckoutDriver.h"
 #include "engine/ui/Graphic.h"
 #include "foundation/state/GameConstants.h"
 #include "store_operation/day/DayController.h"
@@ -130,6 +131,7 @@ void AddGameSnapshotSections(eng::Engine& engine) {
     snapshot->AddSection("deliveries", DeliveriesSection);
     snapshot->AddSection("day", DaySection);
     snapshot->AddSection("racks", RacksSection);
+    snapshot->AddSection("checkout", [](eng::Engine&) { return CheckoutDriver::Snapshot(); });
 }
 
 }  // namespace garmora

@@ -3,9 +3,14 @@
 // takes the last back, Reset starts over and OK confirms. Values and money objects stay in step.
 //
 //   OnEnable  (the panel shown) empties the values given and plays the cash-collect sound.
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
+
+namespace eng::ui {
+class Button;
+}
 
 namespace garmora {
 
@@ -17,6 +22,8 @@ public:
     CheckOutSystem* checkOutSystem = nullptr;  // given by the checkout at its start
     CurrencyHolder* currencyHolder = nullptr;
     std::vector<float> remainChangecontainer;  // the values given, in order
+    // The denomination buttons and their values, largest first (set by the scene's builder).
+    std::vector<std::pair<float, eng::ui::Button*>> denominationButtons;
 
     void GiveRemaining(float Remaining);
     void OnClickUndo();
