@@ -87,9 +87,16 @@ R CheckoutDriver::TapOn(const std::string& name) {
     eng::GameObject* target = nullptr;
     if (name == "counter-item") {
         ProductsSpawner* spawner = Spawner();
-        CartItemInteractable* item = spawner ? spawner->NextTappableItem() : nullptr;
-        if (!item) return {1, "no unscanned item on the counter"};
-        target = item->gameObject();
+        if (!spawner || !spawner->NextTappableItem()) return {1, "no unscanned item on the counter"};
+        // The first unscanned item a tap reaches (one may lie behind another).
+        R last;
+        for (const auto& ref : spawner->cartInteractablesOnTable) {
+            CartItemInteractable* item = ref.Get();
+            if (!item || item->scanned) continue;
+            last = TapAt(item->gameObject(), item->gameObject()->name());
+            if (last) return last;
+        }
+        return last;
     } else if (name == "payment") {
         CheckOutSystem* system = System();
         CheckoutCustomer* c = system ? system->currentCustomer.Get() : nullptr;
@@ -100,6 +107,10 @@ R CheckoutDriver::TapOn(const std::string& name) {
         target = engine_.Find(name);
         if (!target) return {1, "no active object named \"" + name + "\""};
     }
+    return TapAt(target, name);
+}
+
+R CheckoutDriver::TapAt(eng::GameObject* target, const std::string& name) {
     eng::Camera* cam = eng::Camera::Main();
     if (!cam) return {1, "no camera draws the world"};
     eng::Vec3 world;

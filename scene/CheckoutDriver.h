@@ -14,6 +14,7 @@
 
 namespace eng {
 class Engine;
+class GameObject;
 class PlayDriver;
 }  // namespace eng
 
@@ -47,6 +48,7 @@ public:
 
 private:
     Result Click(const std::string& name);
+    Result TapAt(eng::GameObject* target, const std::string& name);
     eng::Engine& engine_;
     eng::PlayDriver& driver_;
 };

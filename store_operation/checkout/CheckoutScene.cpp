@@ -165,22 +165,16 @@ eng::GameObject* At(eng::Engine& e, const std::map<std::string, eng::Transform*>
     (void)e;
 }
 
-// The counter item of a product: its folded look and a tap collider, on the counter items' layer.
+// The counter item of a product: a copy with its folded look and a tap collider, on the counter
+// items' layer.
 eng::GameObject* MakeCounterItem(ProductsManager* products, Product& product, eng::Transform* parent) {
-    eng::GameObject* go = parent->gameObject()->engine().CreateObject("CounterItem_" + product.contentId, parent);
+    Product* copy = products ? products->InstantiateItem(&product, parent) : nullptr;
+    eng::GameObject* go = copy ? copy->gameObject()
+                               : parent->gameObject()->engine().CreateObject("CounterItem_" + product.contentId, parent);
+    go->setName("CounterItem_" + product.contentId);
     go->setLayer(GameLayers::kCheckOutProducts);
-    auto* look = go->AddComponent<Product>();
-    look->contentId = product.contentId;
-    look->productName = product.productName;
-    look->productType = product.productType;
-    look->productEnum = product.productEnum;
-    look->myLicense = product.myLicense;
-    look->licenseNum = product.licenseNum;
-    look->indexInLicense = product.indexInLicense;
-    look->unitPrice = product.unitPrice;
-    if (products) products->looks.BuildLooks(*go, *look);
     auto* collider = go->AddComponent<eng::BoxCollider>();
-    collider->size = eng::Vec3{0.32f, 0.14f, 0.32f};
+    collider->size = eng::Vec3{0.26f, 0.12f, 0.26f};
     collider->center = eng::Vec3{0.f, 0.06f, 0.f};
     return go;
 }
@@ -291,6 +285,7 @@ void BuildCheckout(eng::Engine& e, ReferenceManager& refs) {
     auto* spawner = e.CreateObject("ProductsSpawner", start ? start->transform() : nullptr)->AddComponent<ProductsSpawner>();
     spawner->checkOutSystem = system;
     spawner->stackSpawnPos = At(e, places, kCounterStackSpot);
+    spawner->stackYFactor = money.table.stackYFactor;
     Numbered(places, kCounterItemSpot, [&](int, eng::Transform* t) { spawner->spawnPositions.push_back(t->gameObject()); });
     ProductsManager* products = refs.ProductsManager;
     spawner->makeItem = [products](Product& p, eng::Transform* parent) { return MakeCounterItem(products, p, parent); };

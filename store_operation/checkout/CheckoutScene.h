@@ -2,7 +2,7 @@
 // Builds the checkout in the gameplay scene: the queue on the layout's checkout places, the
 // counter as a world object with its counter camera, the counter items' spawner, the till's
 // screen, the change panel and the card keypad (assets/ui/checkout_canvas.json), the money on the
-// counter (assets/checkout/money.json), the receipt and the card reader's poses. Needs the store,
+// counter and the counter's settings (assets/checkout/checkout.json), the receipt and the card reader's poses. Needs the store,
 // the HUD, the canvas layer and the player built first; before the day cycle.
 #include <filesystem>
 #include <string>

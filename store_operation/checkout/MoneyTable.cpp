@@ -43,13 +43,20 @@ MoneyTableLoad ParseMoneyTable(const std::string& text, const std::string& fileN
     }
     MoneyTable t;
     for (auto it = root.begin(); it != root.end(); ++it)
-        if (it.key() != "endPanelLifeTime" && it.key() != "denominations" && it.key() != "templates")
+        if (it.key() != "endPanelLifeTime" && it.key() != "stackYFactor" && it.key() != "denominations" &&
+            it.key() != "templates")
             error("/" + it.key(), "unknown field");
     if (auto it = root.find("endPanelLifeTime"); it != root.end()) {
         if (!it->is_number() || !(it->get<double>() > 0) || it->get<double>() > 10)
             error("/endPanelLifeTime", "must be a number above 0 and at most 10");
         else
             t.endPanelLifeTime = it->get<float>();
+    }
+    if (auto it = root.find("stackYFactor"); it != root.end()) {
+        if (!it->is_number() || it->get<double>() < 0 || it->get<double>() > 0.5)
+            error("/stackYFactor", "must be a number from 0 to 0.5");
+        else
+            t.stackYFactor = it->get<float>();
     }
     const auto templates = root.find("templates");
     if (templates == root.end() || !templates->is_array()) {
@@ -103,14 +110,14 @@ MoneyTableLoad ParseMoneyTable(const std::string& text, const std::string& fileN
 }
 
 MoneyTableLoad LoadMoneyTable(const std::filesystem::path& assetsDir) {
-    const auto path = assetsDir / "checkout" / "money.json";
+    const auto path = assetsDir / "checkout" / "checkout.json";
     const auto text = eng::ReadTextFile(path);
     if (!text) {
         MoneyTableLoad out;
-        out.errors.push_back("checkout/money.json: cannot be read");
+        out.errors.push_back("checkout/checkout.json: cannot be read");
         return out;
     }
-    return ParseMoneyTable(*text, "checkout/money.json");
+    return ParseMoneyTable(*text, "checkout/checkout.json");
 }
 
 }  // namespace garmora

@@ -1,11 +1,12 @@
 #pragma once
-// The checkout's money as content gives it (assets/checkout/money.json):
-//   { "endPanelLifeTime": 1.5,
+// The checkout's money and counter as content gives it (assets/checkout/checkout.json):
+//   { "endPanelLifeTime": 1.5, "stackYFactor": 0.03,
 //     "denominations": [ { "value": 50, "label": "$50" }, ... ],
 //     "templates": [ { "name": "50", "size": [0.14, 0.004, 0.07], "color": "#7CB342" }, ... ] }
 // Each denomination is a change-panel button (largest first) and needs the money template whose
 // name is its value written with a point ("0.25"); the till's end panel shows endPanelLifeTime
-// seconds (above 0, at most 10).
+// seconds (above 0, at most 10); each item piled on the counter lies stackYFactor metres above
+// the one below (0 to 0.5).
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@ struct MoneyTemplate {
 
 struct MoneyTable {
     float endPanelLifeTime = 1.5f;
+    float stackYFactor = 0.1f;
     std::vector<Denomination> denominations;
     std::vector<MoneyTemplate> templates;
 };

@@ -20,6 +20,7 @@
 #include "store_operation/checkout/CheckoutCustomer.h"
 #include "store_operation/checkout/CheckoutNumbers.h"
 #include "store_operation/checkout/CurrencyHolder.h"
+#include "store_operation/checkout/MoneyTable.h"
 #include "store_operation/checkout/Payment.h"
 #include "store_operation/checkout/ProductsSpawner.h"
 #include "store_operation/checkout/QueuePosition.h"
@@ -464,6 +465,38 @@ TEST_F(CounterItems, ACashierHiredMidCheckoutScansEachItemOnceAndCreditsOnce) {
     EXPECT_EQ(spawner->cartInteractablesOnTable.size(), 3u);
     PrefsManager::setIsCashierHired(0);
     GameConstants::isCashierAtCounter = false;
+}
+
+}  // namespace
+}  // namespace garmora
+
+namespace garmora {
+namespace {
+
+TEST(CheckoutContent, TheMoneyTableRefusesADenominationWithoutItsTemplate) {
+    struct Case {
+        const char* doc;
+        const char* error;  // "" when it loads
+    };
+    const Case cases[] = {
+        {R"({"denominations":[{"value":0.25,"label":"25c"}],"templates":[{"name":"0.25"}]})", ""},
+        {R"({"denominations":[{"value":0.25,"label":"25c"}],"templates":[{"name":"0.5"}]})",
+         "t.json: /denominations/0/value: no money template named '0.25'"},
+        {R"({"denominations":[{"value":0,"label":"x"}],"templates":[]})", "t.json: /denominations/0/value: must be"},
+        {R"({"denominations":[],"templates":[]})", "t.json: /denominations: must be a list of at least one"},
+        {R"({"endPanelLifeTime":0,"denominations":[{"value":1,"label":"$1"}],"templates":[{"name":"1"}]})",
+         "t.json: /endPanelLifeTime: must be"},
+        {R"({"tip":1,"denominations":[{"value":1,"label":"$1"}],"templates":[{"name":"1"}]})", "t.json: /tip: unknown field"},
+    };
+    for (const Case& c : cases) {
+        const MoneyTableLoad load = ParseMoneyTable(c.doc, "t.json");
+        if (std::string(c.error).empty()) {
+            EXPECT_TRUE(load.ok()) << c.doc << (load.errors.empty() ? "" : load.errors[0]);
+        } else {
+            ASSERT_FALSE(load.errors.empty()) << c.doc;
+            EXPECT_EQ(load.errors[0].rfind(c.error, 0), 0u) << load.errors[0];
+        }
+    }
 }
 
 }  // namespace
