@@ -17,6 +17,7 @@
 #include "player_stock/racks/RackTable.h"
 #include "player_stock/furniture/SellFurnitureCanvas.h"
 #include "player_stock/store/StoreLayoutTable.h"
+#include "store_operation/checkout/CheckoutScene.h"
 #include "store_operation/day/DayCycleSettings.h"
 #include "store_operation/day/DayScene.h"
 #include "store_operation/characters/CharacterTable.h"
@@ -51,6 +52,8 @@ std::vector<std::string> ContentErrors(const std::filesystem::path& assetsDir) {
     add(ShoppingSettingsErrors(assetsDir));
     canvas(kSetPriceCanvasFile, SetPriceCanvasErrors);
     canvas(kSellFurnitureCanvasFile, SellFurnitureCanvasErrors);
+    canvas(kCheckoutCanvasFile, CheckoutCanvasErrors);
+    add(CheckoutContentErrors(assetsDir));
     // The box panel's contents, beyond what the canvas layer binds (its file errors are listed once).
     if (const auto box = eng::ui::LoadCanvasFile(assetsDir, kBoxSpecsCanvasFile); box.spec)
         add(BoxSpecsPanelErrors(*box.spec));

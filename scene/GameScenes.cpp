@@ -28,6 +28,7 @@
 #include "scene/GameScriptCommands.h"
 #include "scene/GameStatics.h"
 #include "scene/SnapshotSections.h"
+#include "store_operation/checkout/CheckoutScene.h"
 #include "store_operation/customers/CustomersScene.h"
 #include "store_operation/day/DayEndManager.h"
 #include "store_operation/day/DayScene.h"
@@ -84,6 +85,7 @@ void BuildGameplayScene(eng::Engine& e) {
     BuildBoxes(e, *refs);
     BuildRacks(e, *refs);
     BuildCustomers(e, *refs);
+    BuildCheckout(e, *refs);
     BuildDayCycle(e, *refs);
     ReportEmptyWaypointPaths(e);  // a walk along one would never end
 

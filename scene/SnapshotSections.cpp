@@ -21,6 +21,7 @@
 #include "player_stock/racks/RacksHolder.h"
 #include "player_stock/delivery/DeliveryController.h"
 #include "player_stock/player/PlayerController.h"
+#include "scene/CheckoutDriver.h"
 #include "engine/ui/Graphic.h"
 #include "foundation/state/GameConstants.h"
 #include "store_operation/customers/CustomerController.h"
@@ -230,6 +231,7 @@ void AddGameSnapshotSections(eng::Engine& engine) {
     snapshot->AddSection("deliveries", DeliveriesSection);
     snapshot->AddSection("day", DaySection);
     snapshot->AddSection("racks", RacksSection);
+    snapshot->AddSection("checkout", [](eng::Engine&) { return CheckoutDriver::Snapshot(); });
     snapshot->AddSection("customers", CustomersSection);
     snapshot->AddSection("furniture", FurnitureSection);
     snapshot->AddSection("placement", PlacementSection);

@@ -13,6 +13,8 @@ public:
     // Below the maximum: n levels up, XP 0 and the next level's customer count; the progress is
     // saved in every case.
     void LevelUp_Testing(int n);
+    // One customer served at the checkout.
+    void ServeCustomer() {}
 };
 
 }  // namespace garmora

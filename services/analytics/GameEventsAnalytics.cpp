@@ -78,7 +78,7 @@ void GameEventsAnalytics::Report_CurrencySink(const std::string& sink) {
 }
 
 void GameEventsAnalytics::Report_CurrencySource(const std::string& sourceType, const std::string& source,
-                                                const std::string& offerId, const std::string& offerType) {
+                                               const std::string& offerId, const std::string& offerType) {
     Params p;
     AppendLevelBlock(p);
     AppendCommonTail(p);

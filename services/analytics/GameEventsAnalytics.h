@@ -27,7 +27,8 @@ public:
 
     // "CurrencySink": level block, tail, "Sink" (what the currency was spent on).
     static void Report_CurrencySink(const std::string& sink);
-    // "CurrencySource": level block, tail, "SourceType", "Source", "OfferID", "OfferType".
+    // "CurrencySource": level block, tail, "SourceType", "Source", "OfferID", "OfferType" (where
+    // the cash came from).
     static void Report_CurrencySource(const std::string& sourceType, const std::string& source,
                                       const std::string& offerId, const std::string& offerType);
     static float GetSessionTime();

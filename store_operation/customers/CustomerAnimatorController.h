@@ -42,6 +42,19 @@ public:
     // Ends the walk-style routine and its tween.
     void StopRoutines();
 
+    // ---- at the checkout (CustomerAnimatorCheckout.cpp)
+    bool playLessCashSound = true;  // the too-little voice may play
+    // The waiting blend at a queue slot: "WaitState" 1 to 5 at random, "MoveState" 2.
+    void Trigger_Blend_COWaits();
+    void Trigger_Pay_Start();  // "MoveState" 3 and "Trigger_Pay"
+    void Trigger_Pay_End();    // "MoveState" 0
+    void Trigger_Collect_Change();
+    // The reactions to the change: too little (the voice at most once in 2 s), right, extra
+    // (the customer will say thank you).
+    void Blend_Collect_No();
+    void Blend_Collect_Yes();
+    void Blend_Collect_Happy();
+
 protected:
     void Awake() override;
     void Start() override;

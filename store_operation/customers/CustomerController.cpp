@@ -1,5 +1,9 @@
 #include "store_operation/customers/CustomerController.h"
 
+#include "store_operation/checkout/CheckOutQueueController.h"
+#include "store_operation/checkout/QueuePosition.h"
+#include "store_operation/checkout/WaitForQueuePosition.h"
+
 #include <algorithm>
 
 #include "engine/core/Engine.h"
@@ -30,6 +34,9 @@ const char* CustomerStepName(CustomerStep step) {
         case CustomerStep::ToRack: return "toRack";
         case CustomerStep::Picking: return "picking";
         case CustomerStep::ToQueue: return "toQueue";
+        case CustomerStep::Queued: return "queued";
+        case CustomerStep::Waiting: return "waiting";
+        case CustomerStep::AtTill: return "atTill";
         case CustomerStep::Leaving: return "leaving";
     }
     return "pooled";
@@ -259,18 +266,6 @@ eng::Routine CustomerController::WaitForQueueThenCheckout() {
     GoToCheckout();
 }
 
-void CustomerController::GoToCheckout() {
-    // Joining the queue takes the customer out of the in-shop count; leaving the checkout takes
-    // it out of the checkout count and releases its index.
-    const bool regular = CustomersPoolManager && !CustomersPoolManager->TutPool;
-    if (regular) CustomersPoolManager->UpdateCustomersInShop(true, false, customerIndex, true);
-    GameConstants::noOfCustomersAtCheckout = std::max(0, GameConstants::noOfCustomersAtCheckout - 1);
-    ReferenceManager* refs = ReferenceManager::Instance();
-    if (refs && refs->CustomersPoolManager) refs->CustomersPoolManager->UpdateCheckCount();
-    if (regular) CustomersPoolManager->UpdateCustomersInShop(false, true, customerIndex, true);
-    LeaveShop();
-}
-
 // ---------------------------------------------------------------- leaving
 
 void CustomerController::LeaveCounts(bool activateMore) {
@@ -400,6 +395,14 @@ void CustomerController::StopEverything() {
 
 void CustomerController::ResetCustomer() {
     StopEverything();
+    // A customer taken back while queued gives up its place in the line.
+    if (ReferenceManager* refs = ReferenceManager::Instance(); refs && refs->CheckOutQueueController)
+        refs->CheckOutQueueController->Forget(this);
+    if (currentQueuePosition) currentQueuePosition->isOccupied = false;
+    if (currentWaitForQueuePosition) currentWaitForQueuePosition->isOccupied = false;
+    currentQueuePosition = nullptr;
+    currentWaitForQueuePosition = nullptr;
+    DropCheckoutEntry();
     boughtProducts.clear();
     boughtProductsIndices.clear();
     boughtProductsLicenseNos.clear();

@@ -13,6 +13,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "store_operation/checkout/CheckoutCustomer.h"
 #include "store_operation/customers/Gender.h"
 
 namespace eng {
@@ -32,10 +33,10 @@ class CustomerAnimatorController;
 class ShoppingController;
 
 // Where a customer is on its road, as the snapshot names it.
-enum class CustomerStep { Pooled, WalkIn, ToRack, Picking, ToQueue, Leaving };
+enum class CustomerStep { Pooled, WalkIn, ToRack, Picking, ToQueue, Queued, Waiting, AtTill, Leaving };
 const char* CustomerStepName(CustomerStep step);
 
-class CustomerController : public eng::Component {
+class CustomerController : public eng::Component, public CheckoutCustomer {
 public:
     // Template values.
     int customerIndex = 0;  // identity of the template, equal for all its copies
@@ -88,12 +89,38 @@ public:
     void MoveToRackToBuy();
     void OnPickProductDone();
     void OnShoppingDone();
-    // The hand-off to the checkout of a customer with items, once the queue stands still.
-    // Until the checkout queue takes customers, the customer leaves the checkout count and walks
-    // out as after a checkout.
+    // The hand-off to the checkout of a customer with items, once the queue stands still: it
+    // joins the queue (a slot, else a waiting spot) and walks there.
     void GoToCheckout();
     // Shows the carried bag in the hand (the counter bag's return, the end of a checkout).
-    void EnableShoppingBag();
+    void EnableShoppingBag() override;
+
+    // ---- at the checkout (CustomerCheckout.cpp)
+    eng::Component& CheckoutComponent() override { return *this; }
+    bool IsShoppingDone() const override { return isShoppingDone; }
+    Payment* PaymentOf() override;
+    void WalkToQueueSlot() override;
+    void WalkToWaitingSpot() override;
+    void StopQueueWaiting() override;
+    void OnSlotTakenFromSpot() override;
+    // At the till: the items go onto the counter.
+    void SpawnBoughtProducts();
+    void PayBill() override;
+    void OnPayAcceptByPlayer() override;
+    void CollectReceipt() override;
+    void CompleteCheckOut_Cashier(float subtotal, ::garmora::ShoppingBag* bag) override;
+    void Blend_Collect_No() override;
+    void Blend_Collect_Yes() override;
+    void Blend_Collect_Happy() override;
+    void HideCarriedBag() override { ShowBag(false); }
+    void HidePayment() override;
+    // Leaving the checkout: the payment and the counter cleared; the till customer leaves the
+    // queue, lets it advance and walks out.
+    void OnAcceptChangeDone();
+    // The till is reset for the next customer (the collect clip's event, or the walk-out's own
+    // timing when the event did not come).
+    void ClearCheckoutData();
+    void PlayThankYouSound();
     void SendDebug(const std::string& text);
 
     // The ways of leaving. Each first takes the customer out of its pool's counts (out of the
@@ -139,6 +166,16 @@ private:
     void StopEverything();
     eng::Routine PickProduct();
     eng::Routine WaitForQueueThenCheckout();
+    eng::Routine Collect_WalkOut();
+    eng::Routine CashierCheckout(float subtotal, eng::Ref<::garmora::ShoppingBag> bag);
+    void TurnTo(eng::GameObject* target);
+    void OnSlotArrival();
+    void OnSpotArrival();
+    void LeaveQueue();
+    void DropCheckoutEntry();
+    bool checkoutCleared_ = false;  // the till was reset for this checkout
+    bool cocEntry_ = false;         // its record is in the checkout customers' list
+    char queueKey_ = 0;             // key of the queue walks' arrival handler
 
     CustomerStep step_ = CustomerStep::Pooled;
     // Keys of the movers' arrival handlers, one per handler.

@@ -34,7 +34,8 @@ void ShoppingBag::GoToDefaultPos() {
     // Taken now: by the time the bag lands, a reset of the checkout may have cleared it.
     ReferenceManager* refs = ReferenceManager::Instance();
     CheckOutSystem* checkout = refs ? refs->CheckOutSystem : nullptr;
-    JumpBack(checkout ? checkout->currentCustomer : eng::Ref<CustomerController>());
+    CheckoutCustomer* current = checkout ? checkout->currentCustomer.Get() : nullptr;
+    JumpBack(dynamic_cast<CustomerController*>(current));
 }
 
 void ShoppingBag::GoToDefaultPosCashier(CustomerController* customer) { JumpBack(customer); }

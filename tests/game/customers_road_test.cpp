@@ -28,6 +28,11 @@
 #include "store_operation/customers/ShoppingController.h"
 #include "store_operation/customers/SpawnPosition.h"
 #include "store_operation/day/OpenCloseSignInteractable.h"
+#include "scene/CheckoutDriver.h"
+#include "store_operation/checkout/CashCounterInteractable.h"
+#include "store_operation/checkout/CheckOutQueueController.h"
+#include "store_operation/checkout/QueuePosition.h"
+#include "store_operation/customers/CustomersManager.h"
 #include "support/GameplayGame.h"
 
 namespace garmora {
@@ -106,7 +111,7 @@ TEST_F(CustomerRoad, ACustomerTakesItemsFromTheTopDownAndHandsOverToTheCheckout)
     const std::vector<eng::Ref<Product>> before = rack->storedProducts;
     ASSERT_EQ(before.size(), 8u);
     Open();
-    CustomerController* c = CustomerAt(CustomerStep::Leaving, 60);
+    CustomerController* c = CustomerAt(CustomerStep::AtTill, 60);
     ASSERT_NE(c, nullptr);
     // What it carries is what left the rail, taken from the top: the rail keeps its bottom items.
     const std::size_t taken = c->boughtProducts.size();
@@ -117,10 +122,17 @@ TEST_F(CustomerRoad, ACustomerTakesItemsFromTheTopDownAndHandsOverToTheCheckout)
     for (const Product* p : c->boughtProducts) EXPECT_EQ(p, refs->ProductsManager->GetProduct(0, 0));
     EXPECT_EQ(c->boughtProductsIndices, std::vector<int>(taken, 0));
     EXPECT_EQ(c->boughtProductsLicenseNos, std::vector<int>(taken, 0));
-    // Handed over and, until the checkout queue takes it, out of every count but its walk.
+    // Handed over: counted at the checkout and standing at the till, its buy position free.
     EXPECT_TRUE(c->isShoppingDone);
-    EXPECT_EQ(GameConstants::noOfCustomersAtCheckout, 0);
-    EXPECT_FALSE(rack->buyPosition->isOccupied);
+    EXPECT_EQ(GameConstants::noOfCustomersAtCheckout, 1);
+    ASSERT_NE(c->currentQueuePosition, nullptr);
+    EXPECT_TRUE(c->currentQueuePosition->isCheckOutPos);
+    EXPECT_EQ(refs->CheckOutQueueController->AllQueuedCustomers, (std::vector<CheckoutCustomer*>{c}));
+    EXPECT_FALSE(c->buyPosition);  // the rail's spot is another shopper's now
+    // Its record for the checkout restore is a copy of what it carries.
+    ASSERT_EQ(refs->CustomersManager->cocDataListForSaving.size(), 1u);
+    EXPECT_EQ(refs->CustomersManager->cocDataListForSaving[0].customerIndex, c->customerIndex);
+    EXPECT_EQ(refs->CustomersManager->cocDataListForSaving[0].boughtProductsIndices, c->boughtProductsIndices);
 }
 
 TEST_F(CustomerRoad, ItemsPerVisitStayWithinTheLimitAndTheRackAndAZeroLimitStillTakesOne) {
@@ -137,7 +149,7 @@ TEST_F(CustomerRoad, ItemsPerVisitStayWithinTheLimitAndTheRackAndAZeroLimitStill
         CustomerController* customer = CustomerAt(CustomerStep::ToRack, 40);
         ASSERT_NE(customer, nullptr);
         refs->ShoppingController->maxClones = c.maxClones;  // read when it starts picking
-        ASSERT_TRUE(Until([&] { return customer->step() == CustomerStep::Leaving; }, 30));
+        ASSERT_TRUE(Until([&] { return customer->isShoppingDone; }, 30));
         const int taken = static_cast<int>(customer->boughtProducts.size());
         EXPECT_GE(taken, c.least);
         EXPECT_LE(taken, c.most);
@@ -190,8 +202,15 @@ TEST_F(CustomerRoad, FurnitureSoldOnTheWayMakesTheCustomerLeaveOnce) {
 TEST_F(CustomerRoad, AWalkedOutCustomerIsBackInThePoolAtASpawnPoint) {
     Stock();
     Open();
-    CustomerController* c = CustomerAt(CustomerStep::Leaving, 60);
+    CustomerController* c = CustomerAt(CustomerStep::AtTill, 60);
     ASSERT_NE(c, nullptr);
+    refs->CheckOutTable->GoToCashCounter();
+    driver->Wait(1.2);
+    const CheckoutDriver::Result served = CheckoutDriver(game.engine(), *driver).Serve(60);
+    ASSERT_TRUE(served) << served.error;
+    ASSERT_TRUE(Until([&] { return c->step() == CustomerStep::Leaving; }, 10));
+    EXPECT_EQ(GameConstants::noOfCustomersAtCheckout, 0);
+    EXPECT_TRUE(refs->CustomersManager->cocDataListForSaving.empty());
     ASSERT_TRUE(Until([&] { return !c->gameObject()->activeSelf(); }, 40));
     EXPECT_EQ(c->step(), CustomerStep::Pooled);
     EXPECT_TRUE(c->boughtProducts.empty());
