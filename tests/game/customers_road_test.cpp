@@ -109,7 +109,7 @@ TEST_F(CustomerRoad, TheNavigationMeshReachesEveryPlaceCustomersWalkTo) {
 TEST_F(CustomerRoad, ACustomerTakesItemsFromTheTopDownAndHandsOverToTheCheckout) {
     Rack* rack = Stock();
     const std::vector<eng::Ref<Product>> before = rack->storedProducts;
-    ASSERT_EQ(before.size(), 8u);
+    ASSERT_EQ(before.size(), static_cast<std::size_t>(rack->capacity));
     Open();
     CustomerController* c = CustomerAt(CustomerStep::AtTill, 60);
     ASSERT_NE(c, nullptr);
