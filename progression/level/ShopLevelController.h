@@ -13,6 +13,9 @@ public:
     // Below the maximum: n levels up, XP 0 and the next level's customer count; the progress is
     // saved in every case.
     void LevelUp_Testing(int n);
+    // The level-up pop-up's opening, raised after every level-up (LevelUpCanvas.onLevelUpShow,
+    // when it has listeners).
+    void ShowPanelOnLevelUp();
 };
 
 }  // namespace garmora
