@@ -172,7 +172,7 @@ void StorageRack::OnItemAdded() {
     occupiedIndices.push_back(s);
     unOccupiedIndices.erase(unOccupiedIndices.begin());
     if (refs->SoundManager) refs->SoundManager->PlayBoxPick();
-    StartCoroutine(IeAssignSaveKVP(false));
+    Snapshot();  // at once
     // The box's own record says it is racked, so a restart rebuilds it on this rack only.
     if (boxes) boxes->AssignBoxDataKVPValue(b);
     if (refs->boxesStackManager) refs->boxesStackManager->PopFromStackToHand();
@@ -193,7 +193,7 @@ void StorageRack::OnBoxPicked(Box* box) {
     box->isRackedBox = false;
     box->boxData.isRackedBox = false;
     numOfStoredBoxes = std::max(0, numOfStoredBoxes - 1);
-    StartCoroutine(IeAssignSaveKVP(false));
+    Snapshot();  // at once
     if (ReferenceManager* refs = Refs(); refs && refs->BoxesManager) refs->BoxesManager->AssignBoxDataKVPValue(box);
 }
 
