@@ -1,3 +1,5 @@
+#include "player_stock/storage/StorageRoomTable.h"
+#include "player_stock/storage/StorageScene.h"
 #include "scene/ContentCheck.h"
 
 #include "engine/core/Assets.h"
@@ -43,7 +45,11 @@ std::vector<std::string> ContentErrors(const std::filesystem::path& assetsDir) {
     canvas(kTopBarFile, TopBarErrors);
     canvas(kGameplayCanvasFile, GameplayHudErrors);
     canvas(kFpcCanvasFile, FpcCanvasErrors);
-    canvas(kStoreCanvasFile, StoreCanvasErrors);
+    canvas(kStoreCanvasFile, [](const eng::ui::CanvasSpec& spec) {
+        std::vector<std::string> errors = StoreCanvasErrors(spec);
+        for (std::string& more : StorageLicenseCardErrors(spec)) errors.push_back(std::move(more));
+        return errors;
+    });
     canvas(kDeliveryCanvasFile, DeliveryCanvasErrors);
     canvas(kDayHudFile, DayHudErrors);
     canvas(kDayEndCanvasFile, DayEndCanvasErrors);
@@ -60,6 +66,8 @@ std::vector<std::string> ContentErrors(const std::filesystem::path& assetsDir) {
     add(BoxLayoutErrors(assetsDir));
     add(ProductLooksErrors(assetsDir));
     add(RackTableErrors(assetsDir));
+    add(StorageRoomErrors(assetsDir));
+    canvas(kStorageUnlockedPanelFile, StorageUnlockedPanelErrors);
     return errors;
 }
 

@@ -17,6 +17,7 @@
 #include "player_stock/products/ProductCatalogue.h"
 #include "player_stock/products/ProductsManager.h"
 #include "player_stock/racks/RacksScene.h"
+#include "player_stock/storage/StorageScene.h"
 #include "player_stock/store/StoreBuilder.h"
 #include "player_stock/store/StoreCanvas.h"
 #include "progression/economy/EconomyManager.h"
@@ -86,6 +87,7 @@ void BuildGameplayScene(eng::Engine& e) {
     BuildRacks(e, *refs);
     BuildCustomers(e, *refs);
     BuildCheckout(e, *refs);
+    BuildStorage(e, *refs);
     BuildDayCycle(e, *refs);
     ReportEmptyWaypointPaths(e);  // a walk along one would never end
 

@@ -19,6 +19,9 @@
 #include "player_stock/products/TagboardInteractable.h"
 #include "player_stock/racks/Rack.h"
 #include "player_stock/racks/RacksHolder.h"
+#include "player_stock/storage/StorageManager.h"
+#include "player_stock/storage/StorageRack.h"
+#include "engine/render/TextMesh.h"
 #include "player_stock/delivery/DeliveryController.h"
 #include "player_stock/player/PlayerController.h"
 #include "scene/CheckoutDriver.h"
@@ -108,6 +111,33 @@ const char* CategoryName(ProductType t) {
 }
 
 // Every rack of the placed furniture, piece by piece in placing order, rack by rack.
+// The storage room: whether it is open, the door's text, and per storage unit (in the order they
+// were placed) each storage rack's slots: the racked box's key and item count, or null.
+nlohmann::json StorageSection(eng::Engine&) {
+    nlohmann::json out;
+    ReferenceManager* refs = ReferenceManager::Instance();
+    StorageManager* m = refs ? refs->StorageManager : nullptr;
+    out["open"] = StorageManager::IsOpen();
+    out["doorText"] = m && m->doorText ? m->doorText->text : std::string();
+    nlohmann::json units = nlohmann::json::array();
+    for (const eng::Ref<Furniture>& ref : m ? m->sessionStorageFurnitureList : std::vector<eng::Ref<Furniture>>{}) {
+        Furniture* f = ref.Get();
+        if (!f || !f->racksHolder) continue;
+        nlohmann::json racks = nlohmann::json::array();
+        for (eng::GameObject* go : f->racksHolder->racks) {
+            StorageRack* rack = go ? go->GetComponent<StorageRack>() : nullptr;
+            if (!rack) continue;
+            nlohmann::json slots = nlohmann::json::array();
+            for (const eng::Ref<Box>& b : rack->storedBoxes)
+                slots.push_back(b ? nlohmann::json{{"box", b->boxData.myKey}, {"items", b->Count()}} : nlohmann::json());
+            racks.push_back({{"name", go->name()}, {"slots", slots}});
+        }
+        units.push_back({{"unit", f->contentId}, {"key", f->furnitureDataKVP.second.myKey}, {"racks", racks}});
+    }
+    out["units"] = units;
+    return out;
+}
+
 nlohmann::json RacksSection(eng::Engine&) {
     nlohmann::json out = nlohmann::json::array();
     ReferenceManager* refs = ReferenceManager::Instance();
@@ -235,6 +265,7 @@ void AddGameSnapshotSections(eng::Engine& engine) {
     snapshot->AddSection("customers", CustomersSection);
     snapshot->AddSection("furniture", FurnitureSection);
     snapshot->AddSection("placement", PlacementSection);
+    snapshot->AddSection("storage", StorageSection);
 }
 
 }  // namespace garmora

@@ -28,6 +28,19 @@ namespace garmora {
 template <class T>
 using KeyedList = std::vector<std::pair<int, T>>;
 
+// Removes every entry under the key.
+template <class T>
+void EraseKeyed(KeyedList<T>& list, int key) {
+    std::erase_if(list, [key](const std::pair<int, T>& e) { return e.first == key; });
+}
+// The save lists' replace step: every entry under the key goes, then (key, value) is appended,
+// so a refreshed record stands last.
+template <class T>
+void ReplaceKeyed(KeyedList<T>& list, int key, const T& value) {
+    EraseKeyed(list, key);
+    list.emplace_back(key, value);
+}
+
 class SaveData : public eng::SceneSingleton<SaveData> {
 public:
     // Scene value: writes the store's optional diagnostic lines.

@@ -128,8 +128,16 @@ void BoxesManager::LoadBoxesData() {
 void BoxesManager::InstBoxesFromSaveFile() {
     // A copy: rebuilding a box may refresh its record, which reorders the save list.
     const auto saved = boxesDataListForSaving;
-    for (const auto& entry : saved) {
-        if (entry.second.isRackedBox) continue;  // its storage rack rebuilds it
+    ReferenceManager* refs = ReferenceManager::Instance();
+    const StorageManager* storage = refs ? refs->StorageManager : nullptr;
+    for (auto entry : saved) {
+        // A box a storage rack has rebuilt is its rack's (whatever its record says); a racked record
+        // no rack claims (an unreadable storage file, a unit gone) comes back loose, not lost.
+        if (storage && storage->HoldsBoxKey(entry.first)) continue;
+        if (entry.second.isRackedBox) {
+            GM_WARN("boxes: saved box ", entry.first, " is racked but no storage rack holds it; it is rebuilt loose");
+            entry.second.isRackedBox = false;
+        }
         if (RebuildBox(entry)) boxData.push_back(entry.second);
     }
 }

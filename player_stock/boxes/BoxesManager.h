@@ -2,7 +2,8 @@
 // The box registry: the box templates (allBoxPrefabs, in the template index a box and its record
 // carry), one save record per box in the world in a keyed list, and the emptied boxes lying in
 // the world. The list is written to the box save file when the app is paused, and at start the
-// loose boxes are rebuilt from that file (boxes on storage racks are rebuilt by their racks).
+// loose boxes are rebuilt from that file (boxes on storage racks are rebuilt by their racks, which
+// the storage manager does first; a racked record no rack claims is rebuilt loose).
 #include <utility>
 #include <vector>
 

@@ -76,15 +76,12 @@ void FurnitureManager::AssignFurnitureDataKVPValue(Furniture* f) {
 }
 
 void FurnitureManager::PopulateRackDataListForSaving(const std::pair<int, FurnitureData>& kvp) {
-    const int key = kvp.second.myKey;
-    std::erase_if(furnitureDataListForSaving, [&](const auto& e) { return e.first == key; });
-    furnitureDataListForSaving.emplace_back(key, kvp.second);
+    ReplaceKeyed(furnitureDataListForSaving, kvp.second.myKey, kvp.second);
 }
 
 void FurnitureManager::DeleteFurnitureFromSaveData(Furniture* f) {
     if (!f) return;
-    const int key = f->furnitureDataKVP.second.myKey;
-    std::erase_if(furnitureDataListForSaving, [&](const auto& e) { return e.first == key; });
+    EraseKeyed(furnitureDataListForSaving, f->furnitureDataKVP.second.myKey);
 }
 
 void FurnitureManager::SaveFurnitureData() {

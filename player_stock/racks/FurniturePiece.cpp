@@ -33,7 +33,9 @@ eng::GameObject* Child(eng::GameObject& parent, const std::string& name, const e
     return go;
 }
 
-eng::Mesh BodyMesh(const std::string& name, const std::vector<LookPart>& parts) {
+}  // namespace
+
+eng::Mesh FurnitureBodyMesh(const std::string& name, const std::vector<LookPart>& parts) {
     std::vector<eng::MeshPart> mesh;
     for (const LookPart& p : parts) {
         eng::MeshPart m;
@@ -47,6 +49,16 @@ eng::Mesh BodyMesh(const std::string& name, const std::vector<LookPart>& parts) 
     return eng::Mesh::Composite(name, std::move(mesh));
 }
 
+HighlightState* AddOutline(eng::GameObject& go) {
+    auto* outline = go.AddComponent<eng::Highlight>();
+    outline->SetOn(false);
+    auto* state = go.AddComponent<HighlightState>();
+    state->highlightEffect = outline;
+    return state;
+}
+
+namespace {
+
 Rack* AddRackKind(eng::GameObject& go, RackKind kind) {
     switch (kind) {
         case RackKind::ClothesRack: return go.AddComponent<ClothesRack>();
@@ -58,13 +70,7 @@ Rack* AddRackKind(eng::GameObject& go, RackKind kind) {
     return go.AddComponent<ClothesRack>();
 }
 
-HighlightState* Outline(eng::GameObject& go) {
-    auto* outline = go.AddComponent<eng::Highlight>();
-    outline->SetOn(false);
-    auto* state = go.AddComponent<HighlightState>();
-    state->highlightEffect = outline;
-    return state;
-}
+HighlightState* Outline(eng::GameObject& go) { return AddOutline(go); }
 
 TagboardInteractable* BuildTagBoard(eng::GameObject& piece, const RackRecord& rec, Rack& rack, int index) {
     eng::GameObject* board = Child(piece, "TagBoard_" + std::to_string(index), rec.tagPosition, rec.tagRotation);
@@ -121,7 +127,7 @@ Furniture* BuildFurniturePiece(eng::Engine& e, const Furniture& t, const Furnitu
     eng::GameObject* body = Child(*go, "Body", eng::Vec3{0.f});
     body->setLayer(GameLayers::kFurniture);
     body->setTag("Furniture");
-    const eng::Mesh bodyMesh = BodyMesh(t.contentId, rec.body);
+    const eng::Mesh bodyMesh = FurnitureBodyMesh(t.contentId, rec.body);
     body->AddComponent<eng::MeshRenderer>(bodyMesh);
     auto* bodyCollider = body->AddComponent<eng::BoxCollider>();
     bodyCollider->center = rec.bodyCenter;

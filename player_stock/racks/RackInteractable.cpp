@@ -93,33 +93,42 @@ bool RackInteractable::IsJoystickInputZero() const {
     return !fpc || !fpc->joystick || !fpc->joystick->isJoystickDown();
 }
 
-void RackInteractable::HoldToMove() {
-    if (GameConstants::isTutorial || !gameplayCanvas) return;
-    ContinuousButtonHandler* hold = gameplayCanvas->actionBttnContinuous;
+bool FillHoldToMoveRing(GameplayCanvas* hud, RacksHolder* racksHolder, PlayerController* player, bool isTarget,
+                        bool joystickIdle, bool mayHold, eng::ui::Image*& crosshairImage) {
+    if (GameConstants::isTutorial || !hud) return false;
+    ContinuousButtonHandler* hold = hud->actionBttnContinuous;
     FurnitureMesh* mesh = racksHolder ? racksHolder->rackMesh : nullptr;
     bool holding = false;
-    if (hold && hold->isPickForPlacement) {
-        const bool pressed = hold->isPointerDown && IsTarget();
-        const bool resting = IsJoystickInputZero() && mesh && mesh->isMouseDown && IsTarget() && playerController &&
-                             glm::dot(playerController->delta, playerController->delta) < 1e-10f;
+    if (mayHold && hold && hold->isPickForPlacement) {
+        const bool pressed = hold->isPointerDown && isTarget;
+        const bool resting = joystickIdle && mesh && mesh->isMouseDown && isTarget && player &&
+                             glm::dot(player->delta, player->delta) < 1e-10f;
         holding = pressed || resting;
     }
     const float dt = eng::Time::deltaTime();
+    bool fired = false;
     if (holding) {
-        crosshairImage = gameplayCanvas->crosshairFillImage;
+        crosshairImage = hud->crosshairFillImage;
         if (crosshairImage) {
-            crosshairImage->setFillAmount(crosshairImage->fillAmount() + kFillRate * dt);
-            if (crosshairImage->fillAmount() >= kFillToPick) {
+            crosshairImage->setFillAmount(crosshairImage->fillAmount() + RackInteractable::kFillRate * dt);
+            if (crosshairImage->fillAmount() >= RackInteractable::kFillToPick) {
                 if (mesh) mesh->isMouseDown = false;
-                gameplayCanvas->ResetActionBttn();
+                hud->ResetActionBttn();
                 crosshairImage->setFillAmount(0.f);
-                OnPickedForPlacement();
+                fired = true;
             }
         }
     } else if (crosshairImage) {
-        crosshairImage->setFillAmount(crosshairImage->fillAmount() - kDrainRate * dt);
+        crosshairImage->setFillAmount(crosshairImage->fillAmount() - RackInteractable::kDrainRate * dt);
     }
     if (crosshairImage && crosshairImage->fillAmount() <= 0.f) crosshairImage = nullptr;
+    return fired;
+}
+
+void RackInteractable::HoldToMove() {
+    if (FillHoldToMoveRing(gameplayCanvas, racksHolder, playerController, IsTarget(), IsJoystickInputZero(), true,
+                           crosshairImage))
+        OnPickedForPlacement();
 }
 
 void RackInteractable::Update() {
@@ -138,10 +147,10 @@ void RackInteractable::Update() {
     }
 }
 
-void RackInteractable::OnPickedForPlacement() {
+void PickFurnitureForPlacement(GameplayCanvas* hud, InteractionManager* interactionManager, Furniture* furniture) {
     ReferenceManager* refs = ReferenceManager::Instance();
     FurniturePlacementManager* placement = refs ? refs->furniturePlacementManager : nullptr;
-    if (GameplayCanvas* hud = gameplayCanvas) {
+    if (hud) {
         auto bind = [](eng::ui::Button* b, std::function<void()> fn) {
             if (!b) return;
             b->onClick.RemoveAllListeners();
@@ -163,7 +172,11 @@ void RackInteractable::OnPickedForPlacement() {
         interactionManager->ResetRaycast();
         interactionManager->castRay = false;
     }
-    if (placement) placement->StartPlacingFurniture(rackComponent ? rackComponent->furniture : nullptr);
+    if (placement) placement->StartPlacingFurniture(furniture);
+}
+
+void RackInteractable::OnPickedForPlacement() {
+    PickFurnitureForPlacement(gameplayCanvas, interactionManager, rackComponent ? rackComponent->furniture : nullptr);
 }
 
 }  // namespace garmora

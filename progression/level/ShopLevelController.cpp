@@ -2,6 +2,7 @@
 
 #include "engine/persist/Preferences.h"
 #include "foundation/state/PrefsManager.h"
+#include "progression/level/LevelUpCanvas.h"
 
 namespace garmora {
 
@@ -12,9 +13,14 @@ void ShopLevelController::LevelUp_Testing(int n) {
         PrefsManager::setShopLevel(next);
         PrefsManager::setPlayerXP(0);
         PrefsManager::setCustomersToLevelUp(customersPerLevelMultiplier * next);
+        ShowPanelOnLevelUp();
     } else {
         eng::Prefs().Save();
     }
+}
+
+void ShopLevelController::ShowPanelOnLevelUp() {
+    if (LevelUpCanvas::onLevelUpShow.Count() > 0) LevelUpCanvas::onLevelUpShow.Invoke();
 }
 
 }  // namespace garmora

@@ -15,6 +15,9 @@ public:
     void LevelUp_Testing(int n);
     // One customer served at the checkout.
     void ServeCustomer() {}
+    // The level-up pop-up's opening, raised after every level-up (LevelUpCanvas.onLevelUpShow,
+    // when it has listeners).
+    void ShowPanelOnLevelUp();
 };
 
 }  // namespace garmora

@@ -21,6 +21,11 @@ public:
     void DeActivateUnlockLicenseTut(bool /*closeObj*/) {}
     // The first-time tutorial's open-the-store step is done (the sign was used at its step).
     void OnOpenStoreDone() {}
+    // The first-time tutorial's dump-the-box step is done (the emptied box went into a dustbin).
+    void OnDumpBoxDone() {}
+    // The small store's tutorial: the place-on-the-new-rack step is done, then its closing ad.
+    void OnPlaceOnNewRackTutDone() {}
+    void ShowAfterTutorialDirectAd() {}
 };
 
 }  // namespace garmora

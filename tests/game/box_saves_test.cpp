@@ -148,7 +148,9 @@ TEST_F(BoxSaves, TheStartRebuildsEachLooseBoxByItsKindAndKeepsWhatItCannotRebuil
     StartAgain(false);
 
     EXPECT_EQ(Keys(boxes().boxesDataListForSaving), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
-    EXPECT_EQ(BoxKeyed(1), nullptr) << "a racked box is its rack's to rebuild";
+    // No storage rack holds the racked box: it comes back loose rather than lost.
+    ASSERT_NE(BoxKeyed(1), nullptr);
+    EXPECT_FALSE(BoxKeyed(1)->isRackedBox);
     for (int key : {8, 9}) {
         EXPECT_EQ(BoxKeyed(key), nullptr);
         EXPECT_TRUE(testsupport::GameplayGame::Logged("boxes: saved box " + std::to_string(key) + " not rebuilt"));

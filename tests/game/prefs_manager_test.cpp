@@ -35,7 +35,7 @@ struct FirstRunCase {
 // sensitivity of 1 are the scene's values).
 const std::vector<FirstRunCase> kFirstRun = {
     {"playerCash", 500.f}, {"playerTutOrderCash", 0.f}, {"numOfInstRacks", 1}, {"numOfInstDecor", 0},
-    {"numOfInstStorageRacks", 0}, {"numOfInstBoxes", 0}, {"isStoreOpen", 0}, {"isPrefsDataDeleted", 0},
+    {"numOfInstStorageRacks", 1}, {"numOfInstBoxes", 0}, {"isStoreOpen", 0}, {"isPrefsDataDeleted", 0},
     {"currentDay", 1}, {"energy", 20}, {"currentExpansion", 0}, {"currentStorageExpansion", 0},
     {"TutorialCompleted", 0}, {"TutorialStepCounter", 0}, {"LicenseTutPref", 0}, {"music", 1}, {"haptics", 1},
     {"sfx", 1}, {"shopLevel", 1}, {"playerXP", 0}, {"customersServed", 0}, {"customersToLevelUp", 5},
@@ -163,8 +163,8 @@ TEST(FirstRun, DeletesEverySaveFileLeftFromAWipedPreferenceStore) {
     game.WriteFile("notes.txt", "kept");
     game.Boot();
     for (const auto& f : files) {
-        // The fresh morning writes a new day's statistics at once, and the starter unit is seeded.
-        if (f == SaveData::kDayEndStatsFile || f == SaveData::kFurnitureFile)
+        // The fresh morning writes a new day's statistics at once, and the starter units are seeded.
+        if (f == SaveData::kDayEndStatsFile || f == SaveData::kFurnitureFile || f == SaveData::kStorageFurnitureFile)
             EXPECT_NE(game.ReadFile(f), "{}") << f;
         else
             EXPECT_FALSE(game.Exists(f)) << f;

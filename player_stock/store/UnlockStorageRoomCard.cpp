@@ -1,0 +1,68 @@
+#include "player_stock/store/UnlockStorageRoomCard.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "foundation/state/PrefsManager.h"
+#include "foundation/ui/UICanvases.h"
+#include "services/analytics/AnalyticsManager.h"
+#include "services/analytics/GameEventsAnalytics.h"
+
+namespace garmora {
+
+namespace {
+void Show(eng::GameObject* go, bool on) {
+    if (go) go->SetActive(on);
+}
+void Show(eng::ui::Button* b, bool on) {
+    if (b) b->gameObject()->SetActive(on);
+}
+}  // namespace
+
+void UnlockStorageRoomCard::Start() {
+    if (!buyServiceBttn) return;
+    eng::Ref<UnlockStorageRoomCard> self(this);
+    buyServiceBttn->onClick.AddListener([self] {
+        if (UnlockStorageRoomCard* c = self.Get()) c->OnStorageLicenseBuyClicked();
+    });
+}
+
+void UnlockStorageRoomCard::OnEnable() { UpdateUI(); }
+
+void UnlockStorageRoomCard::BoughtLook() {
+    Show(purchasedBttn, true);
+    Show(lockedBttn, false);
+    Show(buyServiceBttn, false);
+}
+
+void UnlockStorageRoomCard::UpdateUI() {
+    if (PrefsManager::storage() == 1) return BoughtLook();
+    if (requiredLvlText) requiredLvlText->setText("LEVEL " + std::to_string(requiredShopLevel));
+    if (PrefsManager::shopLevel() < requiredShopLevel) {
+        Show(buyServiceBttn, false);
+        Show(lockedBttn, true);
+        return;
+    }
+    if (requiredEnergyText) requiredEnergyText->setText(std::to_string(requiredEnergy));
+    Show(lockedBttn, false);
+    Show(buyServiceBttn, true);
+}
+
+void UnlockStorageRoomCard::OnStorageLicenseBuyClicked() {
+    if (PrefsManager::storage() == 1) return;  // bought already (a second tap on the same frame)
+    if (PrefsManager::energy() < requiredEnergy) {
+        if (UICanvases* c = UICanvases::Instance()) c->ShowRedHint(kNotEnoughEnergy);
+        return;
+    }
+    PrefsManager::setEnergy(PrefsManager::energy() - requiredEnergy);
+    PrefsManager::setStorage(1);
+    Show(highlighterGO, false);
+    BoughtLook();
+    if (onStorageLicensePurchased.Count() > 0) onStorageLicensePurchased.Invoke();
+    if (onStorageLicensePurchasedWithNumber.Count() > 0)
+        onStorageLicensePurchasedWithNumber.Invoke(-1, ProgressionObjectiveType::storageAvailable);
+    if (AnalyticsManager* a = AnalyticsManager::Instance()) a->Send_DesignEvent("Storage_License_Purchased");
+    GameEventsAnalytics::Report_CurrencySink("StorageLicenseCost");
+}
+
+}  // namespace garmora
