@@ -17,6 +17,7 @@
 #include "player_stock/racks/RacksHolder.h"
 #include "player_stock/delivery/DeliveryController.h"
 #include "player_stock/player/PlayerController.h"
+#include "progression/level/ShopLevelController.h"
 #include "engine/ui/Graphic.h"
 #include "foundation/state/GameConstants.h"
 #include "store_operation/day/DayController.h"
@@ -86,6 +87,19 @@ nlohmann::json DaySection(eng::Engine&) {
     return out;
 }
 
+// The shop level as the top bar shows it.
+nlohmann::json LevelSection(eng::Engine&) {
+    ReferenceManager* refs = ReferenceManager::Instance();
+    const ShopLevelController* level = refs ? refs->shopLevelController : nullptr;
+    if (!level) return nullptr;
+    nlohmann::json out;
+    out["level"] = level->currentLevel;
+    out["xp"] = level->currentXP;
+    out["threshold"] = level->customersToLevelUp;
+    out["served"] = level->customersServed;
+    return out;
+}
+
 const char* CategoryName(ProductType t) {
     switch (t) {
         case ProductType::clothes: return "clothes";
@@ -129,6 +143,7 @@ void AddGameSnapshotSections(eng::Engine& engine) {
     snapshot->AddSection("player", PlayerSection);
     snapshot->AddSection("deliveries", DeliveriesSection);
     snapshot->AddSection("day", DaySection);
+    snapshot->AddSection("level", LevelSection);
     snapshot->AddSection("racks", RacksSection);
 }
 
