@@ -22,6 +22,10 @@ bool ReadDouble(const std::string& s, double& out) {
 
 }  // namespace
 
+std::string DecimalSeparator(const std::string& value) {
+    return value == "." || value == "," ? "" : "must be . or ,";
+}
+
 std::string FolderName(const std::string& value) {
     if (value.empty()) return "needs a folder name";
     if (value.rfind("--", 0) == 0) return "needs a folder name, not the option " + value;

@@ -10,6 +10,7 @@ std::string FrameCount(const std::string& value);   // 0 to 2147483647
 std::string GameSeconds(const std::string& value);  // a finite number of seconds, 0 or more
 std::string StepSeconds(const std::string& value);  // 0.0001 to 1 s
 std::string Seed(const std::string& value);         // 0 to 2^64 - 1
+std::string DecimalSeparator(const std::string& value);  // "." or ","
 std::string ScriptFile(const std::string& value);   // a regular file of at most 4 MB
 
 }  // namespace garmora::app::checks

@@ -24,6 +24,8 @@ struct RunOptions {
     std::vector<std::string> prefs;
     bool seedGiven = false, stepGiven = false;  // on the command line
     std::string scene;       // the scene to boot by its run name (--scene); empty: the game
+    std::string decimalSeparator;  // "." or "," (--decimal-separator); empty: the system locale's
+    bool decimalSeparatorGiven = false;  // on the command line
 };
 
 // Writes the --pref values into the engine's preference store and saves it.

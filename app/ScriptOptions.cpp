@@ -67,11 +67,18 @@ bool ApplyScriptOptionsLine(RunOptions& o, std::string& error) {
             double step = 0;
             std::from_chars(value.data(), value.data() + value.size(), step);
             if (!o.stepGiven) o.step = step;
+        } else if (name == "--decimal-separator") {
+            if (!TakeValue(words, i, name, value, error)) break;
+            if (const std::string bad = checks::DecimalSeparator(value); !bad.empty()) {
+                error = "--decimal-separator: " + bad;
+                break;
+            }
+            if (!o.decimalSeparatorGiven) o.decimalSeparator = value;
         } else if (name == "--pref") {
             if (!TakeValue(words, i, name, value, error)) break;
             prefs.push_back(value);
         } else {
-            error = "'" + words[i] + "' cannot be given in a script; only --seed, --step and --pref";
+            error = "'" + words[i] + "' cannot be given in a script; only --seed, --step, --decimal-separator and --pref";
             break;
         }
     }

@@ -7,6 +7,7 @@
 #include "app/Runner.h"
 #include "app/RunOptionChecks.h"
 #include "app/ScriptOptions.h"
+#include "store_operation/checkout/CheckoutNumbers.h"
 
 int main(int argc, char** argv) {
     namespace checks = garmora::app::checks;
@@ -34,6 +35,10 @@ int main(int argc, char** argv) {
                        ->excludes(seconds);
     auto* dump = cli.add_option("--dump-state", opt.dumpState,
                                 "Headless: write a JSON snapshot of the game's visible and kept state at exit");
+    auto* separator = cli.add_option("--decimal-separator", opt.decimalSeparator,
+                                     "The decimal separator of the till and the card keypad: . or , (default: the "
+                                     "system locale's, . when unset)")
+                          ->check(CLI::Validator(checks::DecimalSeparator, ". or ,"));
     cli.add_option("--scene", opt.scene, "Boot this scene instead of the game: gameplay (the default) or characters");
     auto* shot = cli.add_option("--screenshot", opt.screenshot,
                                 "Headless: write a PNG of the last frame (frame N with --frames N)");
@@ -55,6 +60,7 @@ int main(int argc, char** argv) {
     }
     opt.seedGiven = seed->count() > 0;
     opt.stepGiven = step->count() > 0;
+    opt.decimalSeparatorGiven = separator->count() > 0;
     std::string error;
     if (!garmora::app::ApplyScriptOptionsLine(opt, error)) {
         std::fprintf(stderr, "garmora: %s: %s\n", opt.script.c_str(), error.c_str());
@@ -64,5 +70,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "garmora: %s\n", error.c_str());
         return 2;
     }
+    if (!opt.decimalSeparator.empty()) garmora::SetDecimalSeparator(opt.decimalSeparator[0]);
     return garmora::app::Run(opt);
 }

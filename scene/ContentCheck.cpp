@@ -16,6 +16,7 @@
 #include "player_stock/products/ProductLooks.h"
 #include "player_stock/racks/RackTable.h"
 #include "player_stock/store/StoreLayoutTable.h"
+#include "store_operation/checkout/CheckoutScene.h"
 #include "store_operation/day/DayCycleSettings.h"
 #include "progression/level/ShopLevelSettings.h"
 #include "store_operation/day/DayScene.h"
@@ -49,6 +50,8 @@ std::vector<std::string> ContentErrors(const std::filesystem::path& assetsDir) {
     add(PictureErrors(assetsDir));
     add(CharacterContentErrors(assetsDir));
     canvas(kSetPriceCanvasFile, SetPriceCanvasErrors);
+    canvas(kCheckoutCanvasFile, CheckoutCanvasErrors);
+    add(CheckoutContentErrors(assetsDir));
     // The box panel's contents, beyond what the canvas layer binds (its file errors are listed once).
     if (const auto box = eng::ui::LoadCanvasFile(assetsDir, kBoxSpecsCanvasFile); box.spec)
         add(BoxSpecsPanelErrors(*box.spec));

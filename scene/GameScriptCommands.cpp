@@ -18,6 +18,7 @@
 #include "player_stock/interaction/Interactable.h"
 #include "player_stock/interaction/InteractionManager.h"
 #include "player_stock/player/PlayerController.h"
+#include "scene/CheckoutDriver.h"
 
 namespace garmora {
 
@@ -148,6 +149,37 @@ eng::ScriptStepResult WalkTo(eng::Engine& e, eng::PlayDriver& d, const std::stri
                                     " s of game time"};
 }
 
+eng::ScriptStepResult FromCheckout(const CheckoutDriver::Result& r) {
+    if (r) return {};
+    return {r.code == 2 ? eng::kScriptBad : eng::kScriptFailed, r.error};
+}
+
+std::string NoArguments(const std::string& args) {
+    return args.find_first_not_of(" \t") == std::string::npos ? "" : "takes no arguments";
+}
+
+std::string OneName(const std::string& args) {
+    std::istringstream in(args);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) words.push_back(w);
+    if (words.empty()) return "missing argument";
+    return words.size() > 1 ? "too many arguments" : "";
+}
+
+std::string ParseServeSeconds(const std::string& args, double& seconds) {
+    std::istringstream in(args);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) words.push_back(w);
+    seconds = 60;
+    if (words.empty()) return {};
+    if (words.size() > 1) return "too many arguments";
+    const char* b = words[0].data();
+    auto r = std::from_chars(b, b + words[0].size(), seconds);
+    if (r.ec != std::errc() || r.ptr != b + words[0].size() || !std::isfinite(seconds) || seconds <= 0 || seconds > 86400)
+        return "SECONDS must be a number above 0 and at most 86400";
+    return {};
+}
+
 }  // namespace
 
 void AddGameScriptCommands(eng::Engine& engine) {
@@ -159,6 +191,28 @@ void AddGameScriptCommands(eng::Engine& engine) {
                     return ParseWalkArgs(args, a);
                 },
                 WalkTo});
+    table->Add({"tap-on", "tap-on NAME", OneName, [](eng::Engine& e, eng::PlayDriver& d, const std::string& args) {
+                    std::istringstream in(args);
+                    std::string name;
+                    in >> name;
+                    return FromCheckout(CheckoutDriver(e, d).TapOn(name));
+                }});
+    table->Add({"give-change", "give-change", NoArguments, [](eng::Engine& e, eng::PlayDriver& d, const std::string&) {
+                    return FromCheckout(CheckoutDriver(e, d).GiveChange());
+                }});
+    table->Add({"type-amount", "type-amount", NoArguments, [](eng::Engine& e, eng::PlayDriver& d, const std::string&) {
+                    return FromCheckout(CheckoutDriver(e, d).TypeAmount());
+                }});
+    table->Add({"serve", "serve [SECONDS]",
+                [](const std::string& args) {
+                    double s = 0;
+                    return ParseServeSeconds(args, s);
+                },
+                [](eng::Engine& e, eng::PlayDriver& d, const std::string& args) {
+                    double s = 60;
+                    ParseServeSeconds(args, s);
+                    return FromCheckout(CheckoutDriver(e, d).Serve(s));
+                }});
 }
 
 }  // namespace garmora

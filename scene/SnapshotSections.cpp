@@ -18,6 +18,7 @@
 #include "player_stock/delivery/DeliveryController.h"
 #include "player_stock/player/PlayerController.h"
 #include "progression/level/ShopLevelController.h"
+#include "scene/CheckoutDriver.h"
 #include "engine/ui/Graphic.h"
 #include "foundation/state/GameConstants.h"
 #include "store_operation/day/DayController.h"
@@ -145,6 +146,7 @@ void AddGameSnapshotSections(eng::Engine& engine) {
     snapshot->AddSection("day", DaySection);
     snapshot->AddSection("level", LevelSection);
     snapshot->AddSection("racks", RacksSection);
+    snapshot->AddSection("checkout", [](eng::Engine&) { return CheckoutDriver::Snapshot(); });
 }
 
 }  // namespace garmora

@@ -28,6 +28,8 @@ public:
     eng::Transform* stockTableSpot = nullptr; // the store computer's table stands here
     eng::Transform* counterSpot = nullptr;    // the player serves from here, facing the customers
     eng::GameObject* checkOutCounter = nullptr;
+    // The checkout's named places, in file order (read by name by the checkout's builder).
+    std::vector<eng::Transform*> checkoutPoints;
     eng::GameObject* storageDoor = nullptr;   // closed
     std::vector<eng::Transform*> deliveryPositions;  // drop points, used in turn
     eng::WaypointPath* pathToStore = nullptr;        // from off-screen to the store front

@@ -37,6 +37,7 @@ const std::vector<StoreKindInfo> kKinds{
     {"playerStart", K::PlayerStart},
     {"stockTableSpot", K::StockTableSpot},
     {"counterSpot", K::CounterSpot},
+    {"checkoutPoint", K::CheckoutPoint},
     {"dropPoint", K::DropPoint},
     {"truckInPoint", K::TruckInPoint},
     {"truckOutPoint", K::TruckOutPoint},

@@ -45,6 +45,7 @@ enum class StoreObjectKind {
     PlayerStart,
     StockTableSpot,   // where the store computer's table stands
     CounterSpot,      // where the player stands to serve at the counter
+    CheckoutPoint,    // a named place of the checkout (queue slots, waiting spots, counter spots, poses)
     DropPoint,        // where a delivered box is put down; used in turn, in file order
     TruckInPoint,     // the truck's way in, from off-screen to the store front, in file order
     TruckOutPoint,    // the truck's way out, from the store front off-screen

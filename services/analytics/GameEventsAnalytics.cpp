@@ -77,6 +77,18 @@ void GameEventsAnalytics::Report_CurrencySink(const std::string& sink) {
     SendCustom("CurrencySink", std::move(p));
 }
 
+void GameEventsAnalytics::Report_CurrencySource(const std::string& sourceType, const std::string& source,
+                                               const std::string& offerId, const std::string& offerType) {
+    Params p;
+    AppendLevelBlock(p);
+    AppendCommonTail(p);
+    p.emplace_back("SourceType", sourceType);
+    p.emplace_back("Source", source);
+    p.emplace_back("OfferID", offerId);
+    p.emplace_back("OfferType", offerType);
+    SendCustom("CurrencySource", std::move(p));
+}
+
 void GameEventsAnalytics::Report_SmallStoreStatus(int day, int flag) { ReportVariant("SmallStore", day, flag); }
 void GameEventsAnalytics::Report_NewLicensesStatus(int day, int flag) { ReportVariant("NewLicenses", day, flag); }
 

@@ -27,6 +27,10 @@ public:
 
     // "CurrencySink": level block, tail, "Sink" (what the currency was spent on).
     static void Report_CurrencySink(const std::string& sink);
+    // "CurrencySource": level block, tail, "SourceType", "Source", "OfferID", "OfferType" (where
+    // the cash came from).
+    static void Report_CurrencySource(const std::string& sourceType, const std::string& source,
+                                      const std::string& offerId, const std::string& offerType);
     static float GetSessionTime();
     static float CalculateUserPlayTime();
     // "PlayerLevel", "SessionCount", "SessionTime", "UserPlaytime", "CurrencyBalanceCash",

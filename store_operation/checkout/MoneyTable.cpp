@@ -1,0 +1,123 @@
+#include "store_operation/checkout/MoneyTable.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "engine/persist/TextFile.h"
+#include "store_operation/checkout/CurrencyHolder.h"
+
+namespace garmora {
+
+namespace {
+
+bool HexColor(const std::string& s, eng::Vec4& out) {
+    if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
+    float c[4] = {1, 1, 1, 1};
+    for (std::size_t i = 0; i * 2 + 1 < s.size(); ++i) {
+        const std::string byte = s.substr(1 + i * 2, 2);
+        if (byte.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) return false;
+        c[i] = static_cast<float>(std::stoi(byte, nullptr, 16)) / 255.f;
+    }
+    out = eng::Vec4{c[0], c[1], c[2], c[3]};
+    return true;
+}
+
+}  // namespace
+
+MoneyTableLoad ParseMoneyTable(const std::string& text, const std::string& fileName) {
+    MoneyTableLoad out;
+    auto error = [&](const std::string& path, const std::string& message) {
+        out.errors.push_back(fileName + ": " + path + ": " + message);
+    };
+    nlohmann::json root;
+    try {
+        root = nlohmann::json::parse(text);
+    } catch (const std::exception& e) {
+        out.errors.push_back(fileName + ": not valid JSON (" + e.what() + ")");
+        return out;
+    }
+    if (!root.is_object()) {
+        out.errors.push_back(fileName + ": expected an object");
+        return out;
+    }
+    MoneyTable t;
+    for (auto it = root.begin(); it != root.end(); ++it)
+        if (it.key() != "endPanelLifeTime" && it.key() != "stackYFactor" && it.key() != "denominations" &&
+            it.key() != "templates")
+            error("/" + it.key(), "unknown field");
+    if (auto it = root.find("endPanelLifeTime"); it != root.end()) {
+        if (!it->is_number() || !(it->get<double>() > 0) || it->get<double>() > 10)
+            error("/endPanelLifeTime", "must be a number above 0 and at most 10");
+        else
+            t.endPanelLifeTime = it->get<float>();
+    }
+    if (auto it = root.find("stackYFactor"); it != root.end()) {
+        if (!it->is_number() || it->get<double>() < 0 || it->get<double>() > 0.5)
+            error("/stackYFactor", "must be a number from 0 to 0.5");
+        else
+            t.stackYFactor = it->get<float>();
+    }
+    const auto templates = root.find("templates");
+    if (templates == root.end() || !templates->is_array()) {
+        error("/templates", "must be a list");
+    } else {
+        for (std::size_t i = 0; i < templates->size(); ++i) {
+            const nlohmann::json& r = (*templates)[i];
+            const std::string path = "/templates/" + std::to_string(i);
+            MoneyTemplate m;
+            if (!r.is_object() || !r.contains("name") || !r["name"].is_string()) {
+                error(path, "needs a name");
+                continue;
+            }
+            m.name = r["name"].get<std::string>();
+            if (auto s = r.find("size"); s != r.end()) {
+                if (!s->is_array() || s->size() != 3 || !(*s)[0].is_number() || !(*s)[1].is_number() || !(*s)[2].is_number())
+                    error(path + "/size", "must be three numbers");
+                else
+                    m.size = eng::Vec3{(*s)[0].get<float>(), (*s)[1].get<float>(), (*s)[2].get<float>()};
+            }
+            if (auto c = r.find("color"); c != r.end() && (!c->is_string() || !HexColor(c->get<std::string>(), m.color)))
+                error(path + "/color", "must be #RRGGBB or #RRGGBBAA");
+            t.templates.push_back(m);
+        }
+    }
+    const auto denominations = root.find("denominations");
+    if (denominations == root.end() || !denominations->is_array() || denominations->empty()) {
+        error("/denominations", "must be a list of at least one");
+    } else {
+        std::set<std::string> names;
+        for (const MoneyTemplate& m : t.templates) names.insert(m.name);
+        for (std::size_t i = 0; i < denominations->size(); ++i) {
+            const nlohmann::json& r = (*denominations)[i];
+            const std::string path = "/denominations/" + std::to_string(i);
+            if (!r.is_object() || !r.contains("value") || !r["value"].is_number() || !(r["value"].get<double>() > 0) ||
+                r["value"].get<double>() > 1000) {
+                error(path + "/value", "must be a number above 0 and at most 1000");
+                continue;
+            }
+            Denomination d;
+            d.value = r["value"].get<float>();
+            d.label = r.contains("label") && r["label"].is_string() ? r["label"].get<std::string>() : std::string{};
+            if (d.label.empty()) error(path + "/label", "must be a text");
+            if (!names.count(CurrencyTemplateName(d.value)))
+                error(path + "/value", "no money template named '" + CurrencyTemplateName(d.value) + "'");
+            t.denominations.push_back(d);
+        }
+    }
+    if (out.errors.empty()) out.table = std::move(t);
+    return out;
+}
+
+MoneyTableLoad LoadMoneyTable(const std::filesystem::path& assetsDir) {
+    const auto path = assetsDir / "checkout" / "checkout.json";
+    const auto text = eng::ReadTextFile(path);
+    if (!text) {
+        MoneyTableLoad out;
+        out.errors.push_back("checkout/checkout.json: cannot be read");
+        return out;
+    }
+    return ParseMoneyTable(*text, "checkout/checkout.json");
+}
+
+}  // namespace garmora

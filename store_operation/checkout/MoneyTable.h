@@ -1,0 +1,45 @@
+#pragma once
+// The checkout's money and counter as content gives it (assets/checkout/checkout.json):
+//   { "endPanelLifeTime": 1.5, "stackYFactor": 0.03,
+//     "denominations": [ { "value": 50, "label": "$50" }, ... ],
+//     "templates": [ { "name": "50", "size": [0.14, 0.004, 0.07], "color": "#7CB342" }, ... ] }
+// Each denomination is a change-panel button (largest first) and needs the money template whose
+// name is its value written with a point ("0.25"); the till's end panel shows endPanelLifeTime
+// seconds (above 0, at most 10); each item piled on the counter lies stackYFactor metres above
+// the one below (0 to 0.5).
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace garmora {
+
+struct Denomination {
+    float value = 0;
+    std::string label;
+};
+
+struct MoneyTemplate {
+    std::string name;
+    eng::Vec3 size{0.1f};
+    eng::Vec4 color{1.f};
+};
+
+struct MoneyTable {
+    float endPanelLifeTime = 1.5f;
+    float stackYFactor = 0.1f;
+    std::vector<Denomination> denominations;
+    std::vector<MoneyTemplate> templates;
+};
+
+struct MoneyTableLoad {
+    MoneyTable table;
+    std::vector<std::string> errors;
+    bool ok() const { return errors.empty(); }
+};
+
+MoneyTableLoad ParseMoneyTable(const std::string& text, const std::string& fileName);
+MoneyTableLoad LoadMoneyTable(const std::filesystem::path& assetsDir);
+
+}  // namespace garmora
