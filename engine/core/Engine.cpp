@@ -217,7 +217,7 @@ void Engine::ForEachLiveComponent(F&& f) {
 // A component callback, timed by component type when a profile is attached.
 #define GM_COMPONENT_CALL(what, call)                                                              \
     [this](Component* c) {                                                                         \
-        if (!profile_) return Guarded(what, c, [&] { c->call(); });                               \
+        if (!profile_ || !profile_->detailed) return Guarded(what, c, [&] { c->call(); });                             \
         const auto t0 = FrameProfile::Clock::now();                                                \
         Guarded(what, c, [&] { c->call(); });                                                     \
         profile_->AddComponent(typeid(*c), FrameProfile::Clock::now() - t0);                       \
@@ -226,7 +226,7 @@ void Engine::ForEachLiveComponent(F&& f) {
 template <class F>
 void Engine::ForEachModule(F&& f) {
     for (auto& m : modules_) {
-        if (!profile_) {
+        if (!profile_ || !profile_->detailed) {
             f(*m);
             continue;
         }
@@ -241,6 +241,7 @@ void Engine::Step(float realDt) {
     if (realDt < 0) realDt = 0;
     inFrame_ = true;
     time_.frameCount++;
+    const auto frameStart = profile_ ? FrameProfile::Clock::now() : FrameProfile::Clock::time_point{};
     if (profile_) profile_->CountFrame();
     const float clamped = std::min(realDt, time_.maximumDeltaTime);
     time_.unscaledDeltaTime = realDt;
@@ -281,6 +282,7 @@ void Engine::Step(float realDt) {
     { PhaseTimer timer(profile_, Phase::ModulesLate); ForEachModule([](Module& m) { m.LateUpdate(); }); }
     { PhaseTimer timer(profile_, Phase::EndOfFrame); EndOfFrame(); }
     inFrame_ = false;
+    if (profile_) profile_->AddFrame(FrameProfile::Clock::now() - frameStart);
 }
 
 #undef GM_COMPONENT_CALL

@@ -43,6 +43,7 @@ void FrameProfile::Reset() {
     modules_.clear();
     components_.clear();
     frames_ = 0;
+    frameMicros.clear();
 }
 
 std::vector<FrameProfile::Line> FrameProfile::Phases() const {

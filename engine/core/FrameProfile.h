@@ -1,8 +1,9 @@
 #pragma once
 // Where the frames' time goes, for benchmarks: attached to an engine (Engine::SetFrameProfile),
-// it adds up the wall time of each phase of Step, of each module's hooks by module type, and of
-// the components' Start, FixedUpdate, Update and LateUpdate by component type. Detached (the
-// default), the frame loop only tests one pointer per phase.
+// it keeps each frame's wall time and adds up that of each phase of Step and, when detailed, of
+// each module's hooks by module type and of the components' FixedUpdate, Update and LateUpdate
+// by component type (the detail costs two clock reads a call). Detached (the default), the frame
+// loop only tests one pointer per phase.
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -23,6 +24,10 @@ public:
         std::int64_t calls = 0;
     };
 
+    bool detailed = true;            // modules and components timed one by one
+    std::vector<double> frameMicros;  // each frame's wall time, in order (reserve it ahead)
+
+    void AddFrame(Clock::duration d) { frameMicros.push_back(std::chrono::duration<double, std::micro>(d).count()); }
     void AddPhase(Phase p, Clock::duration d) { phases_[static_cast<int>(p)] += d; }
     void AddModule(const std::type_index& type, Clock::duration d) { Add(modules_, type, d); }
     void AddComponent(const std::type_index& type, Clock::duration d) { Add(components_, type, d); }

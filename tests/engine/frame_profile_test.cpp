@@ -52,9 +52,18 @@ TEST(FrameProfile, TimesComponentsByTypeAndModulesWhileAttached) {
     ASSERT_EQ(phases.size(), static_cast<size_t>(eng::FrameProfile::Phase::Count));
     EXPECT_EQ(phases[2].name, "Update");
 
+    EXPECT_EQ(profile.frameMicros.size(), 3u);
+
+    // Without the detail: the frames and phases only.
     profile.Reset();
-    EXPECT_EQ(profile.frames(), 0);
+    profile.detailed = false;
+    engine.SetFrameProfile(&profile);
+    engine.Step(1 / 60.f);
+    engine.SetFrameProfile(nullptr);
+    EXPECT_EQ(profile.frames(), 1);
+    EXPECT_EQ(profile.frameMicros.size(), 1u);
     EXPECT_TRUE(profile.Components().empty());
+    EXPECT_TRUE(profile.Modules().empty());
 }
 
 }  // namespace
