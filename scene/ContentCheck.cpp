@@ -21,6 +21,7 @@
 #include "progression/level/ShopLevelSettings.h"
 #include "store_operation/day/DayScene.h"
 #include "store_operation/characters/CharacterTable.h"
+#include "store_operation/customers/ShoppingSettings.h"
 
 namespace garmora {
 
@@ -49,6 +50,7 @@ std::vector<std::string> ContentErrors(const std::filesystem::path& assetsDir) {
     canvas(kDayEndCanvasFile, DayEndCanvasErrors);
     add(PictureErrors(assetsDir));
     add(CharacterContentErrors(assetsDir));
+    add(ShoppingSettingsErrors(assetsDir));
     canvas(kSetPriceCanvasFile, SetPriceCanvasErrors);
     canvas(kCheckoutCanvasFile, CheckoutCanvasErrors);
     add(CheckoutContentErrors(assetsDir));

@@ -30,6 +30,7 @@
 #include "scene/GameStatics.h"
 #include "scene/SnapshotSections.h"
 #include "store_operation/checkout/CheckoutScene.h"
+#include "store_operation/customers/CustomersScene.h"
 #include "store_operation/day/DayEndManager.h"
 #include "store_operation/day/DayScene.h"
 #include "store_operation/movers/MoveOnPath.h"
@@ -87,6 +88,7 @@ void BuildGameplayScene(eng::Engine& e) {
     BuildDelivery(e, *refs);
     BuildBoxes(e, *refs);
     BuildRacks(e, *refs);
+    BuildCustomers(e, *refs);
     BuildCheckout(e, *refs);
     BuildDayCycle(e, *refs);
     ReportEmptyWaypointPaths(e);  // a walk along one would never end

@@ -21,6 +21,8 @@
 #include "scene/CheckoutDriver.h"
 #include "engine/ui/Graphic.h"
 #include "foundation/state/GameConstants.h"
+#include "store_operation/customers/CustomerController.h"
+#include "store_operation/customers/CustomersPoolManager.h"
 #include "store_operation/day/DayController.h"
 #include "store_operation/day/OpenCloseSignInteractable.h"
 
@@ -136,6 +138,39 @@ nlohmann::json RacksSection(eng::Engine&) {
     return out;
 }
 
+// The regular pool's counts and each customer it has let in, in pool order.
+nlohmann::json CustomersSection(eng::Engine&) {
+    nlohmann::json out;
+    ReferenceManager* refs = ReferenceManager::Instance();
+    CustomersPoolManager* pool = refs ? refs->CustomersPoolManager : nullptr;
+    out["inShop"] = pool ? pool->CustomersInShop : 0;
+    out["atCheckout"] = GameConstants::noOfCustomersAtCheckout;
+    out["checkCount"] = pool ? pool->checkCount : 0;
+    out["maxActive"] = pool ? pool->maxActiveCustomers : 0;
+    int pooled = 0;
+    nlohmann::json active = nlohmann::json::array();
+    if (pool) {
+        for (const auto& ref : pool->customersControllersPool) {
+            const CustomerController* c = ref.Get();
+            if (!c) continue;
+            if (!c->gameObject()->activeSelf()) {
+                ++pooled;
+                continue;
+            }
+            nlohmann::json items = nlohmann::json::array();
+            for (const Product* p : c->boughtProducts) items.push_back(p ? p->productName : std::string());
+            active.push_back({{"name", c->gameObject()->name()},
+                              {"customerIndex", c->customerIndex},
+                              {"gender", c->gender == Gender::Male ? "Male" : "Female"},
+                              {"step", CustomerStepName(c->step())},
+                              {"items", items}});
+        }
+    }
+    out["pooled"] = pooled;
+    out["active"] = active;
+    return out;
+}
+
 }  // namespace
 
 void AddGameSnapshotSections(eng::Engine& engine) {
@@ -147,6 +182,7 @@ void AddGameSnapshotSections(eng::Engine& engine) {
     snapshot->AddSection("level", LevelSection);
     snapshot->AddSection("racks", RacksSection);
     snapshot->AddSection("checkout", [](eng::Engine&) { return CheckoutDriver::Snapshot(); });
+    snapshot->AddSection("customers", CustomersSection);
 }
 
 }  // namespace garmora

@@ -14,5 +14,7 @@ inline constexpr int kPrefsManager = -100;
 // The shopping service reads the stocked racks of the placed furniture at its start: after the
 // furniture has been placed and restored.
 inline constexpr int kShoppingController = 100;
+// The check that customers can reach every place they walk to: after the furniture stands.
+inline constexpr int kCustomerPlacesCheck = 110;
 
 }  // namespace garmora::order

@@ -62,6 +62,17 @@ private:
         return go;
     }
 
+    // A customer path by name, made on its first point.
+    eng::GameObject* CustomerPath(const std::string& name, bool exit) {
+        auto& paths = store_->customerPaths;
+        auto it = paths.find(name);
+        if (it != paths.end()) return it->second;
+        eng::GameObject* go = MakePath(name.c_str());
+        paths[name] = go;
+        if (exit) store_->customerExitPaths.push_back(go);
+        return go;
+    }
+
     // The parent of an object: the store, or the (inactive) group of its expansion.
     eng::Transform* ParentFor(int expansion) {
         if (expansion == 0) return root_->transform();
@@ -97,6 +108,8 @@ private:
         eng::Transform* parent = ParentFor(rec.expansion);
         if (rec.kind == K::TruckInPoint || rec.kind == K::TruckOutPoint)
             parent = (rec.kind == K::TruckInPoint ? pathToStore_ : pathFromStore_)->transform();
+        if (rec.kind == K::CustomerPathPoint || rec.kind == K::CustomerExitPoint)
+            parent = CustomerPath(rec.path, rec.kind == K::CustomerExitPoint)->transform();
         eng::GameObject* go = Place(rec, parent);
         eng::Transform* t = go->transform();
 
@@ -167,7 +180,13 @@ private:
             case K::DropPoint: store_->deliveryPositions.push_back(t); break;
             case K::RackSlot: store_->rackSlots.push_back(t); break;
             case K::CustomerEntrance: store_->customerEntrances.push_back(t); break;
-            case K::CustomerSpawn: store_->customerSpawns.push_back(t); break;
+            case K::CustomerSpawn:
+                store_->customerSpawns.push_back(t);
+                store_->customerSpawnPlaces.push_back({t, rec.pathToShop, rec.entrance, rec.forCounter});
+                break;
+            case K::CounterBagPoint:
+                (rec.name == "BagDefaultPos" ? store_->bagDefaultPos : store_->bagSpawnPos) = t;
+                break;
             case K::ShopFloorArea: store_->shopFloorArea = t; break;
             case K::StorageArea: store_->storageArea = t; break;
             case K::ExpansionArea: Slot(store_->expansionAreas, rec.expansion) = t; break;

@@ -5,6 +5,8 @@
 // placement volumes and the walls that expansions remove. Each place is also a scene object
 // found by its layout name (Engine::Find: "PlayerStart", "DeliveryPos1", ...).
 //   start: builds the navigation mesh from the ground and furniture colliders present then.
+#include <map>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -37,6 +39,22 @@ public:
     std::vector<eng::Transform*> rackSlots;
     std::vector<eng::Transform*> customerEntrances;
     std::vector<eng::Transform*> customerSpawns;
+    // A customer spawn point as the layout gives it: its walk-in path, entrance and whether it
+    // is the entrance's point used while the player is at the counter.
+    struct CustomerSpawnPlace {
+        eng::Transform* point = nullptr;
+        std::string pathToShop;
+        char entrance = 'A';
+        bool forCounter = false;
+    };
+    std::vector<CustomerSpawnPlace> customerSpawnPlaces;
+    // The customers' walk-in paths by name and their walk-out paths (path objects whose children
+    // are the points, in file order).
+    std::map<std::string, eng::GameObject*> customerPaths;
+    std::vector<eng::GameObject*> customerExitPaths;
+    // The counter bag's resting and landing points.
+    eng::Transform* bagDefaultPos = nullptr;
+    eng::Transform* bagSpawnPos = nullptr;
     // Volumes: position = centre, local scale = size.
     eng::Transform* shopFloorArea = nullptr;
     eng::Transform* storageArea = nullptr;

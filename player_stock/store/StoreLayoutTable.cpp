@@ -44,6 +44,9 @@ const std::vector<StoreKindInfo> kKinds{
     {"rackSlot", K::RackSlot},
     {"customerEntrance", K::CustomerEntrance},
     {"customerSpawn", K::CustomerSpawn},
+    {"customerPathPoint", K::CustomerPathPoint},
+    {"customerExitPoint", K::CustomerExitPoint},
+    {"counterBagPoint", K::CounterBagPoint},
     {"storeFrontPlayerPos", K::StoreFrontPlayerPos},
     {"shopFloorArea", K::ShopFloorArea},
     {"storageArea", K::StorageArea},
@@ -207,7 +210,8 @@ void ReadObject(Reader& r, const Json& o, const std::string& path, StoreLayoutDo
     }
     r.OnlyKeys(o, path,
                {"kind", "name", "position", "size", "rotation", "material", "color", "layer", "expansion",
-                "opensWithExpansion", "intensity", "range", "text", "textSize", "redColor", "greenColor"});
+                "opensWithExpansion", "intensity", "range", "text", "textSize", "redColor", "greenColor",
+                "pathToShop", "entrance", "forCounter", "path"});
     StoreObjectRecord rec;
     std::string kindName;
     if (!r.String(o, path, "kind", kindName, true)) return;
@@ -284,6 +288,28 @@ void ReadObject(Reader& r, const Json& o, const std::string& path, StoreLayoutDo
         if (o.contains("text")) r.Error(Sub(path, "text"), "a " + kindName + " has no text");
         if (o.contains("textSize")) r.Error(Sub(path, "textSize"), "a " + kindName + " has no text");
     }
+    const bool spawn = rec.kind == K::CustomerSpawn;
+    const bool onPath = rec.kind == K::CustomerPathPoint || rec.kind == K::CustomerExitPoint;
+    for (const char* key : {"pathToShop", "entrance", "forCounter"})
+        if (o.contains(key) && !spawn) r.Error(Sub(path, key), "only a customerSpawn has " + Quoted(key));
+    if (o.contains("path") && !onPath) r.Error(Sub(path, "path"), "a " + kindName + " belongs to no path");
+    if (spawn) {
+        r.String(o, path, "pathToShop", rec.pathToShop, true);
+        std::string entrance = "A";
+        if (o.contains("entrance") && r.String(o, path, "entrance", entrance, true) && entrance != "A" &&
+            entrance != "B" && entrance != "C")
+            r.Error(Sub(path, "entrance"), "must be \"A\", \"B\" or \"C\", not " + Quoted(entrance));
+        rec.entrance = entrance.empty() ? 'A' : entrance[0];
+        if (const Json* v = r.Member(o, path, "forCounter", false)) {
+            if (v->is_boolean())
+                rec.forCounter = v->get<bool>();
+            else
+                r.Error(Sub(path, "forCounter"), "must be true or false");
+        }
+    }
+    if (onPath) r.String(o, path, "path", rec.path, true);
+    if (rec.kind == K::CounterBagPoint && rec.name != "BagDefaultPos" && rec.name != "BagSpawnPos")
+        r.Error(Sub(path, "name"), "a counterBagPoint is BagDefaultPos or BagSpawnPos, not " + Quoted(rec.name));
     out.objects.push_back(std::move(rec));
 }
 
@@ -305,6 +331,25 @@ void CheckCounts(Reader& r, const StoreLayoutDoc& doc) {
         if (counts[k] < 1) r.Error("objects", "needs at least one " + std::string(StoreObjectKindName(k)));
     for (K k : {K::TruckInPoint, K::TruckOutPoint})
         if (counts[k] < 2) r.Error("objects", "needs at least two of " + std::string(StoreObjectKindName(k)));
+
+    // Every walk-in path a spawn point names has points, and customers have a way out.
+    std::set<std::string> paths;
+    int exits = 0, counterPoints[3] = {0, 0, 0};
+    for (const auto& o : doc.objects) {
+        if (o.kind == K::CustomerPathPoint) paths.insert(o.path);
+        if (o.kind == K::CustomerExitPoint) ++exits;
+        if (o.kind == K::CustomerSpawn && o.forCounter) ++counterPoints[o.entrance - 'A'];
+    }
+    for (std::size_t i = 0; i < doc.objects.size(); ++i) {
+        const auto& o = doc.objects[i];
+        if (o.kind == K::CustomerSpawn && !o.pathToShop.empty() && !paths.count(o.pathToShop))
+            r.Error(Sub(At("objects", i), "pathToShop"), "no customerPathPoint on path " + Quoted(o.pathToShop));
+    }
+    if (counts[K::CustomerSpawn] > 0 && exits == 0) r.Error("objects", "needs at least one customerExitPoint");
+    for (int g = 0; g < 3; ++g)
+        if (counterPoints[g] > 1)
+            r.Error("objects", std::string("needs at most one forCounter customerSpawn of entrance ") +
+                                   static_cast<char>('A' + g));
 
     std::set<int> areas;
     for (const auto& o : doc.objects)

@@ -8,7 +8,9 @@
 //     "objects": [ { "kind", "name", "position": [x, y, z], "size"?: [x, y, z],
 //                    "rotation"?: [x, y, z] (degrees), "material"? | "color"?, "layer"?,
 //                    "expansion"?, "opensWithExpansion"?, "intensity"?, "range"?, "text"?,
-//                    "redColor"?, "greenColor"? (the open/close sign) } ] }
+//                    "redColor"?, "greenColor"? (the open/close sign),
+//                    "pathToShop", "entrance"?, "forCounter"? (customer spawn points),
+//                    "path" (customer path and exit points) } ] }
 //
 // Loading collects every error in one pass, each "file: JSON path: message"; the game refuses
 // to start when the list is not empty.
@@ -51,7 +53,10 @@ enum class StoreObjectKind {
     TruckOutPoint,    // the truck's way out, from the store front off-screen
     RackSlot,         // a place on the shop floor for a rack
     CustomerEntrance, // where customers step into the store
-    CustomerSpawn,    // where customers appear in the street
+    CustomerSpawn,    // where customers appear in the street; pathToShop names its walk in
+    CustomerPathPoint,  // a point of a customer's walk in (path), in file order
+    CustomerExitPoint,  // a point of a customer's walk out (path), in file order
+    CounterBagPoint,    // the counter bag's resting point (BagDefaultPos) and landing point (BagSpawnPos)
     StoreFrontPlayerPos,  // where the player is put in front of the store
     // volumes (position = centre, size = extent)
     ShopFloorArea,    // where store furniture may be placed
@@ -104,6 +109,12 @@ struct StoreObjectRecord {
     // The open/close sign's highlight colours: while the store is open, while it is closed.
     eng::Vec4 redColor{0.9f, 0.2f, 0.2f, 1.f};
     eng::Vec4 greenColor{0.2f, 0.8f, 0.3f, 1.f};
+    // Customer spawn points: the walk-in path, the entrance ('A', 'B' or 'C') and whether it is
+    // the entrance's point used while the player stands at the counter.
+    std::string pathToShop;
+    char entrance = 'A';
+    bool forCounter = false;
+    std::string path;  // customer path and exit points: the path they belong to
 };
 
 struct StoreLayoutDoc {

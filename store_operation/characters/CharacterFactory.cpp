@@ -12,6 +12,8 @@
 #include "store_operation/cashiers/CashierController.h"
 #include "store_operation/characters/Character.h"
 #include "store_operation/customers/CustomerAnimatorMethods.h"
+#include "engine/anim/ClipPlayer.h"
+#include "store_operation/customers/CustomerAnimatorController.h"
 #include "store_operation/customers/CustomerController.h"
 #include "store_operation/lookat/ConditionalLookAt.h"
 #include "store_operation/lookat/LookAtIk.h"
@@ -121,7 +123,11 @@ eng::GameObject* BuildCharacter(eng::Engine& engine, const CharacterTable& table
     switch (tpl.kind) {
         case CharacterKind::Customer: {
             root->AddComponent<MoveToTarget>();
+            auto* anim = root->AddComponent<CustomerAnimatorController>();
+            anim->npcAnimator = animator;
+            if (eng::GameObject* bag = prop("ShoppingBag")) anim->shoppingBagAnimation = bag->AddComponent<eng::anim::ClipPlayer>();
             auto* c = root->AddComponent<CustomerController>();
+            c->AnimatorController = anim;
             c->customerIndex = tpl.index;
             c->gender = tpl.gender;
             c->Glasses = prop("Glasses");

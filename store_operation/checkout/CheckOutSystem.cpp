@@ -26,7 +26,7 @@
 #include "store_operation/checkout/CheckoutSounds.h"
 #include "store_operation/checkout/CurrencyHolder.h"
 #include "store_operation/checkout/PosDisplay.h"
-#include "store_operation/checkout/ShoppingBag.h"
+#include "store_operation/customers/ShoppingBag.h"
 #include "store_operation/day/DayEndManager.h"
 
 namespace garmora {

@@ -35,6 +35,7 @@
 #include "store_operation/checkout/ProductsSpawner.h"
 #include "store_operation/checkout/QueuePosition.h"
 #include "store_operation/checkout/WaitForQueuePosition.h"
+#include "store_operation/customers/ShoppingBag.h"
 
 namespace garmora {
 
@@ -280,6 +281,8 @@ void BuildCheckout(eng::Engine& e, ReferenceManager& refs) {
         receipt->SetActive(false);
         system->Receipt = receipt;
     }
+
+    system->shoppingBag = e.FindObjectOfType<ShoppingBag>();  // the customers' counter bag
 
     eng::GameObject* start = At(e, places, kCounterItemsStart);
     auto* spawner = e.CreateObject("ProductsSpawner", start ? start->transform() : nullptr)->AddComponent<ProductsSpawner>();

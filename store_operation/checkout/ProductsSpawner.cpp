@@ -12,7 +12,7 @@
 #include "store_operation/checkout/CartItemInteractable.h"
 #include "store_operation/checkout/CheckOutSystem.h"
 #include "store_operation/checkout/CheckoutSounds.h"
-#include "store_operation/checkout/ShoppingBag.h"
+#include "store_operation/customers/ShoppingBag.h"
 
 namespace garmora {
 

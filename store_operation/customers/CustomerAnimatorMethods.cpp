@@ -21,6 +21,7 @@ void CustomerAnimatorMethods::SetMobilePhoneState(int state) {
 
 void CustomerAnimatorMethods::ClearCheckoutData() {
     if (!customerController) return;
+    customerController->ClearCheckoutData();  // the payment put back, the till reset
     if (eng::GameObject* pay = customerController->PaymentObj.Get()) pay->SetActive(false);
     onClearCheckoutData.Invoke(*customerController);
 }

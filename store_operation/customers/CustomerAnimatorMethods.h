@@ -2,7 +2,7 @@
 // Receives the customer's clip events on its animated body: the phone prop shown or hidden
 // ("SetMobilePhoneState": 1 shows, 0 hides, other values are ignored) and the end of the
 // checkout when the customer takes its receipt and bag ("ClearCheckoutData": the payment object
-// is put away and onClearCheckoutData raised for the checkout).
+// is put back and away, the till reset for the next customer, and onClearCheckoutData raised).
 #include "engine/anim/ClipEvents.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"

@@ -1,11 +1,19 @@
 #pragma once
-// One shopper, on a pooled character next to its movers and animation driver. This first part
-// holds the customer's identity and the leave its target mover asks for when the target is gone.
+// One shopper, on a pooled character next to its movers and animation driver. Activated by its
+// pool it plans its visits, walks in along its spawn point's path, walks to each rack it was
+// given, takes items from the top down, and then heads for the checkout with what it took or
+// walks out with nothing. Each obstacle on the way (no free buy position, store closed, rack
+// sold or emptied) has its own leave; a walk out always ends back in the pool.
+//   awake: takes the movers and the animation driver of its object.
+//   enable: the plan and the walk in, or straight back to the pool (it may deactivate itself here).
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "store_operation/checkout/CheckoutCustomer.h"
 #include "store_operation/customers/Gender.h"
 
 namespace eng {
@@ -21,8 +29,14 @@ class MoveToTarget;
 class BuyPosition;
 class Product;
 class Rack;
+class CustomerAnimatorController;
+class ShoppingController;
 
-class CustomerController : public eng::Component {
+// Where a customer is on its road, as the snapshot names it.
+enum class CustomerStep { Pooled, WalkIn, ToRack, Picking, ToQueue, Queued, Waiting, AtTill, Leaving };
+const char* CustomerStepName(CustomerStep step);
+
+class CustomerController : public eng::Component, public CheckoutCustomer {
 public:
     // Template values.
     int customerIndex = 0;  // identity of the template, equal for all its copies
@@ -42,6 +56,13 @@ public:
     bool isSavedCustomer = false;       // made by the checkout restore, not by the pool
     bool isBlackFridayCustomer = false;  // activated while the sale event runs
     bool isDebug = false;
+    CustomerAnimatorController* AnimatorController = nullptr;  // taken at wake-up when not set
+    bool GetInShop_OnEnable = true;      // walk in as soon as the walk to the shop starts
+    float rotateDuration = 0.5f;         // seconds to turn towards a rack
+    float shoppingBagEnableDelay = 0.6f;  // template: pause after each pick before the bag pops
+    ShoppingController* shoppingController = nullptr;  // from the registry at every enable
+    int occupiedTillIndexOfTargetRack = -1;  // the next item to take on the current rack
+    bool sayThankYou = false;
     eng::Ref<SpawnPosition> spawnPosition;
     eng::Ref<eng::GameObject> path_GetInShop;
     eng::Ref<eng::GameObject> path_LeaveShop;
@@ -59,8 +80,48 @@ public:
     std::vector<int> boughtProductsIndices;
     std::vector<int> boughtProductsLicenseNos;
     // Where the shopping service sent the customer.
-    BuyPosition* buyPosition = nullptr;
-    Rack* targetRack = nullptr;
+    eng::Ref<BuyPosition> buyPosition;
+    eng::Ref<Rack> targetRack;
+
+    // The road.
+    void WalkToShop();
+    void GetInShop();
+    void MoveToRackToBuy();
+    void OnPickProductDone();
+    void OnShoppingDone();
+    // The hand-off to the checkout of a customer with items, once the queue stands still: it
+    // joins the queue (a slot, else a waiting spot) and walks there.
+    void GoToCheckout();
+    // Shows the carried bag in the hand (the counter bag's return, the end of a checkout).
+    void EnableShoppingBag() override;
+
+    // ---- at the checkout (CustomerCheckout.cpp)
+    eng::Component& CheckoutComponent() override { return *this; }
+    bool IsShoppingDone() const override { return isShoppingDone; }
+    Payment* PaymentOf() override;
+    void WalkToQueueSlot() override;
+    void WalkToWaitingSpot() override;
+    void StopQueueWaiting() override;
+    void OnSlotTakenFromSpot() override;
+    // At the till: the items go onto the counter.
+    void SpawnBoughtProducts();
+    void PayBill() override;
+    void OnPayAcceptByPlayer() override;
+    void CollectReceipt() override;
+    void CompleteCheckOut_Cashier(float subtotal, ::garmora::ShoppingBag* bag) override;
+    void Blend_Collect_No() override;
+    void Blend_Collect_Yes() override;
+    void Blend_Collect_Happy() override;
+    void HideCarriedBag() override { ShowBag(false); }
+    void HidePayment() override;
+    // Leaving the checkout: the payment and the counter cleared; the till customer leaves the
+    // queue, lets it advance and walks out.
+    void OnAcceptChangeDone();
+    // The till is reset for the next customer (the collect clip's event, or the walk-out's own
+    // timing when the event did not come).
+    void ClearCheckoutData();
+    void PlayThankYouSound();
+    void SendDebug(const std::string& text);
 
     // The ways of leaving. Each first takes the customer out of its pool's counts (out of the
     // shop, its customerIndex released, and for the last three more customers let in), frees a
@@ -84,17 +145,42 @@ public:
     // handlers, inactive.
     void ResetCustomer();
 
-    bool isLeaving() const { return leaving_; }
+    bool isLeaving() const { return step_ == CustomerStep::Leaving; }
+    CustomerStep step() const { return step_; }
 
 protected:
     void Awake() override;
+    void Start() override;
     void OnEnable() override;
 
 private:
     void LeaveCounts(bool activateMore);
     void FreeBuyPosition();
     void BackToPool();
-    bool leaving_ = false;
+    void OnEnterShop();
+    void OnReachRack();
+    void WalkToBuyPosition();
+    void SubscribeRackArrival();
+    void ShowBag(bool shown);
+    void BagPose(const eng::Ref<eng::GameObject>& pose);
+    void StopEverything();
+    eng::Routine PickProduct();
+    eng::Routine WaitForQueueThenCheckout();
+    eng::Routine Collect_WalkOut();
+    eng::Routine CashierCheckout(float subtotal, eng::Ref<::garmora::ShoppingBag> bag);
+    void TurnTo(eng::GameObject* target);
+    void OnSlotArrival();
+    void OnSpotArrival();
+    void LeaveQueue();
+    bool checkoutCleared_ = false;  // the till was reset for this checkout
+    char queueKey_ = 0;             // key of the queue walks' arrival handler
+
+    CustomerStep step_ = CustomerStep::Pooled;
+    // Keys of the movers' arrival handlers, one per handler.
+    char enterKey_ = 0, rackKey_ = 0, exitKey_ = 0;
+    eng::Vec3 bagRestPosition_{0.f};
+    eng::Quat bagRestRotation_{1.f, 0.f, 0.f, 0.f};
+    bool bagRestKnown_ = false;
 };
 
 }  // namespace garmora

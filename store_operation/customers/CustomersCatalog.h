@@ -11,8 +11,17 @@ struct CustomerList {
     std::vector<CharacterTemplate> customerPrefabs;
 };
 
+// The values every customer template shares.
+struct CustomerTemplateValues {
+    float walkSpeed = 1.25f;
+    float shoppingBagEnableDelay = 0.6f;
+    float rotateDuration = 0.5f;
+    float walkStyleShuffle_Delay = 3.f, walkStyleChange_Time = 0.6f;
+};
+
 struct CustomersCatalog {
     const CharacterTable* table = nullptr;  // the rigs and controllers the templates are built with
+    CustomerTemplateValues templateValues;
     CustomerList allCustomerPrefabList;
     std::vector<CustomerList> customerPrefabLists;  // unused alternative sets
 };

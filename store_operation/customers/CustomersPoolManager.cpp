@@ -10,6 +10,8 @@
 #include "foundation/state/GameConstants.h"
 #include "foundation/state/PrefsManager.h"
 #include "store_operation/characters/CharacterFactory.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "store_operation/customers/CustomerAnimatorController.h"
 #include "store_operation/customers/CustomerController.h"
 #include "store_operation/customers/CustomersManager.h"
 #include "store_operation/customers/ShoppingController.h"
@@ -25,6 +27,16 @@ ShoppingController* Shopping() {
 
 void VacateAll() {
     if (ShoppingController* shop = Shopping()) shop->VacateAllBuyPositions();
+}
+
+void ApplyTemplateValues(CustomerController& customer, const CustomerTemplateValues& v) {
+    customer.shoppingBagEnableDelay = v.shoppingBagEnableDelay;
+    customer.rotateDuration = v.rotateDuration;
+    if (auto* agent = customer.GetComponent<eng::NavMeshAgent>()) agent->speed = v.walkSpeed;
+    if (CustomerAnimatorController* anim = customer.AnimatorController) {
+        anim->walkStyleShuffle_Delay = v.walkStyleShuffle_Delay;
+        anim->walkStyleChange_Time = v.walkStyleChange_Time;
+    }
 }
 
 }  // namespace
@@ -92,6 +104,7 @@ void CustomersPoolManager::MakeNewCustomersPool() {
             continue;
         }
         if (CustomersParent) customerObj->transform()->SetParent(CustomersParent, true);
+        ApplyTemplateValues(*customer, CustomersCatalog.templateValues);
         customer->CustomersPoolManager = this;
         customer->isSavedCustomer = false;
         customer->isDebug = isDebug;

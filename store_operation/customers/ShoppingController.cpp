@@ -21,6 +21,13 @@ namespace garmora {
 void ShoppingController::Start() {
     UpdateMaxInShopCustomers(false);
     PopulateFilledRacks();
+    SetShoppingAnimDurations();
+}
+
+void ShoppingController::SetShoppingAnimDurations() {
+    if (!(PickAnimSpeed > 0)) return;
+    for (float* d : {&PickAnimDuration_High, &PickAnimDuration_Mid, &PickAnimDuration_Low, &PickAnimDuration_Lowest})
+        *d /= PickAnimSpeed;
 }
 
 void ShoppingController::UpdateShoppingInventory(Rack* rack, bool isAdd) {
@@ -68,7 +75,7 @@ void ShoppingController::UpdateMaxInShopCustomers(bool activateCustomers) {
 
 void ShoppingController::VacateAllBuyPositions() {
     UpdateMaxInShopCustomers(false);
-    for (Rack* rack : filledRacks)
+    for (const auto& rack : filledRacks)
         if (rack && rack->buyPosition) rack->buyPosition->isOccupied = false;
 }
 
@@ -116,8 +123,10 @@ BuyPosition* ShoppingController::Get_Next_UnOccupied_BuyPosition(CustomerControl
 }
 
 BuyPosition* ShoppingController::ClaimFreeBuyPosition(CustomerController* customer) {
+    std::erase_if(filledRacks, [](const eng::Ref<Rack>& r) { return !r; });
     ShuffleList(engine().random(), filledRacks);
-    for (Rack* rack : filledRacks) {
+    for (const auto& ref : filledRacks) {
+        Rack* rack = ref.Get();
         if (!rack) continue;
         if (BuyPosition* spot = rack->Get_UnOccupied_BuyPosition()) {
             if (customer) {
@@ -131,7 +140,7 @@ BuyPosition* ShoppingController::ClaimFreeBuyPosition(CustomerController* custom
 }
 
 void ShoppingController::Forget(Rack* rack) {
-    filledRacks.erase(std::remove(filledRacks.begin(), filledRacks.end(), rack), filledRacks.end());
+    std::erase_if(filledRacks, [rack](const eng::Ref<Rack>& r) { return !r || r == rack; });
 }
 
 }  // namespace garmora

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/tween/Ease.h"
 #include "foundation/startup/ExecutionOrders.h"
 
@@ -15,7 +16,7 @@ class Rack;
 
 class ShoppingController : public eng::Component {
 public:
-    std::vector<Rack*> filledRacks;
+    std::vector<eng::Ref<Rack>> filledRacks;  // a sold piece's racks read as gone
     bool isDebug = false;
     float productPickJumpAmplitude = 0.4f;
     float RackToBag_LerpTime = 0.35f;
@@ -24,6 +25,13 @@ public:
     int maxInShopCustomers = 5;
     bool maxCustomersDebug = false;  // use maxInShopCustomersDebug instead of the queue size
     int maxInShopCustomersDebug = 5;
+    // The pick animation's speed and its length for each shelf height (divided by the speed at
+    // start); the customer waits a pick out by them.
+    float PickAnimSpeed = 1.f;
+    float PickAnimDuration_High = 2.333f, PickAnimDuration_Mid = 2.333f, PickAnimDuration_Low = 2.333f,
+          PickAnimDuration_Lowest = 2.333f;
+    // Divides the four pick durations by PickAnimSpeed.
+    void SetShoppingAnimDurations();
 
     // The plan of the last customer: the item budget from the owned licences, capped, split into
     // rack visits (maxUniqueProducts) × items per visit (maxClones).

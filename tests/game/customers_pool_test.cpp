@@ -15,12 +15,16 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/persist/Preferences.h"
+#include "foundation/startup/ReferenceManager.h"
 #include "foundation/state/GameConstants.h"
 #include "foundation/state/PrefsManager.h"
 #include "store_operation/characters/CharacterTable.h"
 #include "store_operation/customers/BuyPosition.h"
 #include "store_operation/customers/CustomerController.h"
 #include "store_operation/customers/CustomersPoolManager.h"
+#include "store_operation/customers/ShoppingController.h"
+#include "player_stock/products/Product.h"
+#include "player_stock/racks/RackKinds.h"
 #include "store_operation/movers/MoveOnPath.h"
 #include "support/TempDir.h"
 
@@ -39,6 +43,22 @@ protected:
         GameConstants::noOfCustomersAtCheckout = 0;
         pool_ = engine_.CreateObject("CustomersPool")->AddComponent<CustomersPoolManager>();
         pool_->CustomersCatalog.table = &load_.table;
+        Stock(10);
+    }
+    // A shopping service with n stocked racks, each with its own free buy position, so every
+    // customer let in has somewhere to go (without a walk-in path it stays on its way in).
+    void Stock(int n) {
+        auto* refs = engine_.CreateObject("ReferenceManager")->AddComponent<ReferenceManager>();
+        refs->CustomersPoolManager = pool_;
+        refs->ShoppingController = engine_.CreateObject("Shopping")->AddComponent<ShoppingController>();
+        refs->ShoppingController->setEnabled(false);  // its start would set the limit from the queue size
+        for (int i = 0; i < n; ++i) {
+            auto* rack = engine_.CreateObject("Rack" + std::to_string(i))->AddComponent<ClothesRack>();
+            rack->buyPosition = engine_.CreateObject("Spot", rack->transform())->AddComponent<BuyPosition>();
+            rack->storedProducts.emplace_back(engine_.CreateObject("Item", rack->transform())->AddComponent<Product>());
+            rack->occupiedTillIndex = 0;
+            refs->ShoppingController->filledRacks.emplace_back(rack);
+        }
     }
     ~CustomersPool() override { GameConstants::noOfCustomersAtCheckout = 0; }
     eng::EngineOptions Options() {
@@ -289,6 +309,9 @@ TEST_F(CustomersPool, EveryLeaveLeavesTheCountsAndEndsBackInThePool) {
     engine_.CreateObject("Street", out->transform())->transform()->setPosition({-12, 0, -3});
     pool_->paths_LeaveShop = {out};
     BuyPosition* spot = engine_.CreateObject("Spot")->AddComponent<BuyPosition>();
+    // An empty shop frees every buy position and takes the limit from the shopping service again.
+    ReferenceManager::Instance()->ShoppingController->maxCustomersDebug = true;
+    ReferenceManager::Instance()->ShoppingController->maxInShopCustomersDebug = 1;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Templates(3);

@@ -46,7 +46,9 @@ Json MinimalLayout() {
         Obj("sun", "Sun"), Obj("playerStart", "Start"), Obj("stockTableSpot", "Table"),
         Obj("counterSpot", "Till"), Obj("dropPoint", "Drop1"), Obj("truckInPoint", "In1"),
         Obj("truckInPoint", "In2"), Obj("truckOutPoint", "Out1"), Obj("truckOutPoint", "Out2"),
-        Obj("rackSlot", "Rack1"), Obj("customerEntrance", "Entrance"), Obj("customerSpawn", "Spawn"),
+        Obj("rackSlot", "Rack1"), Obj("customerEntrance", "Entrance"),
+        Obj("customerSpawn", "Spawn", {{"pathToShop", "In"}}), Obj("customerPathPoint", "InDoor", {{"path", "In"}}),
+        Obj("customerExitPoint", "OutStreet", {{"path", "Out"}}),
         Obj("shopFloorArea", "ShopArea", {{"size", {1, 1, 1}}}),
         Obj("storageArea", "StorageArea", {{"size", {1, 1, 1}}}),
     });
@@ -64,7 +66,7 @@ class StoreLayoutLoaderTest : public ::testing::TestWithParam<BrokenCase> {};
 TEST(StoreLayoutLoader, MinimalLayoutLoadsWithNoErrors) {
     auto load = garmora::ParseStoreLayout(MinimalLayout().dump(), "test.json");
     EXPECT_TRUE(load.ok()) << load.errors.front();
-    ASSERT_EQ(load.layout.objects.size(), 17u);
+    ASSERT_EQ(load.layout.objects.size(), 19u);
     EXPECT_EQ(load.layout.objects[0].layerIndex, GameLayers::kGround);   // floors default to Ground
     EXPECT_EQ(load.layout.objects[1].layerIndex, GameLayers::kFurniture);  // counters to Furniture
 }
@@ -82,6 +84,12 @@ TEST_P(StoreLayoutLoaderTest, RefusesWithFileAndPath) {
 INSTANTIATE_TEST_SUITE_P(
     BrokenDocuments, StoreLayoutLoaderTest,
     ::testing::Values(
+        BrokenCase{"SpawnWithoutItsPath", [](Json& d) { d["objects"][14]["pathToShop"] = "Nowhere"; },
+                   "test.json: objects[14].pathToShop: no customerPathPoint on path \"Nowhere\""},
+        BrokenCase{"NoWayOut", [](Json& d) { d["objects"].erase(16); },
+                   "test.json: objects: needs at least one customerExitPoint"},
+        BrokenCase{"SpawnAtNoEntrance", [](Json& d) { d["objects"][14]["entrance"] = "D"; },
+                   "test.json: objects[14].entrance: must be \"A\", \"B\" or \"C\", not \"D\""},
         BrokenCase{"UnknownKind", [](Json& d) { d["objects"][0]["kind"] = "tabel"; },
                    "test.json: objects[0].kind: unknown kind \"tabel\""},
         BrokenCase{"MissingName", [](Json& d) { d["objects"][3].erase("name"); },
@@ -122,9 +130,9 @@ INSTANTIATE_TEST_SUITE_P(
                        d["objects"].push_back(
                            Obj("wall", "Wall", {{"size", {1, 1, 1}}, {"color", {1, 1, 1}}, {"opensWithExpansion", 2}}));
                    },
-                   "test.json: objects[17].opensWithExpansion: no expansionArea with expansion 2"},
+                   "test.json: objects[19].opensWithExpansion: no expansionArea with expansion 2"},
         BrokenCase{"LabelWithoutText", [](Json& d) { d["objects"].push_back(Obj("label", "Sign")); },
-                   "test.json: objects[17]: missing field \"text\""},
+                   "test.json: objects[19]: missing field \"text\""},
         BrokenCase{"NotJson", [](Json& d) { d = "{"; }, "test.json: must be an object"},
         BrokenCase{"NoObjects", [](Json& d) { d.erase("objects"); }, "test.json: objects: missing"}),
     [](const auto& info) { return std::string(info.param.what); });

@@ -1,0 +1,83 @@
+// A gameplay frame with the shop at its customer limit: the starter rail stocked, the store open
+// and the pool kept full (as during the sale, so customers without a free rack still walk in).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include "engine/persist/Preferences.h"
+#include "foundation/startup/ReferenceManager.h"
+#include "foundation/state/GameConstants.h"
+#include "player_stock/furniture/Furniture.h"
+#include "player_stock/furniture/FurnitureManager.h"
+#include "player_stock/products/ProductsManager.h"
+#include "player_stock/racks/Rack.h"
+#include "player_stock/racks/RacksHolder.h"
+#include "scene/GameScenes.h"
+#include "store_operation/customers/CustomerController.h"
+#include "store_operation/customers/CustomersPoolManager.h"
+#include "store_operation/customers/ShoppingController.h"
+#include "store_operation/day/OpenCloseSignInteractable.h"
+#include "support/GameplayGame.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr float kFrame = 1.f / 60.f;
+
+int InShop(const garmora::CustomersPoolManager& pool) {
+    int n = 0;
+    for (const auto& c : pool.customersControllersPool)
+        if (c && c->gameObject()->activeSelf()) ++n;
+    return n;
+}
+
+void BM_GameplayFrameCustomersAtTheLimit(benchmark::State& state) {
+    testsupport::GameplayGame game;
+    eng::Engine& engine = game.Open();
+    eng::Prefs().SetInt("TutorialCompleted", 1);
+    eng::Prefs().Save();
+    engine.LoadScene(garmora::kGameplayScene);
+    engine.Step(kFrame);
+    auto* refs = garmora::ReferenceManager::Instance();
+    garmora::Rack* rack = refs->FurnitureManager->firstFurniture->racksHolder->racksComponents.front();
+    rack->productEditor = refs->ProductsManager->GetProduct(0, 0);
+    rack->FillRackEditor();
+    refs->ShoppingController->PopulateFilledRacks();
+    refs->OpenCloseStore->OpenStore(true);
+    garmora::CustomersPoolManager* pool = refs->CustomersPoolManager;
+    const int limit = refs->ShoppingController->maxInShopCustomers;
+    garmora::GameConstants::isBlackFridayActive = true;
+    pool->SetPoolTo_BlackFriday(limit, 0.2f, 0.4f);
+    pool->ActivateBlackFridayCustomers(limit, false);
+    engine.StepUntil([&] { return InShop(*pool) >= limit; }, 60 * 30, kFrame);
+    std::vector<double> times;
+    times.reserve(100000);
+    double atLimit = 0;
+    for (auto _ : state) {
+        if (rack->storedProducts.size() < 2) {  // keep something to take
+            state.PauseTiming();
+            rack->ClearInstProductsEditor();
+            rack->FillRackEditor();
+            refs->ShoppingController->PopulateFilledRacks();
+            state.ResumeTiming();
+        }
+        const auto t0 = Clock::now();
+        engine.Step(kFrame);
+        times.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+        if (InShop(*pool) >= limit) ++atLimit;
+    }
+    garmora::GameConstants::isBlackFridayActive = false;
+    std::sort(times.begin(), times.end());
+    double sum = 0;
+    for (double t : times) sum += t;
+    state.counters["mean_us"] = sum / static_cast<double>(times.size());
+    state.counters["p99_us"] = times[std::min(times.size() - 1, times.size() * 99 / 100)];
+    state.counters["limit"] = limit;
+    state.counters["framesAtLimit"] = atLimit / static_cast<double>(times.size());
+    state.SetLabel("a frame with the shop's maximum of customers; goal under 200 us mean");
+}
+BENCHMARK(BM_GameplayFrameCustomersAtTheLimit)->Unit(benchmark::kMicrosecond)->Iterations(3000);  // within one day
+
+}  // namespace

@@ -1,0 +1,269 @@
+// The second half of a customer: from joining the checkout queue with its items until it walks
+// out of the store. It walks to its slot (slot 0 at the till) or to a waiting spot, lays its items
+// on the counter at the till, holds out its payment, collects its change and receipt, leaves the
+// queue and lets it advance.
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/tween/Tweens.h"
+#include "foundation/audio/SoundManager.h"
+#include "foundation/startup/ReferenceManager.h"
+#include "foundation/state/GameConstants.h"
+#include "foundation/state/PrefsManager.h"
+#include "player_stock/products/Product.h"
+#include "progression/level/ShopLevelController.h"
+#include "services/analytics/GameEventsAnalytics.h"
+#include "store_operation/checkout/CheckOutQueueController.h"
+#include "store_operation/checkout/CheckOutSystem.h"
+#include "store_operation/checkout/Payment.h"
+#include "store_operation/checkout/PosDisplay.h"
+#include "store_operation/checkout/ProductsSpawner.h"
+#include "store_operation/checkout/QueuePosition.h"
+#include "store_operation/checkout/WaitForQueuePosition.h"
+#include "store_operation/customers/CustomerAnimatorController.h"
+#include "store_operation/customers/CustomerController.h"
+#include "store_operation/customers/CustomersPoolManager.h"
+#include "store_operation/customers/ShoppingBag.h"
+#include "store_operation/day/DayEndManager.h"
+#include "store_operation/lookat/LookAtIk.h"
+#include "store_operation/movers/MoveToTarget.h"
+
+namespace garmora {
+
+namespace {
+
+ReferenceManager* Refs() { return ReferenceManager::Instance(); }
+CheckOutQueueController* Queue() { return Refs() ? Refs()->CheckOutQueueController : nullptr; }
+CheckOutSystem* Till() { return Refs() ? Refs()->CheckOutSystem : nullptr; }
+ProductsSpawner* Counter() { return Refs() ? Refs()->ProductsSpawner : nullptr; }
+SoundManager* Sounds() { return Refs() ? Refs()->SoundManager : nullptr; }
+
+// Where the payment is held out over the counter, in the customer's frame (forward is +z).
+const eng::Vec3 kPaymentHeldOut{0.f, 1.12f, 0.5f};
+
+eng::GameObject* MoneyPart(eng::Engine& e, eng::Transform* parent, const char* name, const eng::Vec3& size, const eng::Vec4& color) {
+    eng::GameObject* go = e.CreateObject(name, parent);
+    go->transform()->setLocalScale(size);
+    go->AddComponent<eng::MeshRenderer>(eng::Mesh::Box(), color);
+    return go;
+}
+
+}  // namespace
+
+// ---- joining
+
+void CustomerController::GoToCheckout() {
+    // Joining the queue takes the customer out of the in-shop count (its index kept).
+    if (CustomersPoolManager && !CustomersPoolManager->TutPool)
+        CustomersPoolManager->UpdateCustomersInShop(true, false, customerIndex, true);
+    CheckOutQueueController* queue = Queue();
+    if (!queue) {  // no checkout in this scene: out of the checkout count and away
+        GameConstants::noOfCustomersAtCheckout = std::max(0, GameConstants::noOfCustomersAtCheckout - 1);
+        LeaveQueue();
+        return;
+    }
+    checkoutCleared_ = false;
+    sayThankYou = false;
+    queue->Join(this);
+}
+
+void CustomerController::TurnTo(eng::GameObject* target) {
+    if (!target) return;
+    eng::tween::Rotate(transform(), target->transform()->eulerAngles(), rotateDuration);
+}
+
+void CustomerController::WalkToQueueSlot() {
+    QueuePosition* slot = currentQueuePosition;
+    if (!slot || !moveToTarget) return;
+    step_ = CustomerStep::ToQueue;
+    if (AnimatorController) {
+        AnimatorController->StopRoutines();
+        AnimatorController->SetAnimatorTo_Walk();
+    }
+    if (eng::GameObject* phone = MobilePhone.Get()) phone->SetActive(false);
+    moveToTarget->OnReachEnd.Unsubscribe(&queueKey_);
+    moveToTarget->OnReachEnd.Subscribe(&queueKey_, [this] {
+        moveToTarget->OnReachEnd.Unsubscribe(&queueKey_);
+        OnSlotArrival();
+    });
+    moveToTarget->MoveToThisTarget(slot->Target(), true, this);
+}
+
+void CustomerController::OnSlotArrival() {
+    QueuePosition* slot = currentQueuePosition;
+    if (!slot) return;
+    BagPose(Shoppingbag_Idle_Rot);
+    TurnTo(slot->Target());
+    step_ = slot->isCheckOutPos ? CustomerStep::AtTill : CustomerStep::Queued;
+    if (slot->isCheckOutPos) {
+        if (AnimatorController) AnimatorController->SetAnimatorTo_Idle();
+        SpawnBoughtProducts();
+    } else {
+        if (eng::GameObject* phone = MobilePhone.Get()) phone->SetActive(false);
+        if (AnimatorController) AnimatorController->Trigger_Blend_COWaits();
+    }
+}
+
+void CustomerController::WalkToWaitingSpot() {
+    WaitForQueuePosition* spot = currentWaitForQueuePosition;
+    step_ = CustomerStep::Waiting;
+    if (!spot || !moveToTarget) {  // every spot taken: it waits where it stands
+        if (AnimatorController) AnimatorController->SetAnimatorTo_Idle();
+        return;
+    }
+    if (AnimatorController) AnimatorController->SetAnimatorTo_Walk();
+    moveToTarget->OnReachEnd.Unsubscribe(&queueKey_);
+    moveToTarget->OnReachEnd.Subscribe(&queueKey_, [this] {
+        moveToTarget->OnReachEnd.Unsubscribe(&queueKey_);
+        OnSpotArrival();
+    });
+    moveToTarget->MoveToThisTarget(spot->Target(), true, this);
+}
+
+void CustomerController::OnSpotArrival() {
+    BagPose(Shoppingbag_Idle_Rot);
+    if (WaitForQueuePosition* spot = currentWaitForQueuePosition) TurnTo(spot->Target());
+    if (AnimatorController) AnimatorController->SetAnimatorTo_Idle();
+}
+
+void CustomerController::StopQueueWaiting() {
+    if (AnimatorController) AnimatorController->StopRoutines();
+    if (eng::GameObject* phone = MobilePhone.Get()) phone->SetActive(false);
+}
+
+void CustomerController::OnSlotTakenFromSpot() { CancelInvoke("ShowInvokeRepeatAngrySeq"); }
+
+// ---- at the till
+
+void CustomerController::SpawnBoughtProducts() {
+    if (auto* look = GetComponent<LookAtIk>()) look->IncreaseLookAtWeight();
+    ProductsSpawner* counter = Counter();
+    if (!counter) return;
+    counter->SpawnProducts(boughtProducts, this);
+    if (!GameConstants::playerAtCounter)
+        if (SoundManager* s = Sounds()) s->PlayCustomerEnteringCheckout();
+}
+
+Payment* CustomerController::PaymentOf() {
+    eng::GameObject* obj = PaymentObj.Get();
+    if (!obj) return nullptr;
+    if (auto* pay = obj->GetComponent<Payment>()) return pay;
+    // The notes and the card, held out over the counter, with a collider for the tap.
+    if (auto* own = obj->GetComponent<eng::MeshRenderer>()) own->setEnabled(false);
+    auto* pay = obj->AddComponent<Payment>();
+    pay->CashMesh = MoneyPart(engine(), obj->transform(), "CashMesh", {0.15f, 0.012f, 0.075f}, {0.45f, 0.68f, 0.42f, 1.f});
+    pay->CardMesh = MoneyPart(engine(), obj->transform(), "CardMesh", {0.086f, 0.006f, 0.054f}, {0.16f, 0.42f, 0.82f, 1.f});
+    obj->AddComponent<eng::BoxCollider>()->size = eng::Vec3{0.24f, 0.08f, 0.2f};
+    return pay;
+}
+
+void CustomerController::PayBill() {
+    eng::GameObject* obj = PaymentObj.Get();
+    Payment* pay = PaymentOf();
+    if (!obj || !pay) return;
+    obj->transform()->SetParent(transform(), false);
+    obj->transform()->setLocalPosition(kPaymentHeldOut);
+    obj->transform()->setLocalRotation(eng::Quat{1.f, 0.f, 0.f, 0.f});
+    obj->SetActive(true);  // chooses cash or card
+    pay->canInteract = true;
+    if (AnimatorController) AnimatorController->Trigger_Pay_Start();
+}
+
+void CustomerController::OnPayAcceptByPlayer() {
+    if (AnimatorController) AnimatorController->Trigger_Pay_End();
+}
+
+void CustomerController::HidePayment() {
+    if (eng::GameObject* obj = PaymentObj.Get()) obj->SetActive(false);
+}
+
+void CustomerController::Blend_Collect_No() {
+    if (AnimatorController) AnimatorController->Blend_Collect_No();
+}
+void CustomerController::Blend_Collect_Yes() {
+    if (AnimatorController) AnimatorController->Blend_Collect_Yes();
+}
+void CustomerController::Blend_Collect_Happy() {
+    if (AnimatorController)
+        AnimatorController->Blend_Collect_Happy();
+    else
+        sayThankYou = true;
+}
+
+void CustomerController::CollectReceipt() { StartCoroutine(Collect_WalkOut()); }
+
+eng::Routine CustomerController::Collect_WalkOut() {
+    if (auto* look = GetComponent<LookAtIk>()) look->DecreaseLookAtWeight();
+    co_await eng::WaitSeconds{0.5f};
+    if (AnimatorController) AnimatorController->Trigger_Collect_Change();
+    co_await eng::WaitSeconds{0.5f};
+    if (SoundManager* s = Sounds()) s->PlayCustomerCashCollect();
+    if (sayThankYou) PlayThankYouSound();
+    co_await eng::WaitSeconds{1.f};
+    // The collect clip resets the till on its way; a customer whose clip did not play (its
+    // animation cut short) resets it here, so its subtotal is not left to the next customer.
+    if (!checkoutCleared_) ClearCheckoutData();
+    OnAcceptChangeDone();
+}
+
+void CustomerController::ClearCheckoutData() {
+    checkoutCleared_ = true;
+    if (Payment* pay = PaymentOf(); pay && pay->gameObject()) pay->GetRemainings();
+    if (CheckOutSystem* till = Till(); till && till->currentCustomer == this) till->ResetCheckOut();
+}
+
+void CustomerController::PlayThankYouSound() {
+    if (SoundManager* s = Sounds()) gender == Gender::Male ? s->PlayMaleThankYou() : s->PlayFemaleThankYou();
+}
+
+void CustomerController::LeaveQueue() {
+    if (ReferenceManager* refs = Refs(); refs && refs->CustomersPoolManager) refs->CustomersPoolManager->UpdateCheckCount();
+    if (CustomersPoolManager && !CustomersPoolManager->TutPool)
+        CustomersPoolManager->UpdateCustomersInShop(false, true, customerIndex, true);
+    LeaveShop();
+}
+
+void CustomerController::OnAcceptChangeDone() {
+    HidePayment();
+    if (ProductsSpawner* counter = Counter()) counter->ResetProductSpawner();
+    QueuePosition* slot = currentQueuePosition;
+    if (slot && slot->isCheckOutPos) {
+        // Out of the line and the checkout count (the till slot freed when nobody is left); the
+        // others move up while it walks out.
+        if (CheckOutQueueController* queue = Queue()) queue->LeaveTill(this);
+        currentQueuePosition = nullptr;
+        LeaveQueue();
+    }
+}
+
+// ---- served by a hired cashier
+
+void CustomerController::CompleteCheckOut_Cashier(float subtotal, ::garmora::ShoppingBag* bag) {
+    StartCoroutine(CashierCheckout(subtotal, bag));
+}
+
+eng::Routine CustomerController::CashierCheckout(float subtotal, eng::Ref<::garmora::ShoppingBag> bag) {
+    const long long cents = eng::ToCents(PrefsManager::playerCash()) + eng::ToCents(subtotal);
+    PrefsManager::setPlayerCash(static_cast<float>(static_cast<double>(cents) / 100.0));
+    if (CheckOutSystem* till = Till()) till->ResetCheckOut();
+    if (ReferenceManager* refs = Refs()) {
+        if (refs->shopLevelController) refs->shopLevelController->ServeCustomer();
+        if (refs->dayEndManager) refs->dayEndManager->daysServedCustomers += 1;
+    }
+    constexpr float kCashierDelay = 1.5f;  // the cashier manager's initDelay and midDelay
+    co_await eng::WaitSeconds{kCashierDelay};
+    if (auto* b = bag.Get()) b->GoToDefaultPosCashier(this);
+    co_await eng::WaitSeconds{kCashierDelay};
+    if (CheckOutSystem* till = Till(); till && till->posDisplay) till->posDisplay->ResetDisPlay();
+    checkoutCleared_ = true;
+    OnAcceptChangeDone();
+    co_await eng::WaitSeconds{kCashierDelay};
+    GameEventsAnalytics::Report_CurrencySource("InGameSales", "InGameCustomer", "InGameProductBuy", "InGameShopSale");
+}
+
+}  // namespace garmora
