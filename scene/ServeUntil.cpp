@@ -48,6 +48,7 @@ CheckoutDriver::Result ServeUntil(eng::Engine& e, eng::PlayDriver& d, const std:
     CheckoutDriver checkout(e, d);
     const double deadline = e.time().timeAsDouble + seconds;
     double stillSince = e.time().unscaledTimeAsDouble, lastGameTime = e.time().timeAsDouble;
+    CheckoutCustomer* justServed = nullptr;
     while (!d.ShowsTextOrName(textOrName)) {
         const double now = e.time().timeAsDouble;
         if (now >= deadline || e.quitRequested())
@@ -60,9 +61,12 @@ CheckoutDriver::Result ServeUntil(eng::Engine& e, eng::PlayDriver& d, const std:
         }
         ReferenceManager* refs = ReferenceManager::Instance();
         CheckOutSystem* system = refs ? refs->CheckOutSystem : nullptr;
-        if (system && system->currentCustomer.Get() && GameConstants::playerAtCounter) {
+        CheckoutCustomer* atTill = system ? system->currentCustomer.Get() : nullptr;
+        if (atTill != justServed) justServed = nullptr;  // gone, or the next one
+        if (atTill && atTill != justServed && GameConstants::playerAtCounter) {
             if (CheckoutDriver::Result r = checkout.Serve(deadline - now); !r) return r;
             if (served) ++*served;
+            justServed = atTill;  // still at the till until it takes its receipt
             continue;
         }
         d.Frames(1);
