@@ -134,8 +134,7 @@ struct FullStore {
 
     // The till customer served, else one frame.
     void ServeOrWait(double seconds) {
-        auto* system = garmora::ReferenceManager::Instance()->CheckOutSystem;
-        if (system && system->currentCustomer.Get() && garmora::GameConstants::playerAtCounter) {
+        if (garmora::CustomerToServe()) {
             if (garmora::CheckoutDriver(game.engine(), *driver).Serve(seconds)) ++served;
         } else {
             driver->Frames(1);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/script/PlayDriver.h"
 #include "foundation/startup/ReferenceManager.h"
 #include "foundation/state/GameConstants.h"
@@ -41,6 +42,14 @@ std::string ParseServeUntilArgs(const std::string& args, std::string& text, doub
     return {};
 }
 
+bool CustomerToServe() {
+    ReferenceManager* refs = ReferenceManager::Instance();
+    CheckOutSystem* till = refs ? refs->CheckOutSystem : nullptr;
+    if (!till || !till->currentCustomer.Get() || !GameConstants::playerAtCounter) return false;
+    // A served customer stays at the till until it takes its receipt.
+    return !(till->Receipt && till->Receipt->activeSelf());
+}
+
 CheckoutDriver::Result ServeUntil(eng::Engine& e, eng::PlayDriver& d, const std::string& textOrName, double seconds,
                                   int* served) {
     if (!(seconds > 0) || seconds > 86400) return {2, "SECONDS must be a number above 0 and at most 86400"};
@@ -48,7 +57,6 @@ CheckoutDriver::Result ServeUntil(eng::Engine& e, eng::PlayDriver& d, const std:
     CheckoutDriver checkout(e, d);
     const double deadline = e.time().timeAsDouble + seconds;
     double stillSince = e.time().unscaledTimeAsDouble, lastGameTime = e.time().timeAsDouble;
-    CheckoutCustomer* justServed = nullptr;
     while (!d.ShowsTextOrName(textOrName)) {
         const double now = e.time().timeAsDouble;
         if (now >= deadline || e.quitRequested())
@@ -59,14 +67,9 @@ CheckoutDriver::Result ServeUntil(eng::Engine& e, eng::PlayDriver& d, const std:
         } else if (e.time().unscaledTimeAsDouble - stillSince >= d.stalledWaitLimit) {
             return {1, "game time stood still before \"" + textOrName + "\" showed"};
         }
-        ReferenceManager* refs = ReferenceManager::Instance();
-        CheckOutSystem* system = refs ? refs->CheckOutSystem : nullptr;
-        CheckoutCustomer* atTill = system ? system->currentCustomer.Get() : nullptr;
-        if (atTill != justServed) justServed = nullptr;  // gone, or the next one
-        if (atTill && atTill != justServed && GameConstants::playerAtCounter) {
+        if (CustomerToServe()) {
             if (CheckoutDriver::Result r = checkout.Serve(deadline - now); !r) return r;
             if (served) ++*served;
-            justServed = atTill;  // still at the till until it takes its receipt
             continue;
         }
         d.Frames(1);

@@ -23,6 +23,9 @@ namespace garmora {
 CheckoutDriver::Result ServeUntil(eng::Engine& engine, eng::PlayDriver& driver, const std::string& textOrName,
                                   double seconds, int* served = nullptr);
 
+// Whether the player is at the counter with a till customer whose checkout is still to do.
+bool CustomerToServe();
+
 // The serve-until command's arguments, "TEXT SECONDS" (TEXT may be "double-quoted"): "" when
 // they are fine, else what is wrong.
 std::string ParseServeUntilArgs(const std::string& args, std::string& text, double& seconds);
