@@ -42,10 +42,12 @@ TEST(FrameProfile, TimesComponentsByTypeAndModulesWhileAttached) {
 
     EXPECT_EQ(profile.frames(), 3);
     EXPECT_EQ(a->updates, 5);
-    const auto* ticker = Named(profile.Components(), "Ticker");
+    const auto components = profile.Components();
+    const auto modules = profile.Modules();
+    const auto* ticker = Named(components, "Ticker");
     ASSERT_NE(ticker, nullptr);
     EXPECT_EQ(ticker->calls, 2 * 3 * 3) << "two tickers, three frames, FixedUpdate, Update and LateUpdate";
-    const auto* stepper = Named(profile.Modules(), "Stepper");
+    const auto* stepper = Named(modules, "Stepper");
     ASSERT_NE(stepper, nullptr);
     EXPECT_GE(stepper->calls, 3);
     const auto phases = profile.Phases();
