@@ -27,6 +27,7 @@
 #include "store_operation/checkout/WaitForQueuePosition.h"
 #include "store_operation/customers/CustomerAnimatorController.h"
 #include "store_operation/customers/CustomerController.h"
+#include "store_operation/customers/CustomersManager.h"
 #include "store_operation/customers/CustomersPoolManager.h"
 #include "store_operation/customers/ShoppingBag.h"
 #include "store_operation/day/DayEndManager.h"
@@ -69,6 +70,14 @@ void CustomerController::GoToCheckout() {
     }
     checkoutCleared_ = false;
     sayThankYou = false;
+    if (CustomersManager* manager = Refs() ? Refs()->CustomersManager : nullptr; manager && !GameConstants::isTutorial) {
+        COCData entry;
+        entry.customerIndex = customerIndex;
+        entry.boughtProductsIndices = boughtProductsIndices;     // copies, never the customer's lists
+        entry.boughtProductsLicenseNos = boughtProductsLicenseNos;
+        manager->cocDataListForSaving.push_back(std::move(entry));
+        cocEntry_ = true;
+    }
     queue->Join(this);
 }
 
@@ -237,8 +246,22 @@ void CustomerController::OnAcceptChangeDone() {
         // others move up while it walks out.
         if (CheckOutQueueController* queue = Queue()) queue->LeaveTill(this);
         currentQueuePosition = nullptr;
+        DropCheckoutEntry();
         LeaveQueue();
     }
+}
+
+void CustomerController::DropCheckoutEntry() {
+    if (!cocEntry_) return;
+    cocEntry_ = false;
+    CustomersManager* manager = Refs() ? Refs()->CustomersManager : nullptr;
+    if (!manager) return;
+    auto& list = manager->cocDataListForSaving;
+    const auto it = std::find_if(list.begin(), list.end(), [this](const COCData& e) {
+        return e.customerIndex == customerIndex && e.boughtProductsIndices == boughtProductsIndices &&
+               e.boughtProductsLicenseNos == boughtProductsLicenseNos;
+    });
+    if (it != list.end()) list.erase(it);
 }
 
 // ---- served by a hired cashier

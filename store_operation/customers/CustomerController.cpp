@@ -402,6 +402,7 @@ void CustomerController::ResetCustomer() {
     if (currentWaitForQueuePosition) currentWaitForQueuePosition->isOccupied = false;
     currentQueuePosition = nullptr;
     currentWaitForQueuePosition = nullptr;
+    DropCheckoutEntry();
     boughtProducts.clear();
     boughtProductsIndices.clear();
     boughtProductsLicenseNos.clear();

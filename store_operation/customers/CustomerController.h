@@ -172,7 +172,9 @@ private:
     void OnSlotArrival();
     void OnSpotArrival();
     void LeaveQueue();
+    void DropCheckoutEntry();
     bool checkoutCleared_ = false;  // the till was reset for this checkout
+    bool cocEntry_ = false;         // its record is in the checkout customers' list
     char queueKey_ = 0;             // key of the queue walks' arrival handler
 
     CustomerStep step_ = CustomerStep::Pooled;

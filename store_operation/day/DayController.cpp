@@ -26,7 +26,10 @@
 #include "services/analytics/AnalyticsOutbox.h"
 #include "services/analytics/GameEventsAnalytics.h"
 #include "store_operation/cashier/CashierManager.h"
+#include "store_operation/checkout/CashCounterInteractable.h"
+#include "store_operation/checkout/CheckOutQueueController.h"
 #include "store_operation/checkout/CheckOutSystem.h"
+#include "store_operation/checkout/ProductsSpawner.h"
 #include "store_operation/customers/CustomersManager.h"
 #include "store_operation/customers/CustomersPoolManager.h"
 #include "store_operation/customers/ShoppingController.h"
@@ -316,6 +319,15 @@ void DayController::StartNewDay() {
         refs->ShoppingController->VacateAllBuyPositions();
     }
     if (refs && refs->CustomersPoolManager) refs->CustomersPoolManager->MakeNewCustomersPool();
+    // A new day's checkout: an empty line and counter; a player at the counter comes back, with
+    // the change panel and the keypad closed.
+    if (refs && refs->CheckOutQueueController) refs->CheckOutQueueController->ResetAllQueuePositions();
+    if (refs && refs->ProductsSpawner) refs->ProductsSpawner->ResetProductSpawner();
+    if (refs && refs->CheckOutSystem) {
+        for (eng::GameObject* panel : {refs->CheckOutSystem->CashPanel, refs->CheckOutSystem->CardTerminalObj})
+            if (panel) panel->SetActive(false);
+    }
+    if (refs && refs->CheckOutTable && GameConstants::playerAtCounter) refs->CheckOutTable->OnLeaveCashCounter();
     if (sign) sign->SetInteractable(true);
     ResetDay();
     SaveDaysData();

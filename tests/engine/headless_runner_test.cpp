@@ -112,6 +112,8 @@ TEST(HeadlessRunner, BadPrefsAndOptionsLinesAreRefusedNamingThem) {
         {"", "#! --seed many\nframes 1\n", "play.script: line 1: --seed: many is not a whole number"},
         {"", "#! --pref\nframes 1\n", "play.script: line 1: --pref needs a value"},
         {"", "#! --pref energy=lots\nframes 1\n", "--pref energy=lots: 'energy' takes a whole number"},
+        {"--decimal-separator 5", "", "--decimal-separator"},
+        {"", "#! --decimal-separator x\nframes 1\n", "play.script: line 1: --decimal-separator: must be . or ,"},
     };
     for (const auto& c : cases) {
         std::string args = "--headless --data-dir " + data.path().string() + " " + c.args;

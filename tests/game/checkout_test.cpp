@@ -2,6 +2,7 @@
 // payment acceptance, the change panel and the card keypad, and the counter's items.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -472,6 +473,28 @@ TEST_F(CounterItems, ACashierHiredMidCheckoutScansEachItemOnceAndCreditsOnce) {
 
 namespace garmora {
 namespace {
+
+TEST(CheckoutNumbersLocale, TheSystemSeparatorFollowsTheLocaleVariablesInTheirOrder) {
+    struct Case {
+        const char *lcAll, *lcNumeric, *lang;
+        char separator;
+    };
+    const Case cases[] = {{nullptr, nullptr, nullptr, '.'},           {nullptr, nullptr, "de_DE.UTF-8", ','},
+                          {nullptr, "en_US.UTF-8", "fr_FR.UTF-8", '.'}, {"ru_RU.UTF-8", "en_GB", nullptr, ','},
+                          {"C", nullptr, "de_DE", '.'},                 {nullptr, nullptr, "pt_BR", ','}};
+    auto set = [](const char* name, const char* value) { value ? setenv(name, value, 1) : unsetenv(name); };
+    const char* saved[3] = {std::getenv("LC_ALL"), std::getenv("LC_NUMERIC"), std::getenv("LANG")};
+    const std::string keep[3] = {saved[0] ? saved[0] : "", saved[1] ? saved[1] : "", saved[2] ? saved[2] : ""};
+    for (const Case& c : cases) {
+        set("LC_ALL", c.lcAll);
+        set("LC_NUMERIC", c.lcNumeric);
+        set("LANG", c.lang);
+        EXPECT_EQ(SystemDecimalSeparator(), c.separator) << (c.lang ? c.lang : "-");
+    }
+    set("LC_ALL", saved[0] ? keep[0].c_str() : nullptr);
+    set("LC_NUMERIC", saved[1] ? keep[1].c_str() : nullptr);
+    set("LANG", saved[2] ? keep[2].c_str() : nullptr);
+}
 
 TEST(CheckoutContent, TheMoneyTableRefusesADenominationWithoutItsTemplate) {
     struct Case {

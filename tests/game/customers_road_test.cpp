@@ -32,6 +32,7 @@
 #include "store_operation/checkout/CashCounterInteractable.h"
 #include "store_operation/checkout/CheckOutQueueController.h"
 #include "store_operation/checkout/QueuePosition.h"
+#include "store_operation/customers/CustomersManager.h"
 #include "support/GameplayGame.h"
 
 namespace garmora {
@@ -120,6 +121,10 @@ TEST_F(CustomerRoad, ACustomerTakesItemsFromTheTopDownAndHandsOverToTheCheckout)
     EXPECT_TRUE(c->currentQueuePosition->isCheckOutPos);
     EXPECT_EQ(refs->CheckOutQueueController->AllQueuedCustomers, (std::vector<CheckoutCustomer*>{c}));
     EXPECT_FALSE(c->buyPosition);  // the rail's spot is another shopper's now
+    // Its record for the checkout restore is a copy of what it carries.
+    ASSERT_EQ(refs->CustomersManager->cocDataListForSaving.size(), 1u);
+    EXPECT_EQ(refs->CustomersManager->cocDataListForSaving[0].customerIndex, c->customerIndex);
+    EXPECT_EQ(refs->CustomersManager->cocDataListForSaving[0].boughtProductsIndices, c->boughtProductsIndices);
 }
 
 TEST_F(CustomerRoad, ItemsPerVisitStayWithinTheLimitAndTheRackAndAZeroLimitStillTakesOne) {
@@ -197,6 +202,7 @@ TEST_F(CustomerRoad, AWalkedOutCustomerIsBackInThePoolAtASpawnPoint) {
     ASSERT_TRUE(served) << served.error;
     ASSERT_TRUE(Until([&] { return c->step() == CustomerStep::Leaving; }, 10));
     EXPECT_EQ(GameConstants::noOfCustomersAtCheckout, 0);
+    EXPECT_TRUE(refs->CustomersManager->cocDataListForSaving.empty());
     ASSERT_TRUE(Until([&] { return !c->gameObject()->activeSelf(); }, 40));
     EXPECT_EQ(c->step(), CustomerStep::Pooled);
     EXPECT_TRUE(c->boughtProducts.empty());
