@@ -21,6 +21,7 @@
 #include "player_stock/store/StoreLayoutTable.h"
 #include "store_operation/checkout/CheckoutScene.h"
 #include "store_operation/day/DayCycleSettings.h"
+#include "progression/level/ShopLevelSettings.h"
 #include "store_operation/day/DayScene.h"
 #include "store_operation/characters/CharacterTable.h"
 #include "store_operation/customers/ShoppingSettings.h"
@@ -34,6 +35,7 @@ std::vector<std::string> ContentErrors(const std::filesystem::path& assetsDir) {
     add(StoreLayoutErrors(assetsDir));
     add(LoadSoundTable(assetsDir).errors);
     add(LoadDayCycleSettings(assetsDir).errors);
+    add(LoadShopLevelSettings(assetsDir).errors);
     // Each canvas file, and the elements its builder binds.
     auto canvas = [&](std::string_view name, std::vector<std::string> (*bindings)(const eng::ui::CanvasSpec&)) {
         const eng::ui::CanvasFileLoad file = eng::ui::LoadCanvasFile(assetsDir, name);

@@ -22,6 +22,7 @@
 #include "player_stock/store/StoreCanvas.h"
 #include "progression/economy/EconomyManager.h"
 #include "progression/level/ShopLevelController.h"
+#include "progression/level/ShopLevelSettings.h"
 #include "progression/licenses/LicenseManager.h"
 #include "progression/tutorial/TutorialController.h"
 #include "scene/CharacterSnapshot.h"
@@ -69,6 +70,9 @@ void BuildGameplayScene(eng::Engine& e) {
 
     refs->TutorialController = Make<TutorialController>(e, "TutorialController");
     refs->shopLevelController = Make<ShopLevelController>(e, "ShopLevelController");
+    const ShopLevelSettingsLoad levelSettings = LoadShopLevelSettings();
+    for (const std::string& error : levelSettings.errors) GM_ERROR(error);
+    levelSettings.settings.ApplyTo(*refs->shopLevelController);
     refs->dayEndManager = Make<DayEndManager>(e, "DayEndManager");
     refs->SoundManager = CreateSoundManagerFromAssets(e, eng::AssetsDir());
 

@@ -19,6 +19,7 @@
 #include "player_stock/interaction/InteractionManager.h"
 #include "player_stock/player/PlayerController.h"
 #include "scene/CheckoutDriver.h"
+#include "scene/ServeUntil.h"
 
 namespace garmora {
 
@@ -219,6 +220,18 @@ void AddGameScriptCommands(eng::Engine& engine) {
                     double s = 60;
                     ParseServeSeconds(args, s);
                     return FromCheckout(CheckoutDriver(e, d).Serve(s));
+                }});
+    table->Add({"serve-until", "serve-until TEXT SECONDS",
+                [](const std::string& args) {
+                    std::string text;
+                    double s = 0;
+                    return ParseServeUntilArgs(args, text, s);
+                },
+                [](eng::Engine& e, eng::PlayDriver& d, const std::string& args) {
+                    std::string text;
+                    double s = 0;
+                    ParseServeUntilArgs(args, text, s);
+                    return FromCheckout(ServeUntil(e, d, text, s));
                 }});
 }
 

@@ -3,6 +3,8 @@
 #include "foundation/remote/BackendCall.h"
 #include "foundation/state/GameConstants.h"
 #include "foundation/state/PrefsManager.h"
+#include "progression/level/ShopLevelController.h"
+#include "services/ads/AdsManager.h"
 #include "services/analytics/GameEventsAnalytics.h"
 
 namespace garmora {
@@ -37,7 +39,8 @@ const eng::DeclaredValues kSceneValues =
         .Add(PrefsManager::cashChange)
         .Add(PrefsManager::energyBefore)
         .Add(PrefsManager::energyAfter)
-        .Add(PrefsManager::energyChange);
+        .Add(PrefsManager::energyChange)
+        .Add(ShopLevelController::tutorialCustomersServed);
 
 // Set before the gameplay scene (by the splash, the loading screen, the ad orchestrator, the
 // remote configuration) or kept across its reload.
@@ -57,7 +60,8 @@ const eng::DeclaredValues kEngineValues = eng::DeclaredValues()
                                               .Add(G::cashierNameIdPref)
                                               .Add(BackendCall::isSpawnGiftBox)
                                               .Add(BackendCall::giftBoxSpawnDelay)
-                                              .Add(GameEventsAnalytics::sessionStartTime);
+                                              .Add(GameEventsAnalytics::sessionStartTime)
+                                              .Add(AdsManager::adShowTimerThreshold);
 
 }  // namespace
 

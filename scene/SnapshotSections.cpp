@@ -24,6 +24,7 @@
 #include "engine/render/TextMesh.h"
 #include "player_stock/delivery/DeliveryController.h"
 #include "player_stock/player/PlayerController.h"
+#include "progression/level/ShopLevelController.h"
 #include "scene/CheckoutDriver.h"
 #include "engine/ui/Graphic.h"
 #include "foundation/state/GameConstants.h"
@@ -96,6 +97,19 @@ nlohmann::json DaySection(eng::Engine&) {
     out["storeOpen"] = PrefsManager::isStoreOpen() == 1;
     out["signLocked"] = sign && !sign->canInteract;
     out["state"] = day ? static_cast<int>(day->CurrentDayState()) : 0;
+    return out;
+}
+
+// The shop level as the top bar shows it.
+nlohmann::json LevelSection(eng::Engine&) {
+    ReferenceManager* refs = ReferenceManager::Instance();
+    const ShopLevelController* level = refs ? refs->shopLevelController : nullptr;
+    if (!level) return nullptr;
+    nlohmann::json out;
+    out["level"] = level->currentLevel;
+    out["xp"] = level->currentXP;
+    out["threshold"] = level->customersToLevelUp;
+    out["served"] = level->customersServed;
     return out;
 }
 
@@ -260,6 +274,7 @@ void AddGameSnapshotSections(eng::Engine& engine) {
     snapshot->AddSection("player", PlayerSection);
     snapshot->AddSection("deliveries", DeliveriesSection);
     snapshot->AddSection("day", DaySection);
+    snapshot->AddSection("level", LevelSection);
     snapshot->AddSection("racks", RacksSection);
     snapshot->AddSection("checkout", [](eng::Engine&) { return CheckoutDriver::Snapshot(); });
     snapshot->AddSection("customers", CustomersSection);

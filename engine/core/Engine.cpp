@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <unordered_set>
 
+#include "engine/core/FrameProfile.h"
 #include "engine/core/Guarded.h"
 #include "engine/core/Log.h"
 #include "engine/persist/DataFolder.h"
@@ -215,10 +216,35 @@ void Engine::ForEachLiveComponent(F&& f) {
 
 // ---------------------------------------------------------------- frame loop
 
+// A component callback, timed by component type when a profile is attached.
+#define GM_COMPONENT_CALL(what, call)                                                              \
+    [this](Component* c) {                                                                         \
+        if (!profile_ || !profile_->detailed) return Guarded(what, c, [&] { c->call(); });                             \
+        const auto t0 = FrameProfile::Clock::now();                                                \
+        Guarded(what, c, [&] { c->call(); });                                                     \
+        profile_->AddComponent(typeid(*c), FrameProfile::Clock::now() - t0);                       \
+    }
+
+template <class F>
+void Engine::ForEachModule(F&& f) {
+    for (auto& m : modules_) {
+        if (!profile_ || !profile_->detailed) {
+            f(*m);
+            continue;
+        }
+        const auto t0 = FrameProfile::Clock::now();
+        f(*m);
+        profile_->AddModule(typeid(*m), FrameProfile::Clock::now() - t0);
+    }
+}
+
 void Engine::Step(float realDt) {
+    using Phase = FrameProfile::Phase;
     if (realDt < 0) realDt = 0;
     inFrame_ = true;
     time_.frameCount++;
+    const auto frameStart = profile_ ? FrameProfile::Clock::now() : FrameProfile::Clock::time_point{};
+    if (profile_) profile_->CountFrame();
     const float clamped = std::min(realDt, time_.maximumDeltaTime);
     time_.unscaledDeltaTime = realDt;
     time_.unscaledTimeAsDouble += realDt;
@@ -226,34 +252,43 @@ void Engine::Step(float realDt) {
     time_.deltaTime = clamped * time_.timeScale;
     time_.timeAsDouble += time_.deltaTime;
 
-    // What was destroyed between frames is gone before this frame's callbacks.
-    FlushDestroyed();
-    for (auto& m : modules_) m->BeginFrame();
-    RunStarts();
-
-    fixedAccumulator_ += time_.deltaTime;
-    int steps = 0;
-    const double fixed = time_.fixedDeltaTime;
-    while (fixedAccumulator_ + 1e-7 >= fixed && steps < 16) {
-        time_.inFixedStep = true;
-        time_.fixedTime += fixed;
-        ForEachLiveComponent([](Component* c) { Guarded("FixedUpdate", c, [&] { c->FixedUpdate(); }); });
-        for (auto& m : modules_) m->FixedStep(static_cast<float>(fixed));
-        time_.inFixedStep = false;
-        fixedAccumulator_ -= fixed;
-        ++steps;
+    {
+        PhaseTimer timer(profile_, Phase::Starts);
+        // What was destroyed between frames is gone before this frame's callbacks.
+        FlushDestroyed();
+        ForEachModule([](Module& m) { m.BeginFrame(); });
+        RunStarts();
     }
-    if (steps == 16) fixedAccumulator_ = std::min(fixedAccumulator_, fixed);
 
-    ForEachLiveComponent([](Component* c) { Guarded("Update", c, [&] { c->Update(); }); });
-    RunRoutines();
-    RunInvokes();
-    for (auto& m : modules_) m->Update();
-    ForEachLiveComponent([](Component* c) { Guarded("LateUpdate", c, [&] { c->LateUpdate(); }); });
-    for (auto& m : modules_) m->LateUpdate();
-    EndOfFrame();
+    {
+        PhaseTimer timer(profile_, Phase::FixedSteps);
+        fixedAccumulator_ += time_.deltaTime;
+        int steps = 0;
+        const double fixed = time_.fixedDeltaTime;
+        while (fixedAccumulator_ + 1e-7 >= fixed && steps < 16) {
+            time_.inFixedStep = true;
+            time_.fixedTime += fixed;
+            ForEachLiveComponent(GM_COMPONENT_CALL("FixedUpdate", FixedUpdate));
+            ForEachModule([&](Module& m) { m.FixedStep(static_cast<float>(fixed)); });
+            time_.inFixedStep = false;
+            fixedAccumulator_ -= fixed;
+            ++steps;
+        }
+        if (steps == 16) fixedAccumulator_ = std::min(fixedAccumulator_, fixed);
+    }
+
+    { PhaseTimer timer(profile_, Phase::Update); ForEachLiveComponent(GM_COMPONENT_CALL("Update", Update)); }
+    { PhaseTimer timer(profile_, Phase::Routines); RunRoutines(); }
+    { PhaseTimer timer(profile_, Phase::Invokes); RunInvokes(); }
+    { PhaseTimer timer(profile_, Phase::ModulesUpdate); ForEachModule([](Module& m) { m.Update(); }); }
+    { PhaseTimer timer(profile_, Phase::LateUpdate); ForEachLiveComponent(GM_COMPONENT_CALL("LateUpdate", LateUpdate)); }
+    { PhaseTimer timer(profile_, Phase::ModulesLate); ForEachModule([](Module& m) { m.LateUpdate(); }); }
+    { PhaseTimer timer(profile_, Phase::EndOfFrame); EndOfFrame(); }
     inFrame_ = false;
+    if (profile_) profile_->AddFrame(FrameProfile::Clock::now() - frameStart);
 }
+
+#undef GM_COMPONENT_CALL
 
 bool Engine::StepUntil(const std::function<bool()>& done, int maxFrames, float dt) {
     for (int i = 0; i < maxFrames; ++i) {
@@ -430,7 +465,7 @@ void Engine::EndOfFrame() {
             load->isDone = true;
         }
     }
-    for (auto& m : modules_) m->EndFrame();
+    ForEachModule([](Module& m) { m.EndFrame(); });
 }
 
 void Engine::FlushDestroyed() {

@@ -28,6 +28,7 @@
 namespace eng {
 
 class DataFolder;
+class FrameProfile;
 class Preferences;
 
 struct EngineOptions {
@@ -81,6 +82,8 @@ public:
     // Runs frames of a fixed step until the predicate holds or maxFrames ran; true if it held.
     bool StepUntil(const std::function<bool()>& done, int maxFrames, float dt = 1.f / 60.f);
     void StepSeconds(float seconds, float dt = 1.f / 60.f);
+    // Adds every later frame's timings to profile (null: none); the profile outlives its use.
+    void SetFrameProfile(FrameProfile* profile) { profile_ = profile; }
     // App pause and focus, as when the player leaves the app and comes back.
     void SetApplicationPause(bool paused);
     void SetApplicationFocus(bool focused);
@@ -211,6 +214,8 @@ private:
     void SortModules();
     template <class F>
     void ForEachLiveComponent(F&& f);
+    template <class F>
+    void ForEachModule(F&& f);
 
     EngineOptions options_;
     TimeState time_;
@@ -245,6 +250,7 @@ private:
     std::uint64_t nextRoutineId_ = 1;
     double fixedAccumulator_ = 0;
     bool inFrame_ = false;
+    FrameProfile* profile_ = nullptr;
     bool paused_ = false;
     bool quitRequested_ = false;
     bool quitDone_ = false;

@@ -12,6 +12,7 @@
 #include "foundation/ui/UICanvases.h"
 #include "progression/economy/CashDisplayController.h"
 #include "progression/economy/EnergyDisplayController.h"
+#include "progression/level/ShopLevelController.h"
 
 namespace garmora {
 namespace {
@@ -32,15 +33,19 @@ const ui::BindingTable<HintCanvas>& HintBindings() {
 const std::vector<ui::ValueNeed> kHintValues = {{"normalTextColor", ui::ValueKind::Color},
                                                 {"redTextColor", ui::ValueKind::Color}};
 
-// The amount labels of the two bars.
+// The amount labels of the two bars, the level label and the XP bar.
 struct TopBarParts {
     ui::Text* cash = nullptr;
     ui::Text* energy = nullptr;
+    ui::Text* level = nullptr;
+    ui::Image* xpFill = nullptr;
 };
 const ui::BindingTable<TopBarParts>& TopBarBindings() {
     static const ui::BindingTable<TopBarParts> table = {
         ui::Bind("CashDisplayController.allCashDisplayTxts", &TopBarParts::cash, "CashBar/Background/Amount"),
         ui::Bind("EnergyDisplayController.allCashDisplayTxts", &TopBarParts::energy, "EnergyBar/Background/Amount"),
+        ui::Bind("ShopLevelController.levelText", &TopBarParts::level, "LevelBar/Background/LevelText"),
+        ui::Bind("ShopLevelController.xpImageFill", &TopBarParts::xpFill, "LevelBar/Background/XPBar/Fill"),
     };
     return table;
 }
@@ -48,6 +53,7 @@ const ui::BindingTable<eng::GameObject>& TopBarCanvases() {
     static const ui::BindingTable<eng::GameObject> table = {
         {"UICanvases.economyCanvases", "CashBar", ui::NeedOf<ui::Canvas>(), nullptr},
         {"UICanvases.economyCanvases", "EnergyBar", ui::NeedOf<ui::Canvas>(), nullptr},
+        {"UICanvases.canvasesToTurnOffOn", "LevelBar", ui::NeedOf<ui::Canvas>(), nullptr},
     };
     return table;
 }
@@ -101,7 +107,7 @@ UICanvases* BuildCanvasLayer(eng::Engine& e, ReferenceManager& refs) {
     // The box look-at panel; the box fills in its contents.
     canvases->boxSpecsCanvas = BuildPopUp(e, ReadGameCanvas(kBoxSpecsCanvasFile));
 
-    // The top bar: cash and energy (the level display joins it with the shop level).
+    // The top bar: cash, energy and the shop level.
     const auto topSpec = ReadGameCanvas(kTopBarFile);
     if (!topSpec) return canvases;
     const ui::BuiltCanvas top = ui::BuildCanvas(e, *topSpec);
@@ -111,6 +117,11 @@ UICanvases* BuildCanvasLayer(eng::Engine& e, ReferenceManager& refs) {
     for (const char* bar : {"CashBar", "EnergyBar"}) {
         if (auto* raycaster = top.Get<ui::GraphicRaycaster>(bar)) canvases->economyCanvases.push_back(raycaster);
         if (auto* canvas = top.Get<ui::Canvas>(bar)) canvases->canvasesToTurnOffOn.push_back(canvas);
+    }
+    if (auto* canvas = top.Get<ui::Canvas>("LevelBar")) canvases->canvasesToTurnOffOn.push_back(canvas);
+    if (ShopLevelController* level = refs.shopLevelController) {
+        level->levelText = parts.level;
+        level->xpImageFill = parts.xpFill;
     }
     if (eng::GameObject* bar = top.Find("CashBar")) {
         auto* cash = bar->AddComponent<CashDisplayController>();

@@ -1,8 +1,9 @@
 #pragma once
 // Builds the canvas layer of the gameplay scene from its canvas files (assets/ui/hint_canvas.json,
 // box_look_panel.json, top_bar.json): the UICanvases component, the hint line, the box look-at
-// panel and the top bar's cash and energy bars with their display controllers. Fills the
-// registry's UICanvases, CashDisplayController and EnergyDisplayController. The HUD and the
+// panel and the top bar's cash and energy bars with their display controllers, and its level bar
+// (bound to the registry's shopLevelController, made before). Fills the registry's UICanvases,
+// CashDisplayController and EnergyDisplayController. The HUD and the
 // joystick canvas are built with the HUD, which sets gameplayCanvas, fpcCanvas, the two HUD
 // buttons and adds its canvases to canvasesToTurnOffOn.
 //
@@ -11,6 +12,7 @@
 //   "BoxSpecsCanvas" (Canvas, UICanvas) / "Panel" / "Background"
 //   "TopBarCanvas" / "CashBar" (Canvas, CashDisplayController) / "Background" / "Amount"
 //                  / "EnergyBar" (Canvas, EnergyDisplayController) / "Background" / "Amount"
+//                  / "LevelBar" (Canvas) / "Background" / "LevelText", "XPBar" / "Fill"
 #include <string>
 #include <vector>
 

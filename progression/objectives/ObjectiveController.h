@@ -11,6 +11,7 @@ namespace eng {
 class GameObject;
 }
 namespace eng::ui {
+class Canvas;
 class Text;
 }
 
@@ -21,6 +22,8 @@ public:
     // Scene values.
     eng::GameObject* objectivePanel = nullptr;
     eng::ui::Text* objectiveText = nullptr;
+    // The line's own canvas, when it has one: off while the level-up panel shows.
+    eng::ui::Canvas* ObjectivePanelCanvas = nullptr;
     std::string welcomeObjective;
 
     std::string currentObjective;  // empty: no objective

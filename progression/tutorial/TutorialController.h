@@ -5,12 +5,16 @@
 
 namespace garmora {
 
+class CustomersPoolManager;
+
 class TutorialController : public eng::Component {
 public:
     // Scene values.
     bool isDebug = false;
     int firstLicensePrice = 250;   // cash needed before the licence tutorial starts
     int licenseCardLicenseNum = 1; // the licence its licence card sells
+    int tutorialCheckOuts = 3;     // tutorial customers to serve at the counter
+    CustomersPoolManager* CustomerPoolManagerTut = nullptr;  // the tutorial's own customer pool
 
     // Starts the licence-purchase tutorial when every condition holds; marks it done when its
     // licence is already owned.
@@ -26,6 +30,10 @@ public:
     // The small store's tutorial: the place-on-the-new-rack step is done, then its closing ad.
     void OnPlaceOnNewRackTutDone() {}
     void ShowAfterTutorialDirectAd() {}
+    // A checkout of the counter step was made: the objective line's count is refreshed.
+    void UpdatePerformedCOsObjText() {}
+    // The counter step's checkouts are all done: the leave-counter step follows.
+    void ActivateLeaveCounterTut() {}
 };
 
 }  // namespace garmora

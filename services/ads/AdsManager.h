@@ -29,6 +29,12 @@ public:
     bool isAppOpenAdShowing = false;  // an app-open ad covers the screen
     int bannerShows = 0;              // banner show requests made to the ad network
 
+    // Seconds between timed ad breaks (remote configuration and the shop level write it).
+    static inline long long adShowTimerThreshold = 120;
+    int adBreakTimerUpdates = 0;  // UpdateAdBreakTimers calls
+    // The ad-break interval changed: the timed breaks take it from now on.
+    void UpdateAdBreakTimers() { ++adBreakTimerUpdates; }
+
     // Unless an app-open ad is showing: marks the banner present and shows it.
     void ShowBanner();
 

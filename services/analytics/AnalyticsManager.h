@@ -13,6 +13,8 @@ public:
 
     // Sends the name as a design event to the game-analytics service. Returns at once.
     void Send_DesignEvent(const std::string& designEvent);
+    // A tutorial step is done: "Tutorial_" + name + "_Complete".
+    void Send_Tutorial_Complete(const std::string& name, int step);
 
 protected:
     void Awake() override;

@@ -133,7 +133,11 @@ TEST_F(StorageRoom, ALevelUpToTheRoomsLevelMakesTheDoorLeadToTheCard) {
     PrefsManager::setShopLevel(2);
     sm().OnStorageUnlockAvailable();
     ASSERT_EQ(sm().doorText->text, "AVAILABLE AT \nLEVEL 3");
-    refs->shopLevelController->LevelUp_Testing(1);
+    // The checkout that completes level 2.
+    ShopLevelController* level = refs->shopLevelController;
+    level->currentLevel = 2;
+    level->currentXP = level->customersToLevelUp - 1;
+    level->ServeCustomer();
     EXPECT_EQ(sm().doorText->text, "UNLOCK STORAGE \nFROM SERVICES!");
     EXPECT_TRUE(sm().storageDoorInteractable->gameObject()->activeSelf());
     // Using the door opens the services tab with the card highlighted.
