@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <sstream>
 
 #include "engine/core/Engine.h"
@@ -26,7 +27,10 @@ namespace garmora {
 namespace {
 
 constexpr float kDefaultSeconds = 30.f;
-constexpr float kStandOff = 1.4f;  // metres between the player and what it walks to
+// Metres between the player and what it walks to: first the usual distance; when something else
+// takes the crosshair, nearer (past what stands between) and farther (a flatter view past what
+// hangs above it), in turn.
+constexpr float kStandOffs[] = {1.4f, 1.1f, 0.8f, 0.6f, 1.8f, 2.2f, 2.6f};
 
 struct WalkArgs {
     std::string name;
@@ -80,23 +84,28 @@ float WrapDegrees(float d) {
     return d;
 }
 
-// Turns the view by look drags until the crosshair points at p (within a degree or so).
+// Turns the view by look drags until the crosshair points at p (within a degree or so). A drag
+// sets the view's target at once; the camera then eases into it, so the drags follow each other
+// a frame apart and only the last one is waited out.
 void Face(eng::PlayDriver& d, PlayerController& player, const eng::Vec3& p, bool pitch) {
     const eng::Vec2 screen{static_cast<float>(eng::Screen::width()), static_cast<float>(eng::Screen::height())};
-    for (int i = 0; i < 6; ++i) {
+    bool turned = false;
+    for (int i = 0; i < 64; ++i) {
         const eng::Vec3 eye = player.playerCam ? player.playerCam->transform()->position() : player.transform()->position();
         const eng::Vec3 to = p - eye;
         const float wantYaw = glm::degrees(std::atan2(to.x, to.z));
         const float wantPitch = -glm::degrees(std::atan2(to.y, std::sqrt(to.x * to.x + to.z * to.z)));
         const float dyaw = WrapDegrees(wantYaw - player.yrot);
         const float dpitch = pitch ? wantPitch - player.xrot : 0.f;
-        if (std::fabs(dyaw) < 0.8f && std::fabs(dpitch) < 0.8f) return;
+        if (std::fabs(dyaw) < 0.8f && std::fabs(dpitch) < 0.8f) break;
         // yaw grows by sensx per half-screen drag to the right; pitch falls by sensy per half-screen drag up.
         const float dx = std::clamp(dyaw / player.sensx * screen.x * 0.5f, -screen.x * 0.2f, screen.x * 0.2f);
         const float dy = std::clamp(-dpitch / player.sensy * screen.y * 0.5f, -screen.y * 0.4f, screen.y * 0.4f);
         d.Look({dx, dy});
-        d.Frames(12);  // the camera eases into the new view
+        d.Frames(1);
+        turned = true;
     }
+    if (turned) d.Frames(12);  // the camera eases into the new view
 }
 
 eng::ScriptStepResult WalkTo(eng::Engine& e, eng::PlayDriver& d, const std::string& args) {
@@ -121,7 +130,8 @@ eng::ScriptStepResult WalkTo(eng::Engine& e, eng::PlayDriver& d, const std::stri
         d.Frames(1);
         return targeted();
     };
-    float standOff = kStandOff;
+    std::size_t standOffIndex = 0;
+    float standOff = kStandOffs[0];
     while (e.time().timeAsDouble < deadline && !e.quitRequested()) {
         if (!ref || !ref->activeInHierarchy()) return {eng::kScriptFailed, "\"" + a.name + "\" is gone"};
         if (settled()) return {};
@@ -150,7 +160,8 @@ eng::ScriptStepResult WalkTo(eng::Engine& e, eng::PlayDriver& d, const std::stri
         Face(d, *player, aim, true);
         d.Frames(3);  // targeting runs on the physics step
         if (settled()) return {};
-        standOff = std::max(0.6f, standOff - 0.3f);  // something is in the way: come closer
+        standOffIndex = (standOffIndex + 1) % std::size(kStandOffs);  // something is in the way
+        standOff = kStandOffs[standOffIndex];
     }
     if (settled()) return {};
     return {eng::kScriptFailed, "the crosshair did not reach \"" + a.name + "\" in " + std::to_string(a.seconds) +

@@ -1,5 +1,7 @@
 #include "player_stock/storage/StorageManager.h"
 
+#include "player_stock/store/StoreLayout.h"
+
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -98,6 +100,8 @@ void StorageManager::InitStorageEnv() {
         storageShutterInteractable->SetInteractable(false);
         Show(static_cast<eng::Component*>(storageShutterInteractable), true);
     }
+    // The open doorway joins the room to the shop floor's walkable area.
+    if (StoreLayout* store = StoreLayout::Find()) store->RebuildNavMesh();
 }
 
 void StorageManager::SetDoorTexts(const std::string& text) {

@@ -41,7 +41,7 @@ TEST_F(WalkTo, RefusesBadArgumentsBeforePlayingAndFailsWhatItCannotReach) {
         {"walk-to\n", eng::kScriptBad, "line 1: missing argument; usage: walk-to NAME [SECONDS]"},
         {"walk-to A 1 2\n", eng::kScriptBad, "too many arguments"},
         {"walk-to NoSuchThing\n", eng::kScriptFailed, "line 1: walk-to: no active object named \"NoSuchThing\""},
-        {"walk-to ClothesRack_0 0.02\n", eng::kScriptFailed, "did not reach \"ClothesRack_0\""},
+        {"walk-to CustomerSpawn1 0.5\n", eng::kScriptFailed, "did not reach \"CustomerSpawn1\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
