@@ -198,12 +198,15 @@ private:
     void RunInvokes();
     void EndOfFrame();
     void FlushDestroyed();
+    // Runs the destruction callbacks of go's tree and marks it gone; the memory is freed (and
+    // the engine's lists compacted) by ReleaseDestroyed, once for a whole batch.
     void DestroyNow(GameObject* go);
+    void ReleaseDestroyed();
     void DestroyComponentNow(Component* c);
     void SwitchScene(const std::string& name);
     void SortModules();
     template <class F>
-    void ForEachLiveComponent(F&& f);
+    void ForEachLiveComponent(std::vector<Component*>& list, Component::FrameCall call, F&& f);
 
     EngineOptions options_;
     TimeState time_;
@@ -212,8 +215,12 @@ private:
     std::unique_ptr<Preferences> prefs_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // creation order; null where destroyed
-    std::vector<Component*> pendingStart_;
-    std::vector<GameObject*> destroyQueue_;
+    // The components that may handle each per-frame callback (creation order; null where
+    // destroyed). One found not to handle it leaves that list.
+    std::vector<Component*> fixedUpdaters_, updaters_, lateUpdaters_;
+    std::vector<Component*> pendingStart_;  // enabled, active and not yet started
+    std::vector<std::pair<GameObject*, AliveToken>> destroyQueue_;
+    std::vector<GameObject*> released_;  // destroyed objects waiting for ReleaseDestroyed, parents first
     std::vector<Component*> componentDestroyQueue_;
     std::vector<TimedDestroy> timedDestroys_;
     std::vector<RunningRoutine> routines_;
