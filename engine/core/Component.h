@@ -125,6 +125,8 @@ private:
     bool startQueued_ = false;   // waits in the engine's list of components to start
     std::uint8_t unhandledContacts_ = 0;
     std::uint8_t unhandledFrame_ = 0;  // FrameCall bits found not handled
+    std::uint8_t inFrameLists_ = 0;    // FrameCall bits of the engine's lists it is in
+    std::uint8_t frameDrop_ = 0;       // FrameCall bits of the lists it leaves after their pass
 };
 
 }  // namespace eng

@@ -133,9 +133,6 @@ std::vector<GameObject*> Engine::FindGameObjectsWithTag(const std::string& tag) 
 void Engine::RegisterComponent(Component* c) {
     c->order_ = nextComponentOrder_++;
     components_.push_back(c);
-    fixedUpdaters_.push_back(c);
-    updaters_.push_back(c);
-    lateUpdaters_.push_back(c);
     if (buildingScene_ || !c->owner_->activeInHierarchy()) return;
     WakeComponent(c);
 }
@@ -154,6 +151,7 @@ void Engine::EnableComponent(Component* c) {
         c->startQueued_ = true;
         pendingStart_.push_back(c);
     }
+    if (c->started_) AddToFrameLists(c);
     Guarded("OnEnable", c, [&] { c->OnEnable(); });
 }
 
@@ -205,32 +203,73 @@ void Engine::RunStarts() {
         if (a->ExecutionOrder() != b->ExecutionOrder()) return a->ExecutionOrder() < b->ExecutionOrder();
         return a->order_ < b->order_;
     });
-    for (Component* c : ready) c->started_ = true;
+    for (Component* c : ready) {
+        c->started_ = true;
+        AddToFrameLists(c);
+    }
     for (Component* c : ready) {
         if (!*c->alive_ || c->destroyPending_) continue;
         Guarded("Start", c, [&] { c->Start(); });
     }
 }
 
-template <class F>
-void Engine::ForEachLiveComponent(std::vector<Component*>& list, Component::FrameCall call, F&& f) {
-    // Components added by a callback wait for the next frame (they have not started).
-    const std::size_t n = list.size();
-    bool holes = false;
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = list[i];
-        if (!c) {
-            holes = true;
+void Engine::AddToFrameLists(Component* c) {
+    const std::pair<std::vector<Component*>*, Component::FrameCall> lists[] = {
+        {&fixedUpdaters_, Component::kFixedUpdateCall},
+        {&updaters_, Component::kUpdateCall},
+        {&lateUpdaters_, Component::kLateUpdateCall}};
+    for (auto [list, call] : lists) {
+        if (c->unhandledFrame_ & call) continue;
+        if (c->inFrameLists_ & call) {
+            c->frameDrop_ &= static_cast<std::uint8_t>(~call);  // it stays after all
             continue;
         }
-        if (!c->started_ || !c->isActiveAndEnabled()) continue;
-        f(c);
-        if (c->unhandledFrame_ & call) {
-            list[i] = nullptr;
-            holes = true;
-        }
+        c->inFrameLists_ |= call;
+        auto at = std::upper_bound(list->begin(), list->end(), c->order_,
+                                   [](std::uint64_t order, const Component* k) { return order < k->order_; });
+        list->insert(at, c);
+        ++frameListChanges_;
     }
-    if (holes) std::erase(list, nullptr);
+}
+
+template <class F>
+void Engine::ForEachLiveComponent(std::vector<Component*>& list, Component::FrameCall call, F&& f) {
+    // In creation order, as each is reached: one enabled by an earlier callback of the pass
+    // runs in it when it comes later. Components made during the pass wait (they have not started).
+    const std::uint64_t newest = nextComponentOrder_;
+    bool drops = false;
+    std::size_t i = 0;
+    while (i < list.size()) {
+        Component* c = list[i];
+        if (c->order_ >= newest) break;
+        if (c->isActiveAndEnabled()) {
+            const std::uint64_t changes = frameListChanges_, order = c->order_;
+            f(c);
+            if (c->unhandledFrame_ & call) {
+                c->frameDrop_ |= call;
+                drops = true;
+            }
+            if (changes != frameListChanges_) {
+                // Something joined the list: go on after this one, wherever it now is.
+                i = static_cast<std::size_t>(
+                    std::upper_bound(list.begin(), list.end(), order,
+                                     [](std::uint64_t o, const Component* k) { return o < k->order_; }) -
+                    list.begin());
+                continue;
+            }
+        } else {
+            c->frameDrop_ |= call;
+            drops = true;
+        }
+        ++i;
+    }
+    if (drops)
+        std::erase_if(list, [call](Component* c) {
+            if (!(c->frameDrop_ & call)) return false;
+            c->frameDrop_ &= static_cast<std::uint8_t>(~call);
+            c->inFrameLists_ &= static_cast<std::uint8_t>(~call);
+            return true;
+        });
 }
 
 // ---------------------------------------------------------------- frame loop
@@ -466,7 +505,10 @@ void Engine::FlushDestroyed() {
         for (Component* c : comps) DestroyComponentNow(c);
     }
     ReleaseDestroyed();
-    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    if (componentHoles_) {
+        componentHoles_ = false;
+        std::erase(components_, nullptr);
+    }
     CleanRoutines();
 }
 
@@ -521,9 +563,9 @@ void Engine::DestroyComponentNow(Component* c) {
     *c->alive_ = false;
     StopRoutines(c);
     CancelInvokes(c, nullptr);
-    for (auto* list : {&components_, &fixedUpdaters_, &updaters_, &lateUpdaters_})
-        std::replace(list->begin(), list->end(), c, static_cast<Component*>(nullptr));
-    std::erase(pendingStart_, c);
+    std::replace(components_.begin(), components_.end(), c, static_cast<Component*>(nullptr));
+    componentHoles_ = true;
+    for (auto* list : {&fixedUpdaters_, &updaters_, &lateUpdaters_, &pendingStart_}) std::erase(*list, c);
     auto& v = g->components_;
     v.erase(std::remove_if(v.begin(), v.end(), [&](auto& p) { return p.get() == c; }), v.end());
 }
@@ -555,7 +597,8 @@ void Engine::SwitchScene(const std::string& name) {
     for (GameObject* r : roots) DestroyNow(r);
     ReleaseDestroyed();
     tearingDown_ = false;
-    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    componentHoles_ = false;
+    std::erase(components_, nullptr);
     BuildSceneNow(name);
 }
 
