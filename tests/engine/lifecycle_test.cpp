@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -354,6 +355,37 @@ TEST_F(LifecycleTest, FrameCallbacksReachLiveComponentsInCreationOrder) {
     engine.Step(1 / 60.f);
     engine.Step(1 / 60.f);
     EXPECT_EQ(log, (Log{"d.OnEnable", "d.Start", "c", "d.Update", "c"}));
+}
+
+// A component enabled by another's Update runs in that same pass when it comes later in creation
+// order, and from the next frame when it came earlier.
+TEST_F(LifecycleTest, ComponentEnabledDuringAPassRunsWhenTheWalkReachesIt) {
+    struct Ticker : eng::Component {
+        explicit Ticker(std::string t) : tag(std::move(t)) {}
+        std::string tag;
+        std::function<void()> onUpdate;
+        void Update() override {
+            g_log->push_back(tag);
+            if (onUpdate) std::exchange(onUpdate, nullptr)();
+        }
+    };
+    auto* early = engine.CreateObject("early")->AddComponent<Ticker>("early");
+    auto* mid = engine.CreateObject("mid")->AddComponent<Ticker>("mid");
+    auto* late = engine.CreateObject("late")->AddComponent<Ticker>("late");
+    engine.Step(1 / 60.f);
+    early->setEnabled(false);
+    late->setEnabled(false);
+    engine.Step(1 / 60.f);
+    log.clear();
+    mid->onUpdate = [&] {
+        early->setEnabled(true);
+        late->setEnabled(true);
+    };
+    engine.Step(1 / 60.f);
+    EXPECT_EQ(log, (Log{"mid", "late"}));
+    log.clear();
+    engine.Step(1 / 60.f);
+    EXPECT_EQ(log, (Log{"early", "mid", "late"}));
 }
 
 TEST(EulerAngles, RoundTripAndAxisConventions) {
