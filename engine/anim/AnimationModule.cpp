@@ -17,15 +17,19 @@ void Add(std::vector<T*>& list, T* p) {
     if (std::find(list.begin(), list.end(), p) == list.end()) list.push_back(p);
 }
 template <class T>
-void Remove(std::vector<T*>& list, T* p) {
+void Remove(std::vector<T*>& list, T* p, std::uint64_t& removals) {
+    const auto before = list.size();
     list.erase(std::remove(list.begin(), list.end(), p), list.end());
+    if (list.size() != before) ++removals;
 }
-// Runs f on each, skipping those that left the list meanwhile (an event may disable them).
+// Runs f on each, skipping those that left the list meanwhile (an event may disable them): only
+// once something left is the list searched.
 template <class T, class F>
-void Each(std::vector<T*>& list, F f) {
-    const std::vector<T*> copy = list;
+void Each(std::vector<T*>& list, std::vector<T*>& copy, const std::uint64_t& removals, F f) {
+    copy.assign(list.begin(), list.end());
+    const std::uint64_t seen = removals;
     for (T* p : copy)
-        if (std::find(list.begin(), list.end(), p) != list.end()) f(p);
+        if (removals == seen || std::find(list.begin(), list.end(), p) != list.end()) f(p);
 }
 
 }  // namespace
@@ -44,17 +48,17 @@ std::vector<std::string> AnimationModule::errors() const {
 
 void AnimationModule::Update() {
     const float dt = engine_.time().deltaTime;
-    Each(players_, [dt](ClipPlayer* p) { p->Advance(dt); });
-    Each(animators_, [dt](Animator* a) { a->Advance(dt); });
-    Each(constraints_, [](LookAtConstraint* c) { c->Apply(); });
+    Each(players_, playersPass_, removals_, [dt](ClipPlayer* p) { p->Advance(dt); });
+    Each(animators_, animatorsPass_, removals_, [dt](Animator* a) { a->Advance(dt); });
+    Each(constraints_, constraintsPass_, removals_, [](LookAtConstraint* c) { c->Apply(); });
 }
 
 void AnimationModule::Register(ClipPlayer* p) { Add(players_, p); }
-void AnimationModule::Unregister(ClipPlayer* p) { Remove(players_, p); }
+void AnimationModule::Unregister(ClipPlayer* p) { Remove(players_, p, removals_); }
 void AnimationModule::Register(Animator* a) { Add(animators_, a); }
-void AnimationModule::Unregister(Animator* a) { Remove(animators_, a); }
+void AnimationModule::Unregister(Animator* a) { Remove(animators_, a, removals_); }
 void AnimationModule::Register(LookAtConstraint* c) { Add(constraints_, c); }
-void AnimationModule::Unregister(LookAtConstraint* c) { Remove(constraints_, c); }
+void AnimationModule::Unregister(LookAtConstraint* c) { Remove(constraints_, c, removals_); }
 
 AnimationModule* Animation(Engine& engine) {
     if (auto* m = engine.GetModule<AnimationModule>()) return m;

@@ -4,6 +4,7 @@
 // components' Update, routines, tweens and the navigation agents' moves): clip players, then
 // animators (with their IK), then constraints.
 #include <filesystem>
+#include <cstdint>
 #include <vector>
 
 #include "engine/anim/AnimatorController.h"
@@ -48,6 +49,12 @@ private:
     std::vector<ClipPlayer*> players_;
     std::vector<Animator*> animators_;
     std::vector<LookAtConstraint*> constraints_;
+    // Each frame's copies of the lists (kept to spare an allocation a frame) and a count of
+    // unregistrations, which tells a pass whether anything left its list meanwhile.
+    std::vector<ClipPlayer*> playersPass_;
+    std::vector<Animator*> animatorsPass_;
+    std::vector<LookAtConstraint*> constraintsPass_;
+    std::uint64_t removals_ = 0;
 };
 
 // The engine's animation runner, added to it (reading the content's anim folder) when it has none.

@@ -69,9 +69,11 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The base versions mark the callback as not handled, and the engine calls it no more (as
+    // with the contact messages below): an override must not call them.
+    virtual void FixedUpdate() { unhandledFrame_ |= kFixedUpdateCall; }
+    virtual void Update() { unhandledFrame_ |= kUpdateCall; }
+    virtual void LateUpdate() { unhandledFrame_ |= kLateUpdateCall; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -101,6 +103,13 @@ public:
     // False once the component was found not to handle the message.
     bool MayHandle(ContactMessage m) const { return (unhandledContacts_ & m) == 0; }
 
+    // The per-frame callbacks, as the engine keeps one list of components for each.
+    enum FrameCall : std::uint8_t {
+        kFixedUpdateCall = 1 << 0,
+        kUpdateCall = 1 << 1,
+        kLateUpdateCall = 1 << 2,
+    };
+
 private:
     friend class GameObject;
     friend class Engine;
@@ -113,7 +122,11 @@ private:
     bool started_ = false;
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not
     bool destroyPending_ = false;
+    bool startQueued_ = false;   // waits in the engine's list of components to start
     std::uint8_t unhandledContacts_ = 0;
+    std::uint8_t unhandledFrame_ = 0;  // FrameCall bits found not handled
+    std::uint8_t inFrameLists_ = 0;    // FrameCall bits of the engine's lists it is in
+    std::uint8_t frameDrop_ = 0;       // FrameCall bits of the lists it leaves after their pass
 };
 
 }  // namespace eng

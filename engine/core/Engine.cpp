@@ -40,6 +40,7 @@ Engine::~Engine() {
     for (auto& o : objects_)
         if (!o->transform()->parent()) roots.push_back(o.get());
     for (GameObject* r : roots) DestroyNow(r);
+    ReleaseDestroyed();
     for (auto& r : routines_)
         if (r.handle) r.handle.destroy();
     routines_.clear();
@@ -77,6 +78,7 @@ GameObject* Engine::Instantiate(const Prefab& prefab, Transform* parent,
                                 const std::function<void(GameObject&)>& configure) {
     GameObject* go = CreateObject(prefab.name, parent);
     go->activeSelf_ = false;  // nothing wakes until the copy is complete
+    go->RefreshActiveInHierarchy();
     if (prefab.build) prefab.build(*go);
     if (configure) configure(*go);
     go->SetActive(prefab.active);
@@ -100,7 +102,7 @@ void Engine::Destroy(GameObject* go, float delay) {
     std::vector<GameObject*> tree;
     CollectSubtree(go, tree);
     for (GameObject* g : tree) g->destroyPending_ = true;
-    destroyQueue_.push_back(go);
+    destroyQueue_.emplace_back(go, go->alive_);
 }
 
 void Engine::Destroy(Component* c) {
@@ -134,7 +136,6 @@ std::vector<GameObject*> Engine::FindGameObjectsWithTag(const std::string& tag) 
 void Engine::RegisterComponent(Component* c) {
     c->order_ = nextComponentOrder_++;
     components_.push_back(c);
-    pendingStart_.push_back(c);
     if (buildingScene_ || !c->owner_->activeInHierarchy()) return;
     WakeComponent(c);
 }
@@ -149,6 +150,11 @@ void Engine::WakeComponent(Component* c) {
 void Engine::EnableComponent(Component* c) {
     if (c->enableCalled_) return;
     c->enableCalled_ = true;
+    if (!c->started_ && !c->startQueued_) {
+        c->startQueued_ = true;
+        pendingStart_.push_back(c);
+    }
+    if (c->started_) AddToFrameLists(c);
     Guarded("OnEnable", c, [&] { c->OnEnable(); });
 }
 
@@ -187,31 +193,86 @@ void Engine::DeactivateTree(GameObject* go) {
 }
 
 void Engine::RunStarts() {
-    std::vector<Component*> ready;
-    for (Component* c : pendingStart_)
-        if (c && !c->started_ && c->awoken_ && c->isActiveAndEnabled()) ready.push_back(c);
+    if (pendingStart_.empty()) return;
+    // Every queued component leaves the list: those still active and enabled start now, the
+    // others queue again when they are next enabled.
+    std::vector<Component*> ready = std::move(pendingStart_);
+    pendingStart_.clear();
+    for (Component* c : ready)
+        if (c) c->startQueued_ = false;
+    std::erase_if(ready, [](Component* c) { return !c || c->started_ || !c->awoken_ || !c->isActiveAndEnabled(); });
     if (ready.empty()) return;
     std::stable_sort(ready.begin(), ready.end(), [](Component* a, Component* b) {
         if (a->ExecutionOrder() != b->ExecutionOrder()) return a->ExecutionOrder() < b->ExecutionOrder();
         return a->order_ < b->order_;
     });
-    for (Component* c : ready) c->started_ = true;
-    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
-                                       [](Component* c) { return !c || c->started_; }),
-                        pendingStart_.end());
+    for (Component* c : ready) {
+        c->started_ = true;
+        AddToFrameLists(c);
+    }
     for (Component* c : ready) {
         if (!*c->alive_ || c->destroyPending_) continue;
         Guarded("Start", c, [&] { c->Start(); });
     }
 }
 
-template <class F>
-void Engine::ForEachLiveComponent(F&& f) {
-    const std::size_t n = components_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && c->isActiveAndEnabled()) f(c);
+void Engine::AddToFrameLists(Component* c) {
+    const std::pair<std::vector<Component*>*, Component::FrameCall> lists[] = {
+        {&fixedUpdaters_, Component::kFixedUpdateCall},
+        {&updaters_, Component::kUpdateCall},
+        {&lateUpdaters_, Component::kLateUpdateCall}};
+    for (auto [list, call] : lists) {
+        if (c->unhandledFrame_ & call) continue;
+        if (c->inFrameLists_ & call) {
+            c->frameDrop_ &= static_cast<std::uint8_t>(~call);  // it stays after all
+            continue;
+        }
+        c->inFrameLists_ |= call;
+        auto at = std::upper_bound(list->begin(), list->end(), c->order_,
+                                   [](std::uint64_t order, const Component* k) { return order < k->order_; });
+        list->insert(at, c);
+        ++frameListChanges_;
     }
+}
+
+template <class F>
+void Engine::ForEachLiveComponent(std::vector<Component*>& list, Component::FrameCall call, F&& f) {
+    // In creation order, as each is reached: one enabled by an earlier callback of the pass
+    // runs in it when it comes later. Components made during the pass wait (they have not started).
+    const std::uint64_t newest = nextComponentOrder_;
+    bool drops = false;
+    std::size_t i = 0;
+    while (i < list.size()) {
+        Component* c = list[i];
+        if (c->order_ >= newest) break;
+        if (c->isActiveAndEnabled()) {
+            const std::uint64_t changes = frameListChanges_, order = c->order_;
+            f(c);
+            if (c->unhandledFrame_ & call) {
+                c->frameDrop_ |= call;
+                drops = true;
+            }
+            if (changes != frameListChanges_) {
+                // Something joined the list: go on after this one, wherever it now is.
+                i = static_cast<std::size_t>(
+                    std::upper_bound(list.begin(), list.end(), order,
+                                     [](std::uint64_t o, const Component* k) { return o < k->order_; }) -
+                    list.begin());
+                continue;
+            }
+        } else {
+            c->frameDrop_ |= call;
+            drops = true;
+        }
+        ++i;
+    }
+    if (drops)
+        std::erase_if(list, [call](Component* c) {
+            if (!(c->frameDrop_ & call)) return false;
+            c->frameDrop_ &= static_cast<std::uint8_t>(~call);
+            c->inFrameLists_ &= static_cast<std::uint8_t>(~call);
+            return true;
+        });
 }
 
 // ---------------------------------------------------------------- frame loop
@@ -268,7 +329,7 @@ void Engine::Step(float realDt) {
         while (fixedAccumulator_ + 1e-7 >= fixed && steps < 16) {
             time_.inFixedStep = true;
             time_.fixedTime += fixed;
-            ForEachLiveComponent(GM_COMPONENT_CALL("FixedUpdate", FixedUpdate));
+            ForEachLiveComponent(fixedUpdaters_, Component::kFixedUpdateCall, GM_COMPONENT_CALL("FixedUpdate", FixedUpdate));
             ForEachModule([&](Module& m) { m.FixedStep(static_cast<float>(fixed)); });
             time_.inFixedStep = false;
             fixedAccumulator_ -= fixed;
@@ -277,11 +338,11 @@ void Engine::Step(float realDt) {
         if (steps == 16) fixedAccumulator_ = std::min(fixedAccumulator_, fixed);
     }
 
-    { PhaseTimer timer(profile_, Phase::Update); ForEachLiveComponent(GM_COMPONENT_CALL("Update", Update)); }
+    { PhaseTimer timer(profile_, Phase::Update); ForEachLiveComponent(updaters_, Component::kUpdateCall, GM_COMPONENT_CALL("Update", Update)); }
     { PhaseTimer timer(profile_, Phase::Routines); RunRoutines(); }
     { PhaseTimer timer(profile_, Phase::Invokes); RunInvokes(); }
     { PhaseTimer timer(profile_, Phase::ModulesUpdate); ForEachModule([](Module& m) { m.Update(); }); }
-    { PhaseTimer timer(profile_, Phase::LateUpdate); ForEachLiveComponent(GM_COMPONENT_CALL("LateUpdate", LateUpdate)); }
+    { PhaseTimer timer(profile_, Phase::LateUpdate); ForEachLiveComponent(lateUpdaters_, Component::kLateUpdateCall, GM_COMPONENT_CALL("LateUpdate", LateUpdate)); }
     { PhaseTimer timer(profile_, Phase::ModulesLate); ForEachModule([](Module& m) { m.LateUpdate(); }); }
     { PhaseTimer timer(profile_, Phase::EndOfFrame); EndOfFrame(); }
     inFrame_ = false;
@@ -472,24 +533,23 @@ void Engine::FlushDestroyed() {
     while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
         auto objs = std::move(destroyQueue_);
         destroyQueue_.clear();
-        for (GameObject* g : objs) DestroyNow(g);
+        // A queued object may already be gone with a destroyed parent.
+        for (auto& [g, alive] : objs)
+            if (*alive) DestroyNow(g);
         auto comps = std::move(componentDestroyQueue_);
         componentDestroyQueue_.clear();
         for (Component* c : comps) DestroyComponentNow(c);
     }
-    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    ReleaseDestroyed();
+    if (componentHoles_) {
+        componentHoles_ = false;
+        std::erase(components_, nullptr);
+    }
     CleanRoutines();
 }
 
 void Engine::DestroyNow(GameObject* go) {
-    // A queued object may already be gone with a destroyed parent.
-    bool found = false;
-    for (auto& o : objects_)
-        if (o.get() == go) {
-            found = true;
-            break;
-        }
-    if (!found) return;
+    if (!*go->alive_) return;
     std::vector<GameObject*> tree;
     CollectSubtree(go, tree);
     for (GameObject* g : tree) {
@@ -502,26 +562,33 @@ void Engine::DestroyNow(GameObject* go) {
     for (GameObject* g : tree)
         for (auto& c : g->components_)
             if (c->awoken_) Guarded("OnDestroy", c.get(), [&] { c->OnDestroy(); });
-    std::unordered_set<GameObject*> doomed(tree.begin(), tree.end());
     for (GameObject* g : tree) {
         for (auto& m : modules_) m->OnObjectDestroyed(*g);
         for (auto& c : g->components_) {
             *c->alive_ = false;
             StopRoutines(c.get());
             CancelInvokes(c.get(), nullptr);
-            std::replace(components_.begin(), components_.end(), c.get(), static_cast<Component*>(nullptr));
-            std::replace(pendingStart_.begin(), pendingStart_.end(), c.get(), static_cast<Component*>(nullptr));
         }
         *g->alive_ = false;
     }
     if (Transform* p = go->transform()->parent()) p->DetachChild(go->transform());
     go->transform()->parent_ = nullptr;
-    // Children go before their parents so that no transform outlives what points at it.
-    for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
-        auto pos = std::find_if(objects_.begin(), objects_.end(), [&](auto& o) { return o.get() == *it; });
-        if (pos != objects_.end()) objects_.erase(pos);
-    }
-    pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), nullptr), pendingStart_.end());
+    released_.insert(released_.end(), tree.begin(), tree.end());
+}
+
+void Engine::ReleaseDestroyed() {
+    if (released_.empty()) return;
+    auto gone = [](Component* c) { return !c || !*c->alive_; };
+    for (auto* list : {&components_, &fixedUpdaters_, &updaters_, &lateUpdaters_, &pendingStart_})
+        std::erase_if(*list, gone);
+    // The engine's list lets go of them; released_ holds each subtree parents first, so freeing
+    // it backwards frees children before their parents and no transform outlives what points at it.
+    for (auto& o : objects_)
+        if (!*o->alive_) static_cast<void>(o.release());
+    std::erase(objects_, nullptr);
+    std::vector<GameObject*> doomed = std::move(released_);
+    released_.clear();
+    for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) delete *it;
 }
 
 void Engine::DestroyComponentNow(Component* c) {
@@ -533,7 +600,8 @@ void Engine::DestroyComponentNow(Component* c) {
     StopRoutines(c);
     CancelInvokes(c, nullptr);
     std::replace(components_.begin(), components_.end(), c, static_cast<Component*>(nullptr));
-    pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), c), pendingStart_.end());
+    componentHoles_ = true;
+    for (auto* list : {&fixedUpdaters_, &updaters_, &lateUpdaters_, &pendingStart_}) std::erase(*list, c);
     auto& v = g->components_;
     v.erase(std::remove_if(v.begin(), v.end(), [&](auto& p) { return p.get() == c; }), v.end());
 }
@@ -563,8 +631,10 @@ void Engine::SwitchScene(const std::string& name) {
         if (!o->transform()->parent() && !o->persistent_) roots.push_back(o.get());
     tearingDown_ = true;
     for (GameObject* r : roots) DestroyNow(r);
+    ReleaseDestroyed();
     tearingDown_ = false;
-    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    componentHoles_ = false;
+    std::erase(components_, nullptr);
     BuildSceneNow(name);
 }
 

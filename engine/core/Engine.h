@@ -208,14 +208,19 @@ private:
     void RunInvokes();
     void EndOfFrame();
     void FlushDestroyed();
+    // Runs the destruction callbacks of go's tree and marks it gone; the memory is freed (and
+    // the engine's lists compacted) by ReleaseDestroyed, once for a whole batch.
     void DestroyNow(GameObject* go);
+    void ReleaseDestroyed();
     void DestroyComponentNow(Component* c);
     void SwitchScene(const std::string& name);
     void SortModules();
     template <class F>
-    void ForEachLiveComponent(F&& f);
+    void ForEachLiveComponent(std::vector<Component*>& list, Component::FrameCall call, F&& f);
     template <class F>
     void ForEachModule(F&& f);
+    // A started component that is active and enabled joins the lists of the callbacks it may handle.
+    void AddToFrameLists(Component* c);
 
     EngineOptions options_;
     TimeState time_;
@@ -225,8 +230,15 @@ private:
     std::unique_ptr<Preferences> prefs_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // creation order; null where destroyed
-    std::vector<Component*> pendingStart_;
-    std::vector<GameObject*> destroyQueue_;
+    // The started, active and enabled components that may handle each per-frame callback, in
+    // creation order. One found not to handle it, or no longer active and enabled, leaves the
+    // list after the pass that finds it so (an inactive one joins again when enabled).
+    std::vector<Component*> fixedUpdaters_, updaters_, lateUpdaters_;
+    std::uint64_t frameListChanges_ = 0;  // insertions into those lists
+    bool componentHoles_ = false;         // components_ holds nulls to remove
+    std::vector<Component*> pendingStart_;  // enabled, active and not yet started
+    std::vector<std::pair<GameObject*, AliveToken>> destroyQueue_;
+    std::vector<GameObject*> released_;  // destroyed objects waiting for ReleaseDestroyed, parents first
     std::vector<Component*> componentDestroyQueue_;
     std::vector<TimedDestroy> timedDestroys_;
     std::vector<RunningRoutine> routines_;

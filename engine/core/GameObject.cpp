@@ -9,10 +9,13 @@ GameObject::GameObject(Engine& engine, std::string name, std::uint64_t id)
 
 GameObject::~GameObject() { *alive_ = false; }
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* g = this; g; g = g->transform_.parent() ? g->transform_.parent()->gameObject() : nullptr)
-        if (!g->activeSelf_) return false;
-    return true;
+void GameObject::RefreshActiveInHierarchy() {
+    const Transform* p = transform_.parent();
+    const bool now = activeSelf_ && (!p || p->gameObject()->activeInHierarchy_);
+    // A subtree whose flag does not change has descendants that do not change either.
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    for (Transform* c : transform_.children()) c->gameObject()->RefreshActiveInHierarchy();
 }
 
 bool GameObject::persistent() const {
@@ -30,6 +33,7 @@ void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     const bool was = activeInHierarchy();
     activeSelf_ = active;
+    RefreshActiveInHierarchy();
     const bool now = activeInHierarchy();
     if (was == now) return;
     if (now)

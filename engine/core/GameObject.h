@@ -31,7 +31,8 @@ public:
     void SetLayerRecursively(int l);
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    // Kept up to date as the object or an ancestor is (de)activated or reparented.
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
 
     Transform* transform() { return &transform_; }
@@ -94,6 +95,8 @@ private:
     friend class Component;
     void Attach(std::unique_ptr<Component> c);
     void OnParentChanged(bool wasActiveInHierarchy);
+    // Recomputes the cached active-in-hierarchy flag of this object and its descendants.
+    void RefreshActiveInHierarchy();
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;
@@ -107,6 +110,7 @@ private:
     int layer_ = 0;
     std::uint64_t id_;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
     bool persistent_ = false;
     bool destroyPending_ = false;
     Transform transform_;

@@ -272,6 +272,11 @@ void PhysicsModule::Remove(Rigidbody* r) {
 }
 
 void PhysicsModule::OnObjectDestroyed(GameObject& go) {
+    // Most objects have no physics: they cost no walk over the registered parts.
+    const bool physical = std::any_of(go.components().begin(), go.components().end(), [](const auto& c) {
+        return dynamic_cast<const Collider*>(c.get()) || dynamic_cast<const Rigidbody*>(c.get());
+    });
+    if (!physical) return;
     for (Collider* c : std::vector<Collider*>(impl_->colliders))
         if (c->gameObject() == &go) Remove(c);
     for (Rigidbody* r : std::vector<Rigidbody*>(impl_->bodies))

@@ -1,7 +1,9 @@
 // Component callback order across creation, activation, scene loads and destruction.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -276,6 +278,114 @@ TEST(TransformTree, DeactivatedParentHidesChildrenFromFind) {
     EXPECT_TRUE(child->activeSelf());
     EXPECT_FALSE(child->activeInHierarchy());
     EXPECT_EQ(engine.Find("child"), nullptr);
+}
+
+// Each step changes the tree; every object's active-in-hierarchy must then equal what its chain of
+// own flags says (active itself and every ancestor active).
+TEST(TransformTree, ActiveInHierarchyFollowsEveryActivationAndReparenting) {
+    testsupport::TempDir dir;
+    eng::Engine engine{eng::EngineOptions{dir.path()}};
+    auto* root = engine.CreateObject("root");
+    auto* mid = engine.CreateObject("mid", root->transform());
+    auto* leaf = engine.CreateObject("leaf", mid->transform());
+    auto* other = engine.CreateObject("other");
+    auto expected = [](const eng::GameObject* g) {
+        for (const eng::Transform* t = g->transform(); t; t = t->parent())
+            if (!t->gameObject()->activeSelf()) return false;
+        return true;
+    };
+    auto* made = engine.Instantiate(eng::Prefab{"made", {}, false}, leaf->transform());
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"mid off", [&] { mid->SetActive(false); }},
+        {"leaf off under an inactive parent", [&] { leaf->SetActive(false); }},
+        {"mid on, leaf still off", [&] { mid->SetActive(true); }},
+        {"leaf on", [&] { leaf->SetActive(true); }},
+        {"other off", [&] { other->SetActive(false); }},
+        {"leaf moves under the inactive other", [&] { leaf->transform()->SetParent(other->transform()); }},
+        {"other on", [&] { other->SetActive(true); }},
+        {"root off", [&] { root->SetActive(false); }},
+        {"leaf back under the inactive root's child", [&] { leaf->transform()->SetParent(mid->transform(), false); }},
+        {"leaf to the top", [&] { leaf->transform()->SetParent(nullptr); }},
+        {"made on", [&] { made->SetActive(true); }},
+    };
+    for (const auto& [what, step] : steps) {
+        step();
+        for (const eng::GameObject* g : {root, mid, leaf, other, made})
+            EXPECT_EQ(g->activeInHierarchy(), expected(g)) << g->name() << " after: " << what;
+    }
+}
+
+// Per-frame callbacks reach exactly the live components that have them, in creation order, whether
+// they started with the scene, late, or after a while inactive.
+TEST_F(LifecycleTest, FrameCallbacksReachLiveComponentsInCreationOrder) {
+    struct Ticker : eng::Component {
+        explicit Ticker(std::string t) : tag(std::move(t)) {}
+        std::string tag;
+        void Update() override { g_log->push_back(tag); }
+    };
+    struct Quiet : eng::Component {};  // no per-frame callbacks at all
+    auto* a = engine.CreateObject("a");
+    a->AddComponent<Ticker>("a");
+    a->AddComponent<Quiet>();
+    auto* b = engine.CreateObject("b");
+    b->SetActive(false);
+    b->AddComponent<Ticker>("b");
+    auto* c = engine.CreateObject("c");
+    auto* ct = c->AddComponent<Ticker>("c");
+    ct->setEnabled(false);
+    engine.Step(1 / 60.f);
+    engine.Step(1 / 60.f);
+    EXPECT_EQ(log, (Log{"a", "a"}));
+    log.clear();
+    b->SetActive(true);
+    ct->setEnabled(true);
+    engine.Step(1 / 60.f);
+    EXPECT_EQ(log, (Log{"a", "b", "c"}));
+    log.clear();
+    // Deactivated before its first frame: it starts (and ticks) only once active again.
+    auto* d = engine.CreateObject("d");
+    d->AddComponent<Probe>("d");
+    d->SetActive(false);
+    engine.Step(1 / 60.f);
+    EXPECT_EQ(log, (Log{"d.Awake", "d.OnEnable", "d.OnDisable", "a", "b", "c"}));
+    log.clear();
+    d->SetActive(true);
+    b->SetActive(false);
+    engine.Destroy(a);
+    engine.Step(1 / 60.f);
+    engine.Step(1 / 60.f);
+    EXPECT_EQ(log, (Log{"d.OnEnable", "d.Start", "c", "d.Update", "c"}));
+}
+
+// A component enabled by another's Update runs in that same pass when it comes later in creation
+// order, and from the next frame when it came earlier.
+TEST_F(LifecycleTest, ComponentEnabledDuringAPassRunsWhenTheWalkReachesIt) {
+    struct Ticker : eng::Component {
+        explicit Ticker(std::string t) : tag(std::move(t)) {}
+        std::string tag;
+        std::function<void()> onUpdate;
+        void Update() override {
+            g_log->push_back(tag);
+            if (onUpdate) std::exchange(onUpdate, nullptr)();
+        }
+    };
+    auto* early = engine.CreateObject("early")->AddComponent<Ticker>("early");
+    auto* mid = engine.CreateObject("mid")->AddComponent<Ticker>("mid");
+    auto* late = engine.CreateObject("late")->AddComponent<Ticker>("late");
+    engine.Step(1 / 60.f);
+    early->setEnabled(false);
+    late->setEnabled(false);
+    engine.Step(1 / 60.f);
+    log.clear();
+    mid->onUpdate = [&] {
+        early->setEnabled(true);
+        late->setEnabled(true);
+    };
+    engine.Step(1 / 60.f);
+    EXPECT_EQ(log, (Log{"mid", "late"}));
+    log.clear();
+    engine.Step(1 / 60.f);
+    EXPECT_EQ(log, (Log{"early", "mid", "late"}));
 }
 
 TEST(EulerAngles, RoundTripAndAxisConventions) {

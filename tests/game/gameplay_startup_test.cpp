@@ -115,15 +115,19 @@ TEST(GameplayStart, RegistryPointsAtTheLoadedSceneAndASecondOneIsIgnored) {
     e.CreateObject("Second")->AddComponent<ReferenceManager>();
     e.Step(1.f / 60.f);
     EXPECT_EQ(ReferenceManager::Instance(), first);
-    SaveData* store = SaveData::Instance();
-    ASSERT_NE(store, nullptr);
+    // Weak handles: the new scene's objects may take the freed objects' addresses.
+    eng::Ref<ReferenceManager> firstRef = first;
+    eng::Ref<SaveData> store = SaveData::Instance();
+    ASSERT_TRUE(store);
 
     e.LoadScene(kGameplayScene);
     e.Step(1.f / 60.f);
-    EXPECT_NE(ReferenceManager::Instance(), nullptr);
-    EXPECT_NE(ReferenceManager::Instance(), first);
-    EXPECT_NE(SaveData::Instance(), nullptr);
-    EXPECT_NE(SaveData::Instance(), store);
+    EXPECT_FALSE(firstRef);
+    EXPECT_FALSE(store);
+    ASSERT_NE(ReferenceManager::Instance(), nullptr);
+    EXPECT_TRUE(eng::Ref<ReferenceManager>(ReferenceManager::Instance()));
+    ASSERT_NE(SaveData::Instance(), nullptr);
+    EXPECT_TRUE(eng::Ref<SaveData>(SaveData::Instance()));
 }
 
 TEST(GameplayStart, SceneSingletonFindsAnObjectOnceItIsActive) {
@@ -170,18 +174,20 @@ bool StillListens(const void* outsider) {
 
 TEST(GameStatics, ASecondGameInTheSameProcessStartsClean) {
     int outsider = 0;
-    UICanvases* firstCanvases = nullptr;
+    eng::Ref<UICanvases> firstCanvases;
     {
         GameplayGame first;
         first.Boot();
         firstCanvases = UICanvases::Instance();
         DirtyTheStatics(&outsider);
     }
+    EXPECT_FALSE(firstCanvases);
     GameplayGame second;
     second.Boot();
     EXPECT_FALSE(StillListens(&outsider));
-    EXPECT_NE(UICanvases::Instance(), nullptr);
-    EXPECT_NE(UICanvases::Instance(), firstCanvases);
+    ASSERT_NE(UICanvases::Instance(), nullptr);
+    // The new game's own (it may sit where the first one's was).
+    EXPECT_TRUE(eng::Ref<UICanvases>(UICanvases::Instance()));
     EXPECT_FALSE(GameConstants::isTutorial || GameConstants::isDayActive || GameConstants::playerAtCounter);
     EXPECT_EQ(GameConstants::noOfCustomersAtCheckout, 0);
     EXPECT_FALSE(GameConstants::isObjectiveActive || GameConstants::isGameUpdated || GameConstants::tutAdLimit);
