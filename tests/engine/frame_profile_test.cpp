@@ -46,7 +46,7 @@ TEST(FrameProfile, TimesComponentsByTypeAndModulesWhileAttached) {
     const auto modules = profile.Modules();
     const auto* ticker = Named(components, "Ticker");
     ASSERT_NE(ticker, nullptr);
-    EXPECT_EQ(ticker->calls, 2 * 3 * 3) << "two tickers, three frames, FixedUpdate, Update and LateUpdate";
+    EXPECT_EQ(ticker->calls, 2 * 3 * 2) << "two tickers, three frames, Update and LateUpdate (no FixedUpdate of their own)";
     const auto* stepper = Named(modules, "Stepper");
     ASSERT_NE(stepper, nullptr);
     EXPECT_GE(stepper->calls, 3);
