@@ -205,7 +205,8 @@ Furniture* BuildStorageUnit(eng::Engine& e, const Furniture& t, const StorageUni
     eng::GameObject* body = Place(e, "Body", go->transform(), eng::Vec3{0.f});
     body->setLayer(GameLayers::kFurniture);
     body->setTag("Furniture");
-    body->AddComponent<eng::MeshRenderer>(FurnitureBodyMesh(t.contentId, rec.body));
+    const eng::Mesh bodyMesh = FurnitureBodyMesh(t.contentId, rec.body);
+    body->AddComponent<eng::MeshRenderer>(bodyMesh);
     auto* bodyCollider = body->AddComponent<eng::BoxCollider>();
     bodyCollider->center = rec.bodyCenter;
     bodyCollider->size = rec.bodySize;
@@ -253,8 +254,10 @@ Furniture* BuildStorageUnit(eng::Engine& e, const Furniture& t, const StorageUni
         rackGo->SetActive(true);
         holder->racks.push_back(rackGo);
     }
-    // Held to be moved, the unit is tested by its body's box.
-    const PlacementParts parts = BuildPlacementParts(*go, rec.bodyCenter, rec.bodySize, placementRackYPos);
+    // Held to be moved, the unit is tested by what it looks like: its collider covers only the back
+    // of the shelves, so the racked boxes stand out in front of it to be aimed at.
+    const eng::Bounds extent = bodyMesh.LocalBounds();
+    const PlacementParts parts = BuildPlacementParts(*go, extent.center(), extent.size(), placementRackYPos);
     unit->placementRackComponents = parts.components;
     unit->groundGrid = parts.groundGrid;
     holder->placementRackYPos = placementRackYPos;

@@ -12,6 +12,7 @@
 #include "engine/audio/AudioOutput.h"
 #include "engine/core/Log.h"
 #include "engine/persist/Preferences.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/Selectable.h"
 #include "foundation/audio/SoundManager.h"
@@ -29,6 +30,7 @@
 #include "player_stock/storage/StorageManager.h"
 #include "player_stock/storage/StorageRack.h"
 #include "player_stock/storage/StorageRackInteractable.h"
+#include "player_stock/storage/StorageRackItemPositions.h"
 #include "player_stock/storage/StoreWallInteractable.h"
 #include "player_stock/store/StorePages.h"
 #include "player_stock/store/StoreUIManager.h"
@@ -408,6 +410,27 @@ TEST_F(StorageRoom, ASoldUnitTakesItsRackedBoxesRecordsAndBothFilesAreWrittenAtO
     refs = ReferenceManager::Instance();
     EXPECT_EQ(e().FindObjectsOfType<Box>().size(), 1u) << "only the loose box comes back";
     EXPECT_TRUE(pm().storage.present().empty());
+}
+
+// The unit's solid body once enclosed its shelves, so the crosshair met it (or the rack's target
+// area) before any racked box and a racked box could never be picked up again.
+TEST_F(StorageRoom, TheCrosshairMeetsARackedBoxFirstAndTheRackAtAnEmptySlot) {
+    Buy();
+    StorageRack* rack = RackOf(Unit(), 1);
+    RackNew(rack);
+    const eng::Vec3 front = Unit()->transform()->forward();
+    auto firstHit = [&](const eng::Vec3& at) -> eng::GameObject* {
+        const eng::Vec3 eye = at + front * 2.f + eng::Vec3{0.f, 0.3f, 0.f};
+        eng::RaycastHit h;
+        const bool hit = eng::Physics::Raycast(eye, glm::normalize(at - eye), &h, 5.f,
+                                               refs->InteractionManager->allInteractable);
+        return hit ? h.gameObject() : nullptr;
+    };
+    Box* box = rack->storedBoxes[0].Get();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(firstHit(box->transform()->position()), box->boxInteractable->gameObject());
+    EXPECT_EQ(firstHit(rack->storageRackItemsPositions[1]->transform()->position() + eng::Vec3{0.f, 0.2f, 0.f}),
+              AreaOf(rack)->gameObject());
 }
 
 // ---- a saved rack record that disagrees with itself
