@@ -2,6 +2,7 @@
 
 #include "player_stock/store/StoreLayout.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -16,7 +17,9 @@
 #include "foundation/ui/UICanvases.h"
 #include "player_stock/boxes/Box.h"
 #include "player_stock/boxes/BoxInteractable.h"
+#include "player_stock/boxes/BoxesManager.h"
 #include "player_stock/furniture/Furniture.h"
+#include "player_stock/furniture/FurniturePlacementManager.h"
 #include "player_stock/products/Product.h"
 #include "player_stock/racks/RacksHolder.h"
 #include "player_stock/storage/StorageDoorInteractable.h"
@@ -74,6 +77,7 @@ void StorageManager::OnDisable() {
 }
 
 void StorageManager::Start() {
+    BindPlacementCalls();
     if (IsOpen())
         InitStorageEnv();
     else
@@ -218,6 +222,67 @@ bool StorageManager::HoldsBoxKey(int key) const {
             if (StorageRack* s = RackOf(*f, j); s && s->HoldsBoxKey(key)) return true;
     }
     return false;
+}
+
+// ---- placement
+
+void StorageManager::BindPlacementCalls() {
+    ReferenceManager* refs = ReferenceManager::Instance();
+    FurniturePlacementManager* placement = refs ? refs->furniturePlacementManager : nullptr;
+    if (!placement) return;
+    eng::Ref<StorageManager> self(this);
+    placement->storage.placed = [self](Furniture* f) {
+        if (StorageManager* m = self.Get()) m->OnStorageFurniturePlaced(f);
+    };
+    placement->storage.sold = [self](Furniture* f) {
+        if (StorageManager* m = self.Get()) m->OnStorageFurnitureSold(f);
+    };
+    placement->storage.present = [self] {
+        StorageManager* m = self.Get();
+        return m ? m->PresentStorageFurniture() : std::vector<Furniture*>{};
+    };
+}
+
+void StorageManager::OnStorageFurniturePlaced(Furniture* f) {
+    if (!f) return;
+    AssignStorageFurnitureDataKVPValueStorageF(f);
+    const bool listed = std::any_of(sessionStorageFurnitureList.begin(), sessionStorageFurnitureList.end(),
+                                    [f](const eng::Ref<Furniture>& r) { return r.Get() == f; });
+    if (!listed) sessionStorageFurnitureList.emplace_back(f);
+}
+
+// The unit goes with whatever its racks hold; the boxes are not paid for, and their records leave
+// the box registry with them so that no restart brings them back.
+void StorageManager::OnStorageFurnitureSold(Furniture* f) {
+    if (!f) return;
+    std::erase_if(sessionStorageFurnitureList, [f](const eng::Ref<Furniture>& r) { return r.Get() == f; });
+    ReferenceManager* refs = ReferenceManager::Instance();
+    BoxesManager* boxes = refs ? refs->BoxesManager : nullptr;
+    bool boxesGone = false;
+    if (boxes && f->racksHolder) {
+        for (std::size_t j = 0; j < f->racksHolder->racks.size(); ++j) {
+            StorageRack* rack = RackOf(*f, j);
+            if (!rack) continue;
+            for (eng::Ref<Box>& ref : rack->storedBoxes) {
+                Box* box = ref.Get();
+                if (!box) continue;
+                boxes->DestroyBoxFromList(box, {box->boxData.myKey, box->boxData});
+                if (boxes->IsEmptyListed(box)) boxes->RemoveEmptyBox(box);
+                boxesGone = true;
+            }
+        }
+        if (boxes->boxesDataListForSaving.empty()) PrefsManager::setNumOfInstBoxes(0);
+    }
+    DeleteStorageFromSaveData(f);
+    SaveStorageDataInstantly();
+    if (boxesGone) boxes->SaveBoxesData();
+}
+
+std::vector<Furniture*> StorageManager::PresentStorageFurniture() const {
+    std::vector<Furniture*> present;
+    for (const eng::Ref<Furniture>& ref : sessionStorageFurnitureList)
+        if (Furniture* f = ref.Get(); f && f->gameObject()->activeInHierarchy()) present.push_back(f);
+    return present;
 }
 
 // ---- seeding and rebuild

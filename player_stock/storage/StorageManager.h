@@ -8,7 +8,7 @@
 //
 //   enable   the licence purchase opens the room, shows the confirmation, adds the shop cards (in
 //            that order); a level-up rewrites the door texts.    disable: all four removed.
-//   start    the room's state, then the seeding or the load. It runs before the box registry
+//   start    the placement manager's storage calls, the room's state, then the seeding or the load. It runs before the box registry
 //            loads, so racked boxes are rebuilt (and claimed) before the loose ones.
 #include <functional>
 #include <string>
@@ -90,6 +90,13 @@ public:
     static bool IsOpen();
     // Whether a storage rack of a unit holds a box with this record key.
     bool HoldsBoxKey(int key) const;
+    // The placement manager's calls for a unit: placed (snapshot, listed once; the file follows at
+    // the next pause), sold (off the list, its racked boxes' records gone from the box registry,
+    // its record dropped, both files written at once) and the units standing (a closed room's
+    // unit is hidden, so not listed).
+    void OnStorageFurniturePlaced(Furniture* furniture);
+    void OnStorageFurnitureSold(Furniture* furniture);
+    std::vector<Furniture*> PresentStorageFurniture() const;
     int RequiredShopLevel() const;
 
 protected:
@@ -103,6 +110,7 @@ private:
     void Apply(Furniture* item, const std::pair<int, FurnitureData>& entry);
     Furniture* MakeFromRecord(const std::pair<int, FurnitureData>& entry);
     void SetDoorTexts(const std::string& text);
+    void BindPlacementCalls();
 };
 
 }  // namespace garmora

@@ -20,6 +20,7 @@
 #include "foundation/ui/UICanvas.h"
 #include "foundation/ui/UICanvases.h"
 #include "player_stock/boxes/DustbinInteractable.h"
+#include "player_stock/furniture/PlacementRackComponents.h"
 #include "player_stock/furniture/Furniture.h"
 #include "player_stock/racks/FurniturePiece.h"
 #include "player_stock/racks/RacksHolder.h"
@@ -181,7 +182,7 @@ void BuildDustbins(eng::Engine& e, const StorageRoomTable& table) {
 
 }  // namespace
 
-Furniture* BuildStorageUnit(eng::Engine& e, const Furniture& t, const StorageUnitRecord& rec) {
+Furniture* BuildStorageUnit(eng::Engine& e, const Furniture& t, const StorageUnitRecord& rec, float placementRackYPos) {
     eng::GameObject* go = e.CreateObject(t.contentId);
     go->SetActive(false);
     auto* unit = go->AddComponent<Furniture>();
@@ -204,7 +205,8 @@ Furniture* BuildStorageUnit(eng::Engine& e, const Furniture& t, const StorageUni
     eng::GameObject* body = Place(e, "Body", go->transform(), eng::Vec3{0.f});
     body->setLayer(GameLayers::kFurniture);
     body->setTag("Furniture");
-    body->AddComponent<eng::MeshRenderer>(FurnitureBodyMesh(t.contentId, rec.body));
+    const eng::Mesh bodyMesh = FurnitureBodyMesh(t.contentId, rec.body);
+    body->AddComponent<eng::MeshRenderer>(bodyMesh);
     auto* bodyCollider = body->AddComponent<eng::BoxCollider>();
     bodyCollider->center = rec.bodyCenter;
     bodyCollider->size = rec.bodySize;
@@ -252,6 +254,13 @@ Furniture* BuildStorageUnit(eng::Engine& e, const Furniture& t, const StorageUni
         rackGo->SetActive(true);
         holder->racks.push_back(rackGo);
     }
+    // Held to be moved, the unit is tested by what it looks like: its collider covers only the back
+    // of the shelves, so the racked boxes stand out in front of it to be aimed at.
+    const eng::Bounds extent = bodyMesh.LocalBounds();
+    const PlacementParts parts = BuildPlacementParts(*go, extent.center(), extent.size(), placementRackYPos);
+    unit->placementRackComponents = parts.components;
+    unit->groundGrid = parts.groundGrid;
+    holder->placementRackYPos = placementRackYPos;
     go->SetActive(true);
     return unit;
 }
@@ -314,11 +323,13 @@ void BuildStorage(eng::Engine& e, ReferenceManager& refs) {
 
     // The storage units: template 0 stands in the room; the others are made on demand.
     auto units = std::make_shared<std::map<std::string, StorageUnitRecord>>(table.units);
-    m->makeStorageFurniture = [&e, units, m](int index) -> Furniture* {
+    // Every unit stands on the room's floor, where the first one does.
+    const float floorY = table.firstUnit.position.y;
+    m->makeStorageFurniture = [&e, units, m, floorY](int index) -> Furniture* {
         const Furniture* t = m->allStorageFurniturePrefabs[static_cast<std::size_t>(index)];
         auto rec = t ? units->find(t->contentId) : units->end();
         if (rec == units->end()) return nullptr;
-        return BuildStorageUnit(e, *t, rec->second);
+        return BuildStorageUnit(e, *t, rec->second, floorY);
     };
     if (!m->allStorageFurniturePrefabs.empty()) {
         m->firstStorageFurniture = m->makeStorageFurniture(0);

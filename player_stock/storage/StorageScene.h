@@ -29,7 +29,8 @@ std::vector<std::string> StorageLicenseCardErrors(const eng::ui::CanvasSpec& spe
 void BuildStorage(eng::Engine& engine, ReferenceManager& refs);
 // A storage unit standing in the room from its template and its table entry: the body, then per
 // storage rack its object (disabled until targeted) with its slots and their six points, and its
-// targetable area.
-Furniture* BuildStorageUnit(eng::Engine& engine, const Furniture& furnitureTemplate, const StorageUnitRecord& record);
+// targetable area; then its placement ghost and ground grid, held at placementRackYPos.
+Furniture* BuildStorageUnit(eng::Engine& engine, const Furniture& furnitureTemplate, const StorageUnitRecord& record,
+                            float placementRackYPos);
 
 }  // namespace garmora

@@ -12,6 +12,7 @@
 #include "engine/audio/AudioOutput.h"
 #include "engine/core/Log.h"
 #include "engine/persist/Preferences.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/Selectable.h"
 #include "foundation/audio/SoundManager.h"
@@ -21,11 +22,15 @@
 #include "progression/level/ShopLevelController.h"
 #include "player_stock/boxes/BoxesManager.h"
 #include "player_stock/boxes/DustbinInteractable.h"
+#include "player_stock/furniture/FurniturePlacementManager.h"
+#include "player_stock/furniture/PlacementRackComponents.h"
+#include "player_stock/interaction/InteractionManager.h"
 #include "player_stock/interaction/GameplayCanvas.h"
 #include "player_stock/storage/StorageDoorInteractable.h"
 #include "player_stock/storage/StorageManager.h"
 #include "player_stock/storage/StorageRack.h"
 #include "player_stock/storage/StorageRackInteractable.h"
+#include "player_stock/storage/StorageRackItemPositions.h"
 #include "player_stock/storage/StoreWallInteractable.h"
 #include "player_stock/store/StorePages.h"
 #include "player_stock/store/StoreUIManager.h"
@@ -79,6 +84,21 @@ protected:
         player()->isCarryingBox = false;
         player()->carriedBox = nullptr;
         e().Destroy(box->gameObject());
+        driver->Frames(2);
+    }
+    StorageRackInteractable* AreaOf(StorageRack* rack) {
+        eng::Transform* t = rack->transform()->Find("StorageRackArea_" + std::to_string(rack->rackIndex));
+        return t ? t->gameObject()->GetComponent<StorageRackInteractable>() : nullptr;
+    }
+    FurniturePlacementManager& pm() { return *refs->furniturePlacementManager; }
+    // Picks the unit up as a full hold-to-move ring does, and stops it following the view.
+    void TakeUnit(Furniture* unit) {
+        AreaOf(RackOf(unit, 0))->OnPickedForPlacement();
+        pm().canMoveF = false;
+        driver->Frames(1);
+    }
+    void MoveHeld(Furniture* unit, const eng::Vec3& at) {
+        unit->transform()->setPosition(at);
         driver->Frames(2);
     }
     std::vector<std::pair<int, FurnitureData>> FileList() {
@@ -325,6 +345,92 @@ TEST_F(StorageRoom, RackedRecordsNoRackClaimsAreRebuiltLoose) {
     const auto boxes = e().FindObjectsOfType<Box>();
     ASSERT_EQ(boxes.size(), 1u) << "the box's record is rebuilt loose rather than lost";
     EXPECT_FALSE(boxes[0]->isRackedBox);
+}
+
+// ---- moving and selling a unit
+
+TEST_F(StorageRoom, AHeldUnitStopsTargetingFitsInTheRoomOnlyAndIsRecordedWherePlaced) {
+    Buy();
+    Furniture* unit = Unit();
+    const eng::Vec3 home = unit->transform()->position();
+    TakeUnit(unit);
+    ASSERT_EQ(pm().furniture.Get(), unit);
+    EXPECT_FALSE(refs->InteractionManager->castRay) << "nothing else arms the action button mid-placement";
+    EXPECT_TRUE(unit->groundGrid->activeSelf()) << "the standing units show their grids";
+    MoveHeld(unit, {3.5f, home.y, 7.5f});
+    EXPECT_FALSE(pm().isValidOnce) << "the shop floor is not its volume";
+    const eng::Vec3 moved = home + eng::Vec3{0.2f, 0.f, 0.f};
+    MoveHeld(unit, moved);
+    ASSERT_TRUE(pm().isValidOnce);
+    const std::string before = game.ReadFile(SaveData::kStorageFurnitureFile);
+    pm().PlaceFurniture();
+    EXPECT_FALSE(pm().IsHolding());
+    EXPECT_TRUE(refs->InteractionManager->castRay);
+    EXPECT_FALSE(unit->groundGrid->activeSelf());
+    EXPECT_EQ(sm().sessionStorageFurnitureList.size(), 1u) << "listed once";
+    ASSERT_EQ(sm().storageFurnitureDataListForSaving.size(), 1u);
+    EXPECT_FLOAT_EQ(sm().storageFurnitureDataListForSaving[0].second.furniturePosition.x, moved.x);
+    EXPECT_EQ(game.ReadFile(SaveData::kStorageFurnitureFile), before) << "a move waits for the pause";
+    game.Restart();
+    refs = ReferenceManager::Instance();
+    EXPECT_NEAR(glm::distance(Unit()->transform()->position(), moved), 0.f, 1e-4f);
+}
+
+TEST_F(StorageRoom, AClosedRoomsHiddenUnitIsNotAmongThoseStanding) {
+    EXPECT_TRUE(pm().storage.present().empty());
+    Buy();
+    EXPECT_EQ(pm().storage.present(), (std::vector<Furniture*>{Unit()}));
+}
+
+// The boxes go with the unit unpaid; their records went on lingering in the box file, so a
+// restart brought them back loose.
+TEST_F(StorageRoom, ASoldUnitTakesItsRackedBoxesRecordsAndBothFilesAreWrittenAtOnce) {
+    Buy();
+    RackNew(RackOf(Unit(), 0));
+    RackNew(RackOf(Unit(), 1));
+    Box* loose = MakeBox(ProductAt(0, 0), eng::Vec3{1.f, 0.3f, 2.f});
+    const int looseKey = loose->boxData.myKey;
+    ASSERT_EQ(refs->BoxesManager->boxesDataListForSaving.size(), 3u);
+    const float cash = PrefsManager::playerCash();
+    TakeUnit(Unit());
+    pm().ShowSellingPanel();
+    const float price = pm().sellingPrice;
+    pm().OnSold();
+    driver->Wait(0.6);
+    EXPECT_FALSE(pm().IsHolding());
+    EXPECT_TRUE(sm().sessionStorageFurnitureList.empty());
+    EXPECT_TRUE(FileList().empty()) << "the storage file is written at once, empty";
+    const auto& kept = refs->BoxesManager->boxesDataListForSaving;
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].first, looseKey);
+    const eng::json::Json boxFile = eng::json::Json::parse(game.ReadFile(SaveData::kBoxesFile));
+    EXPECT_EQ(boxFile["boxesDataList"].size(), 1u) << "the box file follows at once";
+    EXPECT_FLOAT_EQ(PrefsManager::playerCash(), cash + price) << "the racked boxes are not paid for";
+    game.Restart();
+    refs = ReferenceManager::Instance();
+    EXPECT_EQ(e().FindObjectsOfType<Box>().size(), 1u) << "only the loose box comes back";
+    EXPECT_TRUE(pm().storage.present().empty());
+}
+
+// The unit's solid body once enclosed its shelves, so the crosshair met it (or the rack's target
+// area) before any racked box and a racked box could never be picked up again.
+TEST_F(StorageRoom, TheCrosshairMeetsARackedBoxFirstAndTheRackAtAnEmptySlot) {
+    Buy();
+    StorageRack* rack = RackOf(Unit(), 1);
+    RackNew(rack);
+    const eng::Vec3 front = Unit()->transform()->forward();
+    auto firstHit = [&](const eng::Vec3& at) -> eng::GameObject* {
+        const eng::Vec3 eye = at + front * 2.f + eng::Vec3{0.f, 0.3f, 0.f};
+        eng::RaycastHit h;
+        const bool hit = eng::Physics::Raycast(eye, glm::normalize(at - eye), &h, 5.f,
+                                               refs->InteractionManager->allInteractable);
+        return hit ? h.gameObject() : nullptr;
+    };
+    Box* box = rack->storedBoxes[0].Get();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(firstHit(box->transform()->position()), box->boxInteractable->gameObject());
+    EXPECT_EQ(firstHit(rack->storageRackItemsPositions[1]->transform()->position() + eng::Vec3{0.f, 0.2f, 0.f}),
+              AreaOf(rack)->gameObject());
 }
 
 // ---- a saved rack record that disagrees with itself
