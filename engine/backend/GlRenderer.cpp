@@ -17,9 +17,13 @@ namespace eng::gl {
 namespace {
 
 constexpr int kMaxLights = 8;
+constexpr int kMaxSuns = 4;  // the pixel shader's fixed loop
 constexpr int kInstanceFloats = 32;  // mat4 model, vec4 colour, vec4 texture transform, vec4 flags, vec4 lights
 constexpr int kInstanceVec4s = kInstanceFloats / 4;
 
+// Lighting is split for a software rasteriser's sake: everything that is the same across an
+// object (which point lights reach it, their colour and range) is looked up once per vertex
+// and handed on flat, so the per-pixel loops have fixed bounds and index nothing.
 const char* kMeshVs = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -30,12 +34,16 @@ layout(location = 8) in vec4 iTexST;
 layout(location = 9) in vec4 iFlags;
 layout(location = 10) in vec4 iLights;  // indices of the lights that reach it; -1 ends
 uniform mat4 uViewProj;
+uniform int uLightCount;
+uniform vec4 uLightPos[8];    // xyz position, w: 0 sun, 1 point
+uniform vec4 uLightColor[8];  // rgb colour x intensity, w range
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
-out vec4 vColor;
-out vec4 vFlags;
-flat out vec4 vLights;
+flat out vec4 vColor;
+flat out vec4 vFlags;
+flat out vec4 vPointPos[4];    // xyz position, w 1 / range
+flat out vec3 vPointColor[4];  // black where no light reaches
 void main() {
     vec4 w = iModel * vec4(aPos, 1.0);
     vWorld = w.xyz;
@@ -43,7 +51,14 @@ void main() {
     vUv = aUv * iTexST.xy + iTexST.zw;
     vColor = iColor;
     vFlags = iFlags;
-    vLights = iLights;
+    bool more = true;
+    for (int k = 0; k < 4; ++k) {
+        int i = int(iLights[k]);
+        more = more && i >= 0 && i < uLightCount;
+        int j = clamp(i, 0, 7);
+        vPointPos[k] = more ? vec4(uLightPos[j].xyz, 1.0 / uLightColor[j].w) : vec4(0.0, 0.0, 0.0, 1.0);
+        vPointColor[k] = more ? uLightColor[j].rgb : vec3(0.0);
+    }
     gl_Position = uViewProj * w;
 }
 )";
@@ -52,16 +67,15 @@ const char* kMeshFs = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
-in vec4 vColor;
-in vec4 vFlags;
-flat in vec4 vLights;
+flat in vec4 vColor;
+flat in vec4 vFlags;
+flat in vec4 vPointPos[4];
+flat in vec3 vPointColor[4];
 uniform vec3 uAmbient;
-uniform int uLightCount;
-uniform vec4 uLightPos[8];    // xyz position, w: 0 sun, 1 point
-uniform vec4 uLightColor[8];  // rgb colour x intensity, w range
-uniform vec3 uLightDir[8];
+uniform vec3 uSunDir[4];    // towards the sun, unit length
+uniform vec3 uSunColor[4];  // colour x intensity; black past the last sun
 uniform sampler2D uTex;
-uniform int uFlat;            // 1: colour only (outlines)
+uniform int uFlat;          // 1: colour only (outlines)
 out vec4 outColor;
 void main() {
     vec4 base = vColor;
@@ -70,18 +84,12 @@ void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 light = uAmbient;
-    // Suns (they come first) light everything; then the point lights that reach this object.
-    for (int i = 0; i < uLightCount && uLightPos[i].w < 0.5; ++i)
-        light += uLightColor[i].rgb * max(dot(n, -normalize(uLightDir[i])), 0.0);
+    for (int i = 0; i < 4; ++i) light += uSunColor[i] * max(dot(n, uSunDir[i]), 0.0);
     for (int k = 0; k < 4; ++k) {
-        int i = int(vLights[k]);
-        if (i < 0 || i >= uLightCount) break;
-        {
-            vec3 L = uLightPos[i].xyz - vWorld;
-            float d = length(L);
-            float att = clamp(1.0 - d / uLightColor[i].w, 0.0, 1.0);
-            light += uLightColor[i].rgb * att * att * max(dot(n, L / max(d, 1e-4)), 0.0);
-        }
+        vec3 L = vPointPos[k].xyz - vWorld;
+        float d = length(L);
+        float att = clamp(1.0 - d * vPointPos[k].w, 0.0, 1.0);
+        light += vPointColor[k] * (att * att * max(dot(n, L / max(d, 1e-4)), 0.0));
     }
     outColor = vec4(base.rgb * light, base.a);
 }
@@ -431,8 +439,16 @@ void GlRenderer::DrawItems(const RenderView& view, const std::vector<const DrawI
     if (n) {
         glUniform4fv(U(meshProgram_, "uLightPos"), n, &pos[0][0]);
         glUniform4fv(U(meshProgram_, "uLightColor"), n, &col[0][0]);
-        glUniform3fv(U(meshProgram_, "uLightDir"), n, &dir[0][0]);
     }
+    // The suns (they come first), as the pixel shader wants them.
+    Vec3 sunDir[kMaxSuns]{}, sunColor[kMaxSuns]{};
+    for (int k = 0; k < kMaxSuns && k < firstPoint; ++k) {
+        const float len = glm::length(dir[k]);
+        sunDir[k] = len > 1e-6f ? -dir[k] / len : Vec3(0.f);
+        sunColor[k] = Vec3(col[k]);
+    }
+    glUniform3fv(U(meshProgram_, "uSunDir"), kMaxSuns, &sunDir[0][0]);
+    glUniform3fv(U(meshProgram_, "uSunColor"), kMaxSuns, &sunColor[0][0]);
     glActiveTexture(GL_TEXTURE0);
 
     // Runs of the same shape and texture become one instanced draw.

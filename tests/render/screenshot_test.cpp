@@ -202,6 +202,58 @@ TEST_F(ScreenshotTest, NamedTexturesAreTiledAndMissingOnesFallBackToTheColour) {
     EXPECT_LT(plain.g, 20);
 }
 
+// A grey floor seen from straight above, lit only by what each case adds to the ambient light.
+TEST_F(ScreenshotTest, PointLightsLightTheirSurroundingsAndSunsTheFacesTowardsThem) {
+    auto* floor = engine_->CreateObject("Floor");
+    floor->transform()->setLocalScale({40, 0.1f, 40});
+    floor->transform()->setPosition({0, -0.05f, 0});
+    floor->AddComponent<eng::MeshRenderer>(eng::Mesh::Box(), Vec4{0.5f, 0.5f, 0.5f, 1});
+    auto* cam = engine_->CreateObject("Camera");
+    cam->setTag("MainCamera");
+    cam->transform()->setPosition({0, 10, 0});
+    cam->transform()->setEulerAngles({90, 0, 0});
+    cam->AddComponent<eng::Camera>();
+    auto lamp = [&](float x, Vec3 color) {
+        auto* go = engine_->CreateObject("Lamp");
+        go->transform()->setPosition({x, 0.5f, 0});
+        auto* l = go->AddComponent<eng::Light>(eng::LightType::Point);
+        l->color = color;
+        l->range = 2;
+        return go;
+    };
+    engine_->Step(1 / 60.f);
+    const Rgb ambient = PixelAt(Shoot(), 160, 90);
+    EXPECT_NEAR(ambient.r, ambient.b, 3);
+    EXPECT_GT(ambient.r, 20);
+
+    // A white lamp 3 m to one side and a red one 3 m to the other, each reaching 2 m: the floor
+    // under each takes its colour, the floor between them (out of reach) keeps the ambient level.
+    lamp(-3, {1, 1, 1});
+    lamp(3, {1, 0, 0});
+    engine_->Step(1 / 60.f);
+    eng::gl::Image img = Shoot();
+    const Rgb centre = PixelAt(img, 160, 90), a = PixelAt(img, 160 - 47, 90), b = PixelAt(img, 160 + 47, 90);
+    EXPECT_NEAR(centre.r, ambient.r, 3);
+    EXPECT_NEAR(centre.g, ambient.g, 3);
+    const Rgb& white = a.g > b.g ? a : b;
+    const Rgb& red = a.g > b.g ? b : a;
+    EXPECT_GT(white.g, ambient.g + 50);
+    EXPECT_NEAR(white.r, white.g, 12);
+    EXPECT_GT(red.r, ambient.r + 50);
+    EXPECT_NEAR(red.g, ambient.g, 3);
+
+    // A sun shining straight down lights the top face all over; one shining up does not.
+    auto* sun = engine_->CreateObject("Sun");
+    sun->transform()->setEulerAngles({90, 0, 0});
+    auto* light = sun->AddComponent<eng::Light>(eng::LightType::Directional);
+    light->color = {1, 1, 1};
+    engine_->Step(1 / 60.f);
+    EXPECT_GT(PixelAt(Shoot(), 160, 90).g, ambient.g + 80);
+    sun->transform()->setEulerAngles({-90, 0, 0});
+    engine_->Step(1 / 60.f);
+    EXPECT_NEAR(PixelAt(Shoot(), 160, 90).g, ambient.g, 3);
+}
+
 TEST_F(ScreenshotTest, TheUiModelIsPaintedOverTheScene) {
     BuildScene();
     // Reference 1280x720 on a 320x180 shot: canvas units are a quarter pixel.
