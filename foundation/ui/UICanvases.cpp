@@ -21,6 +21,12 @@
 
 namespace garmora {
 
+UICanvases* UICanvases::Current() {
+    ReferenceManager* refs = ReferenceManager::Instance();
+    if (refs && refs->UICanvases) return refs->UICanvases;
+    return Instance();
+}
+
 namespace tw = eng::tween;
 
 namespace {

@@ -38,6 +38,9 @@ class DayStartPopUpsCanvas;
 
 class UICanvases : public eng::SceneSingleton<UICanvases> {
 public:
+    // The scene's canvas layer: the one the references list, else the first active one.
+    static UICanvases* Current();
+
     // The HUD group that SetCanvases switches off and on.
     std::vector<eng::Ref<eng::ui::Canvas>> canvasesToTurnOffOn;
     // The raycasters of the cash and energy bars (SetEconomyCanvases).

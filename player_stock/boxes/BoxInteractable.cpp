@@ -38,10 +38,7 @@ InteractionManager* Targeting() { return Refs() ? Refs()->InteractionManager : n
 SoundManager* Sounds() { return Refs() ? Refs()->SoundManager : nullptr; }
 BoxesManager* Boxes() { return Refs() ? Refs()->BoxesManager : nullptr; }
 BoxesStackManager* Stack() { return Refs() ? Refs()->boxesStackManager : nullptr; }
-UICanvases* Canvases() {
-    if (Refs() && Refs()->UICanvases) return Refs()->UICanvases;
-    return UICanvases::Instance();
-}
+UICanvases* Canvases() { return UICanvases::Current(); }
 BoxSpecsCanvas* SpecsPanel() {
     UICanvases* c = Canvases();
     return c && c->boxSpecsCanvas ? c->boxSpecsCanvas->GetComponent<BoxSpecsCanvas>() : nullptr;

@@ -26,11 +26,7 @@ namespace garmora {
 
 namespace {
 ReferenceManager* Refs() { return ReferenceManager::Instance(); }
-UICanvases* Canvases() {
-    ReferenceManager* refs = Refs();
-    if (refs && refs->UICanvases) return refs->UICanvases;
-    return UICanvases::Instance();
-}
+UICanvases* Canvases() { return UICanvases::Current(); }
 void Show(eng::ui::Button* b, bool on) {
     if (b) b->gameObject()->SetActive(on);
 }

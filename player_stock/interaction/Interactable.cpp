@@ -15,11 +15,7 @@ InteractionManager* Targeting() {
     ReferenceManager* refs = ReferenceManager::Instance();
     return refs ? refs->InteractionManager : nullptr;
 }
-UICanvases* Canvases() {
-    ReferenceManager* refs = ReferenceManager::Instance();
-    if (refs && refs->UICanvases) return refs->UICanvases;
-    return UICanvases::Instance();
-}
+UICanvases* Canvases() { return UICanvases::Current(); }
 }  // namespace
 
 void Interactable::SetInteractable(bool state) { canInteract = state; }

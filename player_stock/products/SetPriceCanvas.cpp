@@ -35,10 +35,7 @@ namespace garmora {
 
 namespace {
 ReferenceManager* Refs() { return ReferenceManager::Instance(); }
-UICanvases* Canvases() {
-    if (Refs() && Refs()->UICanvases) return Refs()->UICanvases;
-    return UICanvases::Instance();
-}
+UICanvases* Canvases() { return UICanvases::Current(); }
 void SliderSound() {
     if (Refs() && Refs()->SoundManager) Refs()->SoundManager->PlayPriceSlider();
 }

@@ -22,10 +22,7 @@ namespace garmora {
 namespace {
 ReferenceManager* Refs() { return ReferenceManager::Instance(); }
 bool CarryingBox() { return Refs() && Refs()->PlayerController && Refs()->PlayerController->isCarryingBox; }
-UICanvases* Canvases() {
-    if (Refs() && Refs()->UICanvases) return Refs()->UICanvases;
-    return UICanvases::Instance();
-}
+UICanvases* Canvases() { return UICanvases::Current(); }
 }  // namespace
 
 void TagboardInteractable::OnRaycastHit() {

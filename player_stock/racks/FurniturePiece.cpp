@@ -70,7 +70,6 @@ Rack* AddRackKind(eng::GameObject& go, RackKind kind) {
     return go.AddComponent<ClothesRack>();
 }
 
-HighlightState* Outline(eng::GameObject& go) { return AddOutline(go); }
 
 TagboardInteractable* BuildTagBoard(eng::GameObject& piece, const RackRecord& rec, Rack& rack, int index) {
     eng::GameObject* board = Child(piece, "TagBoard_" + std::to_string(index), rec.tagPosition, rec.tagRotation);
@@ -96,11 +95,29 @@ TagboardInteractable* BuildTagBoard(eng::GameObject& piece, const RackRecord& re
     tag->tagBoardWithProductGO = filled;
     tag->productImage = plate;
     tag->productPriceText = text;
-    tag->highlightState = Outline(*plate);
+    tag->highlightState = AddOutline(*plate);
     return tag;
 }
 
 }  // namespace
+
+eng::Mesh BuildFurnitureBody(eng::GameObject& piece, eng::GameObject& body, const std::string& name,
+                             const std::vector<LookPart>& parts, const eng::Vec3& colliderCenter,
+                             const eng::Vec3& colliderSize, RacksHolder*& holder) {
+    body.setLayer(GameLayers::kFurniture);
+    body.setTag("Furniture");
+    eng::Mesh mesh = FurnitureBodyMesh(name, parts);
+    body.AddComponent<eng::MeshRenderer>(mesh);
+    auto* collider = body.AddComponent<eng::BoxCollider>();
+    collider->center = colliderCenter;
+    collider->size = colliderSize;
+    auto* furnitureMesh = body.AddComponent<FurnitureMesh>();
+    furnitureMesh->myCollider = collider;
+    holder = piece.AddComponent<RacksHolder>();
+    holder->rackMesh = furnitureMesh;
+    holder->highlightState = AddOutline(body);
+    return mesh;
+}
 
 Furniture* BuildFurniturePiece(eng::Engine& e, const Furniture& t, const FurnitureRacksRecord& rec, eng::Transform* at,
                                FurnitureManager* manager, float placementRackYPos) {
@@ -125,18 +142,8 @@ Furniture* BuildFurniturePiece(eng::Engine& e, const Furniture& t, const Furnitu
 
     // The body.
     eng::GameObject* body = Child(*go, "Body", eng::Vec3{0.f});
-    body->setLayer(GameLayers::kFurniture);
-    body->setTag("Furniture");
-    const eng::Mesh bodyMesh = FurnitureBodyMesh(t.contentId, rec.body);
-    body->AddComponent<eng::MeshRenderer>(bodyMesh);
-    auto* bodyCollider = body->AddComponent<eng::BoxCollider>();
-    bodyCollider->center = rec.bodyCenter;
-    bodyCollider->size = rec.bodySize;
-    auto* mesh = body->AddComponent<FurnitureMesh>();
-    mesh->myCollider = bodyCollider;
-    auto* holder = go->AddComponent<RacksHolder>();
-    holder->rackMesh = mesh;
-    holder->highlightState = Outline(*body);
+    RacksHolder* holder = nullptr;
+    const eng::Mesh bodyMesh = BuildFurnitureBody(*go, *body, t.contentId, rec.body, rec.bodyCenter, rec.bodySize, holder);
     piece->racksHolder = holder;
 
     for (std::size_t i = 0; i < rec.racks.size(); ++i) {

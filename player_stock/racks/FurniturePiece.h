@@ -22,11 +22,17 @@ namespace garmora {
 class Furniture;
 class FurnitureManager;
 class HighlightState;
+class RacksHolder;
 struct FurnitureRacksRecord;
 
 // A furniture body drawn from its parts (in the piece's frame), and an outline that lights it.
 eng::Mesh FurnitureBodyMesh(const std::string& name, const std::vector<LookPart>& parts);
 HighlightState* AddOutline(eng::GameObject& go);
+// Makes body the piece's solid body (furniture layer and tag, its mesh, collider and FurnitureMesh)
+// and gives the piece its RacksHolder, lit by the body's outline; returns the body's mesh.
+eng::Mesh BuildFurnitureBody(eng::GameObject& piece, eng::GameObject& body, const std::string& name,
+                             const std::vector<LookPart>& parts, const eng::Vec3& colliderCenter,
+                             const eng::Vec3& colliderSize, RacksHolder*& holder);
 
 Furniture* BuildFurniturePiece(eng::Engine& engine, const Furniture& furnitureTemplate,
                                const FurnitureRacksRecord& racks, eng::Transform* at, FurnitureManager* manager,

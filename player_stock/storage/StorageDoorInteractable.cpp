@@ -11,11 +11,7 @@ namespace garmora {
 
 namespace {
 ReferenceManager* Refs() { return ReferenceManager::Instance(); }
-UICanvases* Canvases() {
-    ReferenceManager* refs = Refs();
-    if (refs && refs->UICanvases) return refs->UICanvases;
-    return UICanvases::Instance();
-}
+UICanvases* Canvases() { return UICanvases::Current(); }
 }  // namespace
 
 void StorageDoorInteractable::OnRaycastHit() {

@@ -20,11 +20,7 @@
 namespace garmora {
 
 namespace {
-UICanvases* Canvases() {
-    ReferenceManager* refs = ReferenceManager::Instance();
-    if (refs && refs->UICanvases) return refs->UICanvases;
-    return UICanvases::Instance();
-}
+UICanvases* Canvases() { return UICanvases::Current(); }
 }  // namespace
 
 void StorageRackInteractable::Start() {

@@ -203,18 +203,8 @@ Furniture* BuildStorageUnit(eng::Engine& e, const Furniture& t, const StorageUni
     record.rackComponentsForSaving.resize(rec.racks.size());
 
     eng::GameObject* body = Place(e, "Body", go->transform(), eng::Vec3{0.f});
-    body->setLayer(GameLayers::kFurniture);
-    body->setTag("Furniture");
-    const eng::Mesh bodyMesh = FurnitureBodyMesh(t.contentId, rec.body);
-    body->AddComponent<eng::MeshRenderer>(bodyMesh);
-    auto* bodyCollider = body->AddComponent<eng::BoxCollider>();
-    bodyCollider->center = rec.bodyCenter;
-    bodyCollider->size = rec.bodySize;
-    auto* mesh = body->AddComponent<FurnitureMesh>();
-    mesh->myCollider = bodyCollider;
-    auto* holder = go->AddComponent<RacksHolder>();
-    holder->rackMesh = mesh;
-    holder->highlightState = AddOutline(*body);
+    RacksHolder* holder = nullptr;
+    const eng::Mesh bodyMesh = BuildFurnitureBody(*go, *body, t.contentId, rec.body, rec.bodyCenter, rec.bodySize, holder);
     unit->racksHolder = holder;
 
     for (std::size_t i = 0; i < rec.racks.size(); ++i) {
