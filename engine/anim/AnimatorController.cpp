@@ -336,8 +336,14 @@ void ControllerLibrary::LoadFolder(const std::filesystem::path& folder, const Cl
             errors_.push_back(file.string() + ": cannot be read");
             continue;
         }
+        // Read within the content limits, as every content table is.
+        Json doc;
+        if (std::string why; !json::Parse(*text, doc, &why, json::kContentLimits)) {
+            errors_.push_back(file.string() + ": " + why);
+            continue;
+        }
         try {
-            LoadDocument(Json::parse(*text), file.string(), clips);
+            LoadDocument(doc, file.string(), clips);
         } catch (const std::exception& e) {
             errors_.push_back(file.string() + ": " + e.what());
         }

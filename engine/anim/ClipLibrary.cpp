@@ -175,11 +175,10 @@ void ClipLibrary::LoadFolder(const std::filesystem::path& folder) {
             errors_.push_back(name + ": cannot be read");
             continue;
         }
+        // Read within the content limits, as every content table is.
         Json doc;
-        try {
-            doc = Json::parse(*text);
-        } catch (const std::exception& e) {
-            errors_.push_back(name + ": " + e.what());
+        if (std::string why; !json::Parse(*text, doc, &why, json::kContentLimits)) {
+            errors_.push_back(name + ": " + why);
             continue;
         }
         LoadDocument(doc, name);

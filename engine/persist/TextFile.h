@@ -7,8 +7,26 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 namespace eng {
 inline constexpr std::size_t kMaxTextFileBytes = (64u << 20) + 1;
 std::optional<std::string> ReadTextFile(const std::filesystem::path& file, std::size_t maxBytes = kMaxTextFileBytes);
+
+// A content file read and handed to its parser as parse(text, name), name being what the
+// parser's messages call the file. A file that cannot be read gives the parser's result type
+// with the one error "<name>: cannot be read", so every table reports it the same way.
+template <class Parse>
+auto LoadContentFile(const std::filesystem::path& file, const std::string& name, Parse&& parse) {
+    using Load = std::decay_t<decltype(parse(std::string{}, name))>;
+    if (std::optional<std::string> text = ReadTextFile(file)) return Load(parse(*text, name));
+    Load load;
+    load.errors.push_back(name + ": cannot be read");
+    return load;
+}
+template <class Parse>
+auto LoadContentFile(const std::filesystem::path& file, Parse&& parse) {
+    return LoadContentFile(file, file.string(), std::forward<Parse>(parse));
+}
 }  // namespace eng

@@ -508,13 +508,7 @@ CanvasFileLoad ParseCanvasFile(std::string_view text, std::string_view fileName)
 
 CanvasFileLoad LoadCanvasFile(const std::filesystem::path& assetsDir, std::string_view name) {
     const std::string fileName = "ui/" + std::string(name) + ".json";
-    const auto text = ReadTextFile(assetsDir / fileName);
-    if (!text) {
-        CanvasFileLoad out;
-        out.errors.push_back(fileName + ": cannot be read");
-        return out;
-    }
-    return ParseCanvasFile(*text, fileName);
+    return LoadContentFile(assetsDir / fileName, fileName, ParseCanvasFile);
 }
 
 }  // namespace eng::ui

@@ -139,14 +139,7 @@ SoundTableLoad ParseSoundTable(std::string_view text, std::string_view fileName)
 }
 
 SoundTableLoad LoadSoundTable(const std::filesystem::path& assetsDir) {
-    const std::filesystem::path file = assetsDir / kSoundTableFile;
-    const auto text = eng::ReadTextFile(file);
-    if (!text) {
-        SoundTableLoad out;
-        out.errors.push_back(file.string() + ": cannot be read");
-        return out;
-    }
-    return ParseSoundTable(*text, file.string());
+    return eng::LoadContentFile(assetsDir / kSoundTableFile, ParseSoundTable);
 }
 
 void CheckSoundClips(const SoundTable& table, const eng::audio::AudioModule& audio, std::string_view fileName,

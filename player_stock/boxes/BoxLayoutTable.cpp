@@ -100,14 +100,7 @@ BoxLayoutLoad LoadBoxLayoutsFromText(const std::string& text, const std::string&
 }
 
 BoxLayoutLoad LoadBoxLayouts(const std::filesystem::path& assetsDir) {
-    const std::filesystem::path file = assetsDir / kBoxLayoutsFile;
-    const auto text = eng::ReadTextFile(file);
-    if (!text) {
-        BoxLayoutLoad load;
-        load.errors.push_back(file.string() + ": cannot be read");
-        return load;
-    }
-    return LoadBoxLayoutsFromText(*text, file.string());
+    return eng::LoadContentFile(assetsDir / kBoxLayoutsFile, LoadBoxLayoutsFromText);
 }
 
 std::vector<std::string> BoxLayoutCapacityErrors(const BoxLayoutTable& table, const ProductCatalogue& catalogue) {

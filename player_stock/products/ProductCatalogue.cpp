@@ -280,17 +280,11 @@ void CheckProductCatalogue(const ProductCatalogue& catalogue, std::string_view f
 }
 
 CatalogueLoad LoadProductCatalogue(const std::filesystem::path& assetsDir) {
-    const std::filesystem::path file = assetsDir / kProductCatalogueFile;
-    const std::string fileName = file.string();
-    const auto text = eng::ReadTextFile(file);
-    if (!text) {
-        CatalogueLoad out;
-        out.errors.push_back(file.string() + ": cannot be read");
+    return eng::LoadContentFile(assetsDir / kProductCatalogueFile, [](const std::string& text, const std::string& name) {
+        CatalogueLoad out = ParseProductCatalogue(text, name);
+        CheckProductCatalogue(out.catalogue, name, out.errors);
         return out;
-    }
-    CatalogueLoad out = ParseProductCatalogue(*text, fileName);
-    CheckProductCatalogue(out.catalogue, fileName, out.errors);
-    return out;
+    });
 }
 
 }  // namespace garmora

@@ -147,14 +147,7 @@ ProductLooksLoad LoadProductLooksFromText(const std::string& text, const std::st
 }
 
 ProductLooksLoad LoadProductLooks(const std::filesystem::path& assetsDir) {
-    const std::filesystem::path file = assetsDir / kLooksFile;
-    const auto text = eng::ReadTextFile(file);
-    if (!text) {
-        ProductLooksLoad load;
-        load.errors.push_back(file.string() + ": cannot be read");
-        return load;
-    }
-    return LoadProductLooksFromText(*text, file.string());
+    return eng::LoadContentFile(assetsDir / kLooksFile, LoadProductLooksFromText);
 }
 
 std::vector<std::string> ProductLooksErrors(const std::filesystem::path& assetsDir) {

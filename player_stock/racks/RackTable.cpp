@@ -168,14 +168,7 @@ RackTableLoad LoadRackTableFromText(const std::string& text, const std::string& 
 }
 
 RackTableLoad LoadRackTable(const std::filesystem::path& assetsDir) {
-    const std::filesystem::path file = assetsDir / kRacksFile;
-    const auto text = eng::ReadTextFile(file);
-    if (!text) {
-        RackTableLoad load;
-        load.errors.push_back(file.string() + ": cannot be read");
-        return load;
-    }
-    return LoadRackTableFromText(*text, file.string());
+    return eng::LoadContentFile(assetsDir / kRacksFile, LoadRackTableFromText);
 }
 
 std::vector<std::string> RackTableErrors(const std::filesystem::path& assetsDir) {

@@ -188,14 +188,7 @@ StorageRoomLoad LoadStorageRoomTableFromText(const std::string& text, const std:
 }
 
 StorageRoomLoad LoadStorageRoomTable(const std::filesystem::path& assetsDir) {
-    const std::filesystem::path file = assetsDir / kStorageRoomFile;
-    const auto text = eng::ReadTextFile(file);
-    if (!text) {
-        StorageRoomLoad load;
-        load.errors.push_back(file.string() + ": cannot be read");
-        return load;
-    }
-    return LoadStorageRoomTableFromText(*text, file.string());
+    return eng::LoadContentFile(assetsDir / kStorageRoomFile, LoadStorageRoomTableFromText);
 }
 
 std::vector<std::string> StorageRoomErrors(const std::filesystem::path& assetsDir) {

@@ -418,14 +418,7 @@ StoreLayoutLoad ParseStoreLayout(std::string_view text, std::string_view fileNam
 }
 
 StoreLayoutLoad LoadStoreLayout(const std::filesystem::path& assetsDir) {
-    const std::filesystem::path file = assetsDir / kStoreLayoutFile;
-    const auto text = eng::ReadTextFile(file);
-    if (!text) {
-        StoreLayoutLoad load;
-        load.errors.push_back(file.string() + ": cannot be read");
-        return load;
-    }
-    return ParseStoreLayout(*text, file.string());
+    return eng::LoadContentFile(assetsDir / kStoreLayoutFile, ParseStoreLayout);
 }
 
 StoreLayoutLoad LoadStoreLayout() { return LoadStoreLayout(eng::AssetsDir()); }

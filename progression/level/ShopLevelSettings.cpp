@@ -1,9 +1,9 @@
 #include "progression/level/ShopLevelSettings.h"
 
 #include <cmath>
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Assets.h"
+#include "engine/persist/TableReader.h"
 #include "engine/persist/TextFile.h"
 #include "progression/level/ShopLevelController.h"
 
@@ -18,17 +18,8 @@ void ShopLevelSettings::ApplyTo(ShopLevelController& level) const {
 
 ShopLevelSettingsLoad ParseShopLevelSettings(const std::string& text, const std::string& fileName) {
     ShopLevelSettingsLoad out;
-    nlohmann::json root;
-    try {
-        root = nlohmann::json::parse(text);
-    } catch (const std::exception& e) {
-        out.errors.push_back(fileName + ": not valid JSON (" + e.what() + ")");
-        return out;
-    }
-    if (!root.is_object()) {
-        out.errors.push_back(fileName + ": expected an object");
-        return out;
-    }
+    eng::json::Json root;
+    if (!eng::json::TableReader(fileName, out.errors).ParseObject(text, root)) return out;
     ShopLevelSettings s;
     const size_t before = out.errors.size();
     auto fail = [&](const std::string& key, const char* why) { out.errors.push_back(fileName + ": " + key + ": " + why); };
@@ -59,14 +50,7 @@ ShopLevelSettingsLoad ParseShopLevelSettings(const std::string& text, const std:
 }
 
 ShopLevelSettingsLoad LoadShopLevelSettings(const std::filesystem::path& assetsDir) {
-    const auto path = assetsDir / "progression" / "shop_level.json";
-    const auto text = eng::ReadTextFile(path);
-    if (!text) {
-        ShopLevelSettingsLoad out;
-        out.errors.push_back(path.string() + ": cannot be read");
-        return out;
-    }
-    return ParseShopLevelSettings(*text, path.string());
+    return eng::LoadContentFile(assetsDir / "progression" / "shop_level.json", ParseShopLevelSettings);
 }
 
 ShopLevelSettingsLoad LoadShopLevelSettings() { return LoadShopLevelSettings(eng::AssetsDir()); }

@@ -377,13 +377,9 @@ CharacterTableLoad LoadCharacterTableDocument(const std::string& text, const std
 
 CharacterTableLoad LoadCharacterTable(const std::filesystem::path& assetsDir, const eng::anim::ControllerLibrary& controllers) {
     const std::filesystem::path file = assetsDir / "characters" / "characters.json";
-    auto text = eng::ReadTextFile(file);
-    if (!text) {
-        CharacterTableLoad out;
-        out.errors.push_back(file.string() + ": cannot be read");
-        return out;
-    }
-    return LoadCharacterTableDocument(*text, file.string(), controllers);
+    return eng::LoadContentFile(file, [&](const std::string& text, const std::string& name) {
+        return LoadCharacterTableDocument(text, name, controllers);
+    });
 }
 
 }  // namespace garmora

@@ -1,9 +1,9 @@
 #include "store_operation/checkout/MoneyTable.h"
 
 #include <cmath>
-#include <nlohmann/json.hpp>
 #include <set>
 
+#include "engine/persist/TableReader.h"
 #include "engine/persist/TextFile.h"
 #include "store_operation/checkout/CurrencyHolder.h"
 
@@ -30,17 +30,8 @@ MoneyTableLoad ParseMoneyTable(const std::string& text, const std::string& fileN
     auto error = [&](const std::string& path, const std::string& message) {
         out.errors.push_back(fileName + ": " + path + ": " + message);
     };
-    nlohmann::json root;
-    try {
-        root = nlohmann::json::parse(text);
-    } catch (const std::exception& e) {
-        out.errors.push_back(fileName + ": not valid JSON (" + e.what() + ")");
-        return out;
-    }
-    if (!root.is_object()) {
-        out.errors.push_back(fileName + ": expected an object");
-        return out;
-    }
+    eng::json::Json root;
+    if (!eng::json::TableReader(fileName, out.errors).ParseObject(text, root)) return out;
     MoneyTable t;
     for (auto it = root.begin(); it != root.end(); ++it)
         if (it.key() != "endPanelLifeTime" && it.key() != "stackYFactor" && it.key() != "denominations" &&
@@ -63,7 +54,7 @@ MoneyTableLoad ParseMoneyTable(const std::string& text, const std::string& fileN
         error("/templates", "must be a list");
     } else {
         for (std::size_t i = 0; i < templates->size(); ++i) {
-            const nlohmann::json& r = (*templates)[i];
+            const eng::json::Json& r = (*templates)[i];
             const std::string path = "/templates/" + std::to_string(i);
             MoneyTemplate m;
             if (!r.is_object() || !r.contains("name") || !r["name"].is_string()) {
@@ -89,7 +80,7 @@ MoneyTableLoad ParseMoneyTable(const std::string& text, const std::string& fileN
         std::set<std::string> names;
         for (const MoneyTemplate& m : t.templates) names.insert(m.name);
         for (std::size_t i = 0; i < denominations->size(); ++i) {
-            const nlohmann::json& r = (*denominations)[i];
+            const eng::json::Json& r = (*denominations)[i];
             const std::string path = "/denominations/" + std::to_string(i);
             if (!r.is_object() || !r.contains("value") || !r["value"].is_number() || !(r["value"].get<double>() > 0) ||
                 r["value"].get<double>() > 1000) {

@@ -146,13 +146,10 @@ ShoppingSettingsLoad ParseShoppingSettings(const std::string& text, const std::s
 }
 
 ShoppingSettingsLoad LoadShoppingSettings(const std::filesystem::path& assetsDir, const eng::anim::ClipLibrary* clips) {
-    const auto text = eng::ReadTextFile(assetsDir / kShoppingSettingsFile);
-    if (!text) {
-        ShoppingSettingsLoad out;
-        out.errors.push_back(std::string(kShoppingSettingsFile) + ": cannot be read");
-        return out;
-    }
-    return ParseShoppingSettings(*text, kShoppingSettingsFile, clips);
+    return eng::LoadContentFile(assetsDir / kShoppingSettingsFile, kShoppingSettingsFile,
+                                [&](const std::string& text, const std::string& name) {
+                                    return ParseShoppingSettings(text, name, clips);
+                                });
 }
 
 std::vector<std::string> ShoppingSettingsErrors(const std::filesystem::path& assetsDir) {

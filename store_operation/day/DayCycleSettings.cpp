@@ -1,26 +1,17 @@
 #include "store_operation/day/DayCycleSettings.h"
 
 #include <cmath>
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Assets.h"
+#include "engine/persist/TableReader.h"
 #include "engine/persist/TextFile.h"
 
 namespace garmora {
 
 DayCycleSettingsLoad ParseDayCycleSettings(const std::string& text, const std::string& fileName) {
     DayCycleSettingsLoad out;
-    nlohmann::json root;
-    try {
-        root = nlohmann::json::parse(text);
-    } catch (const std::exception& e) {
-        out.errors.push_back(fileName + ": not valid JSON (" + e.what() + ")");
-        return out;
-    }
-    if (!root.is_object()) {
-        out.errors.push_back(fileName + ": expected an object");
-        return out;
-    }
+    eng::json::Json root;
+    if (!eng::json::TableReader(fileName, out.errors).ParseObject(text, root)) return out;
     DayCycleSettings s;
     bool good = true;
     for (auto it = root.begin(); it != root.end(); ++it) {
@@ -53,14 +44,7 @@ DayCycleSettingsLoad ParseDayCycleSettings(const std::string& text, const std::s
 }
 
 DayCycleSettingsLoad LoadDayCycleSettings(const std::filesystem::path& assetsDir) {
-    const auto path = assetsDir / "layout" / "day_cycle.json";
-    const auto text = eng::ReadTextFile(path);
-    if (!text) {
-        DayCycleSettingsLoad out;
-        out.errors.push_back(path.string() + ": cannot be read");
-        return out;
-    }
-    return ParseDayCycleSettings(*text, path.string());
+    return eng::LoadContentFile(assetsDir / "layout" / "day_cycle.json", ParseDayCycleSettings);
 }
 
 DayCycleSettingsLoad LoadDayCycleSettings() { return LoadDayCycleSettings(eng::AssetsDir()); }

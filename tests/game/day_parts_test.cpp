@@ -120,7 +120,7 @@ TEST(DayCycleSettingsFile, RefusesADayThatCannotRun) {
         {R"({"endTime": 30})", "day.json: endTime: must be after startTime, both within 0..24"},
         {R"({"dayLength": 60})", "day.json: dayLength: unknown field"},
         {R"({"dayDuration": "long"})", "day.json: dayDuration: must be a number"},
-        {"[1]", "day.json: expected an object"},
+        {"[1]", "day.json: must be an object"},
     };
     for (const auto& c : cases) {
         const DayCycleSettingsLoad load = ParseDayCycleSettings(c.text, "day.json");

@@ -251,7 +251,7 @@ TEST(ShopLevelSettings, ContentRefusals) {
         {R"({"maxLevel": 0})", "f.json: maxLevel: must be a whole number from 1 to 100000"},
         {R"({"OnLvlUpResetDelay": -1})", "f.json: OnLvlUpResetDelay: must be a number of seconds, 0 or more"},
         {R"({"xpImageFill": 0.5})", "f.json: xpImageFill: unknown field"},
-        {R"([5])", "f.json: expected an object"},
+        {R"([5])", "f.json: must be an object"},
     };
     for (const auto& c : cases) {
         const ShopLevelSettingsLoad load = ParseShopLevelSettings(c.text, "f.json");
