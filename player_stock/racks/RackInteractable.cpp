@@ -59,12 +59,15 @@ void RackInteractable::OnRaycastHit() {
         return;
     }
     if (GameConstants::isTutorial) return;
+    OfferFurnitureToMove(hud, racksHolder, rackComponent ? rackComponent->furniture : nullptr);
+}
+
+void OfferFurnitureToMove(GameplayCanvas* hud, RacksHolder* racksHolder, Furniture* furniture) {
     if (racksHolder && racksHolder->highlightState) racksHolder->highlightState->SetHighlight(true);
     if (hud) hud->ActivateActionBttn(false, true, false);
     if (racksHolder && racksHolder->rackMesh && racksHolder->rackMesh->myCollider)
         racksHolder->rackMesh->myCollider->setEnabled(true);
-    if (UICanvases* c = Canvases())
-        c->ShowHintFurniturePick("Tap and hold to move furniture.", rackComponent ? rackComponent->furniture : nullptr);
+    if (UICanvases* c = Canvases()) c->ShowHintFurniturePick("Tap and hold to move furniture.", furniture);
 }
 
 void RackInteractable::OnRaycastExit() {

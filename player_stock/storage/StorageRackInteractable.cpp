@@ -59,13 +59,7 @@ void StorageRackInteractable::OnRaycastHit() {
         return;
     }
     if (GameConstants::isTutorial) return;
-    if (racksHolder && racksHolder->highlightState) racksHolder->highlightState->SetHighlight(true);
-    if (hud) hud->ActivateActionBttn(false, true, false);
-    if (racksHolder && racksHolder->rackMesh && racksHolder->rackMesh->myCollider)
-        racksHolder->rackMesh->myCollider->setEnabled(true);
-    if (UICanvases* c = Canvases())
-        c->ShowHintFurniturePick("Tap and hold to move furniture.",
-                                 storageRackComponent ? storageRackComponent->furniture : nullptr);
+    OfferFurnitureToMove(hud, racksHolder, storageRackComponent ? storageRackComponent->furniture : nullptr);
 }
 
 void StorageRackInteractable::OnRaycastExit() {
