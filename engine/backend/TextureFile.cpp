@@ -61,18 +61,18 @@ void FlipRows(unsigned char* rgba, int w, int h) {
     }
 }
 
-// One level down: each pixel the mean of the 2x2 block above it (the last row or column
-// repeated at an odd size), colour weighted by coverage so transparent edges do not darken.
+// One level down: each pixel the mean of the 2x2 block above it, colour weighted by coverage so
+// transparent edges do not darken. Halving rounds down, so a block only runs past the edge of a
+// level one pixel wide or high, which then stands in for its missing neighbour.
 void HalveLevel(const unsigned char* src, int w, int h, unsigned char* dst, int nw, int nh) {
     const std::size_t srcRow = static_cast<std::size_t>(w) * 4;
+    const std::size_t right = w > 1 ? 4 : 0, below = h > 1 ? srcRow : 0;
     for (int y = 0; y < nh; ++y) {
-        const unsigned char* r0 = src + static_cast<std::size_t>(std::min(2 * y, h - 1)) * srcRow;
-        const unsigned char* r1 = src + static_cast<std::size_t>(std::min(2 * y + 1, h - 1)) * srcRow;
+        const unsigned char* r0 = src + static_cast<std::size_t>(2 * y) * srcRow;
+        const unsigned char* r1 = r0 + below;
         unsigned char* o = dst + static_cast<std::size_t>(y) * nw * 4;
-        for (int x = 0; x < nw; ++x, o += 4) {
-            const std::size_t c0 = static_cast<std::size_t>(std::min(2 * x, w - 1)) * 4;
-            const std::size_t c1 = static_cast<std::size_t>(std::min(2 * x + 1, w - 1)) * 4;
-            const unsigned char* p[4] = {r0 + c0, r0 + c1, r1 + c0, r1 + c1};
+        for (int x = 0; x < nw; ++x, o += 4, r0 += 8, r1 += 8) {
+            const unsigned char* p[4] = {r0, r0 + right, r1, r1 + right};
             if (p[0][3] == p[1][3] && p[0][3] == p[2][3] && p[0][3] == p[3][3]) {
                 // Even coverage (solid or clear, most of a picture): the weights cancel out.
                 for (int k = 0; k < 4; ++k) o[k] = static_cast<unsigned char>((p[0][k] + p[1][k] + p[2][k] + p[3][k] + 2) / 4);
