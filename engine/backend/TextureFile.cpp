@@ -172,17 +172,23 @@ int TextureFolder::LoadAll() {
         jobs.push_back({name, std::move(path), ec ? 0 : bytes, {}});
     }
     // A few threads decode, the largest files first so that none is left to finish alone, while
-    // this thread (the GL context's) uploads each picture as soon as it is ready.
+    // this thread (the GL context's) uploads each picture as soon as it is ready and hands its
+    // pixels back to the decoders to free, keeping its own time for the uploads.
     std::stable_sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) { return a.bytes > b.bytes; });
     std::atomic<std::size_t> next{0};
     std::mutex mutex;
     std::condition_variable decodedOne;
     std::vector<std::size_t> ready;
+    std::vector<Decoded> spent;
     auto decode = [&] {
+        std::vector<Decoded> freeing;
         for (std::size_t k; (k = next.fetch_add(1)) < jobs.size();) {
-            jobs[k].decoded = Decode(jobs[k].path);
+            freeing.clear();
+            Decoded d = Decode(jobs[k].path);
             std::lock_guard lock(mutex);
+            jobs[k].decoded = std::move(d);
             ready.push_back(k);
+            freeing.swap(spent);
             decodedOne.notify_one();
         }
     };
@@ -196,11 +202,9 @@ int TextureFolder::LoadAll() {
             decodedOne.wait(lock, [&] { return !ready.empty(); });
             batch.swap(ready);
         }
-        for (std::size_t k : batch) {
-            Job& job = jobs[k];
-            textures_[job.name] = UploadOrWarn(job.decoded, job.path);
-            job.decoded = {};  // its memory goes back for the next decode
-        }
+        for (std::size_t k : batch) textures_[jobs[k].name] = UploadOrWarn(jobs[k].decoded, jobs[k].path);
+        std::lock_guard lock(mutex);
+        for (std::size_t k : batch) spent.push_back(std::move(jobs[k].decoded));
         uploaded += batch.size();
         batch.clear();
     }

@@ -52,7 +52,7 @@ std::map<std::string, fs::path> IndexPictures(const std::vector<fs::path>& folde
             const fs::path& p = it->path();
             const bool png = p.extension() == ".png";
             if ((!png && p.extension() != ".jpg") || !it->is_regular_file(ec)) continue;
-            std::string name = fs::relative(p, folder).replace_extension().generic_string();
+            std::string name = p.lexically_relative(folder).replace_extension().generic_string();
             if (!IsPictureName(name)) continue;
             auto [slot, added] = here.try_emplace(std::move(name), p);
             if (!added && png) slot->second = p;
