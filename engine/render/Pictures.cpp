@@ -42,18 +42,30 @@ std::optional<fs::path> FindPicture(const std::string& name, const std::vector<f
 
 std::optional<fs::path> FindPicture(const std::string& name) { return FindPicture(name, PictureFolders()); }
 
-std::vector<std::string> ListPictures(const std::vector<fs::path>& folders) {
-    std::set<std::string> names;
+std::map<std::string, fs::path> IndexPictures(const std::vector<fs::path>& folders) {
+    std::map<std::string, fs::path> index;
     for (const fs::path& folder : folders) {
         std::error_code ec;
         if (!fs::is_directory(folder, ec)) continue;
+        std::map<std::string, fs::path> here;  // this folder's, .png before .jpg
         for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
             const fs::path& p = it->path();
-            if (!it->is_regular_file() || (p.extension() != ".png" && p.extension() != ".jpg")) continue;
-            names.insert(fs::relative(p, folder).replace_extension().generic_string());
+            const bool png = p.extension() == ".png";
+            if ((!png && p.extension() != ".jpg") || !it->is_regular_file(ec)) continue;
+            std::string name = p.lexically_relative(folder).replace_extension().generic_string();
+            if (!IsPictureName(name)) continue;
+            auto [slot, added] = here.try_emplace(std::move(name), p);
+            if (!added && png) slot->second = p;
         }
+        index.merge(here);  // an earlier folder's name stays
     }
-    return {names.begin(), names.end()};
+    return index;
+}
+
+std::vector<std::string> ListPictures(const std::vector<fs::path>& folders) {
+    std::vector<std::string> names;
+    for (auto& [name, file] : IndexPictures(folders)) names.push_back(name);
+    return names;
 }
 
 const std::array<float, 4>* SpriteSlices::Find(const std::string& name) const {

@@ -33,6 +33,10 @@ std::optional<std::filesystem::path> FindPicture(const std::string& name);
 // Every picture name the folders provide, sorted.
 std::vector<std::string> ListPictures(const std::vector<std::filesystem::path>& folders);
 
+// Every picture name the folders provide with the file FindPicture gives it, from one walk of
+// the folders.
+std::map<std::string, std::filesystem::path> IndexPictures(const std::vector<std::filesystem::path>& folders);
+
 struct SpriteSlices {
     float pixelsPerUnit = 2.f;
     std::map<std::string, std::array<float, 4>> borders;  // left, bottom, right, top in pixels
