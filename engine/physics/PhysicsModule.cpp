@@ -194,6 +194,7 @@ void PhysicsModule::Add(Collider* c) {
     c->binding_->serial = impl_->nextSerial++;
     impl_->colliders.push_back(c);
     impl_->structureDirty = true;
+    c->transform()->Watch();
 }
 
 void PhysicsModule::Add(Rigidbody* r) {
@@ -214,6 +215,7 @@ void PhysicsModule::Add(Rigidbody* r) {
     r->binding_ = std::move(b);
     impl_->bodies.push_back(r);
     impl_->structureDirty = true;
+    r->transform()->Watch();
 }
 
 namespace {
@@ -254,6 +256,7 @@ void PhysicsModule::Remove(Collider* c) {
     // Exits name the collider, so it keeps a binding (outside the world) until they are raised.
     Flush();
     c->binding_.reset();
+    c->transform()->Unwatch();
 }
 
 void PhysicsModule::Remove(Rigidbody* r) {
@@ -269,6 +272,7 @@ void PhysicsModule::Remove(Rigidbody* r) {
     EraseValue(impl_->bodies, r);
     r->binding_.reset();
     impl_->structureDirty = true;
+    r->transform()->Unwatch();
 }
 
 void PhysicsModule::OnObjectDestroyed(GameObject& go) {
@@ -382,8 +386,9 @@ btVector3 AxisFactor(std::uint32_t constraints, std::uint32_t x, std::uint32_t y
 void PhysicsModule::SyncTransforms() { Sync(true); }
 
 void PhysicsModule::SyncMoved() {
-    // Nothing moved and nothing joined or left: the world is as the last sync left it.
-    if (!impl_->structureDirty && impl_->syncedClock == Transform::ChangeClock()) return;
+    // Nothing the world follows moved and nothing joined or left: the world is as the last sync
+    // left it.
+    if (!impl_->structureDirty && Transform::WatchedClock() <= impl_->syncedClock) return;
     Sync(impl_->structureDirty);
 }
 
