@@ -211,6 +211,7 @@ struct PhysicsModule::Impl {
     Filter filter;
 
     std::vector<Collider*> colliders;  // joined order
+    std::vector<Collider*> movedColliders;  // those a sync found moved, in joined order
     std::vector<Rigidbody*> bodies;
     std::uint64_t nextSerial = 1;
     bool structureDirty = true;

@@ -398,10 +398,14 @@ void PhysicsModule::Sync(bool fields) {
     // Without `fields` (queries between steps) only what moved is looked at at all.
     const std::uint64_t since = im.syncedClock;
     auto moved = [since](const Transform* t) { return t->changeStamp() > since; };
-    // Attachment: which body each collider moves with, and whether it is that body's part.
+    // Attachment: which body each collider moves with, and whether it is that body's part. The
+    // colliders that moved are noted, for the standalone pass of a query's sync.
+    im.movedColliders.clear();
     for (Collider* c : im.colliders) {
         ColliderBinding* b = c->binding_.get();
-        if (!fields && !moved(c->transform())) continue;
+        const bool m = moved(c->transform());
+        if (m) im.movedColliders.push_back(c);
+        if (!fields && !m) continue;
         if (b->parent != c->transform()->parent()) im.structureDirty = true;
         if (b->bound && b->trigger != c->isTrigger) im.structureDirty = true;
     }
@@ -555,7 +559,7 @@ void PhysicsModule::Sync(bool fields) {
     }
 
     // Standalone colliders: static ones moved through their transform, triggers that follow a body.
-    for (Collider* c : im.colliders) {
+    for (Collider* c : fields ? im.colliders : im.movedColliders) {
         ColliderBinding* b = c->binding_.get();
         if (!b->object || (!fields && !moved(c->transform()))) continue;
         const int layer = LayerOf(c);
