@@ -15,12 +15,15 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/persist/DataFolder.h"
 #include "engine/persist/JsonRecord.h"
 #include "foundation/saves/SaveData.h"
 #include "foundation/saves/SaveWrappers.h"
 #include "foundation/startup/ReferenceManager.h"
+#include "player_stock/boxes/Box.h"
 #include "player_stock/delivery/PurchaseManager.h"
 #include "player_stock/furniture/Furniture.h"
 #include "player_stock/furniture/FurnitureManager.h"
@@ -144,16 +147,32 @@ void BM_RawReadOfTheSameBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_RawReadOfTheSameBytes)->Unit(benchmark::kMillisecond);
 
-// 500 boxes resting on the shop floor in two layers and 200 pieces standing in rows behind the
-// store (static bodies, racks and tags, listed as the store's furniture).
+// 500 boxes resting in two layers on the lawn left of the store, a hand's width apart so each
+// settles on its own, and 200 pieces standing in rows behind the store (static bodies, racks and
+// tags, listed as the store's furniture). The bottom boxes give up their bodies on the ground; the
+// top ones keep theirs and fall asleep on the boxes beneath.
 struct FurnishedStore : Store {
+    std::vector<eng::Ref<garmora::Box>> boxes;
+
+    // Boxes lying still: asleep, or without a body any more.
+    int Resting() const {
+        return static_cast<int>(std::count_if(boxes.begin(), boxes.end(), [](const eng::Ref<garmora::Box>& b) {
+            auto* body = b ? b->GetComponent<eng::Rigidbody>() : nullptr;
+            return b && (!body || body->IsSleeping());
+        }));
+    }
+
     FurnishedStore() : Store("frame") {
         garmora::Product* tee = refs->ProductsManager->GetProduct(0, 0);
         eng::GameObject* spot = engine->CreateObject("Spot");
         for (int i = 0; i < 500; ++i) {
             const int layer = i / 250, n = i % 250;
-            spot->transform()->setPosition({-7.f + (n % 25) * 0.58f, 0.3f + 0.6f * layer, 0.8f + (n / 25) * 0.85f});
-            refs->purchaseManager->MakeBox(tee->boughtable, spot->transform());
+            spot->transform()->setPosition({-28.f + (n % 25) * 0.75f, 0.5f, 1.f + (n / 25) * 0.6f});
+            garmora::Box* box = refs->purchaseManager->MakeBox(tee->boughtable, spot->transform());
+            if (!box) continue;
+            // The maker sets every box on the ground; the second layer goes on top of the first.
+            if (layer == 1) box->transform()->setPosition(box->transform()->position() + eng::Vec3{0.f, 0.41f, 0.f});
+            boxes.emplace_back(box);
         }
         garmora::FurnitureManager* fm = refs->FurnitureManager;
         for (int i = 0; i < 200; ++i) {
@@ -162,7 +181,8 @@ struct FurnishedStore : Store {
             f->transform()->setPosition({-20.f + (i % 20) * 2.2f, 0.f, 20.f + (i / 20) * 2.2f});
             fm->sessionFurnitureList.emplace_back(f);
         }
-        engine->StepSeconds(6.f);  // the boxes fall and settle
+        // The boxes fall, settle and sleep.
+        engine->StepUntil([&] { return Resting() == 500; }, 60 * 60, kDt);
     }
 };
 
@@ -175,6 +195,7 @@ void RunFrames(benchmark::State& state, FurnishedStore& store) {
     }
     std::sort(micros.begin(), micros.end());
     if (!micros.empty()) state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
+    state.counters["resting"] = store.Resting();
     state.SetLabel("goal: p99 under 200 us headless");
 }
 

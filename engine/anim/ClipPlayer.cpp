@@ -49,6 +49,8 @@ bool ClipPlayer::Play(const std::string& name) {
 void ClipPlayer::Stop() {
     playing_ = false;
     time_ = 0;
+    // The module advances playing clips only.
+    if (AnimationModule* m = engine().GetModule<AnimationModule>()) m->Unregister(this);
 }
 
 void ClipPlayer::Stop(const std::string& name) {
@@ -75,7 +77,10 @@ void ClipPlayer::Advance(float dt) {
     time_ += dt;
     const double to = time_;
     Pose(*c, bindings_, c->LocalTime(to));
-    if (!c->loop && to >= c->length) playing_ = false;
+    if (!c->loop && to >= c->length) {
+        playing_ = false;
+        if (AnimationModule* m = engine().GetModule<AnimationModule>()) m->Unregister(this);
+    }
     GameObject* self = gameObject();
     c->ForEachEventBetween(from, to, [&](const ClipEvent& e) {
         if (!SendClipEvent(*self, e))
@@ -84,8 +89,9 @@ void ClipPlayer::Advance(float dt) {
 }
 
 void ClipPlayer::OnEnable() {
-    if (AnimationModule* m = Animation(engine())) m->Register(this);
     if (playAutomatically && !clip.empty()) Play(clip);
+    if (playing_)  // also a clip played while disabled
+        if (AnimationModule* m = Animation(engine())) m->Register(this);
 }
 
 void ClipPlayer::OnDisable() {

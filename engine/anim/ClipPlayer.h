@@ -37,7 +37,7 @@ public:
     // Shows the clip's pose at `seconds` at once, without playing it or sending events.
     bool Sample(const std::string& name, float seconds);
 
-    // Advances by dt game seconds (the animation module calls this once a frame).
+    // Advances by dt game seconds (the animation module calls this once a frame while it plays).
     void Advance(float dt);
 
 protected:

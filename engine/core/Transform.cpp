@@ -63,9 +63,13 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Vec3 wp = position();
     Quat wr = rotation();
     Vec3 ws = lossyScale();
+    // The subtree's watches move from the old chain of parents to the new one.
+    const int watched = watchedBelow_;
+    if (watched) AddWatched(-watched, false);
     if (parent_) parent_->DetachChild(this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    if (watched) AddWatched(watched, false);
     if (worldPositionStays) {
         setPosition(wp);
         setRotation(wr);
@@ -77,11 +81,18 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     owner_->OnParentChanged(wasActive);
 }
 
-void Transform::Touch() { Stamp(++changeClock_); }
-
 void Transform::Stamp(std::uint64_t stamp) {
     changeStamp_ = stamp;
-    for (Transform* c : children_) c->Stamp(stamp);
+    if (watch_ > 0) watchedClock_ = stamp;
+    if (watchedBelow_ == watch_) return;  // nothing watched further down
+    for (Transform* c : children_)
+        if (c->watchedBelow_ > 0) c->Stamp(stamp);
+}
+
+void Transform::AddWatched(int n, bool own) {
+    if (own) watch_ += n;
+    // SetParent moves the whole count, this transform's own watches included, along the chain.
+    for (Transform* t = own ? this : parent_; t; t = t->parent_) t->watchedBelow_ += n;
 }
 
 Vec3 Transform::position() const {

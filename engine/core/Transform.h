@@ -82,18 +82,34 @@ public:
     }
     void LookAt(const Vec3& worldTarget, const Vec3& up = Vec3{0, 1, 0});
 
-    // Change stamps: every change to this transform's world pose (its own, a parent's, a new
-    // parent) gives it and its descendants a fresh value of one running clock, so a reader that
-    // remembers the clock can tell what moved since without comparing poses.
-    std::uint64_t changeStamp() const { return changeStamp_; }
+    // Change stamps: every change to a transform's local pose or parent takes a fresh value of
+    // one running clock, so a reader that remembers the clock can tell what moved since without
+    // comparing poses. A watched transform (one the physics world follows) is stamped whenever
+    // its world pose changes, a parent's move included; the walk that does so only enters
+    // branches holding watched transforms, so moving a box costs the same whatever it holds. Any
+    // other transform reads its world pose's stamp up its chain of parents when asked.
+    std::uint64_t changeStamp() const {
+        if (watch_ > 0) return changeStamp_;
+        std::uint64_t s = changeStamp_;
+        for (const Transform* p = parent_; p; p = p->parent_) s = s > p->changeStamp_ ? s : p->changeStamp_;
+        return s;
+    }
     static std::uint64_t ChangeClock() { return changeClock_; }
+    // The latest stamp given to a watched transform: nothing watched moved since a reader's
+    // remembered clock while this is not above it.
+    static std::uint64_t WatchedClock() { return watchedClock_; }
+    // Watches are counted: each Watch is undone by one Unwatch.
+    void Watch() { AddWatched(1, true); }
+    void Unwatch() { AddWatched(-1, true); }
 
 private:
     friend class GameObject;
     friend class Engine;
     void DetachChild(Transform* c);
-    void Touch();
+    void Touch() { Stamp(++changeClock_); }
     void Stamp(std::uint64_t stamp);
+    // Counts n more watches on this transform (own) or in its subtree, up the chain of parents.
+    void AddWatched(int n, bool own);
 
     GameObject* owner_;
     Transform* parent_ = nullptr;
@@ -102,7 +118,10 @@ private:
     Quat localRotation_ = kIdentityQuat;
     Vec3 localScale_{1.f};
     std::uint64_t changeStamp_ = 0;
+    int watch_ = 0;         // watches on this transform
+    int watchedBelow_ = 0;  // watches on this transform and its descendants
     static inline std::uint64_t changeClock_ = 0;
+    static inline std::uint64_t watchedClock_ = 0;
 };
 
 }  // namespace eng

@@ -127,6 +127,21 @@ inline bool Accepts(const Collider* c, LayerMask mask, bool hitTriggers) {
 
 }  // namespace detail
 
+// The dynamics world, with the step's motion prediction left out for sleeping bodies: they
+// stand still (the world zeroes their velocities as they fall asleep), so what it would work
+// out for them is where they already are.
+struct DynamicsWorld : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void predictUnconstraintMotion(btScalar dt) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+            body->applyDamping(dt);
+            body->predictIntegratedTransform(dt, body->getInterpolationWorldTransform());
+        }
+    }
+};
+
 struct PhysicsModule::Impl {
     using Side = detail::Side;
     struct Filter : btOverlapFilterCallback {
@@ -206,11 +221,12 @@ struct PhysicsModule::Impl {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     btSphereShape emptyShape{0.001f};  // stands in for a body with no colliders
     Filter filter;
 
     std::vector<Collider*> colliders;  // joined order
+    std::vector<Collider*> movedColliders;  // those a sync found moved, in joined order
     std::vector<Rigidbody*> bodies;
     std::uint64_t nextSerial = 1;
     bool structureDirty = true;

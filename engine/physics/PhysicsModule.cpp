@@ -194,6 +194,7 @@ void PhysicsModule::Add(Collider* c) {
     c->binding_->serial = impl_->nextSerial++;
     impl_->colliders.push_back(c);
     impl_->structureDirty = true;
+    c->transform()->Watch();
 }
 
 void PhysicsModule::Add(Rigidbody* r) {
@@ -214,6 +215,7 @@ void PhysicsModule::Add(Rigidbody* r) {
     r->binding_ = std::move(b);
     impl_->bodies.push_back(r);
     impl_->structureDirty = true;
+    r->transform()->Watch();
 }
 
 namespace {
@@ -254,6 +256,7 @@ void PhysicsModule::Remove(Collider* c) {
     // Exits name the collider, so it keeps a binding (outside the world) until they are raised.
     Flush();
     c->binding_.reset();
+    c->transform()->Unwatch();
 }
 
 void PhysicsModule::Remove(Rigidbody* r) {
@@ -269,6 +272,7 @@ void PhysicsModule::Remove(Rigidbody* r) {
     EraseValue(impl_->bodies, r);
     r->binding_.reset();
     impl_->structureDirty = true;
+    r->transform()->Unwatch();
 }
 
 void PhysicsModule::OnObjectDestroyed(GameObject& go) {
@@ -382,8 +386,9 @@ btVector3 AxisFactor(std::uint32_t constraints, std::uint32_t x, std::uint32_t y
 void PhysicsModule::SyncTransforms() { Sync(true); }
 
 void PhysicsModule::SyncMoved() {
-    // Nothing moved and nothing joined or left: the world is as the last sync left it.
-    if (!impl_->structureDirty && impl_->syncedClock == Transform::ChangeClock()) return;
+    // Nothing the world follows moved and nothing joined or left: the world is as the last sync
+    // left it.
+    if (!impl_->structureDirty && Transform::WatchedClock() <= impl_->syncedClock) return;
     Sync(impl_->structureDirty);
 }
 
@@ -393,10 +398,14 @@ void PhysicsModule::Sync(bool fields) {
     // Without `fields` (queries between steps) only what moved is looked at at all.
     const std::uint64_t since = im.syncedClock;
     auto moved = [since](const Transform* t) { return t->changeStamp() > since; };
-    // Attachment: which body each collider moves with, and whether it is that body's part.
+    // Attachment: which body each collider moves with, and whether it is that body's part. The
+    // colliders that moved are noted, for the standalone pass of a query's sync.
+    im.movedColliders.clear();
     for (Collider* c : im.colliders) {
         ColliderBinding* b = c->binding_.get();
-        if (!fields && !moved(c->transform())) continue;
+        const bool m = moved(c->transform());
+        if (m) im.movedColliders.push_back(c);
+        if (!fields && !m) continue;
         if (b->parent != c->transform()->parent()) im.structureDirty = true;
         if (b->bound && b->trigger != c->isTrigger) im.structureDirty = true;
     }
@@ -550,7 +559,7 @@ void PhysicsModule::Sync(bool fields) {
     }
 
     // Standalone colliders: static ones moved through their transform, triggers that follow a body.
-    for (Collider* c : im.colliders) {
+    for (Collider* c : fields ? im.colliders : im.movedColliders) {
         ColliderBinding* b = c->binding_.get();
         if (!b->object || (!fields && !moved(c->transform()))) continue;
         const int layer = LayerOf(c);

@@ -125,6 +125,8 @@ bool FillHoldToMoveRing(GameplayCanvas* hud, RacksHolder* racksHolder, PlayerCon
 }
 
 void RackInteractable::HoldToMove() {
+    // Only the rack in the crosshair fills the ring, and only one that filled it drains it.
+    if (!IsTarget() && !crosshairImage) return;
     if (FillHoldToMoveRing(gameplayCanvas, racksHolder, playerController, IsTarget(), IsJoystickInputZero(), true,
                            crosshairImage))
         OnPickedForPlacement();

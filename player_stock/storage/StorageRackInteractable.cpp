@@ -83,6 +83,7 @@ bool StorageRackInteractable::IsJoystickInputZero() const {
 }
 
 void StorageRackInteractable::Update() {
+    if (!IsTarget() && !crosshairImage) return;  // the hold ring is the targeted unit's
     const bool emptyHands = playerController && !playerController->carriedBox;
     if (FillHoldToMoveRing(gameplayCanvas, racksHolder, playerController, IsTarget(), IsJoystickInputZero(), emptyHands,
                            crosshairImage))

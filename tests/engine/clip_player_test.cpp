@@ -99,6 +99,28 @@ TEST_F(ClipPlayerTest, PlayGoesOnWhilePlayingAndRestartsOnceStopped) {
     EXPECT_NEAR(LidHeight(), 1.2f, 1e-3f);
 }
 
+// The module only advances clips that play: one that ended, or was played while its player
+// was off, must still be picked up again.
+TEST_F(ClipPlayerTest, AnEndedClipPlaysAgainAndOnePlayedWhileOffStartsOnEnable) {
+    player_->Play("LidOpen");
+    engine_.StepSeconds(1.f, 0.05f);
+    ASSERT_FALSE(player_->isPlaying());
+    player_->Play("LidOpen");
+    engine_.StepSeconds(0.25f, 0.05f);
+    EXPECT_NEAR(LidHeight(), 1.5f, 1e-3f);
+    EXPECT_EQ(log_->calls, std::vector<std::string>{"Clack 7"});
+
+    player_->setEnabled(false);
+    player_->Play("Spin");
+    engine_.StepSeconds(0.1f, 0.05f);
+    EXPECT_NEAR(LidHeight(), 1.5f, 1e-3f);
+    EXPECT_EQ(player_->time(), 0.0);
+    player_->setEnabled(true);
+    engine_.StepSeconds(0.25f, 0.05f);
+    EXPECT_TRUE(player_->IsPlaying("Spin"));
+    EXPECT_NEAR(player_->time(), 0.25, 1e-3);
+}
+
 TEST_F(ClipPlayerTest, EventsFireOncePerPassWhateverTheStep) {
     struct Case {
         const char* clip;

@@ -1,6 +1,7 @@
 // Component callback order across creation, activation, scene loads and destruction.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
@@ -267,6 +268,58 @@ TEST(TransformTree, ReparentingKeepsWorldPoseOrLocalPose) {
     // Local (0,0,1) under a parent turned 90 degrees and scaled 2 sits 2 m to the parent's right.
     EXPECT_NEAR(glm::distance(b->transform()->position(), eng::Vec3(12, 0, 0)), 0, 1e-4);
     EXPECT_EQ(parent->transform()->Find("b"), b->transform());
+}
+
+// A reader that remembers the clock asks whether a transform moved since: a move of the
+// transform itself, of any ancestor, or a new parent always says yes, watched or not; only
+// watched transforms advance the watched clock, wherever they hang after a reparenting.
+TEST(TransformTree, ChangeStampsFollowEveryMoveOfAnAncestor) {
+    testsupport::TempDir dir;
+    eng::Engine engine{eng::EngineOptions{dir.path()}};
+    auto* store = engine.CreateObject("store");
+    auto* shelf = engine.CreateObject("shelf", store->transform());
+    auto* tag = engine.CreateObject("tag", shelf->transform());
+    auto* slot = engine.CreateObject("slot", tag->transform());
+    auto* cart = engine.CreateObject("cart");
+    slot->transform()->Watch();
+    auto movedAfter = [](std::uint64_t since, const eng::GameObject* g) { return g->transform()->changeStamp() > since; };
+
+    std::uint64_t t = eng::Transform::ChangeClock();
+    store->transform()->setPosition({1, 0, 0});
+    EXPECT_TRUE(movedAfter(t, slot));
+    EXPECT_TRUE(movedAfter(t, tag));  // unwatched: read up its parents
+    EXPECT_GT(eng::Transform::WatchedClock(), t);
+    EXPECT_FALSE(movedAfter(t, cart));
+
+    // Moving what holds no watched transform leaves the watched clock where it was.
+    t = eng::Transform::ChangeClock();
+    cart->transform()->setPosition({0, 0, 3});
+    auto* loose = engine.CreateObject("loose", store->transform());
+    loose->transform()->setLocalRotation(eng::Euler(0, 30, 0));
+    EXPECT_LE(eng::Transform::WatchedClock(), t);
+    EXPECT_FALSE(movedAfter(t, slot));
+
+    // The watched branch goes onto the cart: the cart's moves reach it, the store's no longer do.
+    tag->transform()->SetParent(cart->transform(), true);
+    t = eng::Transform::ChangeClock();
+    store->transform()->setPosition({5, 0, 0});
+    EXPECT_LE(eng::Transform::WatchedClock(), t);
+    EXPECT_FALSE(movedAfter(t, slot));
+    cart->transform()->setPosition({0, 0, 4});
+    EXPECT_TRUE(movedAfter(t, slot));
+    EXPECT_GT(eng::Transform::WatchedClock(), t);
+
+    // Two watches need two unwatches.
+    slot->transform()->Watch();
+    slot->transform()->Unwatch();
+    t = eng::Transform::ChangeClock();
+    cart->transform()->setPosition({0, 0, 5});
+    EXPECT_GT(eng::Transform::WatchedClock(), t);
+    slot->transform()->Unwatch();
+    t = eng::Transform::ChangeClock();
+    cart->transform()->setPosition({0, 0, 6});
+    EXPECT_LE(eng::Transform::WatchedClock(), t);
+    EXPECT_TRUE(movedAfter(t, slot));
 }
 
 TEST(TransformTree, DeactivatedParentHidesChildrenFromFind) {

@@ -139,6 +139,46 @@ TEST_F(PhysicsTest, QueriesSeeTransformsMovedSinceTheLastStep) {
     EXPECT_NEAR(hit.distance, 6.f, 1e-3f);
 }
 
+// A collider deep in a piece (piece, rack, tag, collider) follows every ancestor's move, in
+// queries between steps and at steps, also after its branch is hung under another parent.
+TEST_F(PhysicsTest, CollidersFollowMovesOfTheirAncestors) {
+    GameObject* piece = engine_.CreateObject("Piece");
+    GameObject* rack = engine_.CreateObject("Rack", piece->transform());
+    GameObject* tag = engine_.CreateObject("Tag", rack->transform());
+    GameObject* board = Box("Board", {0, 0, 5}, {1, 1, 1});
+    board->transform()->SetParent(tag->transform(), true);
+    GameObject* trolley = engine_.CreateObject("Trolley");
+    Steps(1);
+    auto hitsBoardAt = [](const Vec3& from) {
+        RaycastHit hit;
+        return Physics::Raycast(from, Vec3{0, 0, 1}, &hit, 10.f) && hit.gameObject()->name() == "Board";
+    };
+    ASSERT_TRUE(hitsBoardAt({0, 0, 0}));
+    piece->transform()->setPosition({3, 0, 0});
+    EXPECT_FALSE(hitsBoardAt({0, 0, 0}));
+    EXPECT_TRUE(hitsBoardAt({3, 0, 0}));
+    rack->transform()->setLocalPosition({0, 2, 0});
+    Steps(1);
+    EXPECT_TRUE(hitsBoardAt({3, 2, 0}));
+
+    tag->transform()->SetParent(trolley->transform(), true);
+    piece->transform()->setPosition({-4, 0, 0});  // no longer holds the board
+    EXPECT_TRUE(hitsBoardAt({3, 2, 0}));
+    trolley->transform()->setPosition({1, 0, 0});
+    EXPECT_TRUE(hitsBoardAt({4, 2, 0}));
+    Steps(1);
+    trolley->transform()->setPosition({2, 0, 0});
+    Steps(1);
+    EXPECT_TRUE(hitsBoardAt({5, 2, 0}));
+
+    // Out of the world and back: it is found where its parents have taken it meanwhile.
+    board->GetComponent<BoxCollider>()->setEnabled(false);
+    trolley->transform()->setPosition({0, 0, 0});
+    EXPECT_FALSE(hitsBoardAt({3, 2, 0}));
+    board->GetComponent<BoxCollider>()->setEnabled(true);
+    EXPECT_TRUE(hitsBoardAt({3, 2, 0}));
+}
+
 TEST_F(PhysicsTest, OverlapSeesABoxOnlyAfterItArrives) {
     Floor();
     GameObject* box = Box("Parcel", {0, 4, 0}, {0.5f, 0.5f, 0.5f});
