@@ -94,7 +94,9 @@ TEST_P(PlayScript, PlaysToTheEnd) {
     testsupport::TempDir data;
     const std::string script = std::string(GARMORA_PLAY_SCRIPTS) + "/" + GetParam() + ".script";
     const std::string state = (data.path() / "state.json").string();
-    const std::string cmd = std::string(GARMORA_BINARY) + " --headless --data-dir " + data.path().string() +
+    // Run inside the data folder, so a script's relative screenshot paths land there too.
+    const std::string cmd = "cd " + data.path().string() + " && " + std::string(GARMORA_BINARY) +
+                            " --headless --data-dir " + data.path().string() +
                             " --script " + script + " --dump-state " + state + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     ASSERT_NE(p, nullptr);
