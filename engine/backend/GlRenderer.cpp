@@ -4,13 +4,13 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <imgui.h>
-#include <imgui_internal.h>
 
 #include <algorithm>
-#include <cfloat>
+#include <unordered_map>
 
 #include "engine/backend/FontAtlas.h"
 #include "engine/backend/PrimitiveGeometry.h"
+#include "engine/backend/TextImages.h"
 #include "engine/core/Log.h"
 
 namespace eng::gl {
@@ -47,7 +47,11 @@ flat out vec3 vPointColor[4];  // black where no light reaches
 void main() {
     vec4 w = iModel * vec4(aPos, 1.0);
     vWorld = w.xyz;
-    vNormal = transpose(inverse(mat3(iModel))) * aNormal;
+    // The normal matrix (inverse transpose) as the cofactor matrix over the determinant's sign:
+    // the same direction for a fraction of an inverse's cost per vertex.
+    mat3 m = mat3(iModel);
+    mat3 cof = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+    vNormal = cof * aNormal * sign(dot(m[0], cof[0]));
     vUv = aUv * iTexST.xy + iTexST.zw;
     vColor = iColor;
     vFlags = iFlags;
@@ -140,7 +144,7 @@ in vec4 vColor;
 uniform sampler2D uTex;
 out vec4 outColor;
 void main() {
-    float a = texture(uTex, vUv).a * vColor.a;
+    float a = texture(uTex, vUv).r * vColor.a;  // the text's picture holds its coverage
     if (a < 0.02) discard;
     outColor = vec4(vColor.rgb, a);
 }
@@ -158,24 +162,6 @@ GLuint Compile(GLenum type, const char* src) {
         GM_ERROR("renderer: shader does not compile: ", log);
     }
     return s;
-}
-
-GLuint Link(const char* vs, const char* fs) {
-    GLuint p = glCreateProgram();
-    GLuint v = Compile(GL_VERTEX_SHADER, vs), f = Compile(GL_FRAGMENT_SHADER, fs);
-    glAttachShader(p, v);
-    glAttachShader(p, f);
-    glLinkProgram(p);
-    glDeleteShader(v);
-    glDeleteShader(f);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[2048];
-        glGetProgramInfoLog(p, sizeof log, nullptr, log);
-        GM_ERROR("renderer: shader program does not link: ", log);
-    }
-    return p;
 }
 
 GLint U(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
@@ -199,11 +185,29 @@ Mat4 Grown(const Mat4& model, PrimitiveShape shape, float width) {
 
 }  // namespace
 
+unsigned LinkProgram(const char* vs, const char* fs) {
+    GLuint p = glCreateProgram();
+    GLuint v = Compile(GL_VERTEX_SHADER, vs), f = Compile(GL_FRAGMENT_SHADER, fs);
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        GM_ERROR("renderer: shader program does not link: ", log);
+    }
+    return p;
+}
+
 GlRenderer::GlRenderer(const FontAtlas& font, TextureFolder& textures)
     : font_(font), textures_(textures) {
-    meshProgram_ = Link(kMeshVs, kMeshFs);
-    skyProgram_ = Link(kSkyVs, kSkyFs);
-    textProgram_ = Link(kTextVs, kTextFs);
+    meshProgram_ = LinkProgram(kMeshVs, kMeshFs);
+    skyProgram_ = LinkProgram(kSkyVs, kSkyFs);
+    textProgram_ = LinkProgram(kTextVs, kTextFs);
     glGenBuffers(1, &instanceVbo_);
     glGenVertexArrays(1, &skyVao_);
 
@@ -237,9 +241,11 @@ GlRenderer::GlRenderer(const FontAtlas& font, TextureFolder& textures)
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
     glBindVertexArray(0);
+    textImages_ = std::make_unique<TextImages>(font_, fontTexture_);
 }
 
 GlRenderer::~GlRenderer() {
+    textImages_.reset();
     FreeMeshes();
     glDeleteBuffers(1, &instanceVbo_);
     glDeleteVertexArrays(1, &skyVao_);
@@ -300,6 +306,10 @@ unsigned GlRenderer::TextureFor(const std::string& name) { return textures_.Get(
 void GlRenderer::Draw(const RenderFrame& frame) {
     const int segs = std::clamp(frame.roundSegments, 6, 64);
     if (segs != segments_) BuildMeshes(segs);
+    // New texts are drawn into their pictures first: that draws into framebuffers of its own.
+    for (const RenderView& v : frame.views)
+        for (const TextItem& t : v.texts) textImages_->Get(t.text, t.alignment);
+    textImages_->EndFrame();
     glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
     glViewport(0, 0, frame.width, frame.height);
     glDisable(GL_SCISSOR_TEST);
@@ -491,60 +501,44 @@ void GlRenderer::DrawItems(const RenderView& view, const std::vector<const DrawI
 
 void GlRenderer::DrawTexts(const RenderView& view) {
     if (view.texts.empty()) return;
-    ImFont* font = font_.font();
-    const float px = font->FontSize;
-    scratch_.clear();
+    const float px = font_.font()->FontSize;
+    // One quad per text with its picture; texts sharing a picture are drawn together, in the
+    // order the first of them came.
+    struct Run {
+        unsigned texture;
+        std::vector<float> vertices;
+    };
+    std::vector<Run> runs;
+    std::unordered_map<unsigned, std::size_t> runOf;
     for (const TextItem& t : view.texts) {
+        const TextImages::Image* img = textImages_->Find(t.text, t.alignment);
+        if (!img || !img->texture) continue;
+        auto [it, fresh] = runOf.try_emplace(img->texture, runs.size());
+        if (fresh) runs.push_back(Run{img->texture, {}});
+        std::vector<float>& out = runs[it->second].vertices;
         const float scale = t.characterSize / px;
-        // Split into lines; the block is centred on the object vertically.
-        std::vector<std::pair<const char*, const char*>> lines;
-        const char* s = t.text.c_str();
-        const char* end = s + t.text.size();
-        for (const char* p = s;; ++p)
-            if (p == end || *p == '\n') {
-                lines.emplace_back(s, p);
-                if (p == end) break;
-                s = p + 1;
-            }
-        const float blockHeight = px * static_cast<float>(lines.size());
-        float y = -blockHeight * 0.5f;  // ImGui's y grows downwards
-        for (auto [b, e] : lines) {
-            const float width = font->CalcTextSizeA(px, FLT_MAX, 0, b, e).x;
-            float x = t.alignment == TextAlignment::Left ? 0.f : t.alignment == TextAlignment::Center ? -width * 0.5f : -width;
-            for (const char* p = b; p < e;) {
-                unsigned int c = 0;
-                const int len = ImTextCharFromUtf8(&c, p, e);
-                p += len > 0 ? len : 1;
-                if (!c) break;
-                const ImFontGlyph* g = font->FindGlyph(static_cast<ImWchar>(c));
-                if (!g) continue;
-                if (g->Visible) {
-                    const float x0 = (x + g->X0) * scale, x1 = (x + g->X1) * scale;
-                    const float y0 = -(y + g->Y0) * scale, y1 = -(y + g->Y1) * scale;
-                    const Vec3 c00 = Vec3(t.model * Vec4(x0, y0, 0, 1)), c10 = Vec3(t.model * Vec4(x1, y0, 0, 1));
-                    const Vec3 c11 = Vec3(t.model * Vec4(x1, y1, 0, 1)), c01 = Vec3(t.model * Vec4(x0, y1, 0, 1));
-                    auto vert = [&](const Vec3& v, float u, float w) {
-                        scratch_.insert(scratch_.end(), {v.x, v.y, v.z, u, w, t.color.x, t.color.y, t.color.z, t.color.w});
-                    };
-                    vert(c00, g->U0, g->V0);
-                    vert(c10, g->U1, g->V0);
-                    vert(c11, g->U1, g->V1);
-                    vert(c00, g->U0, g->V0);
-                    vert(c11, g->U1, g->V1);
-                    vert(c01, g->U0, g->V1);
-                }
-                x += g->AdvanceX;
-            }
-            y += px;
-        }
+        // Font pixels grow downwards; the text's plane has y up.
+        const float x0 = img->x0 * scale, x1 = img->x1 * scale, y0 = -img->y0 * scale, y1 = -img->y1 * scale;
+        const Vec3 c00 = Vec3(t.model * Vec4(x0, y0, 0, 1)), c10 = Vec3(t.model * Vec4(x1, y0, 0, 1));
+        const Vec3 c11 = Vec3(t.model * Vec4(x1, y1, 0, 1)), c01 = Vec3(t.model * Vec4(x0, y1, 0, 1));
+        auto vert = [&](const Vec3& v, float u, float w) {
+            out.insert(out.end(), {v.x, v.y, v.z, u, w, t.color.x, t.color.y, t.color.z, t.color.w});
+        };
+        vert(c00, 0, 0);
+        vert(c10, 1, 0);
+        vert(c11, 1, 1);
+        vert(c00, 0, 0);
+        vert(c11, 1, 1);
+        vert(c01, 0, 1);
     }
-    if (scratch_.empty()) return;
+    if (runs.empty()) return;
+    scratch_.clear();
+    for (const Run& r : runs) scratch_.insert(scratch_.end(), r.vertices.begin(), r.vertices.end());
     glUseProgram(textProgram_);
     const Mat4 vp = view.projection * view.view;
     glUniformMatrix4fv(U(textProgram_, "uViewProj"), 1, GL_FALSE, &vp[0][0]);
     glUniform1i(U(textProgram_, "uTex"), 0);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, fontTexture_);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
@@ -555,7 +549,13 @@ void GlRenderer::DrawTexts(const RenderView& view) {
     glBindVertexArray(textVao_);
     glBindBuffer(GL_ARRAY_BUFFER, textVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(scratch_.size() / 9));
+    GLint first = 0;
+    for (const Run& r : runs) {
+        const auto count = static_cast<GLsizei>(r.vertices.size() / 9);
+        glBindTexture(GL_TEXTURE_2D, r.texture);
+        glDrawArrays(GL_TRIANGLES, first, count);
+        first += count;
+    }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
