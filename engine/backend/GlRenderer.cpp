@@ -24,7 +24,9 @@ constexpr int kInstanceVec4s = kInstanceFloats / 4;
 // Lighting is split for a software rasteriser's sake: everything that is the same across an
 // object (which point lights reach it, their colour and range) is looked up once per vertex
 // and handed on flat, so the per-pixel loops have fixed bounds and index nothing.
-const char* kMeshVs = R"(#version 330 core
+// Two builds of the mesh shaders: with the point lights, and for objects no point light reaches
+// (most of an outdoor scene), which carry and loop over nothing of them.
+const char* kMeshVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -34,19 +36,20 @@ layout(location = 8) in vec4 iTexST;
 layout(location = 9) in vec4 iFlags;
 layout(location = 10) in vec4 iLights;  // indices of the lights that reach it; -1 ends
 uniform mat4 uViewProj;
-uniform int uLightCount;
-uniform vec4 uLightPos[8];    // xyz position, w: 0 sun, 1 point
-uniform vec4 uLightColor[8];  // rgb colour x intensity, w range
-out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 flat out vec4 vColor;
 flat out vec4 vFlags;
+#if POINT_LIGHTS
+uniform int uLightCount;
+uniform vec4 uLightPos[8];    // xyz position, w: 0 sun, 1 point
+uniform vec4 uLightColor[8];  // rgb colour x intensity, w range
+out vec3 vWorld;
 flat out vec4 vPointPos[4];    // xyz position, w 1 / range
 flat out vec3 vPointColor[4];  // black where no light reaches
+#endif
 void main() {
     vec4 w = iModel * vec4(aPos, 1.0);
-    vWorld = w.xyz;
     // The normal matrix (inverse transpose) as the cofactor matrix over the determinant's sign:
     // the same direction for a fraction of an inverse's cost per vertex.
     mat3 m = mat3(iModel);
@@ -55,6 +58,8 @@ void main() {
     vUv = aUv * iTexST.xy + iTexST.zw;
     vColor = iColor;
     vFlags = iFlags;
+#if POINT_LIGHTS
+    vWorld = w.xyz;
     bool more = true;
     for (int k = 0; k < 4; ++k) {
         int i = int(iLights[k]);
@@ -63,18 +68,21 @@ void main() {
         vPointPos[k] = more ? vec4(uLightPos[j].xyz, 1.0 / uLightColor[j].w) : vec4(0.0, 0.0, 0.0, 1.0);
         vPointColor[k] = more ? uLightColor[j].rgb : vec3(0.0);
     }
+#endif
     gl_Position = uViewProj * w;
 }
 )";
 
-const char* kMeshFs = R"(#version 330 core
-in vec3 vWorld;
+const char* kMeshFs = R"(
 in vec3 vNormal;
 in vec2 vUv;
 flat in vec4 vColor;
 flat in vec4 vFlags;
+#if POINT_LIGHTS
+in vec3 vWorld;
 flat in vec4 vPointPos[4];
 flat in vec3 vPointColor[4];
+#endif
 uniform vec3 uAmbient;
 uniform vec3 uSunDir[4];    // towards the sun, unit length
 uniform vec3 uSunColor[4];  // colour x intensity; black past the last sun
@@ -89,12 +97,14 @@ void main() {
     if (!gl_FrontFacing) n = -n;
     vec3 light = uAmbient;
     for (int i = 0; i < 4; ++i) light += uSunColor[i] * max(dot(n, uSunDir[i]), 0.0);
+#if POINT_LIGHTS
     for (int k = 0; k < 4; ++k) {
         vec3 L = vPointPos[k].xyz - vWorld;
         float d = length(L);
         float att = clamp(1.0 - d * vPointPos[k].w, 0.0, 1.0);
         light += vPointColor[k] * (att * att * max(dot(n, L / max(d, 1e-4)), 0.0));
     }
+#endif
     outColor = vec4(base.rgb * light, base.a);
 }
 )";
@@ -171,6 +181,9 @@ void PushMat(std::vector<float>& out, const Mat4& m) {
     out.insert(out.end(), p, p + 16);
 }
 
+// Whether any point light may reach an item (it lists one, or takes the view's).
+bool PointLit(const DrawItem& d) { return d.lights[0] >= 0 || d.lights[0] == DrawItem::kViewLights; }
+
 // The model matrix grown by width world units around a unit primitive, for its silhouette.
 Mat4 Grown(const Mat4& model, PrimitiveShape shape, float width) {
     Vec3 s{1.f};
@@ -205,7 +218,10 @@ unsigned LinkProgram(const char* vs, const char* fs) {
 
 GlRenderer::GlRenderer(const FontAtlas& font, TextureFolder& textures)
     : font_(font), textures_(textures) {
-    meshProgram_ = LinkProgram(kMeshVs, kMeshFs);
+    for (int v = 0; v < 2; ++v) {
+        const std::string head = std::string("#version 330 core\n#define POINT_LIGHTS ") + (v ? "1" : "0") + "\n";
+        meshPrograms_[static_cast<std::size_t>(v)] = LinkProgram((head + kMeshVs).c_str(), (head + kMeshFs).c_str());
+    }
     skyProgram_ = LinkProgram(kSkyVs, kSkyFs);
     textProgram_ = LinkProgram(kTextVs, kTextFs);
     glGenBuffers(1, &instanceVbo_);
@@ -253,7 +269,7 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &textVbo_);
     glDeleteTextures(1, &fontTexture_);
     glDeleteTextures(1, &whiteTexture_);
-    glDeleteProgram(meshProgram_);
+    for (unsigned p : meshPrograms_) glDeleteProgram(p);
     glDeleteProgram(skyProgram_);
     glDeleteProgram(textProgram_);
 }
@@ -352,6 +368,7 @@ void GlRenderer::DrawView(const RenderView& view, int, int) {
     // the depth test spares the shading of what lies behind.
     const Vec3 eye = view.cameraPosition;
     auto byState = [&eye](const DrawItem* a, const DrawItem* b) {
+        if (PointLit(*a) != PointLit(*b)) return PointLit(*b);
         if (a->shape != b->shape) return a->shape < b->shape;
         if (a->texture != b->texture) return a->texture < b->texture;
         return glm::distance(Vec3(a->model[3]), eye) < glm::distance(Vec3(b->model[3]), eye);
@@ -427,12 +444,7 @@ void GlRenderer::DrawSky(const RenderView& view) {
 
 void GlRenderer::DrawItems(const RenderView& view, const std::vector<const DrawItem*>& items, bool outline) {
     if (items.empty()) return;
-    glUseProgram(meshProgram_);
     const Mat4 vp = view.projection * view.view;
-    glUniformMatrix4fv(U(meshProgram_, "uViewProj"), 1, GL_FALSE, &vp[0][0]);
-    glUniform3fv(U(meshProgram_, "uAmbient"), 1, &view.ambient[0]);
-    glUniform1i(U(meshProgram_, "uFlat"), outline ? 1 : 0);
-    glUniform1i(U(meshProgram_, "uTex"), 0);
     Vec4 pos[kMaxLights], col[kMaxLights];
     Vec3 dir[kMaxLights];
     int n = 0;
@@ -443,13 +455,8 @@ void GlRenderer::DrawItems(const RenderView& view, const std::vector<const DrawI
         dir[n] = l.direction;
         ++n;
     }
-    glUniform1i(U(meshProgram_, "uLightCount"), n);
     int firstPoint = 0;  // the view's lights list its suns first
     while (firstPoint < n && pos[firstPoint].w < 0.5f) ++firstPoint;
-    if (n) {
-        glUniform4fv(U(meshProgram_, "uLightPos"), n, &pos[0][0]);
-        glUniform4fv(U(meshProgram_, "uLightColor"), n, &col[0][0]);
-    }
     // The suns (they come first), as the pixel shader wants them.
     Vec3 sunDir[kMaxSuns]{}, sunColor[kMaxSuns]{};
     for (int k = 0; k < kMaxSuns && k < firstPoint; ++k) {
@@ -457,9 +464,25 @@ void GlRenderer::DrawItems(const RenderView& view, const std::vector<const DrawI
         sunDir[k] = len > 1e-6f ? -dir[k] / len : Vec3(0.f);
         sunColor[k] = Vec3(col[k]);
     }
-    glUniform3fv(U(meshProgram_, "uSunDir"), kMaxSuns, &sunDir[0][0]);
-    glUniform3fv(U(meshProgram_, "uSunColor"), kMaxSuns, &sunColor[0][0]);
+    for (unsigned program : meshPrograms_) {
+        glUseProgram(program);
+        glUniformMatrix4fv(U(program, "uViewProj"), 1, GL_FALSE, &vp[0][0]);
+        glUniform3fv(U(program, "uAmbient"), 1, &view.ambient[0]);
+        glUniform1i(U(program, "uFlat"), outline ? 1 : 0);
+        glUniform1i(U(program, "uTex"), 0);
+        glUniform1i(U(program, "uLightCount"), n);
+        if (n) {
+            glUniform4fv(U(program, "uLightPos"), n, &pos[0][0]);
+            glUniform4fv(U(program, "uLightColor"), n, &col[0][0]);
+        }
+        glUniform3fv(U(program, "uSunDir"), kMaxSuns, &sunDir[0][0]);
+        glUniform3fv(U(program, "uSunColor"), kMaxSuns, &sunColor[0][0]);
+    }
     glActiveTexture(GL_TEXTURE0);
+    // Which build of the shaders an item takes: outlines are flat colour; a change of build
+    // ends a run, so the items' order holds either way.
+    auto variantOf = [&](const DrawItem& d) { return outline ? 0 : PointLit(d) ? 1 : 0; };
+    unsigned current = 0;
 
     // Runs of the same shape and texture become one instanced draw.
     std::size_t i = 0;
@@ -468,7 +491,9 @@ void GlRenderer::DrawItems(const RenderView& view, const std::vector<const DrawI
         std::size_t j = i;
         scratch_.clear();
         const unsigned tex = (!outline && !first.texture.empty()) ? TextureFor(first.texture) : 0;
-        while (j < items.size() && items[j]->shape == first.shape && (outline || items[j]->texture == first.texture)) {
+        const int variant = variantOf(first);
+        while (j < items.size() && items[j]->shape == first.shape && (outline || items[j]->texture == first.texture) &&
+               variantOf(*items[j]) == variant) {
             const DrawItem& d = *items[j];
             if (outline) {
                 const HighlightStyle& hs = view.highlights[static_cast<std::size_t>(d.highlight)];
@@ -486,6 +511,8 @@ void GlRenderer::DrawItems(const RenderView& view, const std::vector<const DrawI
             }
             ++j;
         }
+        const unsigned program = meshPrograms_[static_cast<std::size_t>(variant)];
+        if (program != current) glUseProgram(current = program);
         glBindTexture(GL_TEXTURE_2D, tex ? tex : whiteTexture_);
         const MeshBuffers& m = meshes_[static_cast<std::size_t>(first.shape)];
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);

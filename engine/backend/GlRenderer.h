@@ -43,13 +43,15 @@ private:
     void FreeMeshes();
     void DrawView(const RenderView& view, int width, int height);
     void DrawSky(const RenderView& view);
+    // Items no point light reaches take the cheaper shaders; runs keep the items' order.
     void DrawItems(const RenderView& view, const std::vector<const DrawItem*>& items, bool outline);
     void DrawTexts(const RenderView& view);
     unsigned TextureFor(const std::string& name);
 
     const FontAtlas& font_;
     unsigned targetFbo_ = 0;
-    unsigned meshProgram_ = 0, skyProgram_ = 0, textProgram_ = 0;
+    std::array<unsigned, 2> meshPrograms_{};  // without and with point lights
+    unsigned skyProgram_ = 0, textProgram_ = 0;
     std::array<MeshBuffers, kPrimitiveShapeCount> meshes_{};
     int segments_ = -1;
     unsigned instanceVbo_ = 0;
