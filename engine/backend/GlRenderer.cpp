@@ -4,13 +4,13 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <imgui.h>
-#include <imgui_internal.h>
 
 #include <algorithm>
-#include <cfloat>
+#include <unordered_map>
 
 #include "engine/backend/FontAtlas.h"
 #include "engine/backend/PrimitiveGeometry.h"
+#include "engine/backend/TextImages.h"
 #include "engine/core/Log.h"
 
 namespace eng::gl {
@@ -24,7 +24,9 @@ constexpr int kInstanceVec4s = kInstanceFloats / 4;
 // Lighting is split for a software rasteriser's sake: everything that is the same across an
 // object (which point lights reach it, their colour and range) is looked up once per vertex
 // and handed on flat, so the per-pixel loops have fixed bounds and index nothing.
-const char* kMeshVs = R"(#version 330 core
+// Two builds of the mesh shaders: with the point lights, and for objects no point light reaches
+// (most of an outdoor scene), which carry and loop over nothing of them.
+const char* kMeshVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -34,23 +36,30 @@ layout(location = 8) in vec4 iTexST;
 layout(location = 9) in vec4 iFlags;
 layout(location = 10) in vec4 iLights;  // indices of the lights that reach it; -1 ends
 uniform mat4 uViewProj;
-uniform int uLightCount;
-uniform vec4 uLightPos[8];    // xyz position, w: 0 sun, 1 point
-uniform vec4 uLightColor[8];  // rgb colour x intensity, w range
-out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 flat out vec4 vColor;
 flat out vec4 vFlags;
+#if POINT_LIGHTS
+uniform int uLightCount;
+uniform vec4 uLightPos[8];    // xyz position, w: 0 sun, 1 point
+uniform vec4 uLightColor[8];  // rgb colour x intensity, w range
+out vec3 vWorld;
 flat out vec4 vPointPos[4];    // xyz position, w 1 / range
 flat out vec3 vPointColor[4];  // black where no light reaches
+#endif
 void main() {
     vec4 w = iModel * vec4(aPos, 1.0);
-    vWorld = w.xyz;
-    vNormal = transpose(inverse(mat3(iModel))) * aNormal;
+    // The normal matrix (inverse transpose) as the cofactor matrix over the determinant's sign:
+    // the same direction for a fraction of an inverse's cost per vertex.
+    mat3 m = mat3(iModel);
+    mat3 cof = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+    vNormal = cof * aNormal * sign(dot(m[0], cof[0]));
     vUv = aUv * iTexST.xy + iTexST.zw;
     vColor = iColor;
     vFlags = iFlags;
+#if POINT_LIGHTS
+    vWorld = w.xyz;
     bool more = true;
     for (int k = 0; k < 4; ++k) {
         int i = int(iLights[k]);
@@ -59,18 +68,21 @@ void main() {
         vPointPos[k] = more ? vec4(uLightPos[j].xyz, 1.0 / uLightColor[j].w) : vec4(0.0, 0.0, 0.0, 1.0);
         vPointColor[k] = more ? uLightColor[j].rgb : vec3(0.0);
     }
+#endif
     gl_Position = uViewProj * w;
 }
 )";
 
-const char* kMeshFs = R"(#version 330 core
-in vec3 vWorld;
+const char* kMeshFs = R"(
 in vec3 vNormal;
 in vec2 vUv;
 flat in vec4 vColor;
 flat in vec4 vFlags;
+#if POINT_LIGHTS
+in vec3 vWorld;
 flat in vec4 vPointPos[4];
 flat in vec3 vPointColor[4];
+#endif
 uniform vec3 uAmbient;
 uniform vec3 uSunDir[4];    // towards the sun, unit length
 uniform vec3 uSunColor[4];  // colour x intensity; black past the last sun
@@ -85,12 +97,14 @@ void main() {
     if (!gl_FrontFacing) n = -n;
     vec3 light = uAmbient;
     for (int i = 0; i < 4; ++i) light += uSunColor[i] * max(dot(n, uSunDir[i]), 0.0);
+#if POINT_LIGHTS
     for (int k = 0; k < 4; ++k) {
         vec3 L = vPointPos[k].xyz - vWorld;
         float d = length(L);
         float att = clamp(1.0 - d * vPointPos[k].w, 0.0, 1.0);
         light += vPointColor[k] * (att * att * max(dot(n, L / max(d, 1e-4)), 0.0));
     }
+#endif
     outColor = vec4(base.rgb * light, base.a);
 }
 )";
@@ -140,7 +154,7 @@ in vec4 vColor;
 uniform sampler2D uTex;
 out vec4 outColor;
 void main() {
-    float a = texture(uTex, vUv).a * vColor.a;
+    float a = texture(uTex, vUv).r * vColor.a;  // the text's picture holds its coverage
     if (a < 0.02) discard;
     outColor = vec4(vColor.rgb, a);
 }
@@ -160,7 +174,31 @@ GLuint Compile(GLenum type, const char* src) {
     return s;
 }
 
-GLuint Link(const char* vs, const char* fs) {
+GLint U(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
+
+void PushMat(std::vector<float>& out, const Mat4& m) {
+    const float* p = &m[0][0];
+    out.insert(out.end(), p, p + 16);
+}
+
+// Whether any point light may reach an item (it lists one, or takes the view's).
+bool PointLit(const DrawItem& d) { return d.lights[0] >= 0 || d.lights[0] == DrawItem::kViewLights; }
+
+// The model matrix grown by width world units around a unit primitive, for its silhouette.
+Mat4 Grown(const Mat4& model, PrimitiveShape shape, float width) {
+    Vec3 s{1.f};
+    for (int i = 0; i < 3; ++i) {
+        float len = glm::length(Vec3(model[i]));
+        if (shape == PrimitiveShape::Capsule && i == 1) len *= 2.f;
+        s[i] = len > 1e-5f ? 1.f + 2.f * width / len : 1.f;
+    }
+    if (shape == PrimitiveShape::Quad) s.z = 1.f;
+    return model * glm::scale(Mat4(1.f), s);
+}
+
+}  // namespace
+
+unsigned LinkProgram(const char* vs, const char* fs) {
     GLuint p = glCreateProgram();
     GLuint v = Compile(GL_VERTEX_SHADER, vs), f = Compile(GL_FRAGMENT_SHADER, fs);
     glAttachShader(p, v);
@@ -178,32 +216,14 @@ GLuint Link(const char* vs, const char* fs) {
     return p;
 }
 
-GLint U(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
-
-void PushMat(std::vector<float>& out, const Mat4& m) {
-    const float* p = &m[0][0];
-    out.insert(out.end(), p, p + 16);
-}
-
-// The model matrix grown by width world units around a unit primitive, for its silhouette.
-Mat4 Grown(const Mat4& model, PrimitiveShape shape, float width) {
-    Vec3 s{1.f};
-    for (int i = 0; i < 3; ++i) {
-        float len = glm::length(Vec3(model[i]));
-        if (shape == PrimitiveShape::Capsule && i == 1) len *= 2.f;
-        s[i] = len > 1e-5f ? 1.f + 2.f * width / len : 1.f;
-    }
-    if (shape == PrimitiveShape::Quad) s.z = 1.f;
-    return model * glm::scale(Mat4(1.f), s);
-}
-
-}  // namespace
-
 GlRenderer::GlRenderer(const FontAtlas& font, TextureFolder& textures)
     : font_(font), textures_(textures) {
-    meshProgram_ = Link(kMeshVs, kMeshFs);
-    skyProgram_ = Link(kSkyVs, kSkyFs);
-    textProgram_ = Link(kTextVs, kTextFs);
+    for (int v = 0; v < 2; ++v) {
+        const std::string head = std::string("#version 330 core\n#define POINT_LIGHTS ") + (v ? "1" : "0") + "\n";
+        meshPrograms_[static_cast<std::size_t>(v)] = LinkProgram((head + kMeshVs).c_str(), (head + kMeshFs).c_str());
+    }
+    skyProgram_ = LinkProgram(kSkyVs, kSkyFs);
+    textProgram_ = LinkProgram(kTextVs, kTextFs);
     glGenBuffers(1, &instanceVbo_);
     glGenVertexArrays(1, &skyVao_);
 
@@ -237,9 +257,11 @@ GlRenderer::GlRenderer(const FontAtlas& font, TextureFolder& textures)
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
     glBindVertexArray(0);
+    textImages_ = std::make_unique<TextImages>(font_, fontTexture_);
 }
 
 GlRenderer::~GlRenderer() {
+    textImages_.reset();
     FreeMeshes();
     glDeleteBuffers(1, &instanceVbo_);
     glDeleteVertexArrays(1, &skyVao_);
@@ -247,7 +269,7 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &textVbo_);
     glDeleteTextures(1, &fontTexture_);
     glDeleteTextures(1, &whiteTexture_);
-    glDeleteProgram(meshProgram_);
+    for (unsigned p : meshPrograms_) glDeleteProgram(p);
     glDeleteProgram(skyProgram_);
     glDeleteProgram(textProgram_);
 }
@@ -300,6 +322,10 @@ unsigned GlRenderer::TextureFor(const std::string& name) { return textures_.Get(
 void GlRenderer::Draw(const RenderFrame& frame) {
     const int segs = std::clamp(frame.roundSegments, 6, 64);
     if (segs != segments_) BuildMeshes(segs);
+    // New texts are drawn into their pictures first: that draws into framebuffers of its own.
+    for (const RenderView& v : frame.views)
+        for (const TextItem& t : v.texts) textImages_->Get(t.text, t.alignment);
+    textImages_->EndFrame();
     glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
     glViewport(0, 0, frame.width, frame.height);
     glDisable(GL_SCISSOR_TEST);
@@ -342,6 +368,7 @@ void GlRenderer::DrawView(const RenderView& view, int, int) {
     // the depth test spares the shading of what lies behind.
     const Vec3 eye = view.cameraPosition;
     auto byState = [&eye](const DrawItem* a, const DrawItem* b) {
+        if (PointLit(*a) != PointLit(*b)) return PointLit(*b);
         if (a->shape != b->shape) return a->shape < b->shape;
         if (a->texture != b->texture) return a->texture < b->texture;
         return glm::distance(Vec3(a->model[3]), eye) < glm::distance(Vec3(b->model[3]), eye);
@@ -417,12 +444,7 @@ void GlRenderer::DrawSky(const RenderView& view) {
 
 void GlRenderer::DrawItems(const RenderView& view, const std::vector<const DrawItem*>& items, bool outline) {
     if (items.empty()) return;
-    glUseProgram(meshProgram_);
     const Mat4 vp = view.projection * view.view;
-    glUniformMatrix4fv(U(meshProgram_, "uViewProj"), 1, GL_FALSE, &vp[0][0]);
-    glUniform3fv(U(meshProgram_, "uAmbient"), 1, &view.ambient[0]);
-    glUniform1i(U(meshProgram_, "uFlat"), outline ? 1 : 0);
-    glUniform1i(U(meshProgram_, "uTex"), 0);
     Vec4 pos[kMaxLights], col[kMaxLights];
     Vec3 dir[kMaxLights];
     int n = 0;
@@ -433,13 +455,8 @@ void GlRenderer::DrawItems(const RenderView& view, const std::vector<const DrawI
         dir[n] = l.direction;
         ++n;
     }
-    glUniform1i(U(meshProgram_, "uLightCount"), n);
     int firstPoint = 0;  // the view's lights list its suns first
     while (firstPoint < n && pos[firstPoint].w < 0.5f) ++firstPoint;
-    if (n) {
-        glUniform4fv(U(meshProgram_, "uLightPos"), n, &pos[0][0]);
-        glUniform4fv(U(meshProgram_, "uLightColor"), n, &col[0][0]);
-    }
     // The suns (they come first), as the pixel shader wants them.
     Vec3 sunDir[kMaxSuns]{}, sunColor[kMaxSuns]{};
     for (int k = 0; k < kMaxSuns && k < firstPoint; ++k) {
@@ -447,9 +464,25 @@ void GlRenderer::DrawItems(const RenderView& view, const std::vector<const DrawI
         sunDir[k] = len > 1e-6f ? -dir[k] / len : Vec3(0.f);
         sunColor[k] = Vec3(col[k]);
     }
-    glUniform3fv(U(meshProgram_, "uSunDir"), kMaxSuns, &sunDir[0][0]);
-    glUniform3fv(U(meshProgram_, "uSunColor"), kMaxSuns, &sunColor[0][0]);
+    for (unsigned program : meshPrograms_) {
+        glUseProgram(program);
+        glUniformMatrix4fv(U(program, "uViewProj"), 1, GL_FALSE, &vp[0][0]);
+        glUniform3fv(U(program, "uAmbient"), 1, &view.ambient[0]);
+        glUniform1i(U(program, "uFlat"), outline ? 1 : 0);
+        glUniform1i(U(program, "uTex"), 0);
+        glUniform1i(U(program, "uLightCount"), n);
+        if (n) {
+            glUniform4fv(U(program, "uLightPos"), n, &pos[0][0]);
+            glUniform4fv(U(program, "uLightColor"), n, &col[0][0]);
+        }
+        glUniform3fv(U(program, "uSunDir"), kMaxSuns, &sunDir[0][0]);
+        glUniform3fv(U(program, "uSunColor"), kMaxSuns, &sunColor[0][0]);
+    }
     glActiveTexture(GL_TEXTURE0);
+    // Which build of the shaders an item takes: outlines are flat colour; a change of build
+    // ends a run, so the items' order holds either way.
+    auto variantOf = [&](const DrawItem& d) { return outline ? 0 : PointLit(d) ? 1 : 0; };
+    unsigned current = 0;
 
     // Runs of the same shape and texture become one instanced draw.
     std::size_t i = 0;
@@ -458,7 +491,9 @@ void GlRenderer::DrawItems(const RenderView& view, const std::vector<const DrawI
         std::size_t j = i;
         scratch_.clear();
         const unsigned tex = (!outline && !first.texture.empty()) ? TextureFor(first.texture) : 0;
-        while (j < items.size() && items[j]->shape == first.shape && (outline || items[j]->texture == first.texture)) {
+        const int variant = variantOf(first);
+        while (j < items.size() && items[j]->shape == first.shape && (outline || items[j]->texture == first.texture) &&
+               variantOf(*items[j]) == variant) {
             const DrawItem& d = *items[j];
             if (outline) {
                 const HighlightStyle& hs = view.highlights[static_cast<std::size_t>(d.highlight)];
@@ -476,6 +511,8 @@ void GlRenderer::DrawItems(const RenderView& view, const std::vector<const DrawI
             }
             ++j;
         }
+        const unsigned program = meshPrograms_[static_cast<std::size_t>(variant)];
+        if (program != current) glUseProgram(current = program);
         glBindTexture(GL_TEXTURE_2D, tex ? tex : whiteTexture_);
         const MeshBuffers& m = meshes_[static_cast<std::size_t>(first.shape)];
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
@@ -491,60 +528,44 @@ void GlRenderer::DrawItems(const RenderView& view, const std::vector<const DrawI
 
 void GlRenderer::DrawTexts(const RenderView& view) {
     if (view.texts.empty()) return;
-    ImFont* font = font_.font();
-    const float px = font->FontSize;
-    scratch_.clear();
+    const float px = font_.font()->FontSize;
+    // One quad per text with its picture; texts sharing a picture are drawn together, in the
+    // order the first of them came.
+    struct Run {
+        unsigned texture;
+        std::vector<float> vertices;
+    };
+    std::vector<Run> runs;
+    std::unordered_map<unsigned, std::size_t> runOf;
     for (const TextItem& t : view.texts) {
+        const TextImages::Image* img = textImages_->Find(t.text, t.alignment);
+        if (!img || !img->texture) continue;
+        auto [it, fresh] = runOf.try_emplace(img->texture, runs.size());
+        if (fresh) runs.push_back(Run{img->texture, {}});
+        std::vector<float>& out = runs[it->second].vertices;
         const float scale = t.characterSize / px;
-        // Split into lines; the block is centred on the object vertically.
-        std::vector<std::pair<const char*, const char*>> lines;
-        const char* s = t.text.c_str();
-        const char* end = s + t.text.size();
-        for (const char* p = s;; ++p)
-            if (p == end || *p == '\n') {
-                lines.emplace_back(s, p);
-                if (p == end) break;
-                s = p + 1;
-            }
-        const float blockHeight = px * static_cast<float>(lines.size());
-        float y = -blockHeight * 0.5f;  // ImGui's y grows downwards
-        for (auto [b, e] : lines) {
-            const float width = font->CalcTextSizeA(px, FLT_MAX, 0, b, e).x;
-            float x = t.alignment == TextAlignment::Left ? 0.f : t.alignment == TextAlignment::Center ? -width * 0.5f : -width;
-            for (const char* p = b; p < e;) {
-                unsigned int c = 0;
-                const int len = ImTextCharFromUtf8(&c, p, e);
-                p += len > 0 ? len : 1;
-                if (!c) break;
-                const ImFontGlyph* g = font->FindGlyph(static_cast<ImWchar>(c));
-                if (!g) continue;
-                if (g->Visible) {
-                    const float x0 = (x + g->X0) * scale, x1 = (x + g->X1) * scale;
-                    const float y0 = -(y + g->Y0) * scale, y1 = -(y + g->Y1) * scale;
-                    const Vec3 c00 = Vec3(t.model * Vec4(x0, y0, 0, 1)), c10 = Vec3(t.model * Vec4(x1, y0, 0, 1));
-                    const Vec3 c11 = Vec3(t.model * Vec4(x1, y1, 0, 1)), c01 = Vec3(t.model * Vec4(x0, y1, 0, 1));
-                    auto vert = [&](const Vec3& v, float u, float w) {
-                        scratch_.insert(scratch_.end(), {v.x, v.y, v.z, u, w, t.color.x, t.color.y, t.color.z, t.color.w});
-                    };
-                    vert(c00, g->U0, g->V0);
-                    vert(c10, g->U1, g->V0);
-                    vert(c11, g->U1, g->V1);
-                    vert(c00, g->U0, g->V0);
-                    vert(c11, g->U1, g->V1);
-                    vert(c01, g->U0, g->V1);
-                }
-                x += g->AdvanceX;
-            }
-            y += px;
-        }
+        // Font pixels grow downwards; the text's plane has y up.
+        const float x0 = img->x0 * scale, x1 = img->x1 * scale, y0 = -img->y0 * scale, y1 = -img->y1 * scale;
+        const Vec3 c00 = Vec3(t.model * Vec4(x0, y0, 0, 1)), c10 = Vec3(t.model * Vec4(x1, y0, 0, 1));
+        const Vec3 c11 = Vec3(t.model * Vec4(x1, y1, 0, 1)), c01 = Vec3(t.model * Vec4(x0, y1, 0, 1));
+        auto vert = [&](const Vec3& v, float u, float w) {
+            out.insert(out.end(), {v.x, v.y, v.z, u, w, t.color.x, t.color.y, t.color.z, t.color.w});
+        };
+        vert(c00, 0, 0);
+        vert(c10, 1, 0);
+        vert(c11, 1, 1);
+        vert(c00, 0, 0);
+        vert(c11, 1, 1);
+        vert(c01, 0, 1);
     }
-    if (scratch_.empty()) return;
+    if (runs.empty()) return;
+    scratch_.clear();
+    for (const Run& r : runs) scratch_.insert(scratch_.end(), r.vertices.begin(), r.vertices.end());
     glUseProgram(textProgram_);
     const Mat4 vp = view.projection * view.view;
     glUniformMatrix4fv(U(textProgram_, "uViewProj"), 1, GL_FALSE, &vp[0][0]);
     glUniform1i(U(textProgram_, "uTex"), 0);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, fontTexture_);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
@@ -555,7 +576,13 @@ void GlRenderer::DrawTexts(const RenderView& view) {
     glBindVertexArray(textVao_);
     glBindBuffer(GL_ARRAY_BUFFER, textVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(scratch_.size() / 9));
+    GLint first = 0;
+    for (const Run& r : runs) {
+        const auto count = static_cast<GLsizei>(r.vertices.size() / 9);
+        glBindTexture(GL_TEXTURE_2D, r.texture);
+        glDrawArrays(GL_TRIANGLES, first, count);
+        first += count;
+    }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);

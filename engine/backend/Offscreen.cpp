@@ -7,6 +7,7 @@
 #include <GL/glext.h>
 #include <stb/stb_image_write.h>
 
+#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -160,6 +161,20 @@ void RenderTarget::Free() {
     width_ = height_ = 0;
 }
 
+namespace {
+// Mesa can hand rows back top first as it copies them (GL_MESA_pack_invert), sparing a flip.
+constexpr GLenum kPackInvertMesa = 0x8758;
+bool HasPackInvert() {
+    GLint n = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &n);
+    for (GLint i = 0; i < n; ++i) {
+        const auto* e = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+        if (e && std::strcmp(e, "GL_MESA_pack_invert") == 0) return true;
+    }
+    return false;
+}
+}  // namespace
+
 Image RenderTarget::ReadPixels(bool keepAlpha) const {
     Image img;
     if (!fbo_) return img;
@@ -168,19 +183,37 @@ Image RenderTarget::ReadPixels(bool keepAlpha) const {
     img.rgba.resize(static_cast<std::size_t>(width_) * height_ * 4);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    if (packInvert_ < 0) packInvert_ = HasPackInvert() ? 1 : 0;
+    if (packInvert_) glPixelStorei(kPackInvertMesa, GL_TRUE);
     glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
-    // GL's rows start at the bottom.
-    const std::size_t row = static_cast<std::size_t>(width_) * 4;
-    std::vector<std::uint8_t> tmp(row);
-    for (int y = 0; y < height_ / 2; ++y) {
-        std::uint8_t* a = &img.rgba[static_cast<std::size_t>(y) * row];
-        std::uint8_t* b = &img.rgba[static_cast<std::size_t>(height_ - 1 - y) * row];
-        std::memcpy(tmp.data(), a, row);
-        std::memcpy(a, b, row);
-        std::memcpy(b, tmp.data(), row);
+    if (packInvert_) {
+        glPixelStorei(kPackInvertMesa, GL_FALSE);
+    } else {
+        // GL's rows start at the bottom.
+        const std::size_t row = static_cast<std::size_t>(width_) * 4;
+        std::vector<std::uint8_t> tmp(row);
+        for (int y = 0; y < height_ / 2; ++y) {
+            std::uint8_t* a = &img.rgba[static_cast<std::size_t>(y) * row];
+            std::uint8_t* b = &img.rgba[static_cast<std::size_t>(height_ - 1 - y) * row];
+            std::memcpy(tmp.data(), a, row);
+            std::memcpy(a, b, row);
+            std::memcpy(b, tmp.data(), row);
+        }
     }
-    if (!keepAlpha)
-        for (std::size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;
+    if (!keepAlpha) {
+        // Two pixels at a time: every fourth byte set to 255.
+        static_assert(std::endian::native == std::endian::little);
+        std::uint8_t* p = img.rgba.data();
+        const std::size_t n = img.rgba.size();
+        std::size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            std::uint64_t v;
+            std::memcpy(&v, p + i, 8);
+            v |= 0xFF000000FF000000ull;
+            std::memcpy(p + i, &v, 8);
+        }
+        for (i += 3; i < n; i += 4) p[i] = 255;
+    }
     return img;
 }
 

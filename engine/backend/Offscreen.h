@@ -40,6 +40,7 @@ public:
 private:
     int width_ = 0, height_ = 0;
     unsigned fbo_ = 0, color_ = 0, depth_ = 0;
+    mutable int packInvert_ = -1;  // whether the driver flips rows as it reads them; -1 not asked yet
 };
 
 class OffscreenContext {

@@ -3,8 +3,10 @@
 // renderers (change it and all of them change); a per-object colour override tints this
 // renderer alone. Drawn while enabled and its object is active, on its object's layer.
 //   enable/disable: registers with the render system.
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/render/Mesh.h"
@@ -13,7 +15,7 @@ namespace eng {
 
 class MeshRenderer : public Component {
 public:
-    MeshRenderer() : material_(std::make_shared<Material>()) {}
+    MeshRenderer() : material_(std::make_shared<Material>()) { MeshChanged(); }
     explicit MeshRenderer(Mesh mesh, Vec4 color = Vec4{1.f});
 
     const Mesh& mesh() const { return mesh_; }
@@ -34,12 +36,30 @@ public:
     // The mesh's box in world space, at the object's current transform.
     Bounds worldBounds() const;
 
+    // Where the mesh stands in the world: the object's matrix, the mesh's box and each part's
+    // matrix. Kept from one call to the next until the object or one of its parents moves (the
+    // transform's change stamp says so) or the mesh changes, so still objects cost nothing.
+    struct WorldPose {
+        Mat4 world{1.f};
+        Bounds bounds;
+        std::vector<Mat4> parts;  // world x part, one per mesh part
+    };
+    const WorldPose& worldPose() const;
+
 protected:
     void OnEnable() override;
     void OnDisable() override;
 
 private:
+    void MeshChanged();
+
     Mesh mesh_ = Mesh::Box();
+    Bounds localBounds_;
+    std::vector<Mat4> partMatrices_;  // each part's matrix in the mesh's space
+    bool partsAtOrigin_ = true;       // one part, unmoved: its world matrix is the object's
+    mutable WorldPose pose_;
+    mutable std::uint64_t poseStamp_ = 0;
+    mutable bool poseValid_ = false;
     std::shared_ptr<Material> material_;
     bool ownsMaterial_ = true;
     std::optional<Vec4> colorOverride_;

@@ -187,11 +187,13 @@ void RenderSystem::BuildView(const Camera& cam, RenderView& view) {
         }
         return -1;
     };
-    auto visible = [&](int layer, const Bounds& b) {
-        if (!LayerDrawn(cam.cullingMask, layer)) {
-            ++stats_.culledByMask;
-            return false;
-        }
+    auto drawnLayer = [&](int layer) {
+        if (LayerDrawn(cam.cullingMask, layer)) return true;
+        ++stats_.culledByMask;
+        return false;
+    };
+    // In view and within reach: the layer is checked first, before anything costs.
+    auto inView = [&](int layer, const Bounds& b) {
         if (b.DistanceTo(eye) > cam.CullDistanceOf(layer)) {
             ++stats_.culledByDistance;
             return false;
@@ -207,19 +209,19 @@ void RenderSystem::BuildView(const Camera& cam, RenderView& view) {
     for (const MeshRenderer* r : renderers_) {
         GameObject* go = r->gameObject();
         const Mesh& mesh = r->mesh();
-        if (mesh.empty()) continue;
-        const Mat4 world = go->transform()->localToWorldMatrix();
-        const Bounds bounds = mesh.LocalBounds().Transformed(world);
-        if (!visible(go->layer(), bounds)) continue;
+        if (mesh.empty() || !drawnLayer(go->layer())) continue;
+        const MeshRenderer::WorldPose& pose = r->worldPose();
+        if (!inView(go->layer(), pose.bounds)) continue;
         ++stats_.drawn;
-        const auto lit = LightsReaching(view.lights, bounds);
+        const auto lit = LightsReaching(view.lights, pose.bounds);
         const Material& mat = *r->sharedMaterial();
         const Vec4 color = r->effectiveColor();
         const int hl = highlightOf(go);
-        for (const MeshPart& part : mesh.parts) {
+        for (std::size_t k = 0; k < mesh.parts.size(); ++k) {
+            const MeshPart& part = mesh.parts[k];
             DrawItem& d = view.items.emplace_back();
             d.shape = part.shape;
-            d.model = world * part.LocalMatrix();
+            d.model = pose.parts[k];
             d.color = part.color ? *part.color : color;
             d.texture = mat.texture;
             d.textureOffset = mat.textureOffset;
@@ -255,6 +257,7 @@ void RenderSystem::BuildView(const Camera& cam, RenderView& view) {
     for (const TextMesh* t : texts_) {
         if (t->text.empty()) continue;
         GameObject* go = t->gameObject();
+        if (!drawnLayer(go->layer())) continue;
         // A box around the text's middle as wide as its longest line could be.
         const Vec3 at = go->transform()->position();
         std::size_t longest = 0, run = 0;
@@ -265,7 +268,7 @@ void RenderSystem::BuildView(const Camera& cam, RenderView& view) {
         const Vec3 scale = go->transform()->lossyScale();
         const float reach = t->characterSize * static_cast<float>(longest + 1) * 0.6f *
                             std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
-        if (!visible(go->layer(), Bounds{at - Vec3{reach}, at + Vec3{reach}})) continue;
+        if (!inView(go->layer(), Bounds{at - Vec3{reach}, at + Vec3{reach}})) continue;
         TextItem& ti = view.texts.emplace_back();
         ti.model = go->transform()->localToWorldMatrix();
         ti.text = t->text;

@@ -119,6 +119,50 @@ TEST_F(RenderSceneTest, OutsideTheViewMaskedOrDisabledIsNotDrawn) {
     (void)masked;
 }
 
+// The render system keeps each renderer's world matrix while nothing moves: whatever moves it
+// (itself, a parent, a new parent, a new mesh) must show in the next frame.
+TEST_F(RenderSceneTest, APoseKeptBetweenFramesFollowsEveryWayAnObjectMoves) {
+    struct Case {
+        const char* name;
+        void (*move)(eng::Engine&, eng::GameObject* holder, eng::GameObject* box);
+    };
+    const Case cases[] = {
+        {"itself", [](eng::Engine&, eng::GameObject*, eng::GameObject* box) {
+             box->transform()->setLocalPosition({0, 0, -5});
+         }},
+        {"its parent", [](eng::Engine&, eng::GameObject* holder, eng::GameObject*) {
+             holder->transform()->setPosition({0, 0, -15});
+         }},
+        {"its parent turning", [](eng::Engine&, eng::GameObject* holder, eng::GameObject*) {
+             holder->transform()->setEulerAngles({0, 180, 0});
+         }},
+        {"a new parent behind", [](eng::Engine& e, eng::GameObject*, eng::GameObject* box) {
+             auto* behind = e.CreateObject("Behind");
+             behind->transform()->setPosition({0, 0, -20});
+             box->transform()->SetParent(behind->transform(), false);
+         }},
+        {"a mesh placed behind", [](eng::Engine&, eng::GameObject*, eng::GameObject* box) {
+             eng::MeshPart part;
+             part.position = {0, 0, -15};
+             box->GetComponent<eng::MeshRenderer>()->setMesh(eng::Mesh::Composite("Behind", {part}));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* holder = engine_.CreateObject("Holder");
+        auto* box = engine_.CreateObject("Box", holder->transform());
+        box->transform()->setLocalPosition({0, 0, 10});
+        box->AddComponent<eng::MeshRenderer>();
+        EXPECT_TRUE(DrawnIds().count(box->id()));
+        EXPECT_TRUE(DrawnIds().count(box->id())) << "a second frame, from the kept pose";
+        c.move(engine_, holder, box);
+        EXPECT_FALSE(DrawnIds().count(box->id())) << "behind the camera now";
+        EXPECT_LT(box->GetComponent<eng::MeshRenderer>()->worldBounds().max.z, 0.f);
+        engine_.Destroy(box);
+        engine_.Destroy(holder);
+    }
+}
+
 TEST_F(RenderSceneTest, CompositeMeshesKeepPartColoursAndTakeTheObjectOverride) {
     auto* rack = engine_.CreateObject("Rack");
     rack->transform()->setPosition({0, 0, 5});

@@ -153,6 +153,46 @@ TEST_F(ScreenshotTest, TextMeshIsDrawnOnItsSignAndHiddenBehindWalls) {
     EXPECT_EQ(darkInCentre(Shoot()), 0);
 }
 
+// A text is drawn from a picture kept between frames: new words and a new alignment must show.
+TEST_F(ScreenshotTest, AKeptTextPictureFollowsTheWordsAndTheAlignment) {
+    BuildScene();
+    auto* sign = engine_->CreateObject("Sign");
+    sign->transform()->setPosition({0, 1.5f, -1.f});
+    sign->transform()->setLocalScale({3.f, 1.f, 1.f});
+    sign->AddComponent<eng::MeshRenderer>(eng::Mesh::Quad())->material().unlit = true;
+    auto* label = engine_->CreateObject("Label");
+    label->transform()->setPosition({0, 1.5f, -1.01f});
+    auto* text = label->AddComponent<eng::TextMesh>("1");
+    text->characterSize = 0.4f;
+    text->color = {0, 0, 0, 1};
+    engine_->Step(1 / 60.f);
+    capture_ = std::make_unique<eng::gl::ScreenshotCapture>();
+    // Dark pixels on the sign left and right of the middle.
+    auto dark = [&] {
+        const eng::gl::Image img = capture_->Render(*engine_);
+        EXPECT_FALSE(img.rgba.empty()) << capture_->error();
+        std::pair<int, int> n{0, 0};
+        if (img.rgba.empty()) return n;
+        for (int y = 60; y < 120; ++y)
+            for (int x = 40; x < 280; ++x)
+                if (PixelAt(img, x, y).r < 60) (x < 160 ? n.first : n.second)++;
+        return n;
+    };
+    const auto one = dark();
+    EXPECT_GT(one.first + one.second, 10);
+    EXPECT_EQ(dark(), one) << "the same text, drawn again from its picture";
+    text->text = "8888";
+    const auto eights = dark();
+    EXPECT_GT(eights.first, 3 * one.first);
+    EXPECT_GT(eights.second, 3 * one.second);
+    text->alignment = eng::TextAlignment::Left;  // starts at the middle and runs right
+    const auto left = dark();
+    EXPECT_LT(left.first, eights.first / 4);
+    EXPECT_GT(left.second, eights.second);
+    text->text = "   ";
+    EXPECT_EQ(dark(), std::make_pair(0, 0)) << "only spaces: nothing";
+}
+
 TEST_F(ScreenshotTest, OverlayIsPaintedOverTheView) {
     BuildScene();
     capture_ = std::make_unique<eng::gl::ScreenshotCapture>();
