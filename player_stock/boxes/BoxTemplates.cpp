@@ -52,12 +52,16 @@ eng::GameObject* Mesh(eng::GameObject& parent, const char* name, const eng::Vec3
     return go;
 }
 
+// A darker shade of a colour, as opaque as it was (scaling the whole colour would scale its
+// alpha too and draw the part see-through).
+eng::Vec4 Shaded(const eng::Vec4& color, float f) { return {color.x * f, color.y * f, color.z * f, color.w}; }
+
 // A lid turning about its hinge on one long top edge; side -1 is the left lid, +1 the right.
 eng::GameObject* Lid(eng::GameObject& root, const char* name, const eng::Vec3& size, float side,
                      const eng::Vec4& color) {
     eng::GameObject* hinge = root.engine().CreateObject(name, root.transform());
     hinge->transform()->setLocalPosition({side * size.x * 0.5f, size.y * 0.5f, 0.f});
-    return Mesh(*hinge, "LidPanel", {-side * size.x * 0.25f, 0.005f, 0.f}, {size.x * 0.5f, 0.01f, size.z}, color * 0.95f);
+    return Mesh(*hinge, "LidPanel", {-side * size.x * 0.25f, 0.005f, 0.f}, {size.x * 0.5f, 0.01f, size.z}, Shaded(color, 0.95f));
 }
 
 void BuildBox(eng::GameObject& go, BoxKind kind, const BoxLayoutTable& table) {
@@ -91,8 +95,8 @@ void BuildBox(eng::GameObject& go, BoxKind kind, const BoxLayoutTable& table) {
         Mesh(go, "BoxFloor", {0.f, -size.y * 0.5f + t * 0.5f, 0.f}, {size.x, t, size.z}, look.color),
         Mesh(go, "BoxFront", {0.f, 0.f, size.z * 0.5f - t * 0.5f}, {size.x, size.y, t}, look.color),
         Mesh(go, "BoxBack", {0.f, 0.f, -size.z * 0.5f + t * 0.5f}, {size.x, size.y, t}, look.color),
-        Mesh(go, "BoxLeft", {-size.x * 0.5f + t * 0.5f, 0.f, 0.f}, {t, size.y, size.z}, look.color * 0.92f),
-        Mesh(go, "BoxRight", {size.x * 0.5f - t * 0.5f, 0.f, 0.f}, {t, size.y, size.z}, look.color * 0.92f),
+        Mesh(go, "BoxLeft", {-size.x * 0.5f + t * 0.5f, 0.f, 0.f}, {t, size.y, size.z}, Shaded(look.color, 0.92f)),
+        Mesh(go, "BoxRight", {size.x * 0.5f - t * 0.5f, 0.f, 0.f}, {t, size.y, size.z}, Shaded(look.color, 0.92f)),
         Lid(go, "LidLeft", size, -1.f, look.color),
         Lid(go, "LidRight", size, 1.f, look.color),
     };

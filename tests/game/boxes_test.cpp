@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "foundation/state/PrefsManager.h"
 #include "foundation/ui/HintCanvas.h"
@@ -101,6 +102,21 @@ TEST_F(Boxes, LabelsWrapProductNamesAtElevenCharacters) {
         EXPECT_EQ(label->productNameText->text, c.printed);
         EXPECT_EQ(label->maxLength, 11);
     }
+}
+
+TEST_F(Boxes, EveryPartOfTheShellIsOpaqueShadesIncluded) {
+    Box* box = Near(ProductAt(0, 0));
+    ASSERT_GE(box->boxMeshObjects.size(), 7u);  // floor, front, back, left, right, two lids; then labels
+    const eng::Vec4 front = box->boxMeshObjects[1]->GetComponent<eng::MeshRenderer>()->effectiveColor();
+    for (std::size_t i = 0; i < 7; ++i) {
+        eng::GameObject* part = box->boxMeshObjects[i];
+        SCOPED_TRACE(part->name());
+        const eng::Vec4 c = part->GetComponent<eng::MeshRenderer>()->effectiveColor();
+        EXPECT_EQ(c.w, 1.f) << "a see-through part lets what lies behind the box show";
+        EXPECT_LE(c.x, front.x);
+    }
+    // The side walls are a shade darker than the front, so the box reads as a solid.
+    EXPECT_LT(box->boxMeshObjects[3]->GetComponent<eng::MeshRenderer>()->effectiveColor().x, front.x);
 }
 
 TEST_F(Boxes, AnUnknownLayoutGivesNoSlotsAndKeepsTheLastChoice) {
