@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/persist/JsonWriter.h"
 
@@ -23,6 +24,39 @@ const char* KindName(Reader::Kind k) {
         case Reader::Kind::Bad: break;
     }
     return "not a value";
+}
+
+// A decimal of at most 15 digits and a power of ten up to 22 away: both are exact doubles, so
+// one multiplication or division rounds correctly. False for anything else (the text has
+// already passed the number grammar).
+bool FastDecimal(const char* p, const char* end, double& out) {
+    static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const bool negative = *p == '-';
+    if (negative) ++p;
+    std::uint64_t mantissa = 0;
+    int digits = 0, scale = 0;
+    for (; p < end && IsDigit(*p); ++p, ++digits) mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
+    if (p < end && *p == '.')
+        for (++p; p < end && IsDigit(*p); ++p, ++digits, --scale)
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
+    if (digits > 15) return false;
+    if (p < end) {  // the exponent
+        ++p;
+        const bool down = *p == '-';
+        if (*p == '+' || *p == '-') ++p;
+        int e = 0;
+        for (; p < end; ++p) {
+            e = e * 10 + (*p - '0');
+            if (e > 400) return false;
+        }
+        scale += down ? -e : e;
+    }
+    if (scale < -22 || scale > 22) return false;
+    double d = static_cast<double>(mantissa);
+    d = scale < 0 ? d / kPow10[-scale] : d * kPow10[scale];
+    out = negative ? -d : d;
+    return true;
 }
 
 void AppendUtf8(std::string& out, std::uint32_t cp) {
@@ -62,31 +96,6 @@ void Reader::Stop(std::string message) {
     p_ = end_;
 }
 
-void Reader::SkipSpace() {
-    while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
-}
-
-Reader::Kind Reader::Next() {
-    if (stopped_) return Kind::Bad;
-    SkipSpace();
-    if (p_ == end_) {
-        Stop("a value was expected");
-        return Kind::Bad;
-    }
-    switch (*p_) {
-        case '{': return Kind::Object;
-        case '[': return Kind::Array;
-        case '"': return Kind::String;
-        case 't': return Kind::True;
-        case 'f': return Kind::False;
-        case 'n': return Kind::Null;
-        default:
-            if (*p_ == '-' || IsDigit(*p_)) return Kind::Number;
-            Stop("a value was expected");
-            return Kind::Bad;
-    }
-}
-
 bool Reader::Enter() {
     if (++depth_ > maxDepth_) {
         stopped_ = true;
@@ -114,7 +123,7 @@ bool Reader::BeginArray() {
     return Enter();
 }
 
-bool Reader::NextKey(std::string_view& key, bool& first) {
+bool Reader::NextKey(std::string_view& key, bool& first, std::string_view expected) {
     if (stopped_) return false;
     SkipSpace();
     if (p_ < end_ && *p_ == '}') {
@@ -134,6 +143,13 @@ bool Reader::NextKey(std::string_view& key, bool& first) {
     if (p_ == end_ || *p_ != '"') {
         Stop("a key was expected");
         return false;
+    }
+    const std::size_t n = expected.size();
+    if (n && static_cast<std::size_t>(end_ - p_) > n + 2 && p_[n + 1] == '"' && p_[n + 2] == ':' &&
+        std::memcmp(p_ + 1, expected.data(), n) == 0) {
+        key = expected;
+        p_ += n + 3;
+        return true;
     }
     // Keys are plain ASCII nearly always: taken in place, decoded only when they hold escapes
     // or other bytes.
@@ -191,10 +207,12 @@ bool Reader::ReadNumber(Number& n) {
     }
     const char* start = p_;
     if (*p_ == '-') ++p_;
+    std::uint64_t digits = 0;  // the integer part, while it has at most 18 digits
+    const char* intStart = p_;
     if (p_ < end_ && *p_ == '0') {
         ++p_;
     } else if (p_ < end_ && IsDigit(*p_)) {
-        while (p_ < end_ && IsDigit(*p_)) ++p_;
+        for (; p_ < end_ && IsDigit(*p_); ++p_) digits = digits * 10 + static_cast<std::uint64_t>(*p_ - '0');
     } else {
         Stop("a digit was expected");
         return false;
@@ -219,6 +237,16 @@ bool Reader::ReadNumber(Number& n) {
         }
         while (p_ < end_ && IsDigit(*p_)) ++p_;
     }
+    if (!isFloat && p_ - intStart <= 18) {
+        if (*start == '-') {
+            n.type = Number::Integer;
+            n.i = -static_cast<std::int64_t>(digits);
+        } else {
+            n.type = Number::Unsigned;
+            n.u = digits;
+        }
+        return true;
+    }
     if (!isFloat) {
         // Integers too large for 64 bits are read as doubles, as the document parser reads them.
         if (*start == '-') {
@@ -232,6 +260,7 @@ bool Reader::ReadNumber(Number& n) {
         }
     }
     n.type = Number::Float;
+    if (FastDecimal(start, p_, n.d)) return true;
     if (std::from_chars(start, p_, n.d).ec != std::errc()) n.d = std::strtod(std::string(start, p_).c_str(), nullptr);
     if (!std::isfinite(n.d)) {
         const std::string text(start, p_);

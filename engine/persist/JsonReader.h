@@ -31,13 +31,32 @@ public:
     Reader(std::string_view text, int maxDepth);
 
     // The kind of the next value from its first byte (whitespace skipped); Bad once stopped.
-    Kind Next();
+    Kind Next() {
+        if (stopped_) return Kind::Bad;
+        SkipSpace();
+        if (p_ < end_) {
+            switch (*p_) {
+                case '{': return Kind::Object;
+                case '[': return Kind::Array;
+                case '"': return Kind::String;
+                case 't': return Kind::True;
+                case 'f': return Kind::False;
+                case 'n': return Kind::Null;
+                default:
+                    if (*p_ == '-' || (*p_ >= '0' && *p_ <= '9')) return Kind::Number;
+            }
+        }
+        Stop("a value was expected");
+        return Kind::Bad;
+    }
     // Consumes '{' / '['; false (and stopped) when the next value is not one or nests too deep.
     bool BeginObject();
     bool BeginArray();
     // The next key of the object begun last, or false once its '}' is consumed. `first` starts
     // true for each object and is kept by the caller. The key stays valid until the next key.
-    bool NextKey(std::string_view& key, bool& first);
+    // A plain key the caller expects (no escapes) is matched in place first: then key is
+    // `expected` itself (same characters, same address).
+    bool NextKey(std::string_view& key, bool& first, std::string_view expected = {});
     // True before each element of the array begun last; false once its ']' is consumed.
     bool NextElement(bool& first);
     // Reads one value of the kind Next() told.
@@ -64,7 +83,9 @@ public:
 
 private:
     void Stop(std::string message);
-    void SkipSpace();
+    void SkipSpace() {
+        while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+    }
     bool Literal(std::string_view word);
     bool String(std::string* out);
     bool Escape(std::string* out);

@@ -167,17 +167,18 @@ void ReadRecord(Reader& r, T& o) {
     bool first = true;
     std::string_view key;
     int next = 0;  // the field expected next: keys are written in declaration order
-    while (r.NextKey(key, first)) {
+    std::string_view expected = T::GmJsonFieldName(0);
+    while (r.NextKey(key, first, expected)) {
         int at = 0;
         bool hit = false;
-        T::GmJsonEachField(o, [&](std::string_view name, auto& field) {
-            if (at++ != next) return false;
-            if (name == key) {
+        if (!expected.empty() && key.data() == expected.data()) {
+            T::GmJsonEachField(o, [&](std::string_view name, auto& field) {
+                if (at++ != next) return false;
                 Read(r, name, field);
                 hit = true;
-            }
-            return true;
-        });
+                return true;
+            });
+        }
         if (!hit) {
             at = 0;
             T::GmJsonEachField(o, [&](std::string_view name, auto& field) {
@@ -188,7 +189,7 @@ void ReadRecord(Reader& r, T& o) {
                 return true;
             });
         }
-        if (hit) next = at;
+        if (hit) expected = T::GmJsonFieldName(next = at);
         else r.Skip();
     }
 }
@@ -378,7 +379,7 @@ ListRead ReadListField(std::string_view text, std::string_view listField, Restar
     if (r.Next() == Reader::Kind::Object && r.BeginObject()) {
         bool first = true;
         std::string_view key;
-        while (r.NextKey(key, first)) {
+        while (r.NextKey(key, first, listField)) {
             if (key != listField) {
                 r.Skip();
                 continue;
@@ -407,10 +408,17 @@ ListRead ReadListField(std::string_view text, std::string_view listField, Restar
 
 #define GM_JSON_VISIT_FIELD(f) \
     if (visit(::std::string_view(#f, sizeof(#f) - 1), o.f)) return;
+#define GM_JSON_FIELD_NAME(f) ::std::string_view(#f, sizeof(#f) - 1),
 // Declares the record's fields, in the order they are written.
-#define GM_JSON_RECORD(Type, ...)                                                  \
-    using GmJsonRecordTag = Type;                                                  \
-    template <class GmSelf, class GmVisit>                                         \
-    static void GmJsonEachField(GmSelf& o, GmVisit&& visit) {                      \
-        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(GM_JSON_VISIT_FIELD, __VA_ARGS__)) \
+#define GM_JSON_RECORD(Type, ...)                                                            \
+    using GmJsonRecordTag = Type;                                                            \
+    template <class GmSelf, class GmVisit>                                                   \
+    static void GmJsonEachField(GmSelf& o, GmVisit&& visit) {                                \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(GM_JSON_VISIT_FIELD, __VA_ARGS__))           \
+    }                                                                                        \
+    /* The name of field i in declaration order; empty past the last. */                    \
+    static ::std::string_view GmJsonFieldName(int i) {                                       \
+        static constexpr ::std::string_view names[] = {                                      \
+            NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(GM_JSON_FIELD_NAME, __VA_ARGS__))};      \
+        return i >= 0 && i < static_cast<int>(sizeof names / sizeof names[0]) ? names[i] : ::std::string_view(); \
     }

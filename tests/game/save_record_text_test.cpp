@@ -3,7 +3,10 @@
 // as a double, non-finite as null, strings escaped only where needed), and reads back equal.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstring>
+#include <random>
 #include <limits>
 #include <string>
 #include <vector>
@@ -170,6 +173,25 @@ TEST(SaveRecordText, AwkwardValuesReadBackAsTheyWereWritten) {
     FurnitureDataWrapper furnitureBack;
     ASSERT_TRUE(eng::json::FromText(eng::json::ToText(furniture), furnitureBack));
     EXPECT_EQ(eng::json::ToText(furnitureBack), eng::json::ToText(furniture));
+}
+
+TEST(SaveRecordText, FloatsOfEveryMagnitudeReadBackBitForBit) {
+    std::mt19937 rng(7);
+    DeliveryData d;
+    while (d.boughtableDeliveryTimes.size() < 20000) {
+        const std::uint32_t bits = static_cast<std::uint32_t>(rng());
+        float f;
+        std::memcpy(&f, &bits, sizeof f);
+        if (std::isfinite(f) && std::fabs(f) < std::numeric_limits<float>::max()) d.boughtableDeliveryTimes.push_back(f);
+    }
+    for (int i = -30; i <= 30; ++i) d.boughtableDeliveryTimes.push_back(std::pow(10.f, static_cast<float>(i)) * 1.5f);
+    DeliveryData back;
+    ASSERT_TRUE(eng::json::FromText(eng::json::ToText(d), back));
+    ASSERT_EQ(back.boughtableDeliveryTimes.size(), d.boughtableDeliveryTimes.size());
+    for (std::size_t i = 0; i < d.boughtableDeliveryTimes.size(); ++i)
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(back.boughtableDeliveryTimes[i]),
+                  std::bit_cast<std::uint32_t>(d.boughtableDeliveryTimes[i]))
+            << d.boughtableDeliveryTimes[i];
 }
 
 TEST(SaveRecordText, AStringThatIsNotUtf8IsRefusedNotWritten) {
