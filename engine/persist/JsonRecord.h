@@ -246,7 +246,7 @@ Took TakeScalar(Reader& r, Reader::Kind kind, T& out, std::string& refusedText) 
                              : n.type == Reader::Number::Integer ? static_cast<double>(n.i)
                                                                   : static_cast<double>(n.u);
             fits = std::fabs(d) <= static_cast<double>(std::numeric_limits<V>::max());
-            value = static_cast<V>(d);
+            if (fits) value = static_cast<V>(d);
         }
         if (!fits) {
             refusedText = Reader::NumberText(n);
