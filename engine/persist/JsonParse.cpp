@@ -67,21 +67,22 @@ std::string ShortMessage(std::string_view message) {
     return out;
 }
 
-std::string Excerpt(const Json& value) {
-    std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
-    if (text.size() > kQuoteLimit) text = text.substr(0, kQuoteLimit) + "...";
-    return text;
+void RefuseValue(std::string_view key, std::string_view valueText, const char* why) {
+    const std::string_view shown = valueText.substr(0, kQuoteLimit);
+    GM_WARN("saves: \"", key, "\" holds ", shown, valueText.size() > kQuoteLimit ? "..." : "", " (", why,
+            "); it keeps its default value");
 }
 
-void RefuseValue(const char* key, const Json& value, const char* why) {
-    GM_WARN("saves: \"", key, "\" holds ", Excerpt(value), " (", why, "); it keeps its default value");
-}
-
-bool WithinLimits(std::string_view text, ParseLimits limits, std::string* error) {
+bool WithinSize(std::string_view text, ParseLimits limits, std::string* error) {
     if (text.size() > limits.maxBytes) {
         if (error) *error = "the file is larger than " + Megabytes(limits.maxBytes);
         return false;
     }
+    return true;
+}
+
+bool WithinLimits(std::string_view text, ParseLimits limits, std::string* error) {
+    if (!WithinSize(text, limits, error)) return false;
     if (Depth(text, limits.maxDepth) > limits.maxDepth) {
         if (error) *error = "values are nested deeper than " + std::to_string(limits.maxDepth) + " levels";
         return false;

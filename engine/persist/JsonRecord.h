@@ -10,6 +10,18 @@
 //   };
 //   std::string text = eng::json::ToText(record);
 //   eng::json::FromText(text, record, &error);
+//
+// Records never go through a document: writing appends straight onto one string and reading
+// walks the text straight into the record's fields (JsonWriter.h, JsonReader.h). Keys are
+// matched in declaration order first, then anywhere; unknown keys are skipped. On reading:
+//   - null keeps the field's value;
+//   - a number its field cannot hold (too large, non-finite, past a float's range) keeps the
+//     field's value with one log line (for a list of numbers: the whole list);
+//   - a value of the wrong type (a string for a number, a number for a list...) fails the
+//     record; a nested record given something other than an object keeps its values.
+// A type without GM_JSON_RECORD can take part through two functions found by argument-dependent
+// lookup: `void JsonWrite(std::string& out, const T&)` and
+// `void JsonRead(eng::json::Reader&, std::string_view key, T&)`.
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -18,14 +30,19 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
+
+#include "engine/persist/JsonReader.h"
+#include "engine/persist/JsonWriter.h"
 
 namespace eng::json {
 
+// The document form, for the content tables and other documents read whole.
 using Json = nlohmann::ordered_json;
 
-// What a JSON text may hold before a document is built from it: a text nested deeper, or larger,
-// is refused as a parse error (deep nesting would exhaust the stack of every recursive walk).
+// What a JSON text may hold: a text nested deeper, or larger, is refused as a parse error (deep
+// nesting would exhaust the stack of every recursive walk).
 struct ParseLimits {
     std::size_t maxBytes;
     int maxDepth;
@@ -37,10 +54,12 @@ inline constexpr ParseLimits kContentLimits{8u << 20, 128};   // content tables 
 std::string ShortMessage(std::string_view message);
 // False with a message when the text is larger or nested deeper than the limits allow.
 bool WithinLimits(std::string_view text, ParseLimits limits, std::string* error);
+// False with a message when the text is larger than the limits allow.
+bool WithinSize(std::string_view text, ParseLimits limits, std::string* error);
 
-// Every JSON text the engine and the game read goes through here. False with a message when the
-// text is too large or too deep, or is not JSON; the message quotes at most 80 characters of any
-// value.
+// Every JSON document the engine and the game read goes through here. False with a message when
+// the text is too large or too deep, or is not JSON; the message quotes at most 80 characters of
+// any value.
 template <class J>
 bool Parse(std::string_view text, J& out, std::string* error, ParseLimits limits = kSaveLimits) {
     if (!WithinLimits(text, limits, error)) return false;
@@ -52,121 +71,354 @@ bool Parse(std::string_view text, J& out, std::string* error, ParseLimits limits
         return false;
     }
 }
-// A value as JSON text, cut to at most 80 characters.
-std::string Excerpt(const Json& value);
+
+// A float as the shortest decimal that reads back as the same float ("0.1", not 0.100000001),
+// as a document value.
+inline Json FloatValue(float f) {
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, f);
+    double d = 0;
+    std::from_chars(buf, r.ptr, d);
+    return Json(d);
+}
 
 // One log line for a saved number that its field cannot hold; the field keeps its value.
-void RefuseValue(const char* key, const Json& value, const char* why);
-
-// True when the JSON value fits T without wrapping, rounding to infinity or losing its kind.
-template <class T>
-bool Fits(const Json& v) {
-    if constexpr (std::is_same_v<T, bool>) {
-        return true;
-    } else if constexpr (std::is_enum_v<T>) {
-        return Fits<std::underlying_type_t<T>>(v);
-    } else if constexpr (std::is_integral_v<T>) {
-        if (v.is_number_unsigned()) return v.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<T>::max());
-        if (v.is_number_integer()) {
-            const auto i = v.get<std::int64_t>();
-            return i >= static_cast<std::int64_t>(std::numeric_limits<T>::min()) &&
-                   (i < 0 || static_cast<std::uint64_t>(i) <= static_cast<std::uint64_t>(std::numeric_limits<T>::max()));
-        }
-        if (v.is_number_float()) {
-            const double d = v.get<double>();
-            return std::isfinite(d) && d >= static_cast<double>(std::numeric_limits<T>::min()) &&
-                   d <= static_cast<double>(std::numeric_limits<T>::max());
-        }
-        return true;  // not a number: the conversion reports the wrong type
-    } else if constexpr (std::is_floating_point_v<T>) {
-        if (!v.is_number()) return !v.is_null();
-        const double d = v.get<double>();
-        return std::isfinite(d) && std::fabs(d) <= static_cast<double>(std::numeric_limits<T>::max());
-    } else {
-        return true;
-    }
-}
+void RefuseValue(std::string_view key, std::string_view valueText, const char* why);
 
 template <class T>
 struct IsVector : std::false_type {};
 template <class T, class A>
 struct IsVector<std::vector<T, A>> : std::true_type {};
 
-// A float as the shortest decimal that reads back as the same float ("0.1", not 0.100000001).
-inline Json FloatValue(float f) {
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, f);
-    return Json(std::strtod(std::string(buf, r.ptr).c_str(), nullptr));
+template <class T>
+concept JsonRecordType = requires { typename T::GmJsonRecordTag; };
+
+// ---------------------------------------------------------------- writing
+
+template <class T>
+void Write(std::string& out, const T& v);
+
+template <JsonRecordType T>
+void WriteRecord(std::string& out, const T& o) {
+    out += '{';
+    bool first = true;
+    T::GmJsonEachField(o, [&](std::string_view name, const auto& field) {
+        if (!first) out += ',';
+        first = false;
+        out += '"';
+        out.append(name);
+        out.append("\":", 2);
+        Write(out, field);
+        return false;
+    });
+    out += '}';
 }
 
 template <class T>
-Json Value(const T& v) {
-    return Json(v);
-}
-inline Json Value(float f) { return FloatValue(f); }
-inline Json Value(const std::vector<float>& v) {
-    Json a = Json::array();
-    for (float f : v) a.push_back(FloatValue(f));
-    return a;
-}
-
-template <class T>
-void Put(Json& j, const char* key, const T& v) {
-    j[key] = Value(v);
-}
-
-template <class T>
-void Take(const Json& j, const char* key, T& v) {
-    if (!j.is_object()) return;
-    auto it = j.find(key);
-    if (it == j.end() || it->is_null()) return;
-    if constexpr (std::is_arithmetic_v<T> || std::is_enum_v<T>) {
-        if (!Fits<T>(*it)) return RefuseValue(key, *it, "out of range");
+void Write(std::string& out, const T& v) {
+    if constexpr (std::is_same_v<T, bool>) {
+        if (v) out.append("true", 4);
+        else out.append("false", 5);
+    } else if constexpr (std::is_enum_v<T>) {
+        AppendInteger(out, static_cast<std::underlying_type_t<T>>(v));
+    } else if constexpr (std::is_integral_v<T>) {
+        AppendInteger(out, v);
+    } else if constexpr (std::is_same_v<T, float>) {
+        AppendFloat(out, v);
+    } else if constexpr (std::is_same_v<T, double>) {
+        AppendDouble(out, v);
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        AppendString(out, v);
     } else if constexpr (IsVector<T>::value) {
         using E = typename T::value_type;
-        if constexpr (std::is_arithmetic_v<E> || std::is_enum_v<E>) {
-            if (it->is_array())
-                for (const Json& e : *it)
-                    if (!Fits<E>(e)) return RefuseValue(key, e, "out of range");
+        out += '[';
+        bool first = true;
+        for (const auto& e : v) {
+            if (!first) out += ',';
+            first = false;
+            Write(out, static_cast<const E&>(e));
         }
+        out += ']';
+    } else if constexpr (JsonRecordType<T>) {
+        WriteRecord(out, v);
+    } else {
+        JsonWrite(out, v);
     }
-    it->get_to(v);
 }
 
+// Compact JSON text of a record. Throws std::runtime_error on a string that is not UTF-8.
 template <class T>
 std::string ToText(const T& record) {
-    Json j = record;
-    return j.dump();
+    std::string out;
+    Write(out, record);
+    return out;
 }
 
-// Reads text over an existing record; false with a message on bad syntax or a wrong type
-// (the record may then be partly read).
+// ---------------------------------------------------------------- reading
+
 template <class T>
-bool FromText(const std::string& text, T& into, std::string* error = nullptr) {
-    try {
-        Json j;
-        if (!Parse(text, j, error)) return false;
-        if (!j.is_object()) {
-            if (error) *error = "not a JSON object";
-            return false;
+void Read(Reader& r, std::string_view key, T& v);
+
+// Reads an object over the record; anything else is skipped and the record keeps its values.
+template <JsonRecordType T>
+void ReadRecord(Reader& r, T& o) {
+    if (r.Next() != Reader::Kind::Object) return r.Skip();
+    if (!r.BeginObject()) return;
+    bool first = true;
+    std::string_view key;
+    int next = 0;  // the field expected next: keys are written in declaration order
+    std::string_view expected = T::GmJsonFieldName(0);
+    while (r.NextKey(key, first, expected)) {
+        int at = 0;
+        bool hit = false;
+        if (!expected.empty() && key.data() == expected.data()) {
+            T::GmJsonEachField(o, [&](std::string_view name, auto& field) {
+                if (at++ != next) return false;
+                Read(r, name, field);
+                hit = true;
+                return true;
+            });
         }
-        from_json(j, into);
-        return true;
-    } catch (const std::exception& e) {
-        if (error) *error = ShortMessage(e.what());
-        return false;
+        if (!hit) {
+            at = 0;
+            T::GmJsonEachField(o, [&](std::string_view name, auto& field) {
+                ++at;
+                if (name != key) return false;
+                Read(r, name, field);
+                hit = true;
+                return true;
+            });
+        }
+        if (hit) expected = T::GmJsonFieldName(next = at);
+        else r.Skip();
     }
+}
+
+enum class Took { Yes, Refused, WrongType };
+
+// A number or boolean into an arithmetic or enumeration value, as the document library converts
+// them (booleans count as 1 and 0 for numbers, not for enumerations). WrongType leaves the value
+// unread.
+template <class T>
+Took TakeScalar(Reader& r, Reader::Kind kind, T& out, std::string& refusedText) {
+    using K = Reader::Kind;
+    if constexpr (std::is_same_v<T, bool>) {
+        if (kind != K::True && kind != K::False) return Took::WrongType;
+        r.ReadLiteral();
+        out = kind == K::True;
+        return Took::Yes;
+    } else {
+        if (kind == K::True || kind == K::False) {
+            if constexpr (std::is_enum_v<T>) return Took::WrongType;
+            else {
+                r.ReadLiteral();
+                out = static_cast<T>(kind == K::True ? 1 : 0);
+                return Took::Yes;
+            }
+        }
+        if (kind != K::Number) return Took::WrongType;
+        Reader::Number n;
+        if (!r.ReadNumber(n)) return Took::Yes;  // stopped: the syntax error says it
+        using V = typename std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>, std::type_identity<T>>::type;
+        bool fits = false;
+        V value{};
+        if constexpr (std::is_integral_v<V>) {
+            using L = std::numeric_limits<V>;
+            switch (n.type) {
+                case Reader::Number::Unsigned:
+                    fits = n.u <= static_cast<std::uint64_t>(L::max());
+                    value = static_cast<V>(n.u);
+                    break;
+                case Reader::Number::Integer:
+                    fits = n.i >= static_cast<std::int64_t>(L::min()) &&
+                           (n.i < 0 || static_cast<std::uint64_t>(n.i) <= static_cast<std::uint64_t>(L::max()));
+                    value = static_cast<V>(n.i);
+                    break;
+                case Reader::Number::Float:
+                    // For 64-bit values the largest double below 2^63 (or 2^64) is the bound.
+                    fits = n.d >= static_cast<double>(L::min()) &&
+                           (sizeof(V) < 8 ? n.d <= static_cast<double>(L::max()) : n.d < static_cast<double>(L::max()));
+                    if (fits) value = static_cast<V>(n.d);
+                    break;
+            }
+        } else {
+            const double d = n.type == Reader::Number::Float      ? n.d
+                             : n.type == Reader::Number::Integer ? static_cast<double>(n.i)
+                                                                  : static_cast<double>(n.u);
+            fits = std::fabs(d) <= static_cast<double>(std::numeric_limits<V>::max());
+            if (fits) value = static_cast<V>(d);
+        }
+        if (!fits) {
+            refusedText = Reader::NumberText(n);
+            return Took::Refused;
+        }
+        out = static_cast<T>(value);
+        return Took::Yes;
+    }
+}
+
+template <class T>
+constexpr const char* WantedName() {
+    if constexpr (std::is_same_v<T, bool>) return "a boolean";
+    else if constexpr (std::is_arithmetic_v<T> || std::is_enum_v<T>) return "a number";
+    else if constexpr (std::is_same_v<T, std::string>) return "a string";
+    else if constexpr (IsVector<T>::value) return "an array";
+    else return "an object";
+}
+
+// A list of numbers, booleans or enumerations: taken whole, or refused whole when one number
+// does not fit (a refusal outweighs a wrong type anywhere in the list).
+template <class E>
+void ReadScalarList(Reader& r, std::string_view key, std::vector<E>& v) {
+    using K = Reader::Kind;
+    if (!r.BeginArray()) return;
+    std::vector<E> read;
+    std::string refused;
+    K wrong = K::Bad;
+    bool first = true;
+    while (r.NextElement(first)) {
+        const K kind = r.Next();
+        if (kind == K::Bad) return;
+        if (kind == K::Null && std::is_floating_point_v<E>) {
+            r.ReadLiteral();
+            if (refused.empty()) refused = "null";
+            continue;
+        }
+        E e{};
+        std::string text;
+        switch (TakeScalar(r, kind, e, text)) {
+            case Took::Yes: read.push_back(e); break;
+            case Took::Refused:
+                if (refused.empty()) refused = std::move(text);
+                break;
+            case Took::WrongType:
+                if (wrong == K::Bad) wrong = kind;
+                r.Skip();
+                break;
+        }
+    }
+    if (r.stopped()) return;
+    if (!refused.empty()) return RefuseValue(key, refused, "out of range");
+    if (wrong != K::Bad) return r.SetTypeError(key, WantedName<E>(), wrong);
+    v = std::move(read);
+}
+
+template <class T>
+void Read(Reader& r, std::string_view key, T& v) {
+    using K = Reader::Kind;
+    const K kind = r.Next();
+    if (kind == K::Bad) return;
+    if (kind == K::Null) {
+        r.ReadLiteral();
+        return;
+    }
+    if constexpr (std::is_arithmetic_v<T> || std::is_enum_v<T>) {
+        std::string refused;
+        switch (TakeScalar(r, kind, v, refused)) {
+            case Took::Yes: return;
+            case Took::Refused: return RefuseValue(key, refused, "out of range");
+            case Took::WrongType: return r.TypeError(key, WantedName<T>());
+        }
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        if (kind != K::String) return r.TypeError(key, "a string");
+        r.ReadString(v);
+    } else if constexpr (IsVector<T>::value) {
+        using E = typename T::value_type;
+        if (kind != K::Array) return r.TypeError(key, "an array");
+        if constexpr (std::is_arithmetic_v<E> || std::is_enum_v<E>) {
+            ReadScalarList(r, key, v);
+        } else {
+            // Each element starts as a new value: an element that is not an object reads as one
+            // of constructor values.
+            if (!r.BeginArray()) return;
+            v.clear();
+            bool first = true;
+            while (r.NextElement(first)) {
+                v.emplace_back();
+                Read(r, key, v.back());
+            }
+        }
+    } else if constexpr (JsonRecordType<T>) {
+        ReadRecord(r, v);
+    } else {
+        JsonRead(r, key, v);
+    }
+}
+
+// Reads text over an existing record; false with a message on bad syntax, a text that is not an
+// object, or a wrong type (the record may then be partly read).
+template <class T>
+bool FromText(std::string_view text, T& into, std::string* error = nullptr, ParseLimits limits = kSaveLimits) {
+    if (!WithinSize(text, limits, error)) return false;
+    Reader r(text, limits.maxDepth);
+    const bool object = r.Next() == Reader::Kind::Object;
+    if (object) ReadRecord(r, into);
+    else r.Skip();
+    r.Finish();
+    std::string why = r.stopped() ? ShortMessage(r.syntaxError())
+                      : !object   ? std::string("not a JSON object")
+                                  : r.TakeTypeError();
+    if (why.empty()) return true;
+    if (error) *error = std::move(why);
+    return false;
+}
+
+// How a list file read: not JSON (or too large or deep), JSON without the list, or read.
+enum class ListRead { NotJson, NoList, Read };
+
+// Reads an object that holds its records as an array under listField, handing the reader to
+// element once per array element (element reads or skips exactly one value). Other keys are
+// skipped; when the key comes twice the last array counts: restart is called before each. The
+// whole text is checked, so a syntax error after the list still gives NotJson.
+template <class Restart, class Element>
+ListRead ReadListField(std::string_view text, std::string_view listField, Restart&& restart, Element&& element,
+                       std::string* error, ParseLimits limits = kSaveLimits) {
+    if (!WithinSize(text, limits, error)) return ListRead::NotJson;
+    Reader r(text, limits.maxDepth);
+    bool found = false;
+    if (r.Next() == Reader::Kind::Object && r.BeginObject()) {
+        bool first = true;
+        std::string_view key;
+        while (r.NextKey(key, first, listField)) {
+            if (key != listField) {
+                r.Skip();
+                continue;
+            }
+            restart();
+            found = r.Next() == Reader::Kind::Array;
+            if (!found) {
+                r.Skip();
+                continue;
+            }
+            r.BeginArray();
+            bool firstElement = true;
+            while (r.NextElement(firstElement)) element(r);
+        }
+    } else {
+        r.Skip();
+    }
+    if (!r.Finish()) {
+        if (error) *error = ShortMessage(r.syntaxError());
+        return ListRead::NotJson;
+    }
+    return found ? ListRead::Read : ListRead::NoList;
 }
 
 }  // namespace eng::json
 
-#define GM_JSON_PUT_FIELD(f) ::eng::json::Put(j, #f, o.f);
-#define GM_JSON_TAKE_FIELD(f) ::eng::json::Take(j, #f, o.f);
-#define GM_JSON_RECORD(Type, ...)                                                               \
-    friend void to_json(::eng::json::Json& j, const Type& o) {                                  \
-        j = ::eng::json::Json::object();                                                         \
-        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(GM_JSON_PUT_FIELD, __VA_ARGS__))                \
-    }                                                                                           \
-    friend void from_json(const ::eng::json::Json& j, Type& o) {                                \
-        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(GM_JSON_TAKE_FIELD, __VA_ARGS__))               \
+#define GM_JSON_VISIT_FIELD(f) \
+    if (visit(::std::string_view(#f, sizeof(#f) - 1), o.f)) return;
+#define GM_JSON_FIELD_NAME(f) ::std::string_view(#f, sizeof(#f) - 1),
+// Declares the record's fields, in the order they are written.
+#define GM_JSON_RECORD(Type, ...)                                                            \
+    using GmJsonRecordTag = Type;                                                            \
+    template <class GmSelf, class GmVisit>                                                   \
+    static void GmJsonEachField(GmSelf& o, GmVisit&& visit) {                                \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(GM_JSON_VISIT_FIELD, __VA_ARGS__))           \
+    }                                                                                        \
+    /* The name of field i in declaration order; empty past the last. */                    \
+    static ::std::string_view GmJsonFieldName(int i) {                                       \
+        static constexpr ::std::string_view names[] = {                                      \
+            NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(GM_JSON_FIELD_NAME, __VA_ARGS__))};      \
+        return i >= 0 && i < static_cast<int>(sizeof names / sizeof names[0]) ? names[i] : ::std::string_view(); \
     }

@@ -17,8 +17,6 @@
 
 namespace garmora {
 
-using eng::json::Json;
-
 namespace {
 
 bool IsBlank(const std::string& text) {
@@ -281,30 +279,39 @@ KeyedList<T> LoadKeyed(SaveData& store, const KeyedFile& f, std::vector<Pair> Wr
         if (store.isDebug) SaveData::SendDebug(std::string(f.label) + " is empty. Returning an empty list.");
         return out;
     }
-    Json j;
-    if (std::string why; !eng::json::Parse(*text, j, &why)) {
-        MoveUnreadableAside(store, f, why);
-        return out;
-    }
-    auto list = j.is_object() ? j.find(f.listField) : j.end();
-    if (!j.is_object() || list == j.end() || !list->is_array()) {
-        if (store.isDebug) SaveData::SendDebug(std::string(f.label) + " contains invalid data. Returning an empty list.");
-        return out;
-    }
-    out.reserve(list->size());
-    std::string firstBad;
-    for (const Json& element : *list) {
-        try {
-            if (!element.is_object()) throw std::runtime_error("a record is not an object");
+    std::string firstBad, why;
+    const eng::json::ListRead read = eng::json::ReadListField(
+        *text, f.listField,
+        [&] {
+            out.clear();
+            firstBad.clear();
+        },
+        [&](eng::json::Reader& r) {
+            if (r.Next() != eng::json::Reader::Kind::Object) {
+                r.Skip();
+                if (firstBad.empty() && !r.stopped()) firstBad = "a record is not an object";
+                return;
+            }
             Pair pair;
-            from_json(element, pair);
+            eng::json::ReadRecord(r, pair);
+            if (r.hasTypeError()) {
+                std::string e = r.TakeTypeError();
+                if (firstBad.empty()) firstBad = std::move(e);
+                return;
+            }
             out.emplace_back(pair.key, std::move(pair.*value));
-        } catch (const std::exception& e) {
-            if (firstBad.empty()) firstBad = eng::json::ShortMessage(e.what());
-        }
+        },
+        &why);
+    if (read == eng::json::ListRead::NotJson) {
+        MoveUnreadableAside(store, f, why);
+        return {};
+    }
+    if (read == eng::json::ListRead::NoList) {
+        if (store.isDebug) SaveData::SendDebug(std::string(f.label) + " contains invalid data. Returning an empty list.");
+        return {};
     }
     if (!firstBad.empty()) MoveUnreadableAside(store, f, firstBad);
-    if (f.sortByKey)
+    if (f.sortByKey && !std::is_sorted(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; }))
         std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     return out;
 }
@@ -369,24 +376,33 @@ std::optional<std::vector<COCData>> SaveData::GetCOCustomersFromJson() {
         if (isDebug) SendDebug("COCData is empty. Returning no list.");
         return std::nullopt;
     }
-    COCDataListWrapper w;
-    try {
-        Json j;
-        if (std::string why; !eng::json::Parse(*text, j, &why)) {
-            SendDebug("Failed to parse COCData: " + why);
-            return std::nullopt;
-        }
-        auto list = j.is_object() ? j.find("cocList") : j.end();
-        if (!j.is_object() || list == j.end() || !list->is_array()) {
-            if (isDebug) SendDebug("COCData contains invalid data. Returning no list.");
-            return std::nullopt;
-        }
-        from_json(j, w);
-    } catch (const std::exception& e) {
-        SendDebug("Failed to parse COCData: " + eng::json::ShortMessage(e.what()));
+    std::vector<COCData> list;
+    std::string why, wrongType;
+    const eng::json::ListRead read = eng::json::ReadListField(
+        *text, "cocList",
+        [&] {
+            list.clear();
+            wrongType.clear();
+        },
+        [&](eng::json::Reader& r) {
+            list.emplace_back();
+            eng::json::ReadRecord(r, list.back());
+            if (r.hasTypeError() && wrongType.empty()) wrongType = r.TakeTypeError();
+        },
+        &why);
+    if (read == eng::json::ListRead::NotJson) {
+        SendDebug("Failed to parse COCData: " + why);
         return std::nullopt;
     }
-    return std::move(w.cocList);
+    if (read == eng::json::ListRead::NoList) {
+        if (isDebug) SendDebug("COCData contains invalid data. Returning no list.");
+        return std::nullopt;
+    }
+    if (!wrongType.empty()) {
+        SendDebug("Failed to parse COCData: " + wrongType);
+        return std::nullopt;
+    }
+    return list;
 }
 
 std::optional<DayTimeData> SaveData::GetDayTimeDataFromJson() {

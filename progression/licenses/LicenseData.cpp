@@ -13,13 +13,13 @@ const ProductLicense* LicenseData::EntryAt(int indexInLicense) const {
     return const_cast<LicenseData*>(this)->EntryAt(indexInLicense);
 }
 
-void to_json(eng::json::Json& j, const Product* product) {
+void JsonWrite(std::string& out, const Product* product) {
     if (product)
-        j = product->contentId;
+        eng::json::AppendString(out, product->contentId);
     else
-        j = nullptr;
+        out.append("null", 4);
 }
 
-void from_json(const eng::json::Json&, Product*&) {}
+void JsonRead(eng::json::Reader& r, std::string_view, Product*&) { r.Skip(); }
 
 }  // namespace garmora

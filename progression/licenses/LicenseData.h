@@ -50,8 +50,8 @@ struct LicenseProductsList {
 };
 
 // The reference form of a product template in a licence file: its content id (null when none).
-// Reading ignores it.
-void to_json(eng::json::Json& j, const Product* product);
-void from_json(const eng::json::Json& j, Product*& product);
+// Reading skips it.
+void JsonWrite(std::string& out, const Product* product);
+void JsonRead(eng::json::Reader& r, std::string_view key, Product*& product);
 
 }  // namespace garmora

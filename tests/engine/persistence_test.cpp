@@ -172,6 +172,82 @@ TEST(JsonRecords, ReadingOverAConstructedRecordKeepsAbsentFields) {
     EXPECT_EQ(r.slots[1].amount, 4.f);
 }
 
+// The reader walks the text straight into the record: keys in any order, anything unknown
+// skipped, the syntax as strict as a document parse, and wrong types told from numbers that do
+// not fit (those keep the field's value with a log line, the record still reads).
+TEST(JsonRecords, ReadingRulesForSyntaxTypesAndRanges) {
+    struct Case {
+        std::string text;
+        const char* error;  // empty: reads; else a part of the message
+        int count = 7;
+        std::string name = "ctor";
+    };
+    const std::vector<Case> cases = {
+        {R"({"marks":[1],"open":true,"count":3,"name":"x"})", "", 3, "x"},
+        {" \n{ \"count\" : 3 }\t\r\n", "", 3, "ctor"},
+        {"\xEF\xBB\xBF{\"count\":3}", "", 3, "ctor"},
+        {R"({"zzz":{"a":[1,{"b":null},"\"}"],"c":-1.5e-3},"count":3})", "", 3, "ctor"},
+        {R"({"name":"caf\u00e9 \ud83d\ude00 \"q\" \\ \/"})", "", 7, "caf\xc3\xa9 \xf0\x9f\x98\x80 \"q\" \\ /"},
+        {R"({"count":2.9})", "", 2, "ctor"},
+        {R"({"count":-0})", "", 0, "ctor"},
+        {R"({"count":true})", "", 1, "ctor"},
+        {R"({"count":99999999999,"name":"kept"})", "", 7, "kept"},
+        {R"({"count":-2147483649})", "", 7, "ctor"},
+        {R"({"count":1e300})", "", 7, "ctor"},
+        {R"({"marks":[1,null],"count":4})", "", 4, "ctor"},
+        {R"({"slots":[5,null,{"amount":2}],"count":5})", "", 5, "ctor"},
+        {R"({"count":3} x)", "syntax error"},
+        {R"({"count":3,"name":"ab)", "syntax error"},
+        {R"({"count":3,})", "syntax error"},
+        {R"({"count":01})", "syntax error"},
+        {R"({"count":1.})", "syntax error"},
+        {R"({"count":1e400})", "number overflow parsing '1e400'"},
+        {R"({"count":tru})", "syntax error"},
+        {R"({"name":"\ud800"})", "syntax error"},
+        {R"({"name":"\x"})", "syntax error"},
+        {"{\"name\":\"tab\there\"}", "syntax error"},
+        {"{\"name\":\"\xff\"}", "syntax error"},
+        {"{\"name\":\"\xc0\xaf\"}", "syntax error"},
+        {R"({"open":1})", "\"open\" must be a boolean, but is a number"},
+        {R"({"slots":[{"kind":true}]})", "\"kind\" must be a number, but is a boolean"},
+        {R"({"marks":[1,"x"]})", "\"marks\" must be a number, but is a string"},
+        {R"({"slots":{}})", "\"slots\" must be an array, but is an object"},
+        {R"({"name":5})", "\"name\" must be a string, but is a number"},
+        {"[]", "not a JSON object"},
+        {"{\"a\":" + std::string(200, '[') + std::string(200, ']') + "}", "values are nested deeper than 128 levels"},
+    };
+    for (const Case& c : cases) {
+        Record r;
+        std::string err;
+        const bool ok = eng::json::FromText(c.text, r, &err);
+        EXPECT_EQ(ok, !*c.error) << c.text << ": " << err;
+        EXPECT_NE(err.find(c.error), std::string::npos) << c.text << ": " << err;
+        EXPECT_LT(err.size(), 300u) << err;
+        if (*c.error) continue;  // a refused text may leave the record partly read
+        EXPECT_EQ(r.count, c.count) << c.text;
+        EXPECT_EQ(r.name, c.name) << c.text;
+    }
+    Record r;
+    ASSERT_TRUE(eng::json::FromText(R"({"marks":[0.5],"slots":[5,null,{"amount":2}]})", r));
+    ASSERT_EQ(r.slots.size(), 3u) << "elements that are not objects read as new records";
+    EXPECT_EQ(r.slots[2].amount, 2.f);
+    ASSERT_TRUE(eng::json::FromText(R"({"marks":[1,null]})", r));
+    EXPECT_EQ(r.marks, std::vector<float>{0.5f}) << "a list with a value that does not fit is kept whole";
+}
+
+TEST(JsonRecords, ANumberThatDoesNotFitIsLoggedOnceWithItsKey) {
+    eng::Log::ClearCaptured();
+    Record r;
+    ASSERT_TRUE(eng::json::FromText(R"({"count":99999999999,"price":1e300,"marks":[2,1e39]})", r));
+    std::vector<std::string> lines;
+    for (const auto& l : eng::Log::Captured()) lines.push_back(l.text);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_NE(lines[0].find("\"count\" holds 99999999999 (out of range); it keeps its default value"), std::string::npos)
+        << lines[0];
+    EXPECT_NE(lines[1].find("\"price\" holds 1e+300 (out of range)"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[2].find("\"marks\" holds 1e+39 (out of range)"), std::string::npos) << lines[2];
+}
+
 TEST(JsonRecords, RoundTripKeepsEveryValue) {
     Record r;
     r.name = "Bags \"R\" Us \u00e9";
