@@ -19,22 +19,15 @@
 #include "player_stock/products/Product.h"
 #include "player_stock/products/ProductsManager.h"
 #include "scene/GameScenes.h"
+#include "support/GameplayGame.h"
 
 namespace {
 
 struct AwayStore {
-    std::filesystem::path dir;
-    std::unique_ptr<eng::Engine> engine;
+    testsupport::GameplayGame game;
+    eng::Engine* engine = &game.Boot();
 
     AwayStore() {
-        dir = std::filesystem::temp_directory_path() / ("garmora-delivery-bench-" + std::to_string(::getpid()));
-        eng::EngineOptions o;
-        o.dataDir = dir;
-        engine = std::make_unique<eng::Engine>(o);
-        eng::InstallHeadlessModules(*engine);
-        garmora::RegisterGameScenes(*engine);
-        engine->LoadScene(garmora::kGameplayScene);
-        engine->Step(1.f / 60.f);
         // Twenty orders of 2 boxes, waits 55, 75, ... as a queue saves them, left 10 orders ago.
         const auto& products = garmora::ReferenceManager::Instance()->ProductsManager->productsList.at(0).LicenseProducts;
         garmora::DeliveryData d;
@@ -56,11 +49,6 @@ struct AwayStore {
         d.savedClockTimeString = eng::FormatLocalTime(saved);
         garmora::SaveData::Instance()->SaveIntoJsonDeliveryData(d);
         engine->data().Flush();
-    }
-    ~AwayStore() {
-        engine.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
 };
 

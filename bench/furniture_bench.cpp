@@ -32,6 +32,7 @@
 #include "player_stock/products/ProductsManager.h"
 #include "progression/boughtable/Boughtable.h"
 #include "scene/GameScenes.h"
+#include "support/GameplayGame.h"
 
 namespace {
 
@@ -39,28 +40,18 @@ using Clock = std::chrono::steady_clock;
 constexpr float kDt = 1.f / 60.f;
 
 struct Store {
-    std::filesystem::path dir;
-    std::unique_ptr<eng::Engine> engine;
+    testsupport::GameplayGame game;
+    eng::Engine* engine = nullptr;
     garmora::ReferenceManager* refs = nullptr;
 
-    explicit Store(const char* name) {
+    Store() {
         eng::Log::SetEnabled(false);
-        dir = std::filesystem::temp_directory_path() / (std::string("garmora-bench-furniture-") + name);
-        std::filesystem::remove_all(dir);
-        eng::EngineOptions o;
-        o.dataDir = dir;
-        o.headless = true;
-        engine = std::make_unique<eng::Engine>(o);
-        eng::InstallHeadlessModules(*engine);
-        garmora::RegisterGameScenes(*engine);
-        engine->LoadScene(garmora::kGameplayScene);
-        for (int i = 0; i < 3; ++i) engine->Step(kDt);
+        engine = &game.Boot();
+        for (int i = 0; i < 2; ++i) engine->Step(kDt);
         refs = garmora::ReferenceManager::Instance();
     }
     ~Store() {
-        engine.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
+        game.Close();
         eng::Log::SetEnabled(true);
     }
 };
@@ -92,7 +83,7 @@ garmora::KeyedList<garmora::BoxData> BoxRecords() {
 }
 
 void BM_PauseSaveOf200FurnitureAnd500Boxes(benchmark::State& state) {
-    Store store("save");
+    Store store;
     auto* saves = garmora::SaveData::Instance();
     const auto furniture = FurnitureRecords();
     const auto boxes = BoxRecords();
@@ -106,7 +97,7 @@ void BM_PauseSaveOf200FurnitureAnd500Boxes(benchmark::State& state) {
 BENCHMARK(BM_PauseSaveOf200FurnitureAnd500Boxes)->Unit(benchmark::kMillisecond);
 
 void BM_RawWriteOfTheSameBytes(benchmark::State& state) {
-    Store store("rawwrite");
+    Store store;
     garmora::SaveData::Instance()->SaveIntoJsonFurniture(FurnitureRecords());
     garmora::SaveData::Instance()->SaveIntoJsonBoxes(BoxRecords());
     eng::DataFolder& data = store.engine->data();
@@ -121,7 +112,7 @@ void BM_RawWriteOfTheSameBytes(benchmark::State& state) {
 BENCHMARK(BM_RawWriteOfTheSameBytes)->Unit(benchmark::kMillisecond);
 
 void BM_LoadOf200FurnitureAnd500Boxes(benchmark::State& state) {
-    Store store("load");
+    Store store;
     auto* saves = garmora::SaveData::Instance();
     saves->SaveIntoJsonFurniture(FurnitureRecords());
     saves->SaveIntoJsonBoxes(BoxRecords());
@@ -135,7 +126,7 @@ void BM_LoadOf200FurnitureAnd500Boxes(benchmark::State& state) {
 BENCHMARK(BM_LoadOf200FurnitureAnd500Boxes)->Unit(benchmark::kMillisecond);
 
 void BM_RawReadOfTheSameBytes(benchmark::State& state) {
-    Store store("rawread");
+    Store store;
     garmora::SaveData::Instance()->SaveIntoJsonFurniture(FurnitureRecords());
     garmora::SaveData::Instance()->SaveIntoJsonBoxes(BoxRecords());
     eng::DataFolder& data = store.engine->data();
@@ -162,7 +153,7 @@ struct FurnishedStore : Store {
         }));
     }
 
-    FurnishedStore() : Store("frame") {
+    FurnishedStore() {
         garmora::Product* tee = refs->ProductsManager->GetProduct(0, 0);
         eng::GameObject* spot = engine->CreateObject("Spot");
         for (int i = 0; i < 500; ++i) {

@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/persist/Preferences.h"
 #include "scene/GameScenes.h"
+#include "support/GameplayGame.h"
 #include "foundation/startup/ReferenceManager.h"
 #include "foundation/state/PrefsManager.h"
 #include "player_stock/boxes/Box.h"
@@ -35,26 +36,21 @@ std::filesystem::path BenchDir(const char* name) {
 
 // The gameplay scene, booted as the app boots it, with cash for any number of purchases.
 struct Store {
-    std::unique_ptr<eng::Engine> engine;
+    testsupport::GameplayGame game;
+    eng::Engine* engine = nullptr;
     garmora::ReferenceManager* refs = nullptr;
     garmora::Boughtable* product = nullptr;
 
-    explicit Store(const char* name) {
+    Store() {
         eng::Log::SetEnabled(false);
-        eng::EngineOptions o;
-        o.dataDir = BenchDir(name);
-        o.headless = true;
-        engine = std::make_unique<eng::Engine>(o);
-        eng::InstallHeadlessModules(*engine);
-        garmora::RegisterGameScenes(*engine);
-        engine->LoadScene(garmora::kGameplayScene);
-        for (int i = 0; i < 3; ++i) engine->Step(kDt);
+        engine = &game.Boot();
+        for (int i = 0; i < 2; ++i) engine->Step(kDt);
         refs = garmora::ReferenceManager::Instance();
         product = refs->ProductsManager->productsList[0].LicenseProducts[0]->boughtable;
         garmora::PrefsManager::setPlayerCash(1e7f);
     }
     ~Store() {
-        engine.reset();
+        game.Close();
         eng::Log::SetEnabled(true);
     }
     // What the cart's buy does once it has checked the cash: the buy event (deliveries queued and
@@ -85,7 +81,7 @@ BENCHMARK(BM_OnePreferenceSetAndCommit)->Unit(benchmark::kMicrosecond);
 // The cart's buy (cash check, buy event, deliveries queued and saved, cash and its counters
 // committed) and the frame it happens in.
 void BM_PurchaseFrame(benchmark::State& state) {
-    Store store("purchase");
+    Store store;
     for (auto _ : state) {
         store.Buy(1);
         store.engine->Step(kDt);
@@ -96,7 +92,7 @@ BENCHMARK(BM_PurchaseFrame)->Unit(benchmark::kMillisecond)->Iterations(100);
 
 // Frames in which a delivered box is set down at a drop point (registry, key counter, saves).
 void BM_BoxDropFrame(benchmark::State& state) {
-    Store store("boxdrop");
+    Store store;
     int expected = 0;  // boxes still to come of the current order
     for (auto _ : state) {
         const std::size_t before = store.Boxes();
@@ -131,7 +127,7 @@ BENCHMARK(BM_BoxDropFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iter
 
 // The app leaving: every pause callback writes its file, and the store is committed.
 void BM_PauseSave(benchmark::State& state) {
-    Store store("pause");
+    Store store;
     store.Buy(2);
     for (int i = 0; i < 30; ++i) store.engine->Step(kDt);
     for (auto _ : state) {

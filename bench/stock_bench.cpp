@@ -22,23 +22,16 @@
 #include "player_stock/racks/RackTable.h"
 #include "player_stock/racks/RacksHolder.h"
 #include "scene/GameScenes.h"
+#include "support/GameplayGame.h"
 #include "engine/core/Assets.h"
 
 namespace {
 
 struct BusyStore {
-    std::filesystem::path dir;
-    std::unique_ptr<eng::Engine> engine;
+    testsupport::GameplayGame game;
+    eng::Engine* engine = &game.Boot();
 
     BusyStore() {
-        dir = std::filesystem::temp_directory_path() / ("garmora-stock-bench-" + std::to_string(::getpid()));
-        eng::EngineOptions o;
-        o.dataDir = dir;
-        engine = std::make_unique<eng::Engine>(o);
-        eng::InstallHeadlessModules(*engine);
-        garmora::RegisterGameScenes(*engine);
-        engine->LoadScene(garmora::kGameplayScene);
-        engine->Step(1.f / 60.f);
         auto* refs = garmora::ReferenceManager::Instance();
         garmora::Product* tee = refs->ProductsManager->GetProduct(0, 0);
         eng::GameObject* spot = engine->CreateObject("Spot");
@@ -64,11 +57,6 @@ struct BusyStore {
             }
         }
         engine->StepSeconds(6.f);  // boxes fall and settle
-    }
-    ~BusyStore() {
-        engine.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
 };
 

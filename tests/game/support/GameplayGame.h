@@ -55,6 +55,8 @@ public:
         engine_->Step(1.f / 60.f);
         return *engine_;
     }
+    // Ends the run as a crash would, without pausing or quitting.
+    void Close() { engine_.reset(); }
     void Leave() {
         if (!engine_) return;
         engine_->SetApplicationPause(true);
