@@ -23,7 +23,7 @@ void BM_PhysicsStep(benchmark::State& state) {
 
     GameObject* floor = engine.CreateObject("Floor");
     floor->transform()->setPosition({0, -0.5f, 0});
-    floor->AddComponent<BoxCollider>()->size = {60, 1, 60};
+    floor->AddComponent<BoxCollider>()->setSize({60, 1, 60});
     const int count = static_cast<int>(state.range(0));
     for (int i = 0; i < count; ++i) {
         GameObject* go = engine.CreateObject("Body" + std::to_string(i));
@@ -31,7 +31,7 @@ void BM_PhysicsStep(benchmark::State& state) {
                                       static_cast<float>((i / 10) % 10) * 1.2f - 6.f});
         go->transform()->setRotation(Euler(0, static_cast<float>(i * 13 % 90), 0));
         if (i % 3 == 0)
-            go->AddComponent<SphereCollider>()->radius = 0.5f;
+            go->AddComponent<SphereCollider>()->setRadius(0.5f);
         else
             go->AddComponent<BoxCollider>();
         go->AddComponent<Rigidbody>();
@@ -60,7 +60,7 @@ void BM_RaycastAmong500(benchmark::State& state) {
         GameObject* go = engine.CreateObject("Body" + std::to_string(i));
         go->transform()->setPosition({static_cast<float>(i % 25) * 2.f, 0.5f, static_cast<float>(i / 25) * 2.f});
         go->AddComponent<BoxCollider>();
-        go->AddComponent<Rigidbody>()->isKinematic = true;
+        go->AddComponent<Rigidbody>()->setIsKinematic(true);
     }
     engine.Step(0.02f);
     RaycastHit hit;

@@ -57,7 +57,7 @@ bool TapPoint(eng::GameObject* target, eng::Vec3& out) {
         eng::Transform* t = open.front();
         open.erase(open.begin());
         if (auto* c = t->gameObject()->GetComponent<eng::Collider>(); c && c->enabled()) {
-            out = t->TransformPoint(c->center);
+            out = t->TransformPoint(c->center());
             return true;
         }
         for (eng::Transform* c : t->children())

@@ -69,7 +69,7 @@ eng::Vec3 AimPoint(eng::GameObject* target) {
         open.erase(open.begin());
         if (t->gameObject()->GetComponent<Interactable>()) {
             if (auto* c = t->gameObject()->GetComponent<eng::BoxCollider>())
-                return t->gameObject()->transform()->TransformPoint(c->center);
+                return t->gameObject()->transform()->TransformPoint(c->center());
             return t->position();
         }
         for (eng::Transform* c : t->children())

@@ -25,7 +25,7 @@ bool GameObject::persistent() const {
 }
 
 void GameObject::SetLayerRecursively(int l) {
-    layer_ = l;
+    setLayer(l);
     for (Transform* c : transform_.children()) c->gameObject()->SetLayerRecursively(l);
 }
 

@@ -26,7 +26,13 @@ public:
     void setTag(std::string t) { tag_ = std::move(t); }
     bool CompareTag(const std::string& t) const { return tag_ == t; }
     int layer() const { return layer_; }
-    void setLayer(int l) { layer_ = l; }
+    // A new layer counts as a change of the object's transform for those who follow it (the
+    // physics world files its colliders by layer).
+    void setLayer(int l) {
+        if (l == layer_) return;
+        layer_ = l;
+        transform_.Touch();
+    }
     // Sets the layer of this object and all its descendants.
     void SetLayerRecursively(int l);
 

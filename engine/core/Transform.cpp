@@ -81,9 +81,36 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     owner_->OnParentChanged(wasActive);
 }
 
+Transform::~Transform() {
+    if (listedMoved_ && moved_) std::erase(moved_->list, this);
+}
+
+void Transform::Watch(MovedTransforms* moved) {
+    AddWatched(1, true);
+    if (moved && moved != moved_) {
+        if (listedMoved_ && moved_) std::erase(moved_->list, this);
+        listedMoved_ = false;
+        moved_ = moved;
+    }
+}
+
+void Transform::Unwatch() {
+    AddWatched(-1, true);
+    if (watch_ > 0) return;
+    if (listedMoved_ && moved_) std::erase(moved_->list, this);
+    listedMoved_ = false;
+    moved_ = nullptr;
+}
+
 void Transform::Stamp(std::uint64_t stamp) {
     changeStamp_ = stamp;
-    if (watch_ > 0) watchedClock_ = stamp;
+    if (watch_ > 0) {
+        watchedClock_ = stamp;
+        if (moved_ && !listedMoved_) {
+            listedMoved_ = true;
+            moved_->list.push_back(this);
+        }
+    }
     if (watchedBelow_ == watch_) return;  // nothing watched further down
     for (Transform* c : children_)
         if (c->watchedBelow_ > 0) c->Stamp(stamp);

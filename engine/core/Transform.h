@@ -9,10 +9,18 @@
 namespace eng {
 
 class GameObject;
+class Transform;
+
+// The watched transforms stamped since their follower last took the list, each once, in the
+// order they first moved.
+struct MovedTransforms {
+    std::vector<Transform*> list;
+};
 
 class Transform {
 public:
     explicit Transform(GameObject* owner) : owner_(owner) {}
+    ~Transform();
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -98,9 +106,12 @@ public:
     // The latest stamp given to a watched transform: nothing watched moved since a reader's
     // remembered clock while this is not above it.
     static std::uint64_t WatchedClock() { return watchedClock_; }
-    // Watches are counted: each Watch is undone by one Unwatch.
-    void Watch() { AddWatched(1, true); }
-    void Unwatch() { AddWatched(-1, true); }
+    // Watches are counted: each Watch is undone by one Unwatch. A watch may name the list its
+    // follower takes moved transforms from (one list per transform: the latest named).
+    void Watch(MovedTransforms* moved = nullptr);
+    void Unwatch();
+    // Clears the mark of a transform taken from its moved list: its next stamp lists it again.
+    void TakenFromMoved() { listedMoved_ = false; }
 
 private:
     friend class GameObject;
@@ -120,6 +131,8 @@ private:
     std::uint64_t changeStamp_ = 0;
     int watch_ = 0;         // watches on this transform
     int watchedBelow_ = 0;  // watches on this transform and its descendants
+    MovedTransforms* moved_ = nullptr;  // where a stamp lists it, while watched
+    bool listedMoved_ = false;          // in moved_'s list
     static inline std::uint64_t changeClock_ = 0;
     static inline std::uint64_t watchedClock_ = 0;
 };

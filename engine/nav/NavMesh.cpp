@@ -205,11 +205,11 @@ void NavMeshModule::AddObstacleBox(const Vec3& center, const Vec3& size, const Q
 
 void NavMeshModule::AddBoxCollidersOnLayers(LayerMask floorLayers, LayerMask obstacleLayers) {
     for (BoxCollider* c : engine_.FindObjectsOfType<BoxCollider>()) {
-        if (!c->enabled() || c->isTrigger) continue;
+        if (!c->enabled() || c->isTrigger()) continue;
         const Transform* t = c->transform();
         const Vec3 scale = t->lossyScale();
-        const Vec3 center = t->position() + t->rotation() * (c->center * scale);
-        const Vec3 size = c->size * scale;
+        const Vec3 center = t->position() + t->rotation() * (c->center() * scale);
+        const Vec3 size = c->size() * scale;
         const int layer = c->gameObject()->layer();
         if (floorLayers.Contains(layer))
             AddFloorBox(center, size, t->rotation());

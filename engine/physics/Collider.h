@@ -4,8 +4,9 @@
 // With a Rigidbody on the object or an ancestor, its solid colliders form that body's shape;
 // without one the collider is static (it may still be moved through its transform).
 //
-// Fields are plain: change them at any time, the physics module picks the change up at the next
-// step (or Physics::SyncTransforms); a moved transform is seen by the next query too. A trigger collider reports overlaps (OnTriggerEnter/Stay/Exit) and never
+// Settings change through their setters at any time; the physics module picks the change up at
+// the next step (or Physics::SyncTransforms), looking only at what was changed or moved; a moved
+// transform is seen by the next query too. A trigger collider reports overlaps (OnTriggerEnter/Stay/Exit) and never
 // pushes; a solid one collides (OnCollisionEnter/Stay/Exit). Both need a rigid body on at least
 // one side of the pair.
 //   OnEnable   joins the physics world of the current engine's PhysicsModule.
@@ -27,10 +28,19 @@ enum class ColliderShape : std::uint8_t { Box, Sphere, Capsule };
 
 class Collider : public Component {
 public:
-    Vec3 center{0.f};  // local offset of the shape, scaled with the object
-    bool isTrigger = false;
-
     ~Collider() override;
+
+    // Local offset of the shape, scaled with the object.
+    const Vec3& center() const { return center_; }
+    void setCenter(const Vec3& c) {
+        center_ = c;
+        SettingsChanged();
+    }
+    bool isTrigger() const { return isTrigger_; }
+    void setIsTrigger(bool t) {
+        isTrigger_ = t;
+        SettingsChanged();
+    }
 
     ColliderShape shape() const { return shape_; }
     // The rigid body this collider moves with (its object's or the nearest ancestor's), if any.
@@ -42,31 +52,69 @@ protected:
     explicit Collider(ColliderShape shape);
     void OnEnable() override;
     void OnDisable() override;
+    // Tells the physics world a setting changed: its next step looks at this collider again.
+    void SettingsChanged();
 
 private:
     friend class PhysicsModule;
     std::unique_ptr<ColliderBinding> binding_;
     ColliderShape shape_;
+    Vec3 center_{0.f};
+    bool isTrigger_ = false;
 };
 
 class BoxCollider : public Collider {
 public:
     BoxCollider() : Collider(ColliderShape::Box) {}
-    Vec3 size{1.f};  // full size along the local axes
+    // Full size along the local axes.
+    const Vec3& size() const { return size_; }
+    void setSize(const Vec3& s) {
+        size_ = s;
+        SettingsChanged();
+    }
+
+private:
+    Vec3 size_{1.f};
 };
 
 class SphereCollider : public Collider {
 public:
     SphereCollider() : Collider(ColliderShape::Sphere) {}
-    float radius = 0.5f;
+    float radius() const { return radius_; }
+    void setRadius(float r) {
+        radius_ = r;
+        SettingsChanged();
+    }
+
+private:
+    float radius_ = 0.5f;
 };
 
 class CapsuleCollider : public Collider {
 public:
     CapsuleCollider() : Collider(ColliderShape::Capsule) {}
-    float radius = 0.5f;
-    float height = 2.f;  // end to end, including the two caps
-    int direction = 1;   // axis of the capsule: 0 = X, 1 = Y, 2 = Z
+    float radius() const { return radius_; }
+    void setRadius(float r) {
+        radius_ = r;
+        SettingsChanged();
+    }
+    // End to end, including the two caps.
+    float height() const { return height_; }
+    void setHeight(float h) {
+        height_ = h;
+        SettingsChanged();
+    }
+    // Axis of the capsule: 0 = X, 1 = Y, 2 = Z.
+    int direction() const { return direction_; }
+    void setDirection(int d) {
+        direction_ = d;
+        SettingsChanged();
+    }
+
+private:
+    float radius_ = 0.5f;
+    float height_ = 2.f;
+    int direction_ = 1;
 };
 
 struct ContactPoint {

@@ -3,7 +3,8 @@
 // step, and the queries game code asks of it. Queries see the world after the last step plus
 // every transform moved since (found by the transforms' change stamps, so a query costs nothing
 // for what stayed put) and every collider or body that joined or left; a changed field (a size,
-// a centre, a mass) is picked up at the next step, or at once by SyncTransforms.
+// a centre, a mass: set through its setter) is picked up at the next step, or at once by
+// SyncTransforms. A sync looks only at what moved, changed or joined.
 //
 // One fixed step: the colliders and bodies take their transforms (and field changes), Bullet
 // steps once by the fixed time, dynamic bodies write their poses back, then contact pairs are
@@ -140,6 +141,9 @@ private:
     void Remove(Collider* c);
     void Add(Rigidbody* b);
     void Remove(Rigidbody* b);
+    void NoteChanged(Collider* c);  // a setting changed: the next step looks at it
+    void NoteChanged(Rigidbody* b);
+    void NoteTarget(Rigidbody* b);  // MovePosition or MoveRotation was called
     void Sync(bool fields);  // see SyncTransforms; fields: also pick up changed fields
     void SyncMoved();        // for queries: only what moved or joined since the last sync
     void CollectContacts();  // queues this step's contact events

@@ -17,6 +17,13 @@ Rigidbody* Collider::attachedRigidbody() const {
     return gameObject() ? gameObject()->GetComponentInParent<Rigidbody>() : nullptr;
 }
 
+void Collider::SettingsChanged() {
+    if (binding_ && binding_->module) binding_->module->NoteChanged(this);
+}
+void Rigidbody::SettingsChanged() {
+    if (binding_ && binding_->module) binding_->module->NoteChanged(this);
+}
+
 void Collider::OnEnable() {
     if (PhysicsModule* m = CurrentModule()) m->Add(this);
 }
@@ -41,7 +48,7 @@ void Rigidbody::setVelocity(const Vec3& v) {
         return;
     }
     velocity_ = v;
-    if (!binding_ || isKinematic) return;
+    if (!binding_ || isKinematic_) return;
     binding_->body->setLinearVelocity(ToBt(v));
     if (glm::length(v) > 0) binding_->body->activate(true);
 }
@@ -54,7 +61,7 @@ void Rigidbody::setAngularVelocity(const Vec3& w) {
         return;
     }
     angularVelocity_ = w;
-    if (!binding_ || isKinematic) return;
+    if (!binding_ || isKinematic_) return;
     binding_->body->setAngularVelocity(ToBt(w));
     if (glm::length(w) > 0) binding_->body->activate(true);
 }
@@ -70,8 +77,8 @@ void Rigidbody::AddForce(const Vec3& f, ForceMode mode) {
         GM_WARN("physics: force on ", name(), " must be finite");
         return;
     }
-    if (isKinematic) return;
-    const float m = std::max(mass, 0.001f);
+    if (isKinematic_) return;
+    const float m = std::max(mass_, 0.001f);
     if (!binding_) {
         if (mode == ForceMode::Impulse) velocity_ += f / m;
         if (mode == ForceMode::VelocityChange) velocity_ += f;
@@ -92,7 +99,7 @@ void Rigidbody::AddTorque(const Vec3& t, ForceMode mode) {
         GM_WARN("physics: torque on ", name(), " must be finite");
         return;
     }
-    if (isKinematic) return;
+    if (isKinematic_) return;
     if (!binding_) {
         if (mode == ForceMode::VelocityChange) angularVelocity_ += t;
         return;
@@ -123,6 +130,7 @@ void Rigidbody::MovePosition(const Vec3& p) {
     }
     binding_->pendingPos = true;
     binding_->targetPos = p;
+    binding_->module->NoteTarget(this);
 }
 
 void Rigidbody::MoveRotation(const Quat& q) {
@@ -137,21 +145,22 @@ void Rigidbody::MoveRotation(const Quat& q) {
     }
     binding_->pendingRot = true;
     binding_->targetRot = glm::normalize(q);
+    binding_->module->NoteTarget(this);
 }
 
 bool Rigidbody::IsSleeping() const {
-    if (!binding_ || isKinematic) return false;
+    if (!binding_ || isKinematic_) return false;
     return binding_->body->getActivationState() == ISLAND_SLEEPING;
 }
 void Rigidbody::Sleep() {
-    if (binding_ && !isKinematic) {
+    if (binding_ && !isKinematic_) {
         binding_->body->setLinearVelocity(btVector3(0, 0, 0));
         binding_->body->setAngularVelocity(btVector3(0, 0, 0));
         binding_->body->setActivationState(ISLAND_SLEEPING);
     }
 }
 void Rigidbody::WakeUp() {
-    if (binding_ && !isKinematic) binding_->body->activate(true);
+    if (binding_ && !isKinematic_) binding_->body->activate(true);
 }
 
 }  // namespace eng

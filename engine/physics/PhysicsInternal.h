@@ -53,6 +53,8 @@ struct ColliderBinding {
     int layer = 0;
     Vec3 pos{0.f}, scale{1.f}, center{0.f};
     Quat rot = kIdentityQuat;
+    bool changed = false;          // in the module's list of changed colliders
+    std::uint64_t lookedAt = 0;    // the sync that last took it in
 };
 
 struct BodyBinding {
@@ -76,6 +78,9 @@ struct BodyBinding {
     Vec3 targetPos{0.f};
     Quat targetRot = kIdentityQuat;
     Vec3 preStepVelocity{0.f};
+    bool changed = false;          // in the module's list of changed bodies
+    bool listedTarget = false;     // in the module's list of bodies with a move target
+    std::uint64_t lookedAt = 0;    // the sync that last took it in
 };
 
 namespace detail {
@@ -121,7 +126,7 @@ inline Side SideOf(const btCollisionObject* o) {
 
 inline bool Accepts(const Collider* c, LayerMask mask, bool hitTriggers) {
     if (!c || !c->gameObject()->activeInHierarchy()) return false;
-    if (!hitTriggers && c->isTrigger) return false;
+    if (!hitTriggers && c->isTrigger()) return false;
     return mask.Contains(LayerOf(c));
 }
 
@@ -132,6 +137,14 @@ inline bool Accepts(const Collider* c, LayerMask mask, bool hitTriggers) {
 // out for them is where they already are.
 struct DynamicsWorld : btDiscreteDynamicsWorld {
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    // Only rigid bodies keep a kinematic state, and static ones never move: the others of the
+    // world need not be walked.
+    void saveKinematicState(btScalar dt) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject()) body->saveKinematicState(dt);
+        }
+    }
     void predictUnconstraintMotion(btScalar dt) override {
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
             btRigidBody* body = m_nonStaticRigidBodies[i];
@@ -226,8 +239,22 @@ struct PhysicsModule::Impl {
     Filter filter;
 
     std::vector<Collider*> colliders;  // joined order
-    std::vector<Collider*> movedColliders;  // those a sync found moved, in joined order
     std::vector<Rigidbody*> bodies;
+    // What a sync looks at: the transforms stamped since the last one, the parts whose settings
+    // changed, the bodies with a move target; an unchanged world costs it nothing per part.
+    MovedTransforms moved;
+    struct Watchers {
+        std::vector<Collider*> colliders;
+        std::vector<Rigidbody*> bodies;
+    };
+    std::unordered_map<const Transform*, Watchers> watchers;
+    std::vector<Collider*> changedColliders;
+    std::vector<Rigidbody*> changedBodies;
+    std::vector<Rigidbody*> targets;
+    bool allChanged = true;  // a world-wide change (gravity, the layer matrix): every part again
+    std::uint64_t syncs = 0;
+    std::vector<Collider*> syncColliders;  // the parts one sync looks at (scratch)
+    std::vector<Rigidbody*> syncBodies;
     std::uint64_t nextSerial = 1;
     bool structureDirty = true;
     std::unordered_map<PairKey, PairRec, PairHash> pairs;

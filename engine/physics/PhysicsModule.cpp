@@ -37,11 +37,13 @@ PhysicsModule::~PhysicsModule() {
         ColliderBinding* b = c->binding_.get();
         if (b->object) impl_->world.removeCollisionObject(b->object.get());
         c->binding_.reset();
+        c->transform()->Unwatch();
     }
     for (Rigidbody* r : std::vector<Rigidbody*>(impl_->bodies)) {
         BodyBinding* b = r->binding_.get();
         if (b->inWorld) impl_->world.removeRigidBody(b->body.get());
         r->binding_.reset();
+        r->transform()->Unwatch();
     }
     impl_->colliders.clear();
     impl_->bodies.clear();
@@ -58,6 +60,7 @@ void PhysicsModule::setGravity(const Vec3& g) {
     }
     gravity_ = g;
     impl_->world.setGravity(ToBt(g));
+    impl_->allChanged = true;
 }
 
 std::size_t PhysicsModule::colliderCount() const { return impl_->colliders.size(); }
@@ -100,6 +103,7 @@ void PhysicsModule::IgnoreLayerCollision(int a, int b, bool ignore) {
     // Cached pairs were filtered with the old matrix.
     for (Collider* c : impl_->colliders) c->binding_->layer = -1;
     for (Rigidbody* r : impl_->bodies) r->binding_->builtLayer = -2;
+    impl_->allChanged = true;
 }
 
 bool PhysicsModule::LayersCollide(int a, int b) const {
@@ -115,13 +119,13 @@ namespace {
 Vec4 RawShape(const Collider* c) {
     switch (c->shape()) {
         case ColliderShape::Box: {
-            const Vec3& s = static_cast<const BoxCollider*>(c)->size;
+            const Vec3& s = static_cast<const BoxCollider*>(c)->size();
             return {0.f, s.x, s.y, s.z};
         }
-        case ColliderShape::Sphere: return {1.f, static_cast<const SphereCollider*>(c)->radius, 0.f, 0.f};
+        case ColliderShape::Sphere: return {1.f, static_cast<const SphereCollider*>(c)->radius(), 0.f, 0.f};
         case ColliderShape::Capsule: {
             auto* cap = static_cast<const CapsuleCollider*>(c);
-            return {2.f, cap->radius, cap->height, static_cast<float>(cap->direction)};
+            return {2.f, cap->radius(), cap->height(), static_cast<float>(cap->direction())};
         }
     }
     return {-1.f, 0.f, 0.f, 0.f};
@@ -170,8 +174,8 @@ WorldPose PoseOf(const Collider* c) {
     WorldPose p;
     p.rot = t->rotation();
     p.scale = t->lossyScale();
-    p.center = c->center;
-    p.pos = t->position() + p.rot * (c->center * p.scale);
+    p.center = c->center();
+    p.pos = t->position() + p.rot * (c->center() * p.scale);
     return p;
 }
 
@@ -194,7 +198,8 @@ void PhysicsModule::Add(Collider* c) {
     c->binding_->serial = impl_->nextSerial++;
     impl_->colliders.push_back(c);
     impl_->structureDirty = true;
-    c->transform()->Watch();
+    c->transform()->Watch(&impl_->moved);
+    impl_->watchers[c->transform()].colliders.push_back(c);
 }
 
 void PhysicsModule::Add(Rigidbody* r) {
@@ -215,7 +220,8 @@ void PhysicsModule::Add(Rigidbody* r) {
     r->binding_ = std::move(b);
     impl_->bodies.push_back(r);
     impl_->structureDirty = true;
-    r->transform()->Watch();
+    r->transform()->Watch(&impl_->moved);
+    impl_->watchers[r->transform()].bodies.push_back(r);
 }
 
 namespace {
@@ -224,6 +230,40 @@ void EraseValue(std::vector<T>& v, const T& x) {
     v.erase(std::remove(v.begin(), v.end(), x), v.end());
 }
 }  // namespace
+
+void PhysicsModule::NoteChanged(Collider* c) {
+    ColliderBinding* b = c->binding_.get();
+    if (!b || b->module != this || b->changed) return;
+    b->changed = true;
+    impl_->changedColliders.push_back(c);
+}
+
+void PhysicsModule::NoteChanged(Rigidbody* r) {
+    BodyBinding* b = r->binding_.get();
+    if (!b || b->module != this || b->changed) return;
+    b->changed = true;
+    impl_->changedBodies.push_back(r);
+}
+
+void PhysicsModule::NoteTarget(Rigidbody* r) {
+    BodyBinding* b = r->binding_.get();
+    if (!b || b->module != this || b->listedTarget) return;
+    b->listedTarget = true;
+    impl_->targets.push_back(r);
+}
+
+// Forgets a transform's part that leaves the world.
+template <class T>
+static void Unlist(std::unordered_map<const Transform*, PhysicsModule::Impl::Watchers>& watchers, const Transform* t,
+                   T* part) {
+    auto it = watchers.find(t);
+    if (it == watchers.end()) return;
+    if constexpr (std::is_same_v<T, Collider>)
+        EraseValue(it->second.colliders, part);
+    else
+        EraseValue(it->second.bodies, part);
+    if (it->second.colliders.empty() && it->second.bodies.empty()) watchers.erase(it);
+}
 
 // Takes a collider's shape out of the world; the binding stays registered.
 static void Unbind(btDiscreteDynamicsWorld& world, Collider* c) {
@@ -251,8 +291,12 @@ void PhysicsModule::Remove(Collider* c) {
     if (!c->binding_ || c->binding_->module != this) return;
     // Pairs it was in end now, on both sides.
     impl_->EndPairsOf(c);
+    // Its body is built again without it.
+    if (Rigidbody* body = c->binding_->member) NoteChanged(body);
     Unbind(impl_->world, c);
     EraseValue(impl_->colliders, c);
+    if (c->binding_->changed) EraseValue(impl_->changedColliders, c);
+    Unlist(impl_->watchers, c->transform(), c);
     // Exits name the collider, so it keeps a binding (outside the world) until they are raised.
     Flush();
     c->binding_.reset();
@@ -270,6 +314,9 @@ void PhysicsModule::Remove(Rigidbody* r) {
     r->velocity_ = FromBt(bb->body->getLinearVelocity());
     r->angularVelocity_ = FromBt(bb->body->getAngularVelocity());
     EraseValue(impl_->bodies, r);
+    if (bb->changed) EraseValue(impl_->changedBodies, r);
+    if (bb->listedTarget) EraseValue(impl_->targets, r);
+    Unlist(impl_->watchers, r->transform(), r);
     r->binding_.reset();
     impl_->structureDirty = true;
     r->transform()->Unwatch();
@@ -327,8 +374,8 @@ void RebuildBody(btDiscreteDynamicsWorld& world, btSphereShape& emptyShape, Rigi
     body->setCollisionShape(empty ? static_cast<btCollisionShape*>(&emptyShape) : compound.get());
     bb->compound = std::move(compound);
 
-    const bool kinematic = r->isKinematic;
-    const float mass = std::max(r->mass, 0.001f);
+    const bool kinematic = r->isKinematic();
+    const float mass = std::max(r->mass(), 0.001f);
     int flags = body->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT |
                                               btCollisionObject::CF_STATIC_OBJECT |
                                               btCollisionObject::CF_NO_CONTACT_RESPONSE);
@@ -368,11 +415,11 @@ void RebuildBody(btDiscreteDynamicsWorld& world, btSphereShape& emptyShape, Rigi
     bb->stepPose = pose;
     bb->writtenPos = bodyPos;
     bb->writtenRot = bodyRot;
-    bb->builtMass = r->mass;
+    bb->builtMass = r->mass();
     bb->builtKinematic = kinematic;
     bb->builtLayer = r->gameObject()->layer();
     world.addRigidBody(body);
-    body->setGravity(r->useGravity && !kinematic ? ToBt(gravity) : btVector3(0, 0, 0));
+    body->setGravity(r->useGravity() && !kinematic ? ToBt(gravity) : btVector3(0, 0, 0));
     bb->inWorld = true;
     bb->dirty = false;
 }
@@ -398,28 +445,81 @@ void PhysicsModule::Sync(bool fields) {
     // Without `fields` (queries between steps) only what moved is looked at at all.
     const std::uint64_t since = im.syncedClock;
     auto moved = [since](const Transform* t) { return t->changeStamp() > since; };
-    // Attachment: which body each collider moves with, and whether it is that body's part. The
-    // colliders that moved are noted, for the standalone pass of a query's sync.
-    im.movedColliders.clear();
-    for (Collider* c : im.colliders) {
+
+    // The parts this sync looks at: those whose transforms were stamped, those whose settings
+    // changed (with `fields`), bodies with a move target, and, after a world-wide change,
+    // every part. Each is taken once, and they are looked at in the order they joined, as
+    // Bullet's own lists keep them.
+    const std::uint64_t pass = ++im.syncs;
+    std::vector<Collider*>& cols = im.syncColliders;
+    std::vector<Rigidbody*>& bods = im.syncBodies;
+    cols.clear();
+    bods.clear();
+    auto takeCollider = [&](Collider* c) {
         ColliderBinding* b = c->binding_.get();
-        const bool m = moved(c->transform());
-        if (m) im.movedColliders.push_back(c);
-        if (!fields && !m) continue;
-        if (b->parent != c->transform()->parent()) im.structureDirty = true;
-        if (b->bound && b->trigger != c->isTrigger) im.structureDirty = true;
+        if (b->lookedAt == pass) return;
+        b->lookedAt = pass;
+        cols.push_back(c);
+    };
+    auto takeBody = [&](Rigidbody* r) {
+        BodyBinding* b = r->binding_.get();
+        if (b->lookedAt == pass) return;
+        b->lookedAt = pass;
+        bods.push_back(r);
+    };
+    if (fields && im.allChanged) {
+        im.allChanged = false;
+        for (Collider* c : im.colliders) takeCollider(c);
+        for (Rigidbody* r : im.bodies) takeBody(r);
     }
+    for (Transform* t : im.moved.list) {
+        t->TakenFromMoved();
+        auto it = im.watchers.find(t);
+        if (it == im.watchers.end()) continue;
+        for (Collider* c : it->second.colliders) takeCollider(c);
+        for (Rigidbody* r : it->second.bodies) takeBody(r);
+    }
+    im.moved.list.clear();
+    if (fields) {
+        for (Collider* c : im.changedColliders) {
+            c->binding_->changed = false;
+            takeCollider(c);
+        }
+        im.changedColliders.clear();
+        for (Rigidbody* r : im.changedBodies) {
+            r->binding_->changed = false;
+            takeBody(r);
+        }
+        im.changedBodies.clear();
+    }
+    for (Rigidbody* r : im.targets) takeBody(r);
+    auto bySerial = [](const auto* x, const auto* y) { return x->physicsBinding()->serial < y->physicsBinding()->serial; };
+    std::sort(cols.begin(), cols.end(), bySerial);
+
+    // Attachment: which body each collider moves with, and whether it is that body's part.
+    for (Collider* c : cols) {
+        ColliderBinding* b = c->binding_.get();
+        if (b->parent != c->transform()->parent()) im.structureDirty = true;
+        if (b->bound && b->trigger != c->isTrigger()) im.structureDirty = true;
+        // A part that moved or changed: its body looks at it again.
+        if (b->member && b->member->binding_) takeBody(b->member);
+    }
+    if (im.structureDirty) {
+        // Parts moved between bodies: every body looks at its parts again.
+        for (Rigidbody* r : im.bodies) takeBody(r);
+    }
+    std::sort(bods.begin(), bods.end(), bySerial);
     if (im.structureDirty) {
         im.structureDirty = false;
         for (Collider* c : im.colliders) {
             ColliderBinding* b = c->binding_.get();
             Rigidbody* att = BodyFor(c, this);
-            const bool asMember = att && !c->isTrigger;
+            const bool asMember = att && !c->isTrigger();
             const bool same = b->bound && b->attached == att && (b->member != nullptr) == asMember &&
-                              b->trigger == c->isTrigger;
+                              b->trigger == c->isTrigger();
             b->parent = c->transform()->parent();
             if (same) continue;
-            if (b->bound && b->trigger != c->isTrigger) {
+            if (b->bound && b->trigger != c->isTrigger()) {
                 // A collider that turns solid or trigger ends its pairs as it was.
                 im.EndPairsOf(c);
             }
@@ -431,7 +531,7 @@ void PhysicsModule::Sync(bool fields) {
                 GM_WARN("physics: collider on '", c->name(), "' has no shape kind; ignored");
                 continue;
             }
-            b->trigger = c->isTrigger;
+            b->trigger = c->isTrigger();
             b->attached = att;
             b->bound = true;
             if (asMember) {
@@ -448,7 +548,7 @@ void PhysicsModule::Sync(bool fields) {
             b->object->setUserIndex(kStandaloneObject);
             b->object->setUserPointer(c);
             int flags = att ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
-            if (c->isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+            if (c->isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
             b->object->setCollisionFlags(flags);
             b->object->forceActivationState(att ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
             b->object->setWorldTransform(ToBt(p.pos, p.rot));
@@ -462,13 +562,13 @@ void PhysicsModule::Sync(bool fields) {
     }
 
     // Bodies: field changes, parts moved or resized, poses set through the transform.
-    for (Rigidbody* r : im.bodies) {
+    for (Rigidbody* r : bods) {
         BodyBinding* bb = r->binding_.get();
         if (!fields && !bb->pendingPos && !bb->pendingRot && !moved(r->transform()) &&
             std::none_of(bb->members.begin(), bb->members.end(),
                          [&](const Collider* c) { return c->gameObject() != r->gameObject() && moved(c->transform()); }))
             continue;
-        if (bb->builtMass != r->mass || bb->builtKinematic != r->isKinematic ||
+        if (bb->builtMass != r->mass() || bb->builtKinematic != r->isKinematic() ||
             bb->builtLayer != r->gameObject()->layer())
             bb->dirty = true;
         for (Collider* c : bb->members) {
@@ -485,7 +585,7 @@ void PhysicsModule::Sync(bool fields) {
             const Quat invRot = glm::inverse(r->transform()->rotation());
             for (std::size_t i = 0; i < bb->members.size(); ++i) {
                 Collider* c = bb->members[i];
-                if (c->center == c->binding_->center && (c->gameObject() == r->gameObject() || !moved(c->transform())))
+                if (c->center() == c->binding_->center && (c->gameObject() == r->gameObject() || !moved(c->transform())))
                     continue;
                 const WorldPose p = PoseOf(c);
                 const Vec3 lp = invRot * (p.pos - bodyPos);
@@ -500,20 +600,20 @@ void PhysicsModule::Sync(bool fields) {
             }
         }
         btRigidBody* body = bb->body.get();
-        if (bb->builtDrag != r->drag || bb->builtAngularDrag != r->angularDrag) {
-            bb->builtDrag = r->drag;
-            bb->builtAngularDrag = r->angularDrag;
-            const float linDamp = 1.f - std::exp(-std::max(0.f, r->drag));
-            const float angDamp = 1.f - std::exp(-std::max(0.f, r->angularDrag));
+        if (bb->builtDrag != r->drag() || bb->builtAngularDrag != r->angularDrag()) {
+            bb->builtDrag = r->drag();
+            bb->builtAngularDrag = r->angularDrag();
+            const float linDamp = 1.f - std::exp(-std::max(0.f, r->drag()));
+            const float angDamp = 1.f - std::exp(-std::max(0.f, r->angularDrag()));
             if (body->getLinearDamping() != linDamp || body->getAngularDamping() != angDamp)
                 body->setDamping(linDamp, angDamp);
         }
-        if (bb->builtConstraints != r->constraints) {
-            bb->builtConstraints = r->constraints;
-            body->setLinearFactor(AxisFactor(r->constraints, kFreezePositionX, kFreezePositionY, kFreezePositionZ));
-            body->setAngularFactor(AxisFactor(r->constraints, kFreezeRotationX, kFreezeRotationY, kFreezeRotationZ));
+        if (bb->builtConstraints != r->constraints()) {
+            bb->builtConstraints = r->constraints();
+            body->setLinearFactor(AxisFactor(r->constraints(), kFreezePositionX, kFreezePositionY, kFreezePositionZ));
+            body->setAngularFactor(AxisFactor(r->constraints(), kFreezeRotationX, kFreezeRotationY, kFreezeRotationZ));
         }
-        const btVector3 g = (r->useGravity && !r->isKinematic) ? ToBt(gravity_) : btVector3(0, 0, 0);
+        const btVector3 g = (r->useGravity() && !r->isKinematic()) ? ToBt(gravity_) : btVector3(0, 0, 0);
         if (body->getGravity() != g) {
             body->setGravity(g);
             body->activate(true);
@@ -523,7 +623,7 @@ void PhysicsModule::Sync(bool fields) {
         const Vec3 tp = r->transform()->position();
         const Quat tr = r->transform()->rotation();
         const bool posed = tp != bb->writtenPos || tr != bb->writtenRot;
-        if (r->isKinematic) {
+        if (r->isKinematic()) {
             if (!posed && !bb->pendingPos && !bb->pendingRot) continue;
             Vec3 p = bb->pendingPos ? bb->targetPos : tp;
             Quat q = bb->pendingRot ? bb->targetRot : tr;
@@ -559,12 +659,12 @@ void PhysicsModule::Sync(bool fields) {
     }
 
     // Standalone colliders: static ones moved through their transform, triggers that follow a body.
-    for (Collider* c : fields ? im.colliders : im.movedColliders) {
+    for (Collider* c : cols) {
         ColliderBinding* b = c->binding_.get();
         if (!b->object || (!fields && !moved(c->transform()))) continue;
         const int layer = LayerOf(c);
         const Vec4 raw = RawShape(c);
-        if (!moved(c->transform()) && raw == b->raw && layer == b->layer && c->center == b->center) continue;
+        if (!moved(c->transform()) && raw == b->raw && layer == b->layer && c->center() == b->center) continue;
         const WorldPose p = PoseOf(c);
         b->raw = raw;
         const Vec4 key = ShapeKey(raw, p.scale);
@@ -590,6 +690,11 @@ void PhysicsModule::Sync(bool fields) {
         b->center = p.center;
     }
     im.syncedClock = Transform::ChangeClock();
+    std::erase_if(im.targets, [](Rigidbody* r) {
+        BodyBinding* b = r->binding_.get();
+        b->listedTarget = b->pendingPos || b->pendingRot;
+        return !b->listedTarget;
+    });
 }
 
 
@@ -602,7 +707,7 @@ void PhysicsModule::FixedStep(float dt) {
     for (Rigidbody* r : im.bodies) {
         BodyBinding* bb = r->binding_.get();
         bb->preStepVelocity = FromBt(bb->body->getLinearVelocity());
-        if (r->isKinematic) {
+        if (r->isKinematic()) {
             // Bullet derives the kinematic velocity from the step pose to the motion-state pose.
             btTransform next;
             bb->motion->getWorldTransform(next);
@@ -617,7 +722,7 @@ void PhysicsModule::FixedStep(float dt) {
     for (Rigidbody* r : im.bodies) {
         BodyBinding* bb = r->binding_.get();
         btRigidBody* body = bb->body.get();
-        if (r->isKinematic) {
+        if (r->isKinematic()) {
             if (!bb->pendingPos && !bb->pendingRot) continue;
             if (bb->pendingPos) r->transform()->setPosition(bb->targetPos);
             if (bb->pendingRot) r->transform()->setRotation(bb->targetRot);
@@ -711,7 +816,7 @@ void PhysicsModule::CollectContacts() {
             if (fresh) {
                 rec.a = a;
                 rec.b = b;
-                rec.trigger = a->isTrigger || b->isTrigger;
+                rec.trigger = a->isTrigger() || b->isTrigger();
             }
             if (rec.seenStep != step) {
                 // First contact of the pair in this step.

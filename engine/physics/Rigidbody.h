@@ -4,7 +4,8 @@
 // kinematic one follows its transform (or MovePosition/MoveRotation) and pushes dynamic bodies.
 // Moving a dynamic body's transform directly teleports it at the next step or query.
 //   OnEnable   joins the physics world; OnDisable leaves it (its colliders become static).
-// Fields are plain and picked up at the next step (or Physics::SyncTransforms).
+// Settings change through their setters and are picked up at the next step (or
+// Physics::SyncTransforms); an unchanged body costs that step nothing.
 #include <cstdint>
 #include <memory>
 
@@ -39,15 +40,42 @@ enum RigidbodyConstraints : std::uint32_t {
 
 class Rigidbody : public Component {
 public:
-    float mass = 1.f;          // kilograms; a non-positive mass counts as 0.001
-    float drag = 0.f;          // linear damping per second
-    float angularDrag = 0.05f; // angular damping per second
-    bool useGravity = true;
-    bool isKinematic = false;
-    std::uint32_t constraints = kFreezeNone;
-
     Rigidbody();
     ~Rigidbody() override;
+
+    // Kilograms; a non-positive mass counts as 0.001.
+    float mass() const { return mass_; }
+    void setMass(float m) {
+        mass_ = m;
+        SettingsChanged();
+    }
+    // Linear damping per second.
+    float drag() const { return drag_; }
+    void setDrag(float d) {
+        drag_ = d;
+        SettingsChanged();
+    }
+    // Angular damping per second.
+    float angularDrag() const { return angularDrag_; }
+    void setAngularDrag(float d) {
+        angularDrag_ = d;
+        SettingsChanged();
+    }
+    bool useGravity() const { return useGravity_; }
+    void setUseGravity(bool g) {
+        useGravity_ = g;
+        SettingsChanged();
+    }
+    bool isKinematic() const { return isKinematic_; }
+    void setIsKinematic(bool k) {
+        isKinematic_ = k;
+        SettingsChanged();
+    }
+    std::uint32_t constraints() const { return constraints_; }
+    void setConstraints(std::uint32_t c) {
+        constraints_ = c;
+        SettingsChanged();
+    }
 
     Vec3 velocity() const;
     void setVelocity(const Vec3& v);
@@ -74,7 +102,16 @@ protected:
 
 private:
     friend class PhysicsModule;
+    // Tells the physics world a setting changed: its next step looks at this body again.
+    void SettingsChanged();
+
     std::unique_ptr<BodyBinding> binding_;
+    float mass_ = 1.f;
+    float drag_ = 0.f;
+    float angularDrag_ = 0.05f;
+    bool useGravity_ = true;
+    bool isKinematic_ = false;
+    std::uint32_t constraints_ = kFreezeNone;
     Vec3 velocity_{0.f};  // kept while the body is not in a world
     Vec3 angularVelocity_{0.f};
 };

@@ -59,7 +59,7 @@ void RefreshRecord(Box* box) {
 
 void BoxInteractable::Start() {
     GetBoxComponent();
-    if (rb) rb->isKinematic = false;
+    if (rb) rb->setIsKinematic(false);
 }
 
 void BoxInteractable::GetBoxComponent() {
@@ -325,7 +325,7 @@ eng::Routine BoxInteractable::ItemsRoutine(bool state, bool isClose) {
 void BoxInteractable::AddBody() {
     if (rb) return;
     rb = gameObject()->AddComponent<eng::Rigidbody>();
-    rb->mass = 2.f;
+    rb->setMass(2.f);
 }
 
 void BoxInteractable::RemoveBody() {

@@ -69,9 +69,9 @@ void BuildBox(eng::GameObject& go, BoxKind kind, const BoxLayoutTable& table) {
     const KindLook& look = kKinds[static_cast<int>(kind)];
     go.setLayer(GameLayers::kInteractable);
     auto* collider = go.AddComponent<eng::BoxCollider>();
-    collider->size = size;
+    collider->setSize(size);
     auto* body = go.AddComponent<eng::Rigidbody>();
-    body->mass = 2.f;
+    body->setMass(2.f);
 
     Box* box = nullptr;
     WearableBox* wearable = AddKind(go, kind);

@@ -28,7 +28,7 @@ const char* const kFirstDeliveryOrderedKey = "FirstDeliveryOrdered";
 
 float BoxHeight(const Box& box) {
     const auto* collider = box.GetComponent<eng::BoxCollider>();
-    return collider ? collider->size.y * box.transform()->localScale().y : box.transform()->localScale().y;
+    return collider ? collider->size().y * box.transform()->localScale().y : box.transform()->localScale().y;
 }
 }
 

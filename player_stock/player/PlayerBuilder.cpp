@@ -102,12 +102,12 @@ PlayerController* BuildPlayer(eng::Engine& e, ReferenceManager& refs, const Play
     body->setLayer(GameLayers::kPlayer);
     body->transform()->setPosition({spawn.x, spawn.y + centre, spawn.z});
     auto* capsule = body->AddComponent<eng::CapsuleCollider>();
-    capsule->height = kCapsuleHeight;
-    capsule->radius = kCapsuleRadius;
+    capsule->setHeight(kCapsuleHeight);
+    capsule->setRadius(kCapsuleRadius);
     auto* rb = body->AddComponent<eng::Rigidbody>();
-    rb->mass = 70.f;
-    rb->useGravity = false;  // the controller's own gravity
-    rb->constraints = eng::kFreezeRotation;
+    rb->setMass(70.f);
+    rb->setUseGravity(false);  // the controller's own gravity
+    rb->setConstraints(eng::kFreezeRotation);
 
     eng::Transform* orientation = Child(e, "Orientation", body->transform(), eng::Vec3(0.f));
     orientation->setRotation(eng::Euler(0.f, spawn.yaw, 0.f));

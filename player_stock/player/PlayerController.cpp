@@ -127,7 +127,7 @@ void PlayerController::ResetCamRot() {
 void PlayerController::OnEnable() {
     if (camerasParent) camerasParent->SetActive(true);
     rb_ = GetComponent<eng::Rigidbody>();
-    if (rb_) rb_->constraints |= eng::kFreezeRotation;
+    if (rb_) rb_->setConstraints(rb_->constraints() | eng::kFreezeRotation);
     StopFootsteps();
     look_.Reset();
     delta = eng::Vec2(0.f);

@@ -75,8 +75,8 @@ TagboardInteractable* BuildTagBoard(eng::GameObject& piece, const RackRecord& re
     eng::GameObject* board = Child(piece, "TagBoard_" + std::to_string(index), rec.tagPosition, rec.tagRotation);
     board->setLayer(GameLayers::kInteractable);
     auto* collider = board->AddComponent<eng::BoxCollider>();
-    collider->size = {0.26f, 0.14f, 0.04f};
-    collider->isTrigger = true;
+    collider->setSize({0.26f, 0.14f, 0.04f});
+    collider->setIsTrigger(true);
     auto* tag = board->AddComponent<TagboardInteractable>();
     tag->rack = &rack;
     tag->boardCollider = collider;
@@ -109,8 +109,8 @@ eng::Mesh BuildFurnitureBody(eng::GameObject& piece, eng::GameObject& body, cons
     eng::Mesh mesh = FurnitureBodyMesh(name, parts);
     body.AddComponent<eng::MeshRenderer>(mesh);
     auto* collider = body.AddComponent<eng::BoxCollider>();
-    collider->center = colliderCenter;
-    collider->size = colliderSize;
+    collider->setCenter(colliderCenter);
+    collider->setSize(colliderSize);
     auto* furnitureMesh = body.AddComponent<FurnitureMesh>();
     furnitureMesh->myCollider = collider;
     holder = piece.AddComponent<RacksHolder>();
@@ -185,8 +185,8 @@ Furniture* BuildFurniturePiece(eng::Engine& e, const Furniture& t, const Furnitu
         eng::GameObject* area = Child(*rackGo, "RackArea_" + std::to_string(index), r.areaCenter);
         area->setLayer(GameLayers::kInteractable);
         auto* areaCollider = area->AddComponent<eng::BoxCollider>();
-        areaCollider->size = r.areaSize;
-        areaCollider->isTrigger = true;
+        areaCollider->setSize(r.areaSize);
+        areaCollider->setIsTrigger(true);
         auto* interactable = area->AddComponent<RackInteractable>();
         interactable->racksHolder = holder;
         interactable->rackComponent = rack;

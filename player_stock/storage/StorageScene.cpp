@@ -78,8 +78,8 @@ T* Target(eng::Engine& e, const std::string& name, const StoragePose& box, bool 
     eng::GameObject* go = Place(e, name, nullptr, box.position);
     go->setLayer(GameLayers::kInteractable);
     auto* collider = go->AddComponent<eng::BoxCollider>();
-    collider->size = box.size;
-    collider->isTrigger = true;
+    collider->setSize(box.size);
+    collider->setIsTrigger(true);
     T* t = go->AddComponent<T>();
     t->highlightState = AddOutline(*go);
     go->SetActive(active);
@@ -168,8 +168,8 @@ void BuildDustbins(eng::Engine& e, const StorageRoomTable& table) {
         lid->transform()->setLocalScale({0.54f, 0.05f, 0.54f});
         lid->AddComponent<eng::MeshRenderer>(eng::Mesh::Cylinder(), eng::Vec4{0.2f, 0.36f, 0.24f, 1.f});
         auto* collider = bin->AddComponent<eng::BoxCollider>();
-        collider->center = {0.f, 0.42f, 0.f};
-        collider->size = {0.55f, 0.85f, 0.55f};
+        collider->setCenter({0.f, 0.42f, 0.f});
+        collider->setSize({0.55f, 0.85f, 0.55f});
         auto* interactable = bin->AddComponent<DustbinInteractable>();
         interactable->highlightState = AddOutline(*body);
         interactable->boxPosUp = Point(e, "BoxPosUp", bin->transform(), d.boxPosUp);
@@ -235,8 +235,8 @@ Furniture* BuildStorageUnit(eng::Engine& e, const Furniture& t, const StorageUni
         eng::GameObject* area = Place(e, "StorageRackArea_" + std::to_string(index), rackGo->transform(), eng::Vec3{0.f});
         area->setLayer(GameLayers::kInteractable);
         auto* areaCollider = area->AddComponent<eng::BoxCollider>();
-        areaCollider->size = r.areaSize;
-        areaCollider->isTrigger = true;
+        areaCollider->setSize(r.areaSize);
+        areaCollider->setIsTrigger(true);
         auto* interactable = area->AddComponent<StorageRackInteractable>();
         interactable->racksHolder = holder;
         interactable->storageRackComponent = rack;

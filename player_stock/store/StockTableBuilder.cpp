@@ -26,7 +26,7 @@ void BuildStockTable(eng::Engine& e, ReferenceManager& refs) {
         GM_ERROR("store layout: no stock table spot; the store computer stands at the origin");
     }
     desk->setLayer(GameLayers::kInteractable);
-    desk->AddComponent<eng::BoxCollider>()->size = {1.4f, kDeskHeight, 0.8f};
+    desk->AddComponent<eng::BoxCollider>()->setSize({1.4f, kDeskHeight, 0.8f});
     desk->AddComponent<eng::MeshRenderer>(eng::Mesh::Box(), eng::Vec4{0.35f, 0.27f, 0.2f, 1.f});
     auto* computer = desk->AddComponent<StockTableInteractable>();
     // Its silhouette lights up while the crosshair is on it.

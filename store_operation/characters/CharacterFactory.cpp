@@ -108,9 +108,9 @@ eng::GameObject* BuildCharacter(eng::Engine& engine, const CharacterTable& table
     agent->speed = tpl.kind == CharacterKind::Pedestrian ? 1.4f : 1.25f;
     agent->angularSpeed = 540;
     auto* collider = root->AddComponent<eng::CapsuleCollider>();
-    collider->radius = rig->radius;
-    collider->height = rig->height;
-    collider->center = eng::Vec3{0, rig->height / 2, 0};
+    collider->setRadius(rig->radius);
+    collider->setHeight(rig->height);
+    collider->setCenter(eng::Vec3{0, rig->height / 2, 0});
 
     auto* animator = root->AddComponent<eng::anim::Animator>();
     const std::string& controller = tpl.kind == CharacterKind::Customer ? table.customerController

@@ -175,8 +175,8 @@ eng::GameObject* MakeCounterItem(ProductsManager* products, Product& product, en
     go->setName("CounterItem_" + product.contentId);
     go->setLayer(GameLayers::kCheckOutProducts);
     auto* collider = go->AddComponent<eng::BoxCollider>();
-    collider->size = eng::Vec3{0.26f, 0.12f, 0.26f};
-    collider->center = eng::Vec3{0.f, 0.06f, 0.f};
+    collider->setSize(eng::Vec3{0.26f, 0.12f, 0.26f});
+    collider->setCenter(eng::Vec3{0.f, 0.06f, 0.f});
     return go;
 }
 

@@ -50,7 +50,7 @@ eng::GameObject* ProductsSpawner::MakeItem(Product& product) {
     eng::GameObject* go = makeItem ? makeItem(product, transform()) : nullptr;
     if (!go) {
         go = engine().CreateObject("CounterItem_" + product.contentId, transform());
-        go->AddComponent<eng::BoxCollider>()->size = eng::Vec3{0.25f, 0.1f, 0.25f};
+        go->AddComponent<eng::BoxCollider>()->setSize(eng::Vec3{0.25f, 0.1f, 0.25f});
     }
     auto* item = go->GetComponent<CartItemInteractable>();
     if (!item) item = go->AddComponent<CartItemInteractable>();

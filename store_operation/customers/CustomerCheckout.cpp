@@ -167,7 +167,7 @@ Payment* CustomerController::PaymentOf() {
     auto* pay = obj->AddComponent<Payment>();
     pay->CashMesh = MoneyPart(engine(), obj->transform(), "CashMesh", {0.15f, 0.012f, 0.075f}, {0.45f, 0.68f, 0.42f, 1.f});
     pay->CardMesh = MoneyPart(engine(), obj->transform(), "CardMesh", {0.086f, 0.006f, 0.054f}, {0.16f, 0.42f, 0.82f, 1.f});
-    obj->AddComponent<eng::BoxCollider>()->size = eng::Vec3{0.24f, 0.08f, 0.2f};
+    obj->AddComponent<eng::BoxCollider>()->setSize(eng::Vec3{0.24f, 0.08f, 0.2f});
     return pay;
 }
 

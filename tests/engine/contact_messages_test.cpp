@@ -59,8 +59,8 @@ protected:
         GameObject* go = engine_.CreateObject(name);
         go->transform()->setPosition(pos);
         auto* c = go->AddComponent<BoxCollider>();
-        c->size = size;
-        c->isTrigger = trigger;
+        c->setSize(size);
+        c->setIsTrigger(trigger);
         return go;
     }
     void Steps(int n, Rigidbody* keepAwake = nullptr) {
@@ -103,7 +103,7 @@ TEST_P(ContactMessages, ArriveAsThePlatformSends) {
     EXPECT_EQ(seen.exit, 0) << c.name << ": lying still is still touching";
 
     // Lifted away (which wakes it), the pair ends on both sides.
-    body->isKinematic = true;
+    body->setIsKinematic(true);
     box->transform()->setPosition({0, 8, 0});
     Steps(3);
     EXPECT_EQ(seen.exit, 1) << c.name;

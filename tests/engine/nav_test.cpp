@@ -280,11 +280,11 @@ TEST_F(PathFollowerTest, NavigationNeedsAFloor) {
     // Built from the scene's box colliders: the floor layer walked on, the rack layer avoided.
     GameObject* floor = engine_.CreateObject("Floor");
     floor->transform()->setPosition({0, -0.5f, 0});
-    floor->AddComponent<BoxCollider>()->size = {10, 1, 10};
+    floor->AddComponent<BoxCollider>()->setSize({10, 1, 10});
     GameObject* rack = engine_.CreateObject("Rack");
     rack->setLayer(6);
     rack->transform()->setPosition({0, 1, 0});
-    rack->AddComponent<BoxCollider>()->size = {2, 2, 2};
+    rack->AddComponent<BoxCollider>()->setSize({2, 2, 2});
     nav->AddBoxCollidersOnLayers(LayerMask::Of(0), LayerMask::Of(6));
     ASSERT_TRUE(nav->Build());
     Vec3 on;

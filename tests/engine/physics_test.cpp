@@ -55,8 +55,8 @@ protected:
         go->transform()->setPosition(pos);
         go->setLayer(layer);
         auto* c = go->AddComponent<BoxCollider>();
-        c->size = size;
-        c->isTrigger = trigger;
+        c->setSize(size);
+        c->setIsTrigger(trigger);
         return go;
     }
     GameObject* Floor() {
@@ -66,7 +66,7 @@ protected:
     }
     Rigidbody* Body(GameObject* go, bool kinematic = false) {
         auto* rb = go->AddComponent<Rigidbody>();
-        rb->isKinematic = kinematic;
+        rb->setIsKinematic(kinematic);
         return rb;
     }
     void Steps(int n) {
@@ -133,7 +133,7 @@ TEST_F(PhysicsTest, QueriesSeeTransformsMovedSinceTheLastStep) {
     ASSERT_TRUE(Physics::Raycast(Vec3{10, 0, 0}, Vec3{0, 0, 1}, &hit));
     EXPECT_NEAR(hit.distance, 4.f, 1e-3f);
     // A changed field, the collider's centre (scaled with the object), from the next step on.
-    crate->GetComponent<BoxCollider>()->center = {0, 0, 1};
+    crate->GetComponent<BoxCollider>()->setCenter({0, 0, 1});
     Steps(1);
     ASSERT_TRUE(Physics::Raycast(Vec3{10, 0, 0}, Vec3{0, 0, 1}, &hit));
     EXPECT_NEAR(hit.distance, 6.f, 1e-3f);
@@ -267,21 +267,21 @@ TEST_F(PhysicsTest, BodyFieldsShapeTheMotion) {
     };
     const Case cases[] = {
         {"no gravity, impulse 2 on 2 kg", [](Rigidbody& r) {
-             r.useGravity = false;
-             r.mass = 2;
+             r.setUseGravity(false);
+             r.setMass(2);
              r.AddForce({2, 0, 0}, ForceMode::Impulse);
          }, {1, 10, 0}},
         {"no gravity, velocity change", [](Rigidbody& r) {
-             r.useGravity = false;
-             r.mass = 5;
+             r.setUseGravity(false);
+             r.setMass(5);
              r.AddForce({0, 0, 3}, ForceMode::VelocityChange);
          }, {0, 10, 3}},
         {"height frozen", [](Rigidbody& r) {
-             r.constraints = kFreezePositionY;
+             r.setConstraints(kFreezePositionY);
              r.setVelocity({1, 0, 0});
          }, {1, 10, 0}},
         {"kinematic ignores gravity and forces", [](Rigidbody& r) {
-             r.isKinematic = true;
+             r.setIsKinematic(true);
              r.AddForce({5, 0, 0}, ForceMode::Impulse);
          }, {0, 10, 0}},
         {"free fall", [](Rigidbody&) {}, {0, 10 - 0.5f * 9.81f, 0}},
@@ -333,7 +333,7 @@ TEST_F(PhysicsTest, ChildCollidersAreTheBodysShape) {
     cart->transform()->setPosition({0, 3, 0});
     GameObject* wheel = Box("Wheel", {1, 2.5f, 0}, {0.5f, 0.5f, 0.5f});
     wheel->transform()->SetParent(cart->transform());
-    cart->AddComponent<Rigidbody>()->constraints = kFreezeRotation;
+    cart->AddComponent<Rigidbody>()->setConstraints(kFreezeRotation);
     Steps(100);
     EXPECT_NEAR(wheel->transform()->position().y, 0.25f, 0.02f);
     EXPECT_NEAR(cart->transform()->position().y, 0.75f, 0.02f);
@@ -494,7 +494,7 @@ TEST_F(TriggerTest, TriggerOnAFallingBodysChildTellsTheBodyToo) {
 TEST_F(TriggerTest, SwitchingToSolidEndsTheTriggerPair) {
     Walk(50);  // the walker is inside
     ASSERT_EQ(zoneLog_->Count("enter:"), 1);
-    zone_->GetComponent<Collider>()->isTrigger = false;
+    zone_->GetComponent<Collider>()->setIsTrigger(false);
     Steps(2);
     EXPECT_EQ(zoneLog_->Count("exit:Walker"), 1);
     // A kinematic body and a static solid do not collide: no collision callbacks either.

@@ -173,7 +173,7 @@ TEST_F(Placement, APlacedPieceBlocksTheCustomersWayAtItsNewPlaceOnly) {
     auto bodyAt = [&] {
         const eng::BoxCollider* c = static_cast<eng::BoxCollider*>(unit->racksHolder->rackMesh->myCollider);
         const eng::Transform* t = c->transform();
-        eng::Vec3 p = t->position() + t->rotation() * c->center;
+        eng::Vec3 p = t->position() + t->rotation() * c->center();
         p.y = 0.f;
         return p;
     };

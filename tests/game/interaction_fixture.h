@@ -50,7 +50,7 @@ protected:
         auto* go = engine_->CreateObject(name);
         go->transform()->setPosition(at);
         go->setLayer(layer);
-        go->AddComponent<eng::BoxCollider>()->size = size;
+        go->AddComponent<eng::BoxCollider>()->setSize(size);
         return go;
     }
 

@@ -242,9 +242,9 @@ TEST_F(BuiltStoreTest, WallsDoorAndCounterStopABodyPushedIntoThem) {
         auto* body = e().CreateObject(std::string("Ball ") + c.what);
         body->setLayer(GameLayers::kPlayer);
         body->transform()->setPosition(c.from);
-        body->AddComponent<eng::SphereCollider>()->radius = 0.3f;
+        body->AddComponent<eng::SphereCollider>()->setRadius(0.3f);
         auto* rb = body->AddComponent<eng::Rigidbody>();
-        rb->constraints = eng::kFreezeRotation;
+        rb->setConstraints(eng::kFreezeRotation);
         e().Step(1 / 60.f);
         rb->setVelocity(c.velocity);
         for (int i = 0; i < 90; ++i) {

@@ -38,7 +38,7 @@ public:
         c->items = std::move(items);
         eng::GameObject* pay = e.CreateObject("Payment", go->transform());
         pay->transform()->setLocalPosition(eng::Vec3{-0.35f, 1.15f, 0.f});
-        pay->AddComponent<eng::BoxCollider>()->size = eng::Vec3{0.22f, 0.06f, 0.22f};
+        pay->AddComponent<eng::BoxCollider>()->setSize(eng::Vec3{0.22f, 0.06f, 0.22f});
         eng::GameObject* cash = e.CreateObject("CashMesh", pay->transform());
         cash->transform()->setLocalScale(eng::Vec3{0.14f, 0.01f, 0.07f});
         cash->AddComponent<eng::MeshRenderer>(eng::Mesh::Box(), eng::Vec4{0.4f, 0.7f, 0.4f, 1.f});
