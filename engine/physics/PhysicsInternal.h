@@ -135,8 +135,36 @@ inline bool Accepts(const Collider* c, LayerMask mask, bool hitTriggers) {
 // The dynamics world, with the step's motion prediction left out for sleeping bodies: they
 // stand still (the world zeroes their velocities as they fall asleep), so what it would work
 // out for them is where they already are.
+//
+// Every object's bounds are handed to the broadphase each step, as Bullet does when it updates
+// them all: the broadphase keeps an object it is told of in its moving tree, and the order it
+// finds pairs in (and so the contacts' order in the solver) depends on that. But only what can
+// have moved is measured again: objects awake now or at the last step, and those just added.
+// A resting or static object hands back the bounds it has, which measuring would give again
+// (a sync that moves one between steps measures it at once).
 struct DynamicsWorld : btDiscreteDynamicsWorld {
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    // An object's user index 2: measure its bounds at the next step.
+    static constexpr int kMeasure = 1;
+
+    void addCollisionObject(btCollisionObject* o, int group, int mask) override {
+        btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
+        o->setUserIndex2(kMeasure);
+    }
+    void updateAabbs() override {
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* o = m_collisionObjects[i];
+            const bool active = o->isActive();
+            btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+            if (active || o->getUserIndex2() == kMeasure || !proxy ||
+                o->getActivationState() == DISABLE_SIMULATION) {
+                updateSingleAabb(o);
+                o->setUserIndex2(active ? kMeasure : 0);
+            } else {
+                m_broadphasePairCache->setAabb(proxy, proxy->m_aabbMin, proxy->m_aabbMax, m_dispatcher1);
+            }
+        }
+    }
     // Only rigid bodies keep a kinematic state, and static ones never move: the others of the
     // world need not be walked.
     void saveKinematicState(btScalar dt) override {
