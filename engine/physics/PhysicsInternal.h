@@ -79,6 +79,7 @@ struct BodyBinding {
     Quat targetRot = kIdentityQuat;
     Vec3 preStepVelocity{0.f};
     bool changed = false;          // in the module's list of changed bodies
+    bool wasActive = false;        // awake after the last step
     bool listedTarget = false;     // in the module's list of bodies with a move target
     std::uint64_t lookedAt = 0;    // the sync that last took it in
 };
@@ -212,6 +213,7 @@ struct PhysicsModule::Impl {
         bool trigger = false;
         std::uint64_t seenStep = 0;  // the last step it touched in
         int event = -1;              // its event in that step's queue, or -1
+        bool resting = false;        // both sides asleep (or static) when last looked at
     };
     struct Contact {
         Ref<Collider> a, b;
@@ -279,6 +281,7 @@ struct PhysicsModule::Impl {
     std::vector<Collider*> changedColliders;
     std::vector<Rigidbody*> changedBodies;
     std::vector<Rigidbody*> targets;
+    bool restingChanged = true;  // a body woke or parts changed bodies: resting pairs again
     bool allChanged = true;  // a world-wide change (gravity, the layer matrix): every part again
     std::uint64_t syncs = 0;
     std::vector<Collider*> syncColliders;  // the parts one sync looks at (scratch)

@@ -314,6 +314,7 @@ void PhysicsModule::Remove(Rigidbody* r) {
     r->velocity_ = FromBt(bb->body->getLinearVelocity());
     r->angularVelocity_ = FromBt(bb->body->getAngularVelocity());
     EraseValue(impl_->bodies, r);
+    impl_->restingChanged = true;
     if (bb->changed) EraseValue(impl_->changedBodies, r);
     if (bb->listedTarget) EraseValue(impl_->targets, r);
     Unlist(impl_->watchers, r->transform(), r);
@@ -511,6 +512,7 @@ void PhysicsModule::Sync(bool fields) {
     std::sort(bods.begin(), bods.end(), bySerial);
     if (im.structureDirty) {
         im.structureDirty = false;
+        im.restingChanged = true;
         for (Collider* c : im.colliders) {
             ColliderBinding* b = c->binding_.get();
             Rigidbody* att = BodyFor(c, this);
@@ -722,12 +724,15 @@ void PhysicsModule::FixedStep(float dt) {
     for (Rigidbody* r : im.bodies) {
         BodyBinding* bb = r->binding_.get();
         btRigidBody* body = bb->body.get();
+        const bool active = body->isActive();
+        if (active && !bb->wasActive) im.restingChanged = true;
+        bb->wasActive = active;
         if (r->isKinematic()) {
             if (!bb->pendingPos && !bb->pendingRot) continue;
             if (bb->pendingPos) r->transform()->setPosition(bb->targetPos);
             if (bb->pendingRot) r->transform()->setRotation(bb->targetRot);
             bb->pendingPos = bb->pendingRot = false;
-        } else if (body->isActive()) {
+        } else if (active) {
             const btTransform& t = body->getWorldTransform();
             r->transform()->setPosition(FromBt(t.getOrigin()));
             r->transform()->setRotation(FromBt(t.getRotation()));
@@ -818,6 +823,7 @@ void PhysicsModule::CollectContacts() {
                 rec.b = b;
                 rec.trigger = a->isTrigger() || b->isTrigger();
             }
+            rec.resting = false;
             if (rec.seenStep != step) {
                 // First contact of the pair in this step.
                 const int phase = fresh || rec.seenStep == 0 ? 0 : 1;
@@ -848,15 +854,20 @@ void PhysicsModule::CollectContacts() {
         }
     }
     // Pairs not touching in this step end, unless both sides sleep (then they still touch).
+    // A pair found resting stays so until a body wakes or parts change bodies: only then are
+    // the resting pairs looked at again.
+    const bool rescan = im.restingChanged;
+    im.restingChanged = false;
     for (auto it = im.pairs.begin(); it != im.pairs.end();) {
         Impl::PairRec& rec = it->second;
-        if (rec.seenStep == step) {
+        if (rec.seenStep == step || (rec.resting && !rescan)) {
             ++it;
             continue;
         }
         const btCollisionObject* oa = WorldObjectOf(rec.a.Get());
         const btCollisionObject* ob = WorldObjectOf(rec.b.Get());
         if (oa && ob && !oa->isActive() && !ob->isActive()) {
+            rec.resting = true;
             ++it;
             continue;
         }
