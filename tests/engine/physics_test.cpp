@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -137,6 +139,63 @@ TEST_F(PhysicsTest, QueriesSeeTransformsMovedSinceTheLastStep) {
     Steps(1);
     ASSERT_TRUE(Physics::Raycast(Vec3{10, 0, 0}, Vec3{0, 0, 1}, &hit));
     EXPECT_NEAR(hit.distance, 6.f, 1e-3f);
+}
+
+// A world that has stood still for a while still takes up each setting changed through its
+// setter, and a layer change, at the next step: a ray down the x = 0 line shows each one.
+TEST_F(PhysicsTest, SettingsChangedOnAStillWorldAreTakenUpAtTheNextStep) {
+    constexpr int kHidden = 8;
+    const LayerMask seen = ~LayerMask::Of(kHidden).value;
+    GameObject* slab = Box("Slab", {3, 0, 0}, {1, 1, 1});
+    GameObject* ball = engine_.CreateObject("Ball");
+    ball->transform()->setPosition({0, 0, 6});
+    auto* sphere = ball->AddComponent<SphereCollider>();
+    sphere->setRadius(0.5f);
+    GameObject* pole = engine_.CreateObject("Pole");
+    pole->transform()->setPosition({0, 0, 9});
+    auto* capsule = pole->AddComponent<CapsuleCollider>();
+    capsule->setDirection(0);
+    capsule->setHeight(1.f);
+    capsule->setRadius(0.25f);
+    Steps(20);
+
+    auto firstHit = [&]() -> std::string {
+        RaycastHit hit;
+        if (!Physics::Raycast(Vec3{0, 0, -5}, Vec3{0, 0, 1}, &hit, 100.f, seen, QueryTriggerInteraction::Ignore))
+            return "none";
+        return hit.gameObject()->name() + "@" + std::to_string(static_cast<int>(std::lround(hit.distance * 100)));
+    };
+    EXPECT_EQ(firstHit(), "Ball@1050");
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"slab size", [&] { slab->GetComponent<BoxCollider>()->setSize({7, 1, 1}); }, "Slab@450"},
+        {"slab centre", [&] { slab->GetComponent<BoxCollider>()->setCenter({0, 0, 2}); }, "Slab@650"},
+        {"slab a trigger", [&] { slab->GetComponent<BoxCollider>()->setIsTrigger(true); }, "Ball@1050"},
+        {"ball radius", [&] { sphere->setRadius(1.f); }, "Ball@1000"},
+        {"ball hidden", [&] { ball->setLayer(kHidden); }, "Pole@1375"},
+        {"pole turned along the ray", [&] { capsule->setDirection(2); }, "Pole@1350"},
+        {"pole longer", [&] { capsule->setHeight(3.f); }, "Pole@1250"},
+    };
+    for (const Case& c : cases) {
+        c.apply();
+        Steps(1);
+        EXPECT_EQ(firstHit(), c.expected) << c.change;
+    }
+
+    // A body's setting too: a box at rest on the floor, sent upwards without gravity, keeps
+    // rising at the speed it was given.
+    Floor();
+    GameObject* crate = Box("Crate", {-4, 0.5f, 0}, {1, 1, 1});
+    Rigidbody* rb = Body(crate);
+    ASSERT_TRUE(engine_.StepUntil([&] { return rb->IsSleeping(); }, 300, kStep));
+    rb->setUseGravity(false);
+    rb->setVelocity({0, 1, 0});
+    Steps(50);
+    EXPECT_NEAR(crate->transform()->position().y, 1.5f, 0.05f);
 }
 
 // A collider deep in a piece (piece, rack, tag, collider) follows every ancestor's move, in
