@@ -31,10 +31,14 @@ constexpr int kFlushEvery = 1024;
 
 // Lighting is split for a software rasteriser's sake: everything that is the same across an
 // object (which point lights reach it, their colour and range) is looked up once per vertex
-// and handed on flat, so the per-pixel loops have fixed bounds and index nothing.
-// Four builds of the mesh shaders: with or without the point lights (objects no point light
-// reaches, most of an outdoor scene, carry and loop over nothing of them), and with or without a
-// texture (a plain colour samples nothing).
+// and handed on flat, so the per-pixel loops have fixed bounds and index nothing. The ambient
+// and sun light is worked out per vertex: on a flat face (most of what is drawn) it is the same
+// at every pixel, and on round shapes it changes smoothly. Point lights fall off with distance
+// and stay per pixel.
+// Eight builds of the mesh shaders: with or without the point lights (objects no point light
+// reaches, most of an outdoor scene, carry and loop over nothing of them), with or without a
+// texture (a plain colour samples nothing), and two-sided or not (a quad seen from behind is lit
+// on that side).
 const char* kMeshVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -45,13 +49,20 @@ layout(location = 3) in int aCopy;  // which copy of the primitive in its mesh b
 uniform samplerBuffer uInstances;
 uniform int uFirst;  // the batch's first object
 uniform mat4 uViewProj;
-out vec3 vNormal;
+uniform vec3 uAmbient;
+uniform vec3 uSunDir[4];    // towards the sun, unit length
+uniform vec3 uSunColor[4];  // colour x intensity; black past the last sun
+out vec3 vLight;            // ambient and suns, on the side the normal points to
+#if TWO_SIDED
+out vec3 vLightBehind;      // on the other side
+#endif
 #if TEXTURED
 out vec2 vUv;
 #endif
 flat out vec4 vColor;
 flat out float vUnlit;
 #if POINT_LIGHTS
+out vec3 vNormal;
 uniform int uLightCount;
 uniform vec4 uLightPos[8];    // xyz position, w: 0 sun, 1 point
 uniform vec4 uLightColor[8];  // rgb colour x intensity, w range
@@ -70,7 +81,22 @@ void main() {
     // the same direction for a fraction of an inverse's cost per vertex.
     mat3 m = mat3(iModel);
     mat3 cof = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
-    vNormal = cof * aNormal * sign(dot(m[0], cof[0]));
+    vec3 normal = cof * aNormal * sign(dot(m[0], cof[0]));
+    vec3 n = normalize(normal);
+    vLight = uAmbient;
+#if TWO_SIDED
+    vLightBehind = uAmbient;
+#endif
+    for (int i = 0; i < 4; ++i) {
+        float facing = dot(n, uSunDir[i]);
+        vLight += uSunColor[i] * max(facing, 0.0);
+#if TWO_SIDED
+        vLightBehind += uSunColor[i] * max(-facing, 0.0);
+#endif
+    }
+#if POINT_LIGHTS
+    vNormal = normal;
+#endif
 #if TEXTURED
     vec4 iTexST = texelFetch(uInstances, at + 5);
     vUv = aUv * iTexST.xy + iTexST.zw;
@@ -94,7 +120,10 @@ void main() {
 )";
 
 const char* kMeshFs = R"(
-in vec3 vNormal;
+in vec3 vLight;
+#if TWO_SIDED
+in vec3 vLightBehind;
+#endif
 #if TEXTURED
 in vec2 vUv;
 uniform sampler2D uTex;
@@ -102,13 +131,11 @@ uniform sampler2D uTex;
 flat in vec4 vColor;
 flat in float vUnlit;
 #if POINT_LIGHTS
+in vec3 vNormal;
 in vec3 vWorld;
 flat in vec4 vPointPos[4];
 flat in vec3 vPointColor[4];
 #endif
-uniform vec3 uAmbient;
-uniform vec3 uSunDir[4];    // towards the sun, unit length
-uniform vec3 uSunColor[4];  // colour x intensity; black past the last sun
 uniform int uFlat;          // 1: colour only (outlines)
 out vec4 outColor;
 void main() {
@@ -117,11 +144,14 @@ void main() {
     base *= texture(uTex, vUv);
 #endif
     if (uFlat == 1 || vUnlit > 0.5) { outColor = base; return; }
+#if TWO_SIDED
+    vec3 light = gl_FrontFacing ? vLight : vLightBehind;
+#else
+    vec3 light = vLight;
+#endif
+#if POINT_LIGHTS
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
-    vec3 light = uAmbient;
-    for (int i = 0; i < 4; ++i) light += uSunColor[i] * max(dot(n, uSunDir[i]), 0.0);
-#if POINT_LIGHTS
     for (int k = 0; k < 4; ++k) {
         vec3 L = vPointPos[k].xyz - vWorld;
         float d = length(L);
@@ -242,7 +272,8 @@ GlRenderer::GlRenderer(const FontAtlas& font, TextureFolder& textures)
     : font_(font), textures_(textures) {
     for (int v = 0; v < kMeshVariants; ++v) {
         const std::string head = std::string("#version 330 core\n#define POINT_LIGHTS ") + ((v & kPointLit) ? "1" : "0") +
-                                 "\n#define TEXTURED " + ((v & kTextured) ? "1" : "0") + "\n";
+                                 "\n#define TEXTURED " + ((v & kTextured) ? "1" : "0") +
+                                 "\n#define TWO_SIDED " + ((v & kTwoSided) ? "1" : "0") + "\n";
         meshPrograms_[static_cast<std::size_t>(v)] = LinkProgram((head + kMeshVs).c_str(), (head + kMeshFs).c_str());
     }
     skyProgram_ = LinkProgram(kSkyVs, kSkyFs);
@@ -541,7 +572,9 @@ void GlRenderer::AddBatches(const RenderView& view, const std::vector<const Draw
     if (firstPoint < 0) firstPoint = lightCount;
     // Which build of the shaders an item takes: outlines are flat colour.
     auto variantOf = [&](const DrawItem& d, unsigned tex) {
-        return outline ? 0 : (PointLit(d) ? kPointLit : 0) | (tex ? kTextured : 0);
+        return outline ? 0
+                       : (PointLit(d) ? kPointLit : 0) | (tex ? kTextured : 0) |
+                             (d.shape == PrimitiveShape::Quad ? kTwoSided : 0);
     };
     const std::string* lastName = nullptr;
     unsigned lastTexture = 0;

@@ -54,7 +54,7 @@ private:
     struct Batch {
         PrimitiveShape shape = PrimitiveShape::Box;
         unsigned texture = 0;  // 0: none
-        int variant = 0;       // the shader build: kPointLit | kTextured
+        int variant = 0;       // the shader build: kPointLit | kTextured | kTwoSided
         int first = 0, count = 0;
     };
     void BuildMeshes(int segments);
@@ -75,8 +75,8 @@ private:
 
     const FontAtlas& font_;
     unsigned targetFbo_ = 0;
-    // The mesh shader's builds, by variant: with point lights, with a texture, both or neither.
-    static constexpr int kPointLit = 1, kTextured = 2, kMeshVariants = 4;
+    // The mesh shader's builds, by variant: with point lights, with a texture, two-sided.
+    static constexpr int kPointLit = 1, kTextured = 2, kTwoSided = 4, kMeshVariants = 8;
     std::array<unsigned, kMeshVariants> meshPrograms_{};
     unsigned skyProgram_ = 0, textProgram_ = 0;
     std::array<MeshBuffers, kPrimitiveShapeCount> meshes_{};
