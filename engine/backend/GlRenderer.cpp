@@ -52,6 +52,7 @@ uniform mat4 uViewProj;
 uniform vec3 uAmbient;
 uniform vec3 uSunDir[4];    // towards the sun, unit length
 uniform vec3 uSunColor[4];  // colour x intensity; black past the last sun
+uniform int uFlat;          // 1: colour only (outlines)
 out vec3 vLight;            // ambient and suns, on the side the normal points to
 #if TWO_SIDED
 out vec3 vLightBehind;      // on the other side
@@ -60,7 +61,6 @@ out vec3 vLightBehind;      // on the other side
 out vec2 vUv;
 #endif
 flat out vec4 vColor;
-flat out float vUnlit;
 #if POINT_LIGHTS
 out vec3 vNormal;
 uniform int uLightCount;
@@ -94,6 +94,13 @@ void main() {
         vLightBehind += uSunColor[i] * max(-facing, 0.0);
 #endif
     }
+    // Unlit objects and outlines show their colour as it is: a light of exactly one, and no
+    // point light below.
+    bool unlit = uFlat == 1 || iFlags.x > 0.5;
+    if (unlit) vLight = vec3(1.0);
+#if TWO_SIDED
+    if (unlit) vLightBehind = vec3(1.0);
+#endif
 #if POINT_LIGHTS
     vNormal = normal;
 #endif
@@ -102,11 +109,10 @@ void main() {
     vUv = aUv * iTexST.xy + iTexST.zw;
 #endif
     vColor = iColor;
-    vUnlit = iFlags.x;
 #if POINT_LIGHTS
     vWorld = w.xyz;
     vec4 iLights = texelFetch(uInstances, at + 7);
-    bool more = true;
+    bool more = !unlit;
     for (int k = 0; k < 4; ++k) {
         int i = int(iLights[k]);
         more = more && i >= 0 && i < uLightCount;
@@ -129,21 +135,18 @@ in vec2 vUv;
 uniform sampler2D uTex;
 #endif
 flat in vec4 vColor;
-flat in float vUnlit;
 #if POINT_LIGHTS
 in vec3 vNormal;
 in vec3 vWorld;
 flat in vec4 vPointPos[4];
 flat in vec3 vPointColor[4];
 #endif
-uniform int uFlat;          // 1: colour only (outlines)
 out vec4 outColor;
 void main() {
     vec4 base = vColor;
 #if TEXTURED
     base *= texture(uTex, vUv);
 #endif
-    if (uFlat == 1 || vUnlit > 0.5) { outColor = base; return; }
 #if TWO_SIDED
     vec3 light = gl_FrontFacing ? vLight : vLightBehind;
 #else
