@@ -8,8 +8,8 @@
 // Batching: every object's data (model matrix, colour, texture transform, flags, light indices)
 // goes into one buffer texture per view, uploaded once; the objects sharing a primitive, texture
 // and shader build are one draw of a mesh buffer holding that primitive many times over, each copy
-// knowing its index. A software rasteriser runs its vertex pipeline once per draw (and once per
-// instance of an instanced draw), so a few long draws cost far less than thousands of short ones.
+// knowing its index: one upload and one call per batch, and no per-object GL call. A software
+// rasteriser runs an instanced draw one instance at a time; a draw of many copies is one run.
 // Needs a current GL 3.3 core context for its whole life.
 #include <array>
 #include <map>
