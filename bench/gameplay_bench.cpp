@@ -151,10 +151,12 @@ void BM_StoreRender(benchmark::State& state) {
         return;
     }
     for (auto _ : state) benchmark::DoNotOptimize(capture.Render(engine));
-    // What a frame hands the renderer: the objects drawn and the primitives they make.
+    // What a frame hands the renderer (the objects drawn and the primitives they make) and the
+    // draw calls the renderer makes of them.
     const eng::FrameStats& stats = engine.GetModule<eng::RenderSystem>()->lastStats();
     state.counters["drawn"] = stats.drawn;
     state.counters["items"] = stats.items;
+    state.counters["draws"] = capture.lastDrawCalls();
     state.SetLabel(boxes == 0 ? "the store, software rendering; goal under 8 ms"
                               : "the store with boxes in view; goal under 16.7 ms");
 }

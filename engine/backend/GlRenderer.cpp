@@ -19,28 +19,50 @@ namespace {
 constexpr int kMaxLights = 8;
 constexpr int kMaxSuns = 4;  // the pixel shader's fixed loop
 constexpr int kInstanceFloats = 32;  // mat4 model, vec4 colour, vec4 texture transform, vec4 flags, vec4 lights
-constexpr int kInstanceVec4s = kInstanceFloats / 4;
+// How many copies of a primitive one mesh buffer may hold: a run longer than that takes more
+// draws. Bounded in vertices, so a round primitive of many vertices keeps a small buffer.
+constexpr int kMaxCopies = 8192;
+constexpr int kMaxCopyVertices = 1 << 19;
+constexpr int kMinCopies = 64;
+// A software rasteriser shades and bins every triangle on this thread and fills pixels on its
+// own threads only once a scene is handed over: handing the opaque geometry over in parts lets
+// those threads fill the first part while this one bins the next.
+constexpr int kFlushEvery = 1024;
 
 // Lighting is split for a software rasteriser's sake: everything that is the same across an
 // object (which point lights reach it, their colour and range) is looked up once per vertex
-// and handed on flat, so the per-pixel loops have fixed bounds and index nothing.
-// Two builds of the mesh shaders: with the point lights, and for objects no point light reaches
-// (most of an outdoor scene), which carry and loop over nothing of them.
+// and handed on flat, so the per-pixel loops have fixed bounds and index nothing. The ambient
+// and sun light is worked out per vertex: on a flat face (most of what is drawn) it is the same
+// at every pixel, and on round shapes it changes smoothly. Point lights fall off with distance
+// and stay per pixel.
+// Eight builds of the mesh shaders: with or without the point lights (objects no point light
+// reaches, most of an outdoor scene, carry and loop over nothing of them), with or without a
+// texture (a plain colour samples nothing), and two-sided or not (a quad seen from behind is lit
+// on that side).
 const char* kMeshVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-layout(location = 3) in mat4 iModel;
-layout(location = 7) in vec4 iColor;
-layout(location = 8) in vec4 iTexST;
-layout(location = 9) in vec4 iFlags;
-layout(location = 10) in vec4 iLights;  // indices of the lights that reach it; -1 ends
+layout(location = 3) in int aCopy;  // which copy of the primitive in its mesh buffer
+// Eight texels an object: model matrix (four columns), colour, texture transform, flags, and the
+// indices of the lights that reach it (-1 ends).
+uniform samplerBuffer uInstances;
+uniform int uFirst;  // the batch's first object
 uniform mat4 uViewProj;
-out vec3 vNormal;
+uniform vec3 uAmbient;
+uniform vec3 uSunDir[4];    // towards the sun, unit length
+uniform vec3 uSunColor[4];  // colour x intensity; black past the last sun
+uniform int uFlat;          // 1: colour only (outlines)
+out vec3 vLight;            // ambient and suns, on the side the normal points to
+#if TWO_SIDED
+out vec3 vLightBehind;      // on the other side
+#endif
+#if TEXTURED
 out vec2 vUv;
+#endif
 flat out vec4 vColor;
-flat out vec4 vFlags;
 #if POINT_LIGHTS
+out vec3 vNormal;
 uniform int uLightCount;
 uniform vec4 uLightPos[8];    // xyz position, w: 0 sun, 1 point
 uniform vec4 uLightColor[8];  // rgb colour x intensity, w range
@@ -49,18 +71,48 @@ flat out vec4 vPointPos[4];    // xyz position, w 1 / range
 flat out vec3 vPointColor[4];  // black where no light reaches
 #endif
 void main() {
+    int at = (uFirst + aCopy) * 8;
+    mat4 iModel = mat4(texelFetch(uInstances, at), texelFetch(uInstances, at + 1),
+                       texelFetch(uInstances, at + 2), texelFetch(uInstances, at + 3));
+    vec4 iColor = texelFetch(uInstances, at + 4);
+    vec4 iFlags = texelFetch(uInstances, at + 6);
     vec4 w = iModel * vec4(aPos, 1.0);
     // The normal matrix (inverse transpose) as the cofactor matrix over the determinant's sign:
     // the same direction for a fraction of an inverse's cost per vertex.
     mat3 m = mat3(iModel);
     mat3 cof = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
-    vNormal = cof * aNormal * sign(dot(m[0], cof[0]));
+    vec3 normal = cof * aNormal * sign(dot(m[0], cof[0]));
+    vec3 n = normalize(normal);
+    vLight = uAmbient;
+#if TWO_SIDED
+    vLightBehind = uAmbient;
+#endif
+    for (int i = 0; i < 4; ++i) {
+        float facing = dot(n, uSunDir[i]);
+        vLight += uSunColor[i] * max(facing, 0.0);
+#if TWO_SIDED
+        vLightBehind += uSunColor[i] * max(-facing, 0.0);
+#endif
+    }
+    // Unlit objects and outlines show their colour as it is: a light of exactly one, and no
+    // point light below.
+    bool unlit = uFlat == 1 || iFlags.x > 0.5;
+    if (unlit) vLight = vec3(1.0);
+#if TWO_SIDED
+    if (unlit) vLightBehind = vec3(1.0);
+#endif
+#if POINT_LIGHTS
+    vNormal = normal;
+#endif
+#if TEXTURED
+    vec4 iTexST = texelFetch(uInstances, at + 5);
     vUv = aUv * iTexST.xy + iTexST.zw;
+#endif
     vColor = iColor;
-    vFlags = iFlags;
 #if POINT_LIGHTS
     vWorld = w.xyz;
-    bool more = true;
+    vec4 iLights = texelFetch(uInstances, at + 7);
+    bool more = !unlit;
     for (int k = 0; k < 4; ++k) {
         int i = int(iLights[k]);
         more = more && i >= 0 && i < uLightCount;
@@ -74,30 +126,35 @@ void main() {
 )";
 
 const char* kMeshFs = R"(
-in vec3 vNormal;
+in vec3 vLight;
+#if TWO_SIDED
+in vec3 vLightBehind;
+#endif
+#if TEXTURED
 in vec2 vUv;
+uniform sampler2D uTex;
+#endif
 flat in vec4 vColor;
-flat in vec4 vFlags;
 #if POINT_LIGHTS
+in vec3 vNormal;
 in vec3 vWorld;
 flat in vec4 vPointPos[4];
 flat in vec3 vPointColor[4];
 #endif
-uniform vec3 uAmbient;
-uniform vec3 uSunDir[4];    // towards the sun, unit length
-uniform vec3 uSunColor[4];  // colour x intensity; black past the last sun
-uniform sampler2D uTex;
-uniform int uFlat;          // 1: colour only (outlines)
 out vec4 outColor;
 void main() {
     vec4 base = vColor;
-    if (vFlags.y > 0.5) base *= texture(uTex, vUv);
-    if (uFlat == 1 || vFlags.x > 0.5) { outColor = base; return; }
+#if TEXTURED
+    base *= texture(uTex, vUv);
+#endif
+#if TWO_SIDED
+    vec3 light = gl_FrontFacing ? vLight : vLightBehind;
+#else
+    vec3 light = vLight;
+#endif
+#if POINT_LIGHTS
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
-    vec3 light = uAmbient;
-    for (int i = 0; i < 4; ++i) light += uSunColor[i] * max(dot(n, uSunDir[i]), 0.0);
-#if POINT_LIGHTS
     for (int k = 0; k < 4; ++k) {
         vec3 L = vPointPos[k].xyz - vWorld;
         float d = length(L);
@@ -109,27 +166,30 @@ void main() {
 }
 )";
 
+// The sky: each pixel's point on the far plane, unprojected. That point in homogeneous form is
+// linear across the screen, so it is unprojected at the three corners and interpolated, and a
+// pixel only divides; one power per pixel, above or below the horizon.
 const char* kSkyVs = R"(#version 330 core
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+out vec4 vFar;
 void main() {
     vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
-    vNdc = p;
+    vFar = uInvViewProj * vec4(p, 1.0, 1.0);
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* kSkyFs = R"(#version 330 core
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
+in vec4 vFar;
 uniform vec3 uEye;
 uniform vec4 uTop;
 uniform vec4 uHorizon;
 uniform vec4 uGround;
 out vec4 outColor;
 void main() {
-    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - uEye);
-    vec4 c = dir.y >= 0.0 ? mix(uHorizon, uTop, pow(dir.y, 0.6)) : mix(uHorizon, uGround, pow(-dir.y, 0.35));
+    vec3 dir = normalize(vFar.xyz / vFar.w - uEye);
+    bool up = dir.y >= 0.0;
+    vec4 c = mix(uHorizon, up ? uTop : uGround, pow(abs(dir.y), up ? 0.6 : 0.35));
     outColor = vec4(c.rgb, 1.0);
 }
 )";
@@ -176,11 +236,6 @@ GLuint Compile(GLenum type, const char* src) {
 
 GLint U(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
 
-void PushMat(std::vector<float>& out, const Mat4& m) {
-    const float* p = &m[0][0];
-    out.insert(out.end(), p, p + 16);
-}
-
 // Whether any point light may reach an item (it lists one, or takes the view's).
 bool PointLit(const DrawItem& d) { return d.lights[0] >= 0 || d.lights[0] == DrawItem::kViewLights; }
 
@@ -218,13 +273,22 @@ unsigned LinkProgram(const char* vs, const char* fs) {
 
 GlRenderer::GlRenderer(const FontAtlas& font, TextureFolder& textures)
     : font_(font), textures_(textures) {
-    for (int v = 0; v < 2; ++v) {
-        const std::string head = std::string("#version 330 core\n#define POINT_LIGHTS ") + (v ? "1" : "0") + "\n";
+    for (int v = 0; v < kMeshVariants; ++v) {
+        const std::string head = std::string("#version 330 core\n#define POINT_LIGHTS ") + ((v & kPointLit) ? "1" : "0") +
+                                 "\n#define TEXTURED " + ((v & kTextured) ? "1" : "0") +
+                                 "\n#define TWO_SIDED " + ((v & kTwoSided) ? "1" : "0") + "\n";
         meshPrograms_[static_cast<std::size_t>(v)] = LinkProgram((head + kMeshVs).c_str(), (head + kMeshFs).c_str());
     }
     skyProgram_ = LinkProgram(kSkyVs, kSkyFs);
     textProgram_ = LinkProgram(kTextVs, kTextFs);
-    glGenBuffers(1, &instanceVbo_);
+    glGenBuffers(1, &instanceBuffer_);
+    glBindBuffer(GL_TEXTURE_BUFFER, instanceBuffer_);
+    glBufferData(GL_TEXTURE_BUFFER, kInstanceFloats * sizeof(float), nullptr, GL_STREAM_DRAW);
+    glGenTextures(1, &instanceTexture_);
+    glBindTexture(GL_TEXTURE_BUFFER, instanceTexture_);
+    glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, instanceBuffer_);
+    glBindTexture(GL_TEXTURE_BUFFER, 0);
+    glBindBuffer(GL_TEXTURE_BUFFER, 0);
     glGenVertexArrays(1, &skyVao_);
 
     // The font atlas, uploaded for the 3D text.
@@ -263,7 +327,8 @@ GlRenderer::GlRenderer(const FontAtlas& font, TextureFolder& textures)
 GlRenderer::~GlRenderer() {
     textImages_.reset();
     FreeMeshes();
-    glDeleteBuffers(1, &instanceVbo_);
+    glDeleteTextures(1, &instanceTexture_);
+    glDeleteBuffers(1, &instanceBuffer_);
     glDeleteVertexArrays(1, &skyVao_);
     glDeleteVertexArrays(1, &textVao_);
     glDeleteBuffers(1, &textVbo_);
@@ -284,42 +349,64 @@ void GlRenderer::FreeMeshes() {
 }
 
 void GlRenderer::BuildMeshes(int segments) {
-    FreeMeshes();
+    FreeMeshes();  // each primitive's buffer is filled when a batch first needs it
     segments_ = segments;
-    for (int s = 0; s < kPrimitiveShapeCount; ++s) {
-        const Geometry g = BuildPrimitive(static_cast<PrimitiveShape>(s), segments);
-        MeshBuffers& m = meshes_[static_cast<std::size_t>(s)];
+}
+
+int GlRenderer::ReserveCopies(PrimitiveShape shape, int copies) {
+    MeshBuffers& m = meshes_[static_cast<std::size_t>(shape)];
+    if (m.copies >= copies) return m.copies;
+    const Geometry g = BuildPrimitive(shape, segments_);
+    const int vertexCount = static_cast<int>(g.vertices.size());
+    const int ceiling = std::clamp(kMaxCopyVertices / std::max(vertexCount, 1), 1, kMaxCopies);
+    if (m.copies >= ceiling) return m.copies;
+    int want = std::max(m.copies, kMinCopies);
+    while (want < copies) want *= 2;
+    want = std::min(want, ceiling);
+
+    struct CopyVertex {
+        Vertex v;
+        std::int32_t copy;
+    };
+    std::vector<CopyVertex> vertices;
+    vertices.reserve(static_cast<std::size_t>(want) * g.vertices.size());
+    std::vector<std::uint32_t> indices;
+    indices.reserve(static_cast<std::size_t>(want) * g.indices.size());
+    for (int c = 0; c < want; ++c) {
+        for (const Vertex& v : g.vertices) vertices.push_back({v, c});
+        const auto offset = static_cast<std::uint32_t>(c * vertexCount);
+        for (std::uint32_t i : g.indices) indices.push_back(i + offset);
+    }
+    if (!m.vao) {
         glGenVertexArrays(1, &m.vao);
         glGenBuffers(1, &m.vbo);
         glGenBuffers(1, &m.ebo);
-        glBindVertexArray(m.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.vertices.size() * sizeof(Vertex)), g.vertices.data(), GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.indices.size() * sizeof(std::uint32_t)), g.indices.data(), GL_STATIC_DRAW);
-        // Per-instance attributes come from the shared instance buffer.
-        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-        const GLsizei stride = kInstanceFloats * sizeof(float);
-        for (int i = 0; i < kInstanceVec4s; ++i) {
-            const GLuint loc = static_cast<GLuint>(3 + i);
-            glEnableVertexAttribArray(loc);
-            glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(static_cast<std::size_t>(i) * 4 * sizeof(float)));
-            glVertexAttribDivisor(loc, 1);
-        }
-        m.indexCount = static_cast<int>(g.indices.size());
     }
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(CopyVertex)), vertices.data(), GL_STATIC_DRAW);
+    const GLsizei stride = sizeof(CopyVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(CopyVertex, v) + offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(CopyVertex, v) + offsetof(Vertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(CopyVertex, v) + offsetof(Vertex, uv)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribIPointer(3, 1, GL_INT, stride, reinterpret_cast<void*>(offsetof(CopyVertex, copy)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(), GL_STATIC_DRAW);
     glBindVertexArray(0);
+    m.indexCount = static_cast<int>(g.indices.size());
+    m.copies = want;
+    return want;
 }
 
 unsigned GlRenderer::TextureFor(const std::string& name) { return textures_.Get(name); }
 
 void GlRenderer::Draw(const RenderFrame& frame) {
+    drawCalls_ = 0;
+    sinceFlush_ = 0;
     const int segs = std::clamp(frame.roundSegments, 6, 64);
     if (segs != segments_) BuildMeshes(segs);
     // New texts are drawn into their pictures first: that draws into framebuffers of its own.
@@ -364,17 +451,53 @@ void GlRenderer::DrawView(const RenderView& view, int, int) {
         else if (d.highlight >= 0) marked.push_back(&d);
         else plain.push_back(&d);
     }
-    // Grouped by mesh and material (one instanced draw each), front to back within a group so
-    // the depth test spares the shading of what lies behind.
+    // Opaque items grouped by shader build, mesh and texture (one draw each), front to back within
+    // a group so the depth test spares the shading of what lies behind; see-through ones back to
+    // front. Each item's distance is taken once.
     const Vec3 eye = view.cameraPosition;
-    auto byState = [&eye](const DrawItem* a, const DrawItem* b) {
-        if (PointLit(*a) != PointLit(*b)) return PointLit(*b);
-        if (a->shape != b->shape) return a->shape < b->shape;
-        if (a->texture != b->texture) return a->texture < b->texture;
-        return glm::distance(Vec3(a->model[3]), eye) < glm::distance(Vec3(b->model[3]), eye);
+    auto sortByState = [&](std::vector<const DrawItem*>& items) {
+        struct Key {
+            int variant, shape;
+            const std::string* texture;
+            float distance;
+            const DrawItem* item;
+        };
+        std::vector<Key> keys;
+        keys.reserve(items.size());
+        for (const DrawItem* d : items)
+            keys.push_back({PointLit(*d) ? 1 : 0, static_cast<int>(d->shape), &d->texture,
+                            glm::distance(Vec3(d->model[3]), eye), d});
+        std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+            if (a.variant != b.variant) return a.variant < b.variant;
+            if (a.shape != b.shape) return a.shape < b.shape;
+            if (*a.texture != *b.texture) return *a.texture < *b.texture;
+            return a.distance < b.distance;
+        });
+        for (std::size_t n = 0; n < keys.size(); ++n) items[n] = keys[n].item;
     };
-    std::stable_sort(plain.begin(), plain.end(), byState);
-    std::stable_sort(marked.begin(), marked.end(), byState);
+    sortByState(plain);
+    sortByState(marked);
+    if (!blended.empty()) {
+        std::vector<std::pair<float, const DrawItem*>> far;
+        far.reserve(blended.size());
+        for (const DrawItem* d : blended) far.emplace_back(glm::distance(Vec3(d->model[3]), eye), d);
+        std::stable_sort(far.begin(), far.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        for (std::size_t n = 0; n < far.size(); ++n) blended[n] = far[n].second;
+    }
+
+    // Every object's data in one upload; then the passes draw their batches.
+    instances_.clear();
+    std::vector<Batch> plainBatches, markedBatches, outlineBatches, blendedBatches;
+    AddBatches(view, plain, false, true, plainBatches);
+    AddBatches(view, marked, false, true, markedBatches);
+    AddBatches(view, marked, true, false, outlineBatches);
+    AddBatches(view, blended, false, false, blendedBatches);
+    if (!instances_.empty()) {
+        glBindBuffer(GL_TEXTURE_BUFFER, instanceBuffer_);
+        glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(float)), instances_.data(), GL_STREAM_DRAW);
+        glBindBuffer(GL_TEXTURE_BUFFER, 0);
+    }
+    SetViewUniforms(view);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -386,9 +509,9 @@ void GlRenderer::DrawView(const RenderView& view, int, int) {
     glStencilFunc(GL_ALWAYS, 1, 0xFF);
     glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
     glStencilMask(0x00);
-    DrawItems(view, plain, false);
+    DrawBatches(plainBatches, false);
     glStencilMask(0xFF);
-    DrawItems(view, marked, false);
+    DrawBatches(markedBatches, false);
     glStencilMask(0x00);
     if (view.clear == CameraClear::Sky) {
         glDisable(GL_STENCIL_TEST);
@@ -396,25 +519,22 @@ void GlRenderer::DrawView(const RenderView& view, int, int) {
         glEnable(GL_STENCIL_TEST);
     }
 
-    if (!marked.empty()) {
+    if (!outlineBatches.empty()) {
         // Silhouettes: each highlighted primitive grown a little, drawn where the object is not.
         glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
-        DrawItems(view, marked, true);
+        DrawBatches(outlineBatches, true);
         glEnable(GL_DEPTH_TEST);
         glEnable(GL_CULL_FACE);
     }
     glDisable(GL_STENCIL_TEST);
 
-    if (!blended.empty()) {
-        std::sort(blended.begin(), blended.end(), [&](const DrawItem* a, const DrawItem* b) {
-            return glm::length(Vec3(a->model[3]) - eye) > glm::length(Vec3(b->model[3]) - eye);
-        });
+    if (!blendedBatches.empty()) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        DrawItems(view, blended, false);
+        DrawBatches(blendedBatches, false);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
@@ -438,12 +558,88 @@ void GlRenderer::DrawSky(const RenderView& view) {
     glUniform4fv(U(skyProgram_, "uGround"), 1, &view.sky.ground[0]);
     glBindVertexArray(skyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++drawCalls_;
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
 }
 
-void GlRenderer::DrawItems(const RenderView& view, const std::vector<const DrawItem*>& items, bool outline) {
+void GlRenderer::AddBatches(const RenderView& view, const std::vector<const DrawItem*>& items, bool outline,
+                            bool grouped, std::vector<Batch>& out) {
     if (items.empty()) return;
+    int lightCount = 0, firstPoint = -1;  // the view's lights list its suns first
+    for (const LightItem& l : view.lights) {
+        if (lightCount == kMaxLights) break;
+        if (firstPoint < 0 && l.type == LightType::Point) firstPoint = lightCount;
+        ++lightCount;
+    }
+    if (firstPoint < 0) firstPoint = lightCount;
+    // Which build of the shaders an item takes: outlines are flat colour.
+    auto variantOf = [&](const DrawItem& d, unsigned tex) {
+        return outline ? 0
+                       : (PointLit(d) ? kPointLit : 0) | (tex ? kTextured : 0) |
+                             (d.shape == PrimitiveShape::Quad ? kTwoSided : 0);
+    };
+    const std::string* lastName = nullptr;
+    unsigned lastTexture = 0;
+    auto textureOf = [&](const DrawItem& d) -> unsigned {
+        if (outline || d.texture.empty()) return 0;
+        if (!lastName || *lastName != d.texture) {
+            lastName = &d.texture;
+            lastTexture = TextureFor(d.texture);
+        }
+        return lastTexture;
+    };
+
+    const std::size_t firstBatch = out.size();
+    for (const DrawItem* p : items) {
+        const DrawItem& d = *p;
+        const unsigned tex = textureOf(d);
+        const int variant = variantOf(d, tex);
+        if (out.size() == firstBatch || out.back().shape != d.shape || out.back().texture != tex ||
+            out.back().variant != variant) {
+            Batch b;
+            b.shape = d.shape;
+            b.texture = tex;
+            b.variant = variant;
+            b.first = static_cast<int>(instances_.size() / kInstanceFloats);
+            out.push_back(b);
+        }
+        ++out.back().count;
+        const std::size_t at = instances_.size();
+        instances_.resize(at + kInstanceFloats);
+        float* f = instances_.data() + at;
+        Vec4 color = d.color;
+        Mat4 model = d.model;
+        if (outline) {
+            const HighlightStyle& hs = view.highlights[static_cast<std::size_t>(d.highlight)];
+            model = Grown(d.model, d.shape, hs.width);
+            color = hs.color;
+        }
+        std::copy_n(&model[0][0], 16, f);
+        f[16] = color.x, f[17] = color.y, f[18] = color.z, f[19] = color.w;
+        f[20] = d.textureTiling.x, f[21] = d.textureTiling.y, f[22] = d.textureOffset.x, f[23] = d.textureOffset.y;
+        f[24] = d.unlit ? 1.f : 0.f, f[25] = tex ? 1.f : 0.f, f[26] = 0.f, f[27] = 0.f;
+        for (int k = 0; k < DrawItem::kMaxObjectLights; ++k) {
+            const int index = d.lights[0] == DrawItem::kViewLights ? firstPoint + k : d.lights[static_cast<std::size_t>(k)];
+            f[28 + k] = static_cast<float>(index < lightCount ? index : -1);
+        }
+    }
+    // Sorted groups are drawn nearest first: each begins with its nearest item.
+    if (grouped && out.size() - firstBatch > 1) {
+        const Vec3 eye = view.cameraPosition;
+        auto nearest = [&](const Batch& b) {
+            const float* f = instances_.data() + static_cast<std::size_t>(b.first) * kInstanceFloats;
+            return glm::distance(Vec3(f[12], f[13], f[14]), eye);
+        };
+        std::vector<std::pair<float, Batch>> order;
+        order.reserve(out.size() - firstBatch);
+        for (std::size_t b = firstBatch; b < out.size(); ++b) order.emplace_back(nearest(out[b]), out[b]);
+        std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (std::size_t b = 0; b < order.size(); ++b) out[firstBatch + b] = order[b].second;
+    }
+}
+
+void GlRenderer::SetViewUniforms(const RenderView& view) {
     const Mat4 vp = view.projection * view.view;
     Vec4 pos[kMaxLights], col[kMaxLights];
     Vec3 dir[kMaxLights];
@@ -468,8 +664,8 @@ void GlRenderer::DrawItems(const RenderView& view, const std::vector<const DrawI
         glUseProgram(program);
         glUniformMatrix4fv(U(program, "uViewProj"), 1, GL_FALSE, &vp[0][0]);
         glUniform3fv(U(program, "uAmbient"), 1, &view.ambient[0]);
-        glUniform1i(U(program, "uFlat"), outline ? 1 : 0);
         glUniform1i(U(program, "uTex"), 0);
+        glUniform1i(U(program, "uInstances"), 1);
         glUniform1i(U(program, "uLightCount"), n);
         if (n) {
             glUniform4fv(U(program, "uLightPos"), n, &pos[0][0]);
@@ -478,51 +674,43 @@ void GlRenderer::DrawItems(const RenderView& view, const std::vector<const DrawI
         glUniform3fv(U(program, "uSunDir"), kMaxSuns, &sunDir[0][0]);
         glUniform3fv(U(program, "uSunColor"), kMaxSuns, &sunColor[0][0]);
     }
-    glActiveTexture(GL_TEXTURE0);
-    // Which build of the shaders an item takes: outlines are flat colour; a change of build
-    // ends a run, so the items' order holds either way.
-    auto variantOf = [&](const DrawItem& d) { return outline ? 0 : PointLit(d) ? 1 : 0; };
-    unsigned current = 0;
+}
 
-    // Runs of the same shape and texture become one instanced draw.
-    std::size_t i = 0;
-    while (i < items.size()) {
-        const DrawItem& first = *items[i];
-        std::size_t j = i;
-        scratch_.clear();
-        const unsigned tex = (!outline && !first.texture.empty()) ? TextureFor(first.texture) : 0;
-        const int variant = variantOf(first);
-        while (j < items.size() && items[j]->shape == first.shape && (outline || items[j]->texture == first.texture) &&
-               variantOf(*items[j]) == variant) {
-            const DrawItem& d = *items[j];
-            if (outline) {
-                const HighlightStyle& hs = view.highlights[static_cast<std::size_t>(d.highlight)];
-                PushMat(scratch_, Grown(d.model, d.shape, hs.width));
-                scratch_.insert(scratch_.end(), {hs.color.x, hs.color.y, hs.color.z, hs.color.w});
-            } else {
-                PushMat(scratch_, d.model);
-                scratch_.insert(scratch_.end(), {d.color.x, d.color.y, d.color.z, d.color.w});
-            }
-            scratch_.insert(scratch_.end(), {d.textureTiling.x, d.textureTiling.y, d.textureOffset.x, d.textureOffset.y});
-            scratch_.insert(scratch_.end(), {d.unlit ? 1.f : 0.f, tex ? 1.f : 0.f, 0.f, 0.f});
-            for (int k = 0; k < DrawItem::kMaxObjectLights; ++k) {
-                const int index = d.lights[0] == DrawItem::kViewLights ? firstPoint + k : d.lights[static_cast<std::size_t>(k)];
-                scratch_.push_back(static_cast<float>(index < n ? index : -1));
-            }
-            ++j;
-        }
-        const unsigned program = meshPrograms_[static_cast<std::size_t>(variant)];
-        if (program != current) glUseProgram(current = program);
-        glBindTexture(GL_TEXTURE_2D, tex ? tex : whiteTexture_);
-        const MeshBuffers& m = meshes_[static_cast<std::size_t>(first.shape)];
-        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(), GL_STREAM_DRAW);
-        const bool twoSided = first.shape == PrimitiveShape::Quad;
-        if (twoSided) glDisable(GL_CULL_FACE);
+void GlRenderer::DrawBatches(const std::vector<Batch>& batches, bool outline) {
+    if (batches.empty()) return;
+    for (unsigned program : meshPrograms_) {
+        glUseProgram(program);
+        glUniform1i(U(program, "uFlat"), outline ? 1 : 0);
+    }
+    std::array<GLint, kMeshVariants> firstAt{};
+    for (std::size_t v = 0; v < meshPrograms_.size(); ++v) firstAt[v] = U(meshPrograms_[v], "uFirst");
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_BUFFER, instanceTexture_);
+    glActiveTexture(GL_TEXTURE0);
+    unsigned current = 0, bound = 0;
+    for (const Batch& b : batches) {
+        const auto variant = static_cast<std::size_t>(b.variant);
+        if (meshPrograms_[variant] != current) glUseProgram(current = meshPrograms_[variant]);
+        const unsigned tex = b.texture ? b.texture : whiteTexture_;
+        if (tex != bound) glBindTexture(GL_TEXTURE_2D, bound = tex);
+        const bool twoSided = b.shape == PrimitiveShape::Quad;
+        if (twoSided && !outline) glDisable(GL_CULL_FACE);
+        const int room = ReserveCopies(b.shape, b.count);
+        const MeshBuffers& m = meshes_[static_cast<std::size_t>(b.shape)];
         glBindVertexArray(m.vao);
-        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(j - i));
+        for (int done = 0; done < b.count;) {
+            const int n = std::min({room, b.count - done, kFlushEvery - sinceFlush_});
+            glUniform1i(firstAt[variant], b.first + done);
+            glDrawElements(GL_TRIANGLES, n * m.indexCount, GL_UNSIGNED_INT, nullptr);
+            ++drawCalls_;
+            done += n;
+            sinceFlush_ += n;
+            if (sinceFlush_ >= kFlushEvery) {
+                glFlush();
+                sinceFlush_ = 0;
+            }
+        }
         if (twoSided && !outline) glEnable(GL_CULL_FACE);
-        i = j;
     }
 }
 
@@ -581,6 +769,7 @@ void GlRenderer::DrawTexts(const RenderView& view) {
         const auto count = static_cast<GLsizei>(r.vertices.size() / 9);
         glBindTexture(GL_TEXTURE_2D, r.texture);
         glDrawArrays(GL_TRIANGLES, first, count);
+        ++drawCalls_;
         first += count;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);

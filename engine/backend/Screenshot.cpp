@@ -60,6 +60,8 @@ Image ScreenshotCapture::Render(Engine& engine) {
     return context_->ReadPixels();
 }
 
+int ScreenshotCapture::lastDrawCalls() const { return renderer_ ? renderer_->lastDrawCalls() : 0; }
+
 bool ScreenshotCapture::Capture(Engine& engine, const std::string& path) {
     if (path.empty()) {
         GM_ERROR("screenshot: no file name given");

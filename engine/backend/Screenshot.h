@@ -39,6 +39,8 @@ public:
     void SetOverlayExtra(UiOverlay::Extra e) { extra_ = std::move(e); }
     // The font the capture draws with (created with the context).
     FontAtlas* font() const { return font_.get(); }
+    // Draw calls the last render made for the scene (0 before the first).
+    int lastDrawCalls() const;
 
 private:
     bool Ready();

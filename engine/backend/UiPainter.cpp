@@ -277,13 +277,15 @@ void UiPainter::PaintText(ImDrawList& dl, const ui::UiDrawItem& item, float scal
     const int col = static_cast<int>(text.alignment) % 3;   // 0 left, 1 centre, 2 right
     const int row = static_cast<int>(text.alignment) / 3;   // 0 upper, 1 middle, 2 lower
     float y = row == 0 ? r.min.y : row == 1 ? r.min.y + (r.height() - blockH) * 0.5f : r.max().y - blockH;
+    std::vector<float> widths;  // each segment's, measured once at the final size
     for (const auto& line : lines) {
+        widths.clear();
         float w = 0;
-        for (const Segment& s : line) w += font->CalcTextSizeA(size, FLT_MAX, 0, s.text.c_str()).x;
+        for (const Segment& s : line) w += widths.emplace_back(font->CalcTextSizeA(size, FLT_MAX, 0, s.text.c_str()).x);
         float x = col == 0 ? r.min.x : col == 1 ? r.min.x + (r.width() - w) * 0.5f : r.max().x - w;
-        for (const Segment& s : line) {
-            dl.AddText(font, size, ImVec2(std::floor(x), std::floor(y)), s.color, s.text.c_str());
-            x += font->CalcTextSizeA(size, FLT_MAX, 0, s.text.c_str()).x;
+        for (std::size_t k = 0; k < line.size(); ++k) {
+            dl.AddText(font, size, ImVec2(std::floor(x), std::floor(y)), line[k].color, line[k].text.c_str());
+            x += widths[k];
         }
         y += lineH;
     }

@@ -50,6 +50,15 @@ struct Frustum {
     }
 };
 
+// The objects a frame reads lie scattered in memory, and the loops over them would wait on each
+// in turn: asking early for what the object a few steps ahead will need hides most of that wait.
+template <class T>
+void Prefetch(const T* p) {
+    if (!p) return;
+    const char* c = reinterpret_cast<const char*>(p);
+    for (std::size_t at = 0; at < sizeof(T); at += 64) __builtin_prefetch(c + at);
+}
+
 bool LayerDrawn(std::uint32_t mask, int layer) {
     return layer >= 0 && layer < kLayerCount && (mask & (1u << static_cast<unsigned>(layer))) != 0;
 }
@@ -206,7 +215,18 @@ void RenderSystem::BuildView(const Camera& cam, RenderView& view) {
     };
 
     view.items.reserve(renderers_.size());
-    for (const MeshRenderer* r : renderers_) {
+    const std::size_t rendererCount = renderers_.size();
+    for (std::size_t i = 0; i < rendererCount; ++i) {
+        if (i + 8 < rendererCount) Prefetch(renderers_[i + 8]);
+        if (i + 4 < rendererCount) {
+            const MeshRenderer* ahead = renderers_[i + 4];
+            Prefetch(ahead->gameObject());
+            Prefetch(ahead->sharedMaterial().get());
+            Prefetch(ahead->mesh().parts.data());
+        }
+        if (i + 2 < rendererCount)
+            if (const Transform* up = renderers_[i + 2]->transform()->parent()) Prefetch(up);
+        const MeshRenderer* r = renderers_[i];
         GameObject* go = r->gameObject();
         const Mesh& mesh = r->mesh();
         if (mesh.empty() || !drawnLayer(go->layer())) continue;
@@ -254,7 +274,13 @@ void RenderSystem::BuildView(const Camera& cam, RenderView& view) {
         }
     }
 
-    for (const TextMesh* t : texts_) {
+    const std::size_t textCount = texts_.size();
+    for (std::size_t i = 0; i < textCount; ++i) {
+        if (i + 8 < textCount) Prefetch(texts_[i + 8]);
+        if (i + 4 < textCount) Prefetch(texts_[i + 4]->gameObject());
+        if (i + 2 < textCount)
+            if (const Transform* up = texts_[i + 2]->transform()->parent()) Prefetch(up);
+        const TextMesh* t = texts_[i];
         if (t->text.empty()) continue;
         GameObject* go = t->gameObject();
         if (!drawnLayer(go->layer())) continue;

@@ -354,6 +354,37 @@ TEST_F(ScreenshotTest, EveryPrimitiveShapeIsDrawnWhereItStands) {
     }
 }
 
+// Far more objects than one draw of a primitive holds at first, or than go to the rasteriser in one
+// hand-over: each is still drawn at its own place in its own colour.
+TEST_F(ScreenshotTest, ThousandsOfObjectsEachStandAtTheirPlaceInTheirColour) {
+    BuildScene();
+    box_->SetActive(false);
+    engine_->Find("Floor")->SetActive(false);
+    constexpr int kCols = 48, kRows = 27;
+    std::vector<std::pair<eng::GameObject*, Vec4>> objects;
+    for (int i = 0; i < kCols * kRows; ++i) {
+        const int col = i % kCols, row = i / kCols;
+        auto* go = engine_->CreateObject("Cell");
+        go->transform()->setPosition({-9.4f + 0.4f * static_cast<float>(col), 1.5f - 5.2f + 0.4f * static_cast<float>(row), 6.f});
+        go->transform()->setLocalScale(Vec3{0.25f});
+        const Vec4 color{static_cast<float>(col) / (kCols - 1), static_cast<float>(row) / (kRows - 1), 0.5f, 1.f};
+        go->AddComponent<eng::MeshRenderer>(eng::Mesh::Box(), color)->material().unlit = true;
+        objects.emplace_back(go, color);
+    }
+    engine_->Step(1 / 60.f);
+    const eng::gl::Image img = Shoot();
+    ASSERT_FALSE(img.rgba.empty());
+    auto* cam = engine_->Find("Camera")->GetComponent<eng::Camera>();
+    int wrong = 0;
+    for (const auto& [go, color] : objects) {
+        const Vec3 s = cam->WorldToScreenPoint(go->transform()->position());
+        const Rgb c = PixelAt(img, static_cast<int>(s.x), img.height - 1 - static_cast<int>(s.y));
+        const Rgb want{static_cast<int>(color.x * 255.f + 0.5f), static_cast<int>(color.y * 255.f + 0.5f), 128};
+        if (std::abs(c.r - want.r) > 2 || std::abs(c.g - want.g) > 2 || std::abs(c.b - want.b) > 2) ++wrong;
+    }
+    EXPECT_EQ(wrong, 0) << "of " << objects.size() << " objects";
+}
+
 TEST_F(ScreenshotTest, CaptureWritesAPng) {
     BuildScene();
     capture_ = std::make_unique<eng::gl::ScreenshotCapture>();
