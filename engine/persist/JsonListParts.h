@@ -26,9 +26,10 @@ inline constexpr std::size_t kMinListPartBytes = 32 * 1024;
 // The elements of the array the reader has just begun, read with readItem(reader, items,
 // firstBad), which reads or skips exactly one element, appends what it keeps to items and sets
 // firstBad (when empty) for an element it drops. On return the reader stands as it would after
-// reading the elements one by one: after the array's ']', or stopped at a syntax error.
+// reading the elements one by one: after the array's ']', or stopped at a syntax error. Returns
+// how many parts were joined.
 template <class Item, class ReadItem>
-void ReadArrayInParts(Reader& r, std::string_view text, std::string_view recordStart, ReadItem&& readItem,
+std::size_t ReadArrayInParts(Reader& r, std::string_view text, std::string_view recordStart, ReadItem&& readItem,
                       std::vector<Item>& items, std::string& firstBad, int maxDepth,
                       WorkerPool& pool = WorkerPool::Shared(), std::size_t minPartBytes = kMinListPartBytes) {
     const std::size_t start = r.offset();
@@ -84,7 +85,8 @@ void ReadArrayInParts(Reader& r, std::string_view text, std::string_view recordS
         if (!parts[k].endsAtCut) break;
     }
     items.reserve(total);
-    for (std::size_t k = 0;; k = parts[k].endsAtCut) {
+    std::size_t joined = 0;
+    for (std::size_t k = 0;; k = parts[k].endsAtCut, ++joined) {
         Part& part = parts[k];
         if (k) {
             for (Item& item : part.items) items.push_back(std::move(item));
@@ -93,18 +95,20 @@ void ReadArrayInParts(Reader& r, std::string_view text, std::string_view recordS
         Reader::LogRefusals(part.refusals);
         if (!part.endsAtCut) {
             r = std::move(*part.reader);
-            break;
+            return joined + 1;
         }
     }
 }
 
 // ReadListField for a list of records: the array under listField of the top object read with
-// ReadArrayInParts into items (when the key comes twice, the last array counts).
+// ReadArrayInParts into items (when the key comes twice, the last array counts). partsJoined,
+// when given, gets how many parts the last array was read in.
 template <class Item, class ReadItem>
 ListRead ReadListFieldInParts(std::string_view text, std::string_view listField, std::string_view recordStart,
                               ReadItem&& readItem, std::vector<Item>& items, std::string& firstBad,
                               std::string* error, ParseLimits limits = kSaveLimits,
-                              WorkerPool& pool = WorkerPool::Shared(), std::size_t minPartBytes = kMinListPartBytes) {
+                              WorkerPool& pool = WorkerPool::Shared(), std::size_t minPartBytes = kMinListPartBytes,
+                              std::size_t* partsJoined = nullptr) {
     if (!WithinSize(text, limits, error)) return ListRead::NotJson;
     Reader r(text, limits.maxDepth);
     bool found = false;
@@ -123,8 +127,10 @@ ListRead ReadListFieldInParts(std::string_view text, std::string_view listField,
                 r.Skip();
                 continue;
             }
-            if (r.BeginArray())
+            if (!r.BeginArray()) continue;
+            const std::size_t n =
                 ReadArrayInParts(r, text, recordStart, readItem, items, firstBad, limits.maxDepth, pool, minPartBytes);
+            if (partsJoined) *partsJoined = n;
         }
     } else {
         r.Skip();
