@@ -21,7 +21,7 @@
 namespace eng::json {
 
 // Parts are at least this long: shorter ones cost more in handing over than they save.
-inline constexpr std::size_t kMinListPartBytes = 32 * 1024;
+inline constexpr std::size_t kMinListPartBytes = 16 * 1024;
 
 // The elements of the array the reader has just begun, read with readItem(reader, items,
 // firstBad), which reads or skips exactly one element, appends what it keeps to items and sets
@@ -36,7 +36,7 @@ std::size_t ReadArrayInParts(Reader& r, std::string_view text, std::string_view 
     const std::size_t rest = text.size() - start;
     // The cuts: part 0 starts where the array's elements do.
     std::vector<std::size_t> starts{start};
-    const std::size_t wanted = std::min(pool.workers() + 1, rest / std::max<std::size_t>(minPartBytes, 1));
+    const std::size_t wanted = std::min(4 * (pool.workers() + 1), rest / std::max<std::size_t>(minPartBytes, 1));
     if (wanted > 1 && !recordStart.empty()) {
         std::string separator = ",";
         separator.append(recordStart);
