@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -193,8 +194,9 @@ TEST(JsonListParts, ReadingInPartsGivesWhatReadingFromStartToEndGives) {
         {"an empty list", R"({"items":[]})", false},
     };
     eng::WorkerPool one(0), several(5);
+    const std::size_t whole = std::numeric_limits<std::size_t>::max();  // no part is ever that long
     for (const Case& c : cases) {
-        const ListResult serial = ReadItems(c.text, one, 64);
+        const ListResult serial = ReadItems(c.text, one, whole);
         const ListResult parts = ReadItems(c.text, several, 64);
         EXPECT_EQ(serial.parts, 1u) << c.what;
         if (c.inParts) EXPECT_GT(parts.parts, 1u) << c.what;
@@ -204,13 +206,17 @@ TEST(JsonListParts, ReadingInPartsGivesWhatReadingFromStartToEndGives) {
         EXPECT_EQ(parts.items, serial.items) << c.what;
         EXPECT_EQ(parts.lines, serial.lines) << c.what;
     }
+    // A pool without workers reads the parts on its caller alone, to the same result.
+    const ListResult alone = ReadItems(cases[1].text, one, 64);
+    EXPECT_GT(alone.parts, 1u);
+    EXPECT_EQ(alone.items, ReadItems(cases[1].text, one, whole).items);
     // What the serial reading gives for them, so the comparison above compares something.
-    const ListResult bad = ReadItems(cases[1].text, one, 64);
+    const ListResult bad = ReadItems(cases[1].text, one, whole);
     EXPECT_EQ(bad.items.size(), 298u);
     EXPECT_EQ(bad.firstBad, "\"n\" must be a number, but is a string");
-    EXPECT_EQ(ReadItems(cases[2].text, one, 64).lines.size(), 6u);
-    EXPECT_EQ(ReadItems(cases[5].text, one, 64).read, eng::json::ListRead::NotJson);
-    EXPECT_EQ(ReadItems(cases[0].text, one, 64).items.size(), 300u);
+    EXPECT_EQ(ReadItems(cases[2].text, one, whole).lines.size(), 6u);
+    EXPECT_EQ(ReadItems(cases[5].text, one, whole).read, eng::json::ListRead::NotJson);
+    EXPECT_EQ(ReadItems(cases[0].text, one, whole).items.size(), 300u);
 }
 
 TEST(WorkerPool, EveryPieceRunsOnceAndTheFirstErrorComesBack) {
