@@ -67,12 +67,6 @@ std::string ShortMessage(std::string_view message) {
     return out;
 }
 
-void RefuseValue(std::string_view key, std::string_view valueText, const char* why) {
-    const std::string_view shown = valueText.substr(0, kQuoteLimit);
-    GM_WARN("saves: \"", key, "\" holds ", shown, valueText.size() > kQuoteLimit ? "..." : "", " (", why,
-            "); it keeps its default value");
-}
-
 bool WithinSize(std::string_view text, ParseLimits limits, std::string* error) {
     if (text.size() > limits.maxBytes) {
         if (error) *error = "the file is larger than " + Megabytes(limits.maxBytes);

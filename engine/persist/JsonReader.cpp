@@ -1,16 +1,19 @@
 #include "engine/persist/JsonReader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/core/Log.h"
 #include "engine/persist/JsonWriter.h"
 
 namespace eng::json {
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+constexpr std::size_t kQuoteLimit = 80;
 
 const char* KindName(Reader::Kind k) {
     switch (k) {
@@ -24,39 +27,6 @@ const char* KindName(Reader::Kind k) {
         case Reader::Kind::Bad: break;
     }
     return "not a value";
-}
-
-// A decimal of at most 15 digits and a power of ten up to 22 away: both are exact doubles, so
-// one multiplication or division rounds correctly. False for anything else (the text has
-// already passed the number grammar).
-bool FastDecimal(const char* p, const char* end, double& out) {
-    static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    const bool negative = *p == '-';
-    if (negative) ++p;
-    std::uint64_t mantissa = 0;
-    int digits = 0, scale = 0;
-    for (; p < end && IsDigit(*p); ++p, ++digits) mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
-    if (p < end && *p == '.')
-        for (++p; p < end && IsDigit(*p); ++p, ++digits, --scale)
-            mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
-    if (digits > 15) return false;
-    if (p < end) {  // the exponent
-        ++p;
-        const bool down = *p == '-';
-        if (*p == '+' || *p == '-') ++p;
-        int e = 0;
-        for (; p < end; ++p) {
-            e = e * 10 + (*p - '0');
-            if (e > 400) return false;
-        }
-        scale += down ? -e : e;
-    }
-    if (scale < -22 || scale > 22) return false;
-    double d = static_cast<double>(mantissa);
-    d = scale < 0 ? d / kPow10[-scale] : d * kPow10[scale];
-    out = negative ? -d : d;
-    return true;
 }
 
 void AppendUtf8(std::string& out, std::uint32_t cp) {
@@ -84,6 +54,25 @@ Reader::Reader(std::string_view text, int maxDepth)
     if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) p_ += 3;  // a byte order mark
 }
 
+Reader::Reader(std::string_view text, std::size_t at, int depth, int maxDepth)
+    : begin_(text.data()),
+      p_(text.data() + std::min(at, text.size())),
+      end_(text.data() + text.size()),
+      depth_(depth),
+      maxDepth_(maxDepth) {}
+
+bool Reader::Expected(const char* message) {
+    Stop(message);
+    return false;
+}
+
+bool Reader::TooDeep() {
+    stopped_ = true;
+    syntaxError_ = "values are nested deeper than " + std::to_string(maxDepth_) + " levels";
+    p_ = end_;
+    return false;
+}
+
 void Reader::Stop(std::string message) {
     if (stopped_) return;
     stopped_ = true;
@@ -94,33 +83,6 @@ void Reader::Stop(std::string message) {
     syntaxError_ = "syntax error at byte " + std::to_string(p_ - begin_) + ": " + message;
     syntaxError_ += p_ < end_ ? "; read: '" + near + "'" : std::string("; the text ends there");
     p_ = end_;
-}
-
-bool Reader::Enter() {
-    if (++depth_ > maxDepth_) {
-        stopped_ = true;
-        syntaxError_ = "values are nested deeper than " + std::to_string(maxDepth_) + " levels";
-        p_ = end_;
-        return false;
-    }
-    ++p_;
-    return true;
-}
-
-bool Reader::BeginObject() {
-    if (Next() != Kind::Object) {
-        Stop("an object was expected");
-        return false;
-    }
-    return Enter();
-}
-
-bool Reader::BeginArray() {
-    if (Next() != Kind::Array) {
-        Stop("an array was expected");
-        return false;
-    }
-    return Enter();
 }
 
 bool Reader::NextKey(std::string_view& key, bool& first, std::string_view expected) {
@@ -175,77 +137,29 @@ bool Reader::NextKey(std::string_view& key, bool& first, std::string_view expect
     return true;
 }
 
-bool Reader::NextElement(bool& first) {
-    if (stopped_) return false;
-    SkipSpace();
-    if (first) {
-        first = false;
-        if (p_ < end_ && *p_ == ']') {
-            ++p_;
-            --depth_;
-            return false;
-        }
-        return true;
-    }
-    if (p_ < end_ && *p_ == ']') {
-        ++p_;
-        --depth_;
-        return false;
-    }
-    if (p_ == end_ || *p_ != ',') {
-        Stop("',' or ']' was expected");
-        return false;
-    }
-    ++p_;
-    return true;
-}
-
-bool Reader::ReadNumber(Number& n) {
-    if (Next() != Kind::Number) {
-        Stop("a number was expected");
-        return false;
-    }
+// The numbers the one-pass read in the header leaves: exponents, and runs of more digits than a
+// 64-bit integer or an exact double decimal holds. p_ is still at the number's first byte.
+bool Reader::LongNumber(Number& n) {
     const char* start = p_;
     if (*p_ == '-') ++p_;
-    std::uint64_t digits = 0;  // the integer part, while it has at most 18 digits
-    const char* intStart = p_;
     if (p_ < end_ && *p_ == '0') {
         ++p_;
-    } else if (p_ < end_ && IsDigit(*p_)) {
-        for (; p_ < end_ && IsDigit(*p_); ++p_) digits = digits * 10 + static_cast<std::uint64_t>(*p_ - '0');
     } else {
-        Stop("a digit was expected");
-        return false;
+        while (p_ < end_ && IsDigit(*p_)) ++p_;
     }
     bool isFloat = false;
     if (p_ < end_ && *p_ == '.') {
         isFloat = true;
         ++p_;
-        if (p_ == end_ || !IsDigit(*p_)) {
-            Stop("a digit was expected after '.'");
-            return false;
-        }
+        if (p_ == end_ || !IsDigit(*p_)) return Expected("a digit was expected after '.'");
         while (p_ < end_ && IsDigit(*p_)) ++p_;
     }
     if (p_ < end_ && (*p_ == 'e' || *p_ == 'E')) {
         isFloat = true;
         ++p_;
         if (p_ < end_ && (*p_ == '+' || *p_ == '-')) ++p_;
-        if (p_ == end_ || !IsDigit(*p_)) {
-            Stop("a digit was expected in the exponent");
-            return false;
-        }
+        if (p_ == end_ || !IsDigit(*p_)) return Expected("a digit was expected in the exponent");
         while (p_ < end_ && IsDigit(*p_)) ++p_;
-    }
-    if (!isFloat && p_ - intStart <= 18) {
-        if (*start == '-') {
-            n.type = Number::Integer;
-            n.i = -static_cast<std::int64_t>(digits);
-        } else {
-            n.type = Number::Unsigned;
-            n.u = digits;
-        }
-        return true;
     }
     if (!isFloat) {
         // Integers too large for 64 bits are read as doubles, as the document parser reads them.
@@ -260,7 +174,6 @@ bool Reader::ReadNumber(Number& n) {
         }
     }
     n.type = Number::Float;
-    if (FastDecimal(start, p_, n.d)) return true;
     if (std::from_chars(start, p_, n.d).ec != std::errc()) n.d = std::strtod(std::string(start, p_).c_str(), nullptr);
     if (!std::isfinite(n.d)) {
         const std::string text(start, p_);
@@ -375,24 +288,6 @@ bool Reader::ReadString(std::string& out) {
     return true;
 }
 
-bool Reader::Literal(std::string_view word) {
-    if (static_cast<std::size_t>(end_ - p_) < word.size() || std::string_view(p_, word.size()) != word) {
-        Stop("an unknown literal");
-        return false;
-    }
-    p_ += word.size();
-    return true;
-}
-
-bool Reader::ReadLiteral() {
-    switch (Next()) {
-        case Kind::True: return Literal("true");
-        case Kind::False: return Literal("false");
-        case Kind::Null: return Literal("null");
-        default: Stop("true, false or null was expected"); return false;
-    }
-}
-
 void Reader::Skip() {
     switch (Next()) {
         case Kind::Object: {
@@ -449,6 +344,24 @@ std::string Reader::TakeTypeError() {
     std::string e;
     e.swap(typeError_);
     return e;
+}
+
+void Reader::Refuse(std::string_view key, std::string_view valueText, const char* why) {
+    const std::string_view shown = valueText.substr(0, kQuoteLimit);
+    std::string line = Log::Concat("saves: \"", key, "\" holds ", shown, valueText.size() > kQuoteLimit ? "..." : "", " (",
+                                   why, "); it keeps its default value");
+    if (holdRefusals_) heldRefusals_.push_back(std::move(line));
+    else GM_WARN(line);
+}
+
+std::vector<std::string> Reader::TakeHeldRefusals() {
+    std::vector<std::string> lines;
+    lines.swap(heldRefusals_);
+    return lines;
+}
+
+void Reader::LogRefusals(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) GM_WARN(line);
 }
 
 std::string Reader::NumberText(const Number& n) {

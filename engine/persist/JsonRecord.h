@@ -25,10 +25,12 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -81,9 +83,6 @@ inline Json FloatValue(float f) {
     std::from_chars(buf, r.ptr, d);
     return Json(d);
 }
-
-// One log line for a saved number that its field cannot hold; the field keeps its value.
-void RefuseValue(std::string_view key, std::string_view valueText, const char* why);
 
 template <class T>
 struct IsVector : std::false_type {};
@@ -159,39 +158,33 @@ std::string ToText(const T& record) {
 template <class T>
 void Read(Reader& r, std::string_view key, T& v);
 
+// Reads a value into the record's field named key; false when the record has no such field.
+template <JsonRecordType T>
+bool ReadNamedField(Reader& r, std::string_view key, T& o) {
+    constexpr auto members = T::GmJsonMembers();
+    return [&]<std::size_t... I>(std::index_sequence<I...>) {
+        return ((key == T::GmJsonNames[I] ? (Read(r, T::GmJsonNames[I], o.*std::get<I>(members)), true) : false) ||
+                ...);
+    }(std::make_index_sequence<std::tuple_size_v<decltype(members)>>{});
+}
+
 // Reads an object over the record; anything else is skipped and the record keeps its values.
+// Keys are written in declaration order, so each field's key is tried in place first, with its
+// length and bytes known here; the first key that differs and every key after it are looked up
+// by name. Either way each value lands in the field of its name, in the order of the text.
 template <JsonRecordType T>
 void ReadRecord(Reader& r, T& o) {
     if (r.Next() != Reader::Kind::Object) return r.Skip();
     if (!r.BeginObject()) return;
     bool first = true;
+    constexpr auto members = T::GmJsonMembers();
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+        ((r.TryKey(T::GmJsonNames[I], first) ? (Read(r, T::GmJsonNames[I], o.*std::get<I>(members)), true) : false) &&
+         ...);
+    }(std::make_index_sequence<std::tuple_size_v<decltype(members)>>{});
     std::string_view key;
-    int next = 0;  // the field expected next: keys are written in declaration order
-    std::string_view expected = T::GmJsonFieldName(0);
-    while (r.NextKey(key, first, expected)) {
-        int at = 0;
-        bool hit = false;
-        if (!expected.empty() && key.data() == expected.data()) {
-            T::GmJsonEachField(o, [&](std::string_view name, auto& field) {
-                if (at++ != next) return false;
-                Read(r, name, field);
-                hit = true;
-                return true;
-            });
-        }
-        if (!hit) {
-            at = 0;
-            T::GmJsonEachField(o, [&](std::string_view name, auto& field) {
-                ++at;
-                if (name != key) return false;
-                Read(r, name, field);
-                hit = true;
-                return true;
-            });
-        }
-        if (hit) expected = T::GmJsonFieldName(next = at);
-        else r.Skip();
-    }
+    while (r.NextKey(key, first))
+        if (!ReadNamedField(r, key, o)) r.Skip();
 }
 
 enum class Took { Yes, Refused, WrongType };
@@ -200,7 +193,7 @@ enum class Took { Yes, Refused, WrongType };
 // them (booleans count as 1 and 0 for numbers, not for enumerations). WrongType leaves the value
 // unread.
 template <class T>
-Took TakeScalar(Reader& r, Reader::Kind kind, T& out, std::string& refusedText) {
+GM_JSON_INLINE Took TakeScalar(Reader& r, Reader::Kind kind, T& out, std::string& refusedText) {
     using K = Reader::Kind;
     if constexpr (std::is_same_v<T, bool>) {
         if (kind != K::True && kind != K::False) return Took::WrongType;
@@ -298,13 +291,13 @@ void ReadScalarList(Reader& r, std::string_view key, std::vector<E>& v) {
         }
     }
     if (r.stopped()) return;
-    if (!refused.empty()) return RefuseValue(key, refused, "out of range");
+    if (!refused.empty()) return r.Refuse(key, refused, "out of range");
     if (wrong != K::Bad) return r.SetTypeError(key, WantedName<E>(), wrong);
     v = std::move(read);
 }
 
 template <class T>
-void Read(Reader& r, std::string_view key, T& v) {
+GM_JSON_INLINE void Read(Reader& r, std::string_view key, T& v) {
     using K = Reader::Kind;
     const K kind = r.Next();
     if (kind == K::Bad) return;
@@ -316,7 +309,7 @@ void Read(Reader& r, std::string_view key, T& v) {
         std::string refused;
         switch (TakeScalar(r, kind, v, refused)) {
             case Took::Yes: return;
-            case Took::Refused: return RefuseValue(key, refused, "out of range");
+            case Took::Refused: return r.Refuse(key, refused, "out of range");
             case Took::WrongType: return r.TypeError(key, WantedName<T>());
         }
     } else if constexpr (std::is_same_v<T, std::string>) {
@@ -333,10 +326,25 @@ void Read(Reader& r, std::string_view key, T& v) {
             if (!r.BeginArray()) return;
             v.clear();
             bool first = true;
-            while (r.NextElement(first)) {
-                v.emplace_back();
-                Read(r, key, v.back());
+            // The elements gather in a list kept for the thread, so the field's list is allocated
+            // once, at its size (a nested list of the same type reads straight into its field).
+            thread_local std::vector<E> gathered;
+            thread_local bool gathering = false;
+            if (gathering) {
+                while (r.NextElement(first)) Read(r, key, v.emplace_back());
+                return;
             }
+            struct Gathering {
+                Gathering() { gathering = true; }
+                ~Gathering() {
+                    gathered.clear();
+                    if (gathered.capacity() > 256) gathered.shrink_to_fit();
+                    gathering = false;
+                }
+            } scope;
+            while (r.NextElement(first)) Read(r, key, gathered.emplace_back());
+            v.reserve(gathered.size());
+            std::move(gathered.begin(), gathered.end(), std::back_inserter(v));
         }
     } else if constexpr (JsonRecordType<T>) {
         ReadRecord(r, v);
@@ -409,6 +417,7 @@ ListRead ReadListField(std::string_view text, std::string_view listField, Restar
 #define GM_JSON_VISIT_FIELD(f) \
     if (visit(::std::string_view(#f, sizeof(#f) - 1), o.f)) return;
 #define GM_JSON_FIELD_NAME(f) ::std::string_view(#f, sizeof(#f) - 1),
+#define GM_JSON_FIELD_MEMBER(f) &GmJsonRecordTag::f,
 // Declares the record's fields, in the order they are written.
 #define GM_JSON_RECORD(Type, ...)                                                            \
     using GmJsonRecordTag = Type;                                                            \
@@ -416,9 +425,9 @@ ListRead ReadListField(std::string_view text, std::string_view listField, Restar
     static void GmJsonEachField(GmSelf& o, GmVisit&& visit) {                                \
         NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(GM_JSON_VISIT_FIELD, __VA_ARGS__))           \
     }                                                                                        \
-    /* The name of field i in declaration order; empty past the last. */                    \
-    static ::std::string_view GmJsonFieldName(int i) {                                       \
-        static constexpr ::std::string_view names[] = {                                      \
-            NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(GM_JSON_FIELD_NAME, __VA_ARGS__))};      \
-        return i >= 0 && i < static_cast<int>(sizeof names / sizeof names[0]) ? names[i] : ::std::string_view(); \
+    /* The field names and member pointers in declaration order. */                         \
+    static constexpr ::std::string_view GmJsonNames[] = {                                    \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(GM_JSON_FIELD_NAME, __VA_ARGS__))};          \
+    static constexpr auto GmJsonMembers() {                                                  \
+        return ::std::tuple{NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(GM_JSON_FIELD_MEMBER, __VA_ARGS__))}; \
     }

@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/persist/DataFolder.h"
+#include "engine/persist/JsonListParts.h"
 #include "foundation/saves/SaveWrappers.h"
 #include "foundation/startup/ReferenceManager.h"
 #include "progression/licenses/LicenseFile.h"
@@ -279,29 +280,27 @@ KeyedList<T> LoadKeyed(SaveData& store, const KeyedFile& f, std::vector<Pair> Wr
         if (store.isDebug) SaveData::SendDebug(std::string(f.label) + " is empty. Returning an empty list.");
         return out;
     }
+    // A long list is read in parts on the worker pool, cut where a pair record starts.
+    static const std::string recordStart = "{\"" + std::string(Pair::GmJsonNames[0]) + "\":";
     std::string firstBad, why;
-    const eng::json::ListRead read = eng::json::ReadListField(
-        *text, f.listField,
-        [&] {
-            out.clear();
-            firstBad.clear();
-        },
-        [&](eng::json::Reader& r) {
+    const eng::json::ListRead read = eng::json::ReadListFieldInParts(
+        *text, f.listField, recordStart,
+        [value](eng::json::Reader& r, KeyedList<T>& items, std::string& bad) {
             if (r.Next() != eng::json::Reader::Kind::Object) {
                 r.Skip();
-                if (firstBad.empty() && !r.stopped()) firstBad = "a record is not an object";
+                if (bad.empty() && !r.stopped()) bad = "a record is not an object";
                 return;
             }
             Pair pair;
             eng::json::ReadRecord(r, pair);
             if (r.hasTypeError()) {
                 std::string e = r.TakeTypeError();
-                if (firstBad.empty()) firstBad = std::move(e);
+                if (bad.empty()) bad = std::move(e);
                 return;
             }
-            out.emplace_back(pair.key, std::move(pair.*value));
+            items.emplace_back(pair.key, std::move(pair.*value));
         },
-        &why);
+        out, firstBad, &why);
     if (read == eng::json::ListRead::NotJson) {
         MoveUnreadableAside(store, f, why);
         return {};

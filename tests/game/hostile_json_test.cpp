@@ -14,6 +14,8 @@
 #include "engine/persist/TextFile.h"
 #include "foundation/audio/SoundTable.h"
 #include "foundation/saves/SaveData.h"
+#include "foundation/saves/SaveWrappers.h"
+#include "engine/persist/JsonListParts.h"
 #include "player_stock/furniture/FurnitureCatalogue.h"
 #include "player_stock/products/ProductCatalogue.h"
 #include "player_stock/store/StoreLayoutTable.h"
@@ -140,6 +142,39 @@ TEST_F(HostileJson, EverySaveLoaderGivesItsSafeValueAndNamesTheFile) {
                     std::filesystem::remove(entry.path());
         }
     }
+}
+
+// A list long enough to be read in parts on the workers: a bad record deep in it is dropped
+// alone, the others load in key order, and the file is moved aside before anything writes it.
+TEST_F(HostileJson, ABadRecordDeepInALongListCostsOnlyThatRecord) {
+    KeyedList<BoxData> boxes;
+    for (int k = 1; k <= 1500; ++k) {
+        BoxData d;
+        d.myKey = k;
+        d.numOfItems = k % 12;
+        d.boxPosition = Vector3Data(eng::Vec3{0.13f * k, 0.2f, 0.071f * k});
+        boxes.emplace_back(k, d);
+    }
+    BoxDataWrapper file;
+    for (const auto& [key, d] : boxes) file.boxesDataList.emplace_back(key, d);
+    std::string text = eng::json::ToText(file);
+    ASSERT_GT(text.size(), 4 * eng::json::kMinListPartBytes);
+    const std::string record = "{\"key\":1200,\"boxDataValue\":{\"boxPrefabIndexInBoxesManager\":0,\"myKey\":1200,";
+    const std::size_t at = text.find(record);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, record.size(), "{\"key\":1200,\"boxDataValue\":{\"boxPrefabIndexInBoxesManager\":\"x\",\"myKey\":1200,");
+    game.WriteFile(SaveData::kBoxesFile, text);
+    eng::Log::ClearCaptured();
+    const KeyedList<BoxData> back = store->LoadFromJsonBoxes();
+    ASSERT_EQ(back.size(), 1499u);
+    for (std::size_t i = 0; i < back.size(); ++i) {
+        const int key = static_cast<int>(i) + (i < 1199 ? 1 : 2);
+        ASSERT_EQ(back[i].first, key);
+        ASSERT_EQ(eng::json::ToText(back[i].second), eng::json::ToText(boxes[static_cast<std::size_t>(key - 1)].second));
+    }
+    EXPECT_TRUE(GameplayGame::Logged("Failed to parse BoxesSaveData: \"boxPrefabIndexInBoxesManager\" must be a number, "
+                                     "but is a string; moved aside as BoxesSaveData.json.corrupt-"));
+    EXPECT_FALSE(game.engine().data().Exists(SaveData::kBoxesFile));
 }
 
 TEST_F(HostileJson, NumbersThatDoNotFitKeepTheRecordsDefaults) {

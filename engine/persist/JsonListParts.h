@@ -1,0 +1,145 @@
+#pragma once
+// Reading a long list of records in parts, on the worker pool, with exactly the result of
+// reading it from start to end: the same records in the same order, the same first bad record,
+// the same refusal lines in the same order, the same syntax error.
+//
+// The list is cut where a record seems to begin: a ',' followed by the bytes every record of
+// the list starts with (`{"key":` for a keyed list). Each part is read from its cut as if a
+// record began there, until it stands right after a record at a later cut, or the list ends.
+// Only parts that the reading of the part before ended at are kept: a cut that was no record
+// start (those bytes inside a string, say) is read past by the part before it, and its own
+// reading is dropped. A text laid out with whitespace, or with no such bytes, reads in one part.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/WorkerPool.h"
+#include "engine/persist/JsonRecord.h"
+
+namespace eng::json {
+
+// Parts are at least this long: shorter ones cost more in handing over than they save.
+inline constexpr std::size_t kMinListPartBytes = 16 * 1024;
+
+// The elements of the array the reader has just begun, read with readItem(reader, items,
+// firstBad), which reads or skips exactly one element, appends what it keeps to items and sets
+// firstBad (when empty) for an element it drops. On return the reader stands as it would after
+// reading the elements one by one: after the array's ']', or stopped at a syntax error. Returns
+// how many parts were joined.
+template <class Item, class ReadItem>
+std::size_t ReadArrayInParts(Reader& r, std::string_view text, std::string_view recordStart, ReadItem&& readItem,
+                      std::vector<Item>& items, std::string& firstBad, int maxDepth,
+                      WorkerPool& pool = WorkerPool::Shared(), std::size_t minPartBytes = kMinListPartBytes) {
+    const std::size_t start = r.offset();
+    const std::size_t rest = text.size() - start;
+    // The cuts: part 0 starts where the array's elements do.
+    std::vector<std::size_t> starts{start};
+    const std::size_t wanted = std::min(4 * (pool.workers() + 1), rest / std::max<std::size_t>(minPartBytes, 1));
+    if (wanted > 1 && !recordStart.empty()) {
+        std::string separator = ",";
+        separator.append(recordStart);
+        for (std::size_t k = 1; k < wanted; ++k) {
+            const std::size_t from = std::max(start + rest / wanted * k, starts.back());
+            const std::size_t at = text.find(separator, from);
+            if (at == std::string_view::npos) break;
+            starts.push_back(at + 1);
+        }
+    }
+    struct Part {
+        std::optional<Reader> reader;
+        std::vector<Item> items;
+        std::string firstBad;
+        std::vector<std::string> refusals;
+        std::size_t endsAtCut = 0;  // the cut this part's reading ended at; 0: it did not
+    };
+    std::vector<Part> parts(starts.size());
+    const auto readPart = [&](std::size_t k) {
+        Part& part = parts[k];
+        Reader& pr = k == 0 ? part.reader.emplace(r) : part.reader.emplace(text, starts[k], r.depth(), maxDepth);
+        pr.HoldRefusals();
+        std::vector<Item>& out = k == 0 ? items : part.items;
+        std::string& bad = k == 0 ? firstBad : part.firstBad;
+        bool first = true;
+        std::size_t cut = k + 1;
+        while (pr.NextElement(first)) {
+            readItem(pr, out, bad);
+            if (pr.stopped()) break;
+            // Right after a record, at a later cut's ','?
+            const std::size_t at = pr.offset();
+            while (cut < starts.size() && starts[cut] - 1 < at) ++cut;
+            if (cut < starts.size() && starts[cut] - 1 == at) {
+                part.endsAtCut = cut;
+                break;
+            }
+        }
+        part.refusals = pr.TakeHeldRefusals();
+    };
+    if (parts.size() == 1) readPart(0);
+    else pool.Run(parts.size(), readPart);
+    // Join along the parts whose start the reading before them reached.
+    std::size_t total = items.size();
+    for (std::size_t k = 0;; k = parts[k].endsAtCut) {
+        if (k) total += parts[k].items.size();
+        if (!parts[k].endsAtCut) break;
+    }
+    items.reserve(total);
+    std::size_t joined = 0;
+    for (std::size_t k = 0;; k = parts[k].endsAtCut, ++joined) {
+        Part& part = parts[k];
+        if (k) {
+            for (Item& item : part.items) items.push_back(std::move(item));
+            if (firstBad.empty()) firstBad = std::move(part.firstBad);
+        }
+        Reader::LogRefusals(part.refusals);
+        if (!part.endsAtCut) {
+            r = std::move(*part.reader);
+            return joined + 1;
+        }
+    }
+}
+
+// ReadListField for a list of records: the array under listField of the top object read with
+// ReadArrayInParts into items (when the key comes twice, the last array counts). partsJoined,
+// when given, gets how many parts the last array was read in.
+template <class Item, class ReadItem>
+ListRead ReadListFieldInParts(std::string_view text, std::string_view listField, std::string_view recordStart,
+                              ReadItem&& readItem, std::vector<Item>& items, std::string& firstBad,
+                              std::string* error, ParseLimits limits = kSaveLimits,
+                              WorkerPool& pool = WorkerPool::Shared(), std::size_t minPartBytes = kMinListPartBytes,
+                              std::size_t* partsJoined = nullptr) {
+    if (!WithinSize(text, limits, error)) return ListRead::NotJson;
+    Reader r(text, limits.maxDepth);
+    bool found = false;
+    if (r.Next() == Reader::Kind::Object && r.BeginObject()) {
+        bool first = true;
+        std::string_view key;
+        while (r.NextKey(key, first, listField)) {
+            if (key != listField) {
+                r.Skip();
+                continue;
+            }
+            items.clear();
+            firstBad.clear();
+            found = r.Next() == Reader::Kind::Array;
+            if (!found) {
+                r.Skip();
+                continue;
+            }
+            if (!r.BeginArray()) continue;
+            const std::size_t n =
+                ReadArrayInParts(r, text, recordStart, readItem, items, firstBad, limits.maxDepth, pool, minPartBytes);
+            if (partsJoined) *partsJoined = n;
+        }
+    } else {
+        r.Skip();
+    }
+    if (!r.Finish()) {
+        if (error) *error = ShortMessage(r.syntaxError());
+        return ListRead::NotJson;
+    }
+    return found ? ListRead::Read : ListRead::NoList;
+}
+
+}  // namespace eng::json
