@@ -109,37 +109,18 @@ ListRead ReadListFieldInParts(std::string_view text, std::string_view listField,
                               std::string* error, ParseLimits limits = kSaveLimits,
                               WorkerPool& pool = WorkerPool::Shared(), std::size_t minPartBytes = kMinListPartBytes,
                               std::size_t* partsJoined = nullptr) {
-    if (!WithinSize(text, limits, error)) return ListRead::NotJson;
-    Reader r(text, limits.maxDepth);
-    bool found = false;
-    if (r.Next() == Reader::Kind::Object && r.BeginObject()) {
-        bool first = true;
-        std::string_view key;
-        while (r.NextKey(key, first, listField)) {
-            if (key != listField) {
-                r.Skip();
-                continue;
-            }
+    return ReadListArray(
+        text, listField,
+        [&] {
             items.clear();
             firstBad.clear();
-            found = r.Next() == Reader::Kind::Array;
-            if (!found) {
-                r.Skip();
-                continue;
-            }
-            if (!r.BeginArray()) continue;
+        },
+        [&](Reader& r) {
             const std::size_t n =
                 ReadArrayInParts(r, text, recordStart, readItem, items, firstBad, limits.maxDepth, pool, minPartBytes);
             if (partsJoined) *partsJoined = n;
-        }
-    } else {
-        r.Skip();
-    }
-    if (!r.Finish()) {
-        if (error) *error = ShortMessage(r.syntaxError());
-        return ListRead::NotJson;
-    }
-    return found ? ListRead::Read : ListRead::NoList;
+        },
+        error, limits);
 }
 
 }  // namespace eng::json

@@ -374,12 +374,12 @@ bool FromText(std::string_view text, T& into, std::string* error = nullptr, Pars
 // How a list file read: not JSON (or too large or deep), JSON without the list, or read.
 enum class ListRead { NotJson, NoList, Read };
 
-// Reads an object that holds its records as an array under listField, handing the reader to
-// element once per array element (element reads or skips exactly one value). Other keys are
-// skipped; when the key comes twice the last array counts: restart is called before each. The
-// whole text is checked, so a syntax error after the list still gives NotJson.
-template <class Restart, class Element>
-ListRead ReadListField(std::string_view text, std::string_view listField, Restart&& restart, Element&& element,
+// Reads an object that holds its records as an array under listField: restart is called as the
+// array begins and readArray(reader) reads its elements, standing after the array's ']' (or
+// stopped) on return. Other keys are skipped; when the key comes twice the last array counts.
+// The whole text is checked, so a syntax error after the list still gives NotJson.
+template <class Restart, class ReadArray>
+ListRead ReadListArray(std::string_view text, std::string_view listField, Restart&& restart, ReadArray&& readArray,
                        std::string* error, ParseLimits limits = kSaveLimits) {
     if (!WithinSize(text, limits, error)) return ListRead::NotJson;
     Reader r(text, limits.maxDepth);
@@ -398,9 +398,7 @@ ListRead ReadListField(std::string_view text, std::string_view listField, Restar
                 r.Skip();
                 continue;
             }
-            r.BeginArray();
-            bool firstElement = true;
-            while (r.NextElement(firstElement)) element(r);
+            if (r.BeginArray()) readArray(r);
         }
     } else {
         r.Skip();
@@ -410,6 +408,20 @@ ListRead ReadListField(std::string_view text, std::string_view listField, Restar
         return ListRead::NotJson;
     }
     return found ? ListRead::Read : ListRead::NoList;
+}
+
+// ReadListArray handing the reader to element once per array element (element reads or skips
+// exactly one value).
+template <class Restart, class Element>
+ListRead ReadListField(std::string_view text, std::string_view listField, Restart&& restart, Element&& element,
+                       std::string* error, ParseLimits limits = kSaveLimits) {
+    return ReadListArray(
+        text, listField, restart,
+        [&](Reader& r) {
+            bool firstElement = true;
+            while (r.NextElement(firstElement)) element(r);
+        },
+        error, limits);
 }
 
 }  // namespace eng::json
