@@ -271,6 +271,24 @@ unsigned LinkProgram(const char* vs, const char* fs) {
     return p;
 }
 
+void FloatVertexArray(unsigned& vao, unsigned& vbo, std::initializer_list<int> sizes) {
+    int total = 0;
+    for (int n : sizes) total += n;
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    const GLsizei stride = total * static_cast<GLsizei>(sizeof(float));
+    GLuint index = 0;
+    std::size_t offset = 0;
+    for (int n : sizes) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index++, n, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+        offset += static_cast<std::size_t>(n) * sizeof(float);
+    }
+    glBindVertexArray(0);
+}
+
 GlRenderer::GlRenderer(const FontAtlas& font, TextureFolder& textures)
     : font_(font), textures_(textures) {
     for (int v = 0; v < kMeshVariants; ++v) {
@@ -309,18 +327,7 @@ GlRenderer::GlRenderer(const FontAtlas& font, TextureFolder& textures)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
-    glGenVertexArrays(1, &textVao_);
-    glGenBuffers(1, &textVbo_);
-    glBindVertexArray(textVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, textVbo_);
-    const GLsizei stride = 9 * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
-    glBindVertexArray(0);
+    FloatVertexArray(textVao_, textVbo_, {3, 2, 4});
     textImages_ = std::make_unique<TextImages>(font_, fontTexture_);
 }
 

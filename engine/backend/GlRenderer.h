@@ -12,6 +12,7 @@
 // rasteriser runs an instanced draw one instance at a time; a draw of many copies is one run.
 // Needs a current GL 3.3 core context for its whole life.
 #include <array>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -27,6 +28,10 @@ class TextImages;
 
 // Compiles and links a vertex and a fragment shader; a fault is logged with the compiler's words.
 unsigned LinkProgram(const char* vertexShader, const char* fragmentShader);
+
+// Makes vao a new vertex array over the new buffer vbo of interleaved floats: attribute i takes
+// sizes[i] floats, in that order. Leaves no vertex array bound.
+void FloatVertexArray(unsigned& vao, unsigned& vbo, std::initializer_list<int> sizes);
 
 class GlRenderer : public Renderer {
 public:

@@ -73,17 +73,8 @@ std::vector<GlyphQuad> LayOutText(const FontAtlas& font, const std::string& text
 
 TextImages::TextImages(const FontAtlas& font, unsigned fontTexture) : font_(font), fontTexture_(fontTexture) {
     program_ = LinkProgram(kGlyphVs, kGlyphFs);
-    glGenVertexArrays(1, &vao_);
-    glGenBuffers(1, &vbo_);
+    FloatVertexArray(vao_, vbo_, {2, 2});
     glGenFramebuffers(1, &fbo_);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    const GLsizei stride = 4 * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(2 * sizeof(float)));
-    glBindVertexArray(0);
     GLint max = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max);
     if (max > 0) maxSize_ = std::min(max, 8192);
