@@ -84,6 +84,9 @@ std::vector<float> Footprint(const Box& b, float* minY, float* maxY) {
 constexpr char kCacheMagic[8] = {'G', 'M', 'N', 'A', 'V', 'M', 'S', '1'};
 constexpr std::size_t kCacheHeader = sizeof(kCacheMagic) + 8 + 4 + 4;
 constexpr std::uint32_t kCacheFormat = 1;  // raise when the build itself changes
+// How many layouts' meshes are kept: a start builds the bare store and then the store with its
+// furniture in place, and both must still be there at the next start.
+constexpr std::size_t kKeptMeshes = 4;
 
 struct Fnv {
     std::uint64_t h = 1469598103934665603ull;
@@ -123,6 +126,12 @@ bool FiniteBox(const Vec3& c, const Vec3& s) {
 
 struct NavMeshModule::Impl {
     std::vector<Box> floors, obstacles;
+    // The cache files this module loaded or wrote, the latest last, each once.
+    std::vector<std::string> used;
+    void Used(const std::string& name) {
+        used.erase(std::remove(used.begin(), used.end(), name), used.end());
+        used.push_back(name);
+    }
     std::uint64_t Hash(const NavMeshSettings& s) const {
         Fnv f;
         f.Value(kCacheFormat);
@@ -258,6 +267,7 @@ bool NavMeshModule::Build() {
                 std::memcpy(data, c.data() + kCacheHeader, static_cast<std::size_t>(size));
                 if (Adopt(data, size)) {
                     loadedFromCache_ = true;
+                    im.Used(cacheName);
                     return true;
                 }
             }
@@ -371,16 +381,19 @@ bool NavMeshModule::Build() {
                 " obstacle boxes");
         return false;
     }
-    // Kept for the next start, replacing the meshes of other layouts.
+    // Kept for the next start, beside the meshes of the last few layouts used; older ones go.
     std::string file(kCacheMagic, sizeof(kCacheMagic));
     Put(file, hash);
     Put(file, static_cast<std::uint32_t>(dataSize));
     Put(file, Checksum(data, static_cast<std::size_t>(dataSize)));
     file.append(reinterpret_cast<const char*>(data), static_cast<std::size_t>(dataSize));
     if (!folder.Write(cacheName, file)) GM_WARN("navigation: the mesh is not kept: ", folder.lastError());
+    im.Used(cacheName);
+    if (im.used.size() > kKeptMeshes)
+        im.used.erase(im.used.begin(), im.used.end() - static_cast<std::ptrdiff_t>(kKeptMeshes));
     for (const std::string& name : folder.List())
-        if (name != cacheName && name.rfind("navmesh-", 0) == 0 && name.size() > 4 &&
-            name.compare(name.size() - 4, 4, ".bin") == 0)
+        if (name.rfind("navmesh-", 0) == 0 && name.size() > 4 && name.compare(name.size() - 4, 4, ".bin") == 0 &&
+            std::find(im.used.begin(), im.used.end(), name) == im.used.end())
             folder.Delete(name);
     return Adopt(data, dataSize);
 }

@@ -50,7 +50,7 @@ public:
     // with a destination look for their path again. The mesh is derived data: it is kept in the
     // data folder in a file named by a hash of the boxes and settings ("navmesh-<hash>.bin") and
     // loaded from there while they are unchanged; a missing, stale or corrupt file is rebuilt
-    // (logged once) and replaced.
+    // (logged once) and replaced. The meshes of the last four layouts used are kept.
     bool Build();
     // The cache file name for the boxes collected and the settings.
     std::string CacheFileName() const;

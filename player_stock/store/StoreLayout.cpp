@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/nav/NavMesh.h"
+#include "player_stock/furniture/FurniturePlacementManager.h"
 #include "player_stock/store/GameLayers.h"
 
 namespace garmora {
@@ -23,6 +24,12 @@ bool StoreLayout::RebuildNavMesh() {
     return nav->Build();
 }
 
-void StoreLayout::Start() { RebuildNavMesh(); }
+void StoreLayout::Start() {
+    // A store with furniture placement builds its navigation once the saved pieces stand where
+    // they were left (the placement manager starts after the managers that place them); building
+    // it here as well would build it twice at every start.
+    if (engine().FindObjectOfType<FurniturePlacementManager>()) return;
+    RebuildNavMesh();
+}
 
 }  // namespace garmora

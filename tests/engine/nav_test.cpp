@@ -326,13 +326,28 @@ TEST_F(NavTest, TheBuiltMeshIsKeptAndLoadedWhileItsInputsStay) {
     ASSERT_TRUE(nav_->CalculatePath({0, 0, -5}, {0, 0, 5}, loaded));
     EXPECT_EQ(loaded, built);
 
-    // Another layout is another file, and the old one goes.
+    // Another layout is another file, and the first one stays: a start builds the bare store and
+    // then the store with its furniture, and the next start finds both.
     nav_->AddObstacleBox({5, 1, 5}, {1, 2, 1});
     ASSERT_TRUE(nav_->Build());
     EXPECT_FALSE(nav_->loadedFromCache());
     EXPECT_NE(nav_->CacheFileName(), name);
     EXPECT_TRUE(std::filesystem::exists(dir_ / nav_->CacheFileName()));
+    EXPECT_TRUE(std::filesystem::exists(dir_ / name));
+    nav_->ClearSources();
+    nav_->AddFloorBox({0, -0.5f, 0}, {20, 1, 20});
+    nav_->AddObstacleBox({-2, 1, 0}, {16, 2, 0.4f});
+    ASSERT_EQ(nav_->CacheFileName(), name) << "mirror the fixture's boxes here";
+    ASSERT_TRUE(nav_->Build());
+    EXPECT_TRUE(nav_->loadedFromCache());
+
+    // Four newer layouts later the first one goes.
+    for (int i = 0; i < 4; ++i) {
+        nav_->AddObstacleBox({-5, 1, -5 + 2.f * static_cast<float>(i)}, {1, 2, 1});
+        ASSERT_TRUE(nav_->Build());
+    }
     EXPECT_FALSE(std::filesystem::exists(dir_ / name));
+    EXPECT_TRUE(std::filesystem::exists(dir_ / nav_->CacheFileName()));
 }
 
 TEST_F(NavTest, ABrokenKeptMeshIsBuiltAgainWithOneLogLine) {

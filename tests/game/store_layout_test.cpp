@@ -11,6 +11,7 @@
 #include "engine/Setup.h"
 #include "engine/backend/Screenshot.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/WaypointPath.h"
 #include "engine/persist/JsonRecord.h"
@@ -256,6 +257,27 @@ TEST_F(BuiltStoreTest, WallsDoorAndCounterStopABodyPushedIntoThem) {
         e().Destroy(body);
         e().Step(1 / 60.f);
     }
+}
+
+TEST(StoreNavigation, AStartBuildsItOnceAndTheNextStartLoadsIt) {
+    auto builds = [] {
+        int n = 0;
+        for (const auto& l : eng::Log::Captured())
+            if (l.text.rfind("navigation: ", 0) == 0 && l.text.find("building it") != std::string::npos) ++n;
+        return n;
+    };
+    eng::Log::ClearCaptured();
+    testsupport::GameplayGame game;
+    game.Boot();
+    // Built once, with the saved pieces already in place.
+    EXPECT_EQ(builds(), 1);
+    eng::Log::ClearCaptured();
+    game.Restart();
+    auto* nav = eng::NavMeshModule::Current();
+    ASSERT_NE(nav, nullptr);
+    EXPECT_TRUE(nav->built());
+    EXPECT_TRUE(nav->loadedFromCache());
+    EXPECT_EQ(builds(), 0) << "the next start built it again";
 }
 
 TEST_F(BuiltStoreTest, CustomersCanWalkFromTheStreetToEveryRackSlotAndTheCounterButNotIntoTheClosedStorage) {
