@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/core/WorkerPool.h"
 #include "engine/persist/JsonRecord.h"
 #include "engine/persist/SaveHealth.h"
 #include "engine/persist/TextFile.h"
@@ -84,6 +85,13 @@ std::optional<std::string> DataFolder::Read(const std::string& name) const {
     if (p.empty()) return std::nullopt;
     // One byte past the save limit is enough for the parser to refuse the file as too large.
     return ReadTextFile(p, json::kSaveLimits.maxBytes + 1);
+}
+
+std::optional<FileText> DataFolder::ReadInPieces(const std::string& name) const {
+    WaitIdle();
+    auto p = PathOf(name);
+    if (p.empty()) return std::nullopt;
+    return ReadTextFileInPieces(p, json::kSaveLimits.maxBytes + 1, WorkerPool::Shared());
 }
 
 bool DataFolder::WriteFile(const std::string& name, const std::string& text, std::optional<std::size_t> failAfter,

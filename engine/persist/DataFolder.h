@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/persist/TextFile.h"
+
 namespace eng {
 
 class DataFolder {
@@ -36,6 +38,9 @@ public:
 
     bool Exists(const std::string& name) const;
     std::optional<std::string> Read(const std::string& name) const;
+    // Read for a long file read once (a save list at start): the same bytes, read in pieces on
+    // the shared worker pool.
+    std::optional<FileText> ReadInPieces(const std::string& name) const;
     // True once the new content is in place; on false the old file (if any) is untouched.
     bool Write(const std::string& name, const std::string& text);
     // Queues a crash-safe replacement for the writer thread. A failure is reported when the queue

@@ -9,6 +9,9 @@
 // Only parts that the reading of the part before ended at are kept: a cut that was no record
 // start (those bytes inside a string, say) is read past by the part before it, and its own
 // reading is dropped. A text laid out with whitespace, or with no such bytes, reads in one part.
+#include <string.h>
+
+#include <atomic>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -34,19 +37,27 @@ std::size_t ReadArrayInParts(Reader& r, std::string_view text, std::string_view 
                       WorkerPool& pool = WorkerPool::Shared(), std::size_t minPartBytes = kMinListPartBytes) {
     const std::size_t start = r.offset();
     const std::size_t rest = text.size() - start;
-    // The cuts: part 0 starts where the array's elements do.
-    std::vector<std::size_t> starts{start};
-    const std::size_t wanted = std::min(4 * (pool.workers() + 1), rest / std::max<std::size_t>(minPartBytes, 1));
-    if (wanted > 1 && !recordStart.empty()) {
-        std::string separator = ",";
-        separator.append(recordStart);
-        for (std::size_t k = 1; k < wanted; ++k) {
-            const std::size_t from = std::max(start + rest / wanted * k, starts.back());
-            const std::size_t at = text.find(separator, from);
-            if (at == std::string_view::npos) break;
-            starts.push_back(at + 1);
-        }
-    }
+    // The cuts: part 0 starts where the array's elements do, part k at the first separator at or
+    // after its even share of the text. Each part finds its own cut, and the part before it finds
+    // it too when it gets there first (both find the same place).
+    constexpr std::size_t kUnknown = static_cast<std::size_t>(-2), kNone = std::string_view::npos;
+    std::size_t count = std::min(4 * (pool.workers() + 1), rest / std::max<std::size_t>(minPartBytes, 1));
+    if (count < 2 || recordStart.empty()) count = 1;
+    std::string separator = ",";
+    separator.append(recordStart);
+    std::vector<std::atomic<std::size_t>> starts(count);
+    starts[0].store(start, std::memory_order_relaxed);
+    for (std::size_t k = 1; k < count; ++k) starts[k].store(kUnknown, std::memory_order_relaxed);
+    // Where part k starts: just after the ',' of a separator, or kNone when none follows.
+    const auto cut = [&](std::size_t k) {
+        std::size_t at = starts[k].load(std::memory_order_relaxed);
+        if (at != kUnknown) return at;
+        const std::size_t from = start + rest / count * k;
+        const void* found = ::memmem(text.data() + from, text.size() - from, separator.data(), separator.size());
+        at = found ? static_cast<std::size_t>(static_cast<const char*>(found) - text.data()) + 1 : kNone;
+        starts[k].store(at, std::memory_order_relaxed);
+        return at;
+    };
     struct Part {
         std::optional<Reader> reader;
         std::vector<Item> items;
@@ -54,30 +65,33 @@ std::size_t ReadArrayInParts(Reader& r, std::string_view text, std::string_view 
         std::vector<std::string> refusals;
         std::size_t endsAtCut = 0;  // the cut this part's reading ended at; 0: it did not
     };
-    std::vector<Part> parts(starts.size());
+    std::vector<Part> parts(count);
     const auto readPart = [&](std::size_t k) {
         Part& part = parts[k];
-        Reader& pr = k == 0 ? part.reader.emplace(r) : part.reader.emplace(text, starts[k], r.depth(), maxDepth);
+        const std::size_t from = cut(k);
+        if (from == kNone) return;
+        Reader& pr = k == 0 ? part.reader.emplace(r) : part.reader.emplace(text, from, r.depth(), maxDepth);
         pr.HoldRefusals();
         std::vector<Item>& out = k == 0 ? items : part.items;
         std::string& bad = k == 0 ? firstBad : part.firstBad;
         bool first = true;
-        std::size_t cut = k + 1;
+        std::size_t next = k + 1;
         while (pr.NextElement(first)) {
             readItem(pr, out, bad);
             if (pr.stopped()) break;
-            // Right after a record, at a later cut's ','?
+            // Right after a record, at a later cut's ','? Cuts come in text order, the ones that
+            // found no separator last.
             const std::size_t at = pr.offset();
-            while (cut < starts.size() && starts[cut] - 1 < at) ++cut;
-            if (cut < starts.size() && starts[cut] - 1 == at) {
-                part.endsAtCut = cut;
+            while (next < count && cut(next) != kNone && cut(next) - 1 < at) ++next;
+            if (next < count && cut(next) != kNone && cut(next) - 1 == at) {
+                part.endsAtCut = next;
                 break;
             }
         }
         part.refusals = pr.TakeHeldRefusals();
     };
-    if (parts.size() == 1) readPart(0);
-    else pool.Run(parts.size(), readPart);
+    if (count == 1) readPart(0);
+    else pool.Run(count, readPart);
     // Join along the parts whose start the reading before them reached.
     std::size_t total = items.size();
     for (std::size_t k = 0;; k = parts[k].endsAtCut) {

@@ -72,6 +72,11 @@ public:
         if (Next() != Kind::Array) return Expected("an array was expected");
         return Enter();
     }
+    // The same, right after Next() said Kind::Object or Kind::Array, with nothing read since.
+    GM_JSON_INLINE bool BeginHere() { return Enter(); }
+    // True when a number starts right where the reader stands (no whitespace before it): the
+    // caller may then read it with ReadNumberHere.
+    GM_JSON_INLINE bool AtNumber() const { return !stopped_ && p_ < end_ && (IsDigit(*p_) || *p_ == '-'); }
     // The next key of the object begun last, or false once its '}' is consumed. `first` starts
     // true for each object and is kept by the caller. The key stays valid until the next key.
     // A plain key the caller expects (no escapes) is matched in place first: then key is
@@ -101,6 +106,36 @@ public:
         first = false;
         return true;
     }
+    // An empty array written "[]" where the reader stands (right after Next() said Kind::Array)
+    // is consumed whole; false, with nothing consumed, for anything else.
+    GM_JSON_INLINE bool TryEmptyArray() {
+        if (end_ - p_ < 2 || p_[1] != ']' || depth_ >= maxDepth_) return false;
+        p_ += 2;
+        return true;
+    }
+    // True when the object begun last ends next: its '}' is then consumed. Otherwise nothing is
+    // consumed, so NextKey reads what is there.
+    GM_JSON_INLINE bool TryEndObject() {
+        if (stopped_) return false;
+        SkipSpace();
+        if (p_ == end_ || *p_ != '}') return false;
+        ++p_;
+        --depth_;
+        return true;
+    }
+    // TryKey when the key is written as `written` lays it out: the key in quotes and its ':',
+    // after a ',' unless it is the first. Those bytes are compared at once; anything else (spaces,
+    // say) is tried as TryKey does.
+    GM_JSON_INLINE bool TryKey(std::string_view name, std::string_view written, bool& first) {
+        if (stopped_) return false;
+        const std::size_t n = written.size();
+        if (static_cast<std::size_t>(end_ - p_) >= n && SameBytes(p_, written.data(), n)) {
+            p_ += n;
+            first = false;
+            return true;
+        }
+        return TryKey(name, first);
+    }
     // True before each element of the array begun last; false once its ']' is consumed.
     GM_JSON_INLINE bool NextElement(bool& first) {
         if (stopped_) return false;
@@ -121,6 +156,10 @@ public:
     // Reads one value of the kind Next() told.
     GM_JSON_INLINE bool ReadNumber(Number& n) {
         if (Next() != Kind::Number) return Expected("a number was expected");
+        return ReadNumberHere(n);
+    }
+    // The same, right after Next() said Kind::Number, with nothing read since.
+    GM_JSON_INLINE bool ReadNumberHere(Number& n) {
         // One pass over the text: the grammar is checked while the digits are gathered, and a
         // plain integer or a short decimal needs nothing more.
         const char* p = p_;
@@ -178,8 +217,10 @@ public:
     }
     bool ReadString(std::string& out);  // replaces out once the string has read whole
     // true, false or null
-    GM_JSON_INLINE bool ReadLiteral() {
-        switch (Next()) {
+    GM_JSON_INLINE bool ReadLiteral() { return ReadLiteralHere(Next()); }
+    // The same, right after Next() told the kind, with nothing read since.
+    GM_JSON_INLINE bool ReadLiteralHere(Kind kind) {
+        switch (kind) {
             case Kind::True: return Literal("true", 4);
             case Kind::False: return Literal("false", 5);
             case Kind::Null: return Literal("null", 4);
@@ -250,7 +291,7 @@ private:
     }
     GM_JSON_INLINE void SkipSpace() { SkipSpaceFrom(p_); }
     GM_JSON_INLINE bool Literal(const char* word, std::size_t n) {
-        if (static_cast<std::size_t>(end_ - p_) < n || std::memcmp(p_, word, n) != 0)
+        if (static_cast<std::size_t>(end_ - p_) < n || !SameBytes(p_, word, n))
             return Expected("an unknown literal");
         p_ += n;
         return true;

@@ -170,18 +170,21 @@ bool ReadNamedField(Reader& r, std::string_view key, T& o) {
 
 // Reads an object over the record; anything else is skipped and the record keeps its values.
 // Keys are written in declaration order, so each field's key is tried in place first, with its
-// length and bytes known here; the first key that differs and every key after it are looked up
+// length and bytes known here (first as the writer lays it out, with its ',' and ':'); the first key that differs and every key after it are looked up
 // by name. Either way each value lands in the field of its name, in the order of the text.
 template <JsonRecordType T>
 void ReadRecord(Reader& r, T& o) {
     if (r.Next() != Reader::Kind::Object) return r.Skip();
-    if (!r.BeginObject()) return;
+    if (!r.BeginHere()) return;
     bool first = true;
     constexpr auto members = T::GmJsonMembers();
     [&]<std::size_t... I>(std::index_sequence<I...>) {
-        ((r.TryKey(T::GmJsonNames[I], first) ? (Read(r, T::GmJsonNames[I], o.*std::get<I>(members)), true) : false) &&
+        ((r.TryKey(T::GmJsonNames[I], T::GmJsonKeys[I].substr(I == 0), first)
+              ? (Read(r, T::GmJsonNames[I], o.*std::get<I>(members)), true)
+              : false) &&
          ...);
     }(std::make_index_sequence<std::tuple_size_v<decltype(members)>>{});
+    if (r.TryEndObject()) return;
     std::string_view key;
     while (r.NextKey(key, first))
         if (!ReadNamedField(r, key, o)) r.Skip();
@@ -191,27 +194,26 @@ enum class Took { Yes, Refused, WrongType };
 
 // A number or boolean into an arithmetic or enumeration value, as the document library converts
 // them (booleans count as 1 and 0 for numbers, not for enumerations). WrongType leaves the value
-// unread.
+// unread; Refused leaves in n the number that does not fit.
 template <class T>
-GM_JSON_INLINE Took TakeScalar(Reader& r, Reader::Kind kind, T& out, std::string& refusedText) {
+GM_JSON_INLINE Took TakeScalar(Reader& r, Reader::Kind kind, T& out, Reader::Number& n) {
     using K = Reader::Kind;
     if constexpr (std::is_same_v<T, bool>) {
         if (kind != K::True && kind != K::False) return Took::WrongType;
-        r.ReadLiteral();
+        r.ReadLiteralHere(kind);
         out = kind == K::True;
         return Took::Yes;
     } else {
         if (kind == K::True || kind == K::False) {
             if constexpr (std::is_enum_v<T>) return Took::WrongType;
             else {
-                r.ReadLiteral();
+                r.ReadLiteralHere(kind);
                 out = static_cast<T>(kind == K::True ? 1 : 0);
                 return Took::Yes;
             }
         }
         if (kind != K::Number) return Took::WrongType;
-        Reader::Number n;
-        if (!r.ReadNumber(n)) return Took::Yes;  // stopped: the syntax error says it
+        if (!r.ReadNumberHere(n)) return Took::Yes;  // stopped: the syntax error says it
         using V = typename std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>, std::type_identity<T>>::type;
         bool fits = false;
         V value{};
@@ -241,10 +243,7 @@ GM_JSON_INLINE Took TakeScalar(Reader& r, Reader::Kind kind, T& out, std::string
             fits = std::fabs(d) <= static_cast<double>(std::numeric_limits<V>::max());
             if (fits) value = static_cast<V>(d);
         }
-        if (!fits) {
-            refusedText = Reader::NumberText(n);
-            return Took::Refused;
-        }
+        if (!fits) return Took::Refused;
         out = static_cast<T>(value);
         return Took::Yes;
     }
@@ -259,30 +258,31 @@ constexpr const char* WantedName() {
     else return "an object";
 }
 
-// A list of numbers, booleans or enumerations: taken whole, or refused whole when one number
-// does not fit (a refusal outweighs a wrong type anywhere in the list).
+// A list of numbers, booleans or enumerations, read from its '[' (where Next() said an array
+// starts): taken whole, or refused whole when one number does not fit (a refusal outweighs a
+// wrong type anywhere in the list).
 template <class E>
 void ReadScalarList(Reader& r, std::string_view key, std::vector<E>& v) {
     using K = Reader::Kind;
-    if (!r.BeginArray()) return;
+    if (!r.BeginHere()) return;
     std::vector<E> read;
     std::string refused;
     K wrong = K::Bad;
     bool first = true;
+    Reader::Number n;
     while (r.NextElement(first)) {
         const K kind = r.Next();
         if (kind == K::Bad) return;
         if (kind == K::Null && std::is_floating_point_v<E>) {
-            r.ReadLiteral();
+            r.ReadLiteralHere(kind);
             if (refused.empty()) refused = "null";
             continue;
         }
         E e{};
-        std::string text;
-        switch (TakeScalar(r, kind, e, text)) {
+        switch (TakeScalar(r, kind, e, n)) {
             case Took::Yes: read.push_back(e); break;
             case Took::Refused:
-                if (refused.empty()) refused = std::move(text);
+                if (refused.empty()) refused = Reader::NumberText(n);
                 break;
             case Took::WrongType:
                 if (wrong == K::Bad) wrong = kind;
@@ -299,17 +299,27 @@ void ReadScalarList(Reader& r, std::string_view key, std::vector<E>& v) {
 template <class T>
 GM_JSON_INLINE void Read(Reader& r, std::string_view key, T& v) {
     using K = Reader::Kind;
+    if constexpr ((std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) || std::is_enum_v<T>) {
+        // A number written right after its key, the commonest value of a save, is read without
+        // first telling the kind of the value.
+        if (r.AtNumber()) {
+            Reader::Number n;
+            if (TakeScalar(r, K::Number, v, n) == Took::Refused)
+                r.Refuse(key, Reader::NumberText(n), "out of range");
+            return;
+        }
+    }
     const K kind = r.Next();
     if (kind == K::Bad) return;
     if (kind == K::Null) {
-        r.ReadLiteral();
+        r.ReadLiteralHere(kind);
         return;
     }
     if constexpr (std::is_arithmetic_v<T> || std::is_enum_v<T>) {
-        std::string refused;
-        switch (TakeScalar(r, kind, v, refused)) {
+        Reader::Number n;
+        switch (TakeScalar(r, kind, v, n)) {
             case Took::Yes: return;
-            case Took::Refused: return r.Refuse(key, refused, "out of range");
+            case Took::Refused: return r.Refuse(key, Reader::NumberText(n), "out of range");
             case Took::WrongType: return r.TypeError(key, WantedName<T>());
         }
     } else if constexpr (std::is_same_v<T, std::string>) {
@@ -319,11 +329,12 @@ GM_JSON_INLINE void Read(Reader& r, std::string_view key, T& v) {
         using E = typename T::value_type;
         if (kind != K::Array) return r.TypeError(key, "an array");
         if constexpr (std::is_arithmetic_v<E> || std::is_enum_v<E>) {
+            if (r.TryEmptyArray()) return v.clear();
             ReadScalarList(r, key, v);
         } else {
             // Each element starts as a new value: an element that is not an object reads as one
             // of constructor values.
-            if (!r.BeginArray()) return;
+            if (!r.BeginHere()) return;
             v.clear();
             bool first = true;
             // The elements gather in a list kept for the thread, so the field's list is allocated
@@ -429,6 +440,7 @@ ListRead ReadListField(std::string_view text, std::string_view listField, Restar
 #define GM_JSON_VISIT_FIELD(f) \
     if (visit(::std::string_view(#f, sizeof(#f) - 1), o.f)) return;
 #define GM_JSON_FIELD_NAME(f) ::std::string_view(#f, sizeof(#f) - 1),
+#define GM_JSON_FIELD_KEY(f) ::std::string_view(",\"" #f "\":", sizeof(#f) + 3),
 #define GM_JSON_FIELD_MEMBER(f) &GmJsonRecordTag::f,
 // Declares the record's fields, in the order they are written.
 #define GM_JSON_RECORD(Type, ...)                                                            \
@@ -440,6 +452,9 @@ ListRead ReadListField(std::string_view text, std::string_view listField, Restar
     /* The field names and member pointers in declaration order. */                         \
     static constexpr ::std::string_view GmJsonNames[] = {                                    \
         NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(GM_JSON_FIELD_NAME, __VA_ARGS__))};          \
+    /* Each key as the writer lays it out after the field before it: ,"name": */            \
+    static constexpr ::std::string_view GmJsonKeys[] = {                                     \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(GM_JSON_FIELD_KEY, __VA_ARGS__))};           \
     static constexpr auto GmJsonMembers() {                                                  \
         return ::std::tuple{NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(GM_JSON_FIELD_MEMBER, __VA_ARGS__))}; \
     }

@@ -20,7 +20,7 @@ namespace garmora {
 
 namespace {
 
-bool IsBlank(const std::string& text) {
+bool IsBlank(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c) != 0; });
 }
 
@@ -271,12 +271,13 @@ KeyedList<T> LoadKeyed(SaveData& store, const KeyedFile& f, std::vector<Pair> Wr
         if (store.isDebug && f.notFoundLine) SaveData::SendDebug(f.notFoundLine);
         return out;
     }
-    std::optional<std::string> text = folder.Read(f.file);
-    if (!text) {
+    const std::optional<eng::FileText> file = folder.ReadInPieces(f.file);
+    if (!file) {
         MoveUnreadableAside(store, f, "the file cannot be read");
         return out;
     }
-    if (IsBlank(*text)) {
+    const std::string_view text = file->view();
+    if (IsBlank(text)) {
         if (store.isDebug) SaveData::SendDebug(std::string(f.label) + " is empty. Returning an empty list.");
         return out;
     }
@@ -284,7 +285,7 @@ KeyedList<T> LoadKeyed(SaveData& store, const KeyedFile& f, std::vector<Pair> Wr
     static const std::string recordStart = "{\"" + std::string(Pair::GmJsonNames[0]) + "\":";
     std::string firstBad, why;
     const eng::json::ListRead read = eng::json::ReadListFieldInParts(
-        *text, f.listField, recordStart,
+        text, f.listField, recordStart,
         [value](eng::json::Reader& r, KeyedList<T>& items, std::string& bad) {
             if (r.Next() != eng::json::Reader::Kind::Object) {
                 r.Skip();

@@ -188,6 +188,8 @@ TEST(JsonListParts, ReadingInPartsGivesWhatReadingFromStartToEndGives) {
          true},
         {"cut off", List().substr(0, List().size() * 19 / 20), true},
         {"a record start inside a string", List(at(90, R"({"key":90,"value":{"label":",{\"key\":"}})")), true},
+        {"a record longer than several parts",
+         List(at(150, R"({"key":150,"value":{"label":")" + std::string(3000, 'x') + R"("}})")), true},
         {"laid out with spaces", List({}, ",\n  "), false},
         {"the list twice",
          "{\"items\":[" + Record(1) + "]," + List().substr(1), true},

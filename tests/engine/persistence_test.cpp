@@ -4,12 +4,15 @@
 #include <chrono>
 #include <fstream>
 #include <limits>
+#include <random>
 
 #include "engine/core/Log.h"
+#include "engine/core/WorkerPool.h"
 #include "engine/persist/DataFolder.h"
 #include "engine/persist/JsonRecord.h"
 #include "engine/persist/Preferences.h"
 #include "engine/persist/SaveHealth.h"
+#include "engine/persist/TextFile.h"
 #include "support/RawStore.h"
 #include "support/TempDir.h"
 
@@ -106,6 +109,39 @@ TEST(DataFolderFiles, AFailedWriteLeavesTheOldFileWhole) {
     EXPECT_EQ(data.Read("DeliveryData.json"), "{}");
 }
 
+// A save read in pieces on the worker pool has exactly the bytes of a read from start to end:
+// around the piece length, past the size limit, and for what is not a regular file.
+TEST(DataFolderFiles, AFileReadInPiecesHasTheBytesOfAReadFromStartToEnd) {
+    testsupport::TempDir dir;
+    eng::WorkerPool pool(3);
+    std::mt19937 rng(5);
+    const std::size_t piece = eng::kFilePieceBytes;
+    struct Case {
+        std::size_t size, maxBytes;
+    };
+    for (const Case c : {Case{0, 100}, Case{1, 100}, Case{piece - 1, 1u << 30}, Case{piece, 1u << 30},
+                         Case{piece + 1, 1u << 30}, Case{5 * piece + 17, 1u << 30}, Case{5 * piece + 17, 3 * piece + 5},
+                         Case{2 * piece, 2 * piece}}) {
+        std::string bytes(c.size, '\0');
+        for (char& b : bytes) b = static_cast<char>(rng());
+        const auto file = dir.path() / "Piece.json";
+        std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        const std::optional<eng::FileText> read = eng::ReadTextFileInPieces(file, c.maxBytes, pool);
+        ASSERT_TRUE(read) << c.size;
+        EXPECT_EQ(read->view(), eng::ReadTextFile(file, c.maxBytes)) << c.size << " " << c.maxBytes;
+        EXPECT_EQ(read->size, std::min(c.size, c.maxBytes));
+    }
+    EXPECT_FALSE(eng::ReadTextFileInPieces(dir.path() / "Missing.json", 100, pool));
+    const std::optional<std::string> whole = eng::ReadTextFile(dir.path(), 100);
+    const std::optional<eng::FileText> inPieces = eng::ReadTextFileInPieces(dir.path(), 100, pool);
+    ASSERT_EQ(inPieces.has_value(), whole.has_value()) << "a folder reads as it does from start to end";
+    if (whole) EXPECT_EQ(inPieces->view(), *whole);
+    eng::DataFolder data(dir.path());
+    ASSERT_TRUE(data.Write("FurnitureSaveData.json", std::string(3 * piece, 'x')));
+    EXPECT_EQ(data.ReadInPieces("FurnitureSaveData.json")->view(), *data.Read("FurnitureSaveData.json"));
+    EXPECT_FALSE(data.ReadInPieces("../FurnitureSaveData.json"));
+}
+
 TEST(DataFolderFiles, NamesThatLeaveTheFolderAreRefused) {
     testsupport::TempDir dir;
     eng::DataFolder data(dir.path());
@@ -184,6 +220,9 @@ TEST(JsonRecords, ReadingRulesForSyntaxTypesAndRanges) {
     };
     const std::vector<Case> cases = {
         {R"({"marks":[1],"open":true,"count":3,"name":"x"})", "", 3, "x"},
+        {R"({ "name" : "x" , "count" : 3 , "marks" : [ ] , "slots" :[] })", "", 3, "x"},
+        {R"({"name":"x","co\u0075nt":3})", "", 3, "x"},
+        {R"({"name":"x","count" :3})", "", 3, "x"},
         {" \n{ \"count\" : 3 }\t\r\n", "", 3, "ctor"},
         {"\xEF\xBB\xBF{\"count\":3}", "", 3, "ctor"},
         {R"({"zzz":{"a":[1,{"b":null},"\"}"],"c":-1.5e-3},"count":3})", "", 3, "ctor"},
@@ -233,6 +272,9 @@ TEST(JsonRecords, ReadingRulesForSyntaxTypesAndRanges) {
     EXPECT_EQ(r.slots[2].amount, 2.f);
     ASSERT_TRUE(eng::json::FromText(R"({"marks":[1,null]})", r));
     EXPECT_EQ(r.marks, std::vector<float>{0.5f}) << "a list with a value that does not fit is kept whole";
+    ASSERT_TRUE(eng::json::FromText(R"({"marks":[],"slots":[]})", r));
+    EXPECT_TRUE(r.marks.empty()) << "an empty list read over a record empties its field";
+    EXPECT_TRUE(r.slots.empty());
 }
 
 TEST(JsonRecords, ANumberThatDoesNotFitIsLoggedOnceWithItsKey) {
