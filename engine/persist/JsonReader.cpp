@@ -86,13 +86,7 @@ void Reader::Stop(std::string message) {
 }
 
 bool Reader::NextKey(std::string_view& key, bool& first, std::string_view expected) {
-    if (stopped_) return false;
-    SkipSpace();
-    if (p_ < end_ && *p_ == '}') {
-        ++p_;
-        --depth_;
-        return false;
-    }
+    if (stopped_ || TryEndObject()) return false;
     if (!first) {
         if (p_ == end_ || *p_ != ',') {
             Stop("',' or '}' was expected");

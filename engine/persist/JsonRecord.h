@@ -170,8 +170,9 @@ bool ReadNamedField(Reader& r, std::string_view key, T& o) {
 
 // Reads an object over the record; anything else is skipped and the record keeps its values.
 // Keys are written in declaration order, so each field's key is tried in place first, with its
-// length and bytes known here (first as the writer lays it out, with its ',' and ':'); the first key that differs and every key after it are looked up
-// by name. Either way each value lands in the field of its name, in the order of the text.
+// length and bytes known here (first as the writer lays it out, with its ',' and ':'); the
+// first key that differs and every key after it are looked up by name. Either way each value
+// lands in the field of its name, in the order of the text.
 template <JsonRecordType T>
 void ReadRecord(Reader& r, T& o) {
     if (r.Next() != Reader::Kind::Object) return r.Skip();

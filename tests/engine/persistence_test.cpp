@@ -125,7 +125,8 @@ TEST(DataFolderFiles, AFileReadInPiecesHasTheBytesOfAReadFromStartToEnd) {
         std::string bytes(c.size, '\0');
         for (char& b : bytes) b = static_cast<char>(rng());
         const auto file = dir.path() / "Piece.json";
-        std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(file, std::ios::binary | std::ios::trunc)
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         const std::optional<eng::FileText> read = eng::ReadTextFileInPieces(file, c.maxBytes, pool);
         ASSERT_TRUE(read) << c.size;
         EXPECT_EQ(read->view(), eng::ReadTextFile(file, c.maxBytes)) << c.size << " " << c.maxBytes;
