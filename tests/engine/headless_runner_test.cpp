@@ -11,7 +11,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <thread>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "support/FolderBytes.h"
 #include "support/RawStore.h"
 #include "support/TempDir.h"
 
@@ -250,12 +250,6 @@ TEST(HeadlessRunner, TheSameScriptTwiceLeavesTheBoxesInTheSamePlaces) {
 
 namespace {
 
-std::map<std::string, std::string> FolderBytes(const std::filesystem::path& dir) {
-    std::map<std::string, std::string> out;
-    for (const auto& e : std::filesystem::directory_iterator(dir)) out[e.path().filename().string()] = ReadAll(e.path());
-    return out;
-}
-
 // The game started in the background, its output going to a file.
 pid_t StartGame(const std::vector<std::string>& args, const std::filesystem::path& output) {
     std::vector<std::string> argv{GARMORA_BINARY};
@@ -291,13 +285,13 @@ TEST(HeadlessRunner, ASecondGameOnAFolderInUseStopsWithOneLineAndTouchesNothing)
     for (int i = 0; i < 20000 && ReadAll(lockFile).empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ASSERT_EQ(kill(first, SIGSTOP), 0);
     ASSERT_EQ(ReadAll(lockFile), std::to_string(first) + "\n");
-    const auto before = FolderBytes(data.path());
+    const auto before = testsupport::FolderBytes(data.path());
 
     std::string out;
     EXPECT_EQ(RunGame("--headless --frames 30 --data-dir " + dir, &out), 1) << out;
     EXPECT_EQ(out, "garmora: the data folder " + dir + " is in use by another game (process " +
                        std::to_string(first) + ")\n");
-    EXPECT_EQ(FolderBytes(data.path()), before);
+    EXPECT_EQ(testsupport::FolderBytes(data.path()), before);
 
     ASSERT_EQ(kill(first, SIGCONT), 0);
     int status = 0;
@@ -348,7 +342,7 @@ TEST(HeadlessRunner, ANavigationMeshThatCannotBeKeptDoesNotFailTheRun) {
     std::string out;
     ASSERT_EQ(RunGame("--headless --frames 2 --data-dir " + first.path().string(), &out), 0) << out;
     std::vector<std::string> meshes;
-    for (const auto& [name, bytes] : FolderBytes(first.path()))
+    for (const auto& [name, bytes] : testsupport::FolderBytes(first.path()))
         if (name.rfind("navmesh-", 0) == 0) meshes.push_back(name);
     ASSERT_EQ(meshes.size(), 1u);
     std::filesystem::create_directory(blocked.path() / meshes[0]);

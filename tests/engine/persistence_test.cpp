@@ -5,7 +5,6 @@
 #include <chrono>
 #include <fstream>
 #include <limits>
-#include <map>
 #include <optional>
 #include <random>
 
@@ -17,6 +16,7 @@
 #include "engine/persist/Preferences.h"
 #include "engine/persist/SaveHealth.h"
 #include "engine/persist/TextFile.h"
+#include "support/FolderBytes.h"
 #include "support/RawStore.h"
 #include "support/TempDir.h"
 
@@ -438,23 +438,13 @@ TEST(DataFolderFiles, TemporariesOfKilledWritesAreRemovedAndStoreSideFilesNotLis
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "prefs.sqlite-wal")) << "the store's own files stay";
 }
 
-// Every file of a folder with its bytes.
-std::map<std::string, std::string> FolderBytes(const std::filesystem::path& dir) {
-    std::map<std::string, std::string> out;
-    for (const auto& e : std::filesystem::directory_iterator(dir)) {
-        std::ifstream in(e.path(), std::ios::binary);
-        out[e.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    return out;
-}
-
 TEST(DataFolderLock, ASecondLockOnAFolderInUseIsRefusedAndTouchesNothing) {
     testsupport::TempDir dir;
     const auto folder = dir.path() / "new" / "garmora";
     std::optional<eng::DataFolderLock> first(std::in_place, folder);
     ASSERT_EQ(first->state(), eng::DataFolderLock::State::Held) << first->message();
     std::ofstream(folder / "DeliveryData.json") << "{}";
-    const auto before = FolderBytes(folder);
+    const auto before = testsupport::FolderBytes(folder);
     EXPECT_EQ(before.at("garmora.lock"), std::to_string(::getpid()) + "\n");
 
     {
@@ -463,7 +453,7 @@ TEST(DataFolderLock, ASecondLockOnAFolderInUseIsRefusedAndTouchesNothing) {
         EXPECT_EQ(second.message(), "the data folder " + folder.string() + " is in use by another game (process " +
                                         std::to_string(::getpid()) + ")");
     }
-    EXPECT_EQ(FolderBytes(folder), before);
+    EXPECT_EQ(testsupport::FolderBytes(folder), before);
     EXPECT_EQ(eng::DataFolder(folder).List(), std::vector<std::string>{"DeliveryData.json"}) << "the lock is no save";
 
     // Released with its holder; the file it leaves behind locks nobody out.
