@@ -1,5 +1,6 @@
 #include "app/RunOptionChecks.h"
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -80,6 +81,15 @@ std::string ScriptFile(const std::string& value) {
 
 std::string WallClock(const std::string& value) {
     if (eng::ParseLocalTime(value)) return "";
+    // A date whose year the clock cannot name: say which years it can.
+    std::size_t digits = 0;
+    while (digits < value.size() && std::isdigit(static_cast<unsigned char>(value[digits]))) ++digits;
+    if (digits >= 4 && digits < value.size() && value[digits] == '-') {
+        const std::string year = value.substr(0, digits);
+        if (digits > 4 || std::stoi(year) < eng::kFirstClockYear || std::stoi(year) > eng::kLastClockYear)
+            return "the year " + year + " is outside " + std::to_string(eng::kFirstClockYear) + " to " +
+                   std::to_string(eng::kLastClockYear);
+    }
     return "needs a date and time with its UTC offset, e.g. 2026-12-26T09:30:00+01:00 (got \"" + value + "\")";
 }
 

@@ -14,6 +14,7 @@
 #include "engine/persist/Preferences.h"
 #include "engine/persist/SaveHealth.h"
 #include "engine/persist/DataFolder.h"
+#include "engine/persist/DataFolderLock.h"
 #include "engine/Setup.h"
 #include "foundation/state/PreferenceTable.h"
 #include "scene/ContentCheck.h"
@@ -39,6 +40,10 @@ std::unique_ptr<eng::Engine> BootHeadless(const RunOptions& o, bool writePrefs) 
 }
 
 int RunHeadless(const RunOptions& o) {
+    // Held over the script's restarts and kills: the same run boots the game again.
+    std::string refusal;
+    const std::unique_ptr<eng::DataFolderLock> lock = LockDataFolder(o, refusal);
+    if (!lock) return 1;
     ReportDataFolder(o);
     std::unique_ptr<eng::Engine> engine = BootHeadless(o, true);
 
@@ -109,6 +114,26 @@ void WritePrefOptions(eng::Engine& engine, const RunOptions& o) {
     engine.prefs().Save();
 }
 
+std::filesystem::path DataFolderOf(const RunOptions& o) {
+    return o.dataDir.empty() ? eng::DataFolder::DefaultPath() : std::filesystem::path(o.dataDir);
+}
+
+std::unique_ptr<eng::DataFolderLock> LockDataFolder(const RunOptions& o, std::string& refusal) {
+    auto lock = std::make_unique<eng::DataFolderLock>(DataFolderOf(o));
+    switch (lock->state()) {
+        case eng::DataFolderLock::State::Held: break;
+        case eng::DataFolderLock::State::InUse:
+            refusal = lock->message();
+            std::fprintf(stderr, "garmora: %s\n", refusal.c_str());
+            return nullptr;
+        case eng::DataFolderLock::State::Unlocked:
+            std::fprintf(stderr, "garmora: %s; another game started on it would not be stopped\n",
+                         lock->message().c_str());
+            break;
+    }
+    return lock;
+}
+
 void ReportDataFolder(const RunOptions& o) {
     if (!o.dataDir.empty()) {
         std::fprintf(stderr, "garmora: data folder: %s\n", o.dataDir.c_str());
@@ -118,7 +143,7 @@ void ReportDataFolder(const RunOptions& o) {
         const char* v = std::getenv(name);
         return v && *v;
     };
-    const std::string dir = eng::DataFolder::DefaultPath().string();
+    const std::string dir = DataFolderOf(o).string();
     if (!set("XDG_DATA_HOME") && !set("HOME"))
         std::fprintf(stderr, "garmora: neither XDG_DATA_HOME nor HOME is set; preferences and saves go to %s\n", dir.c_str());
     else

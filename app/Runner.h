@@ -1,10 +1,13 @@
 #pragma once
 // Runs the game: headless on a fixed step, or in the desktop window.
 #include <cstdint>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace eng {
+class DataFolderLock;
 class Engine;
 }
 
@@ -36,6 +39,13 @@ void WritePrefOptions(eng::Engine& engine, const RunOptions& options);
 std::string SceneToBoot(const RunOptions& options);
 
 int Run(const RunOptions& options);
+// The data folder a run uses: the option, else the user's data folder.
+std::filesystem::path DataFolderOf(const RunOptions& options);
+// Locks the run's data folder for the whole run, before anything in it is read, swept or written.
+// Null when another game uses it: the one line naming the folder is printed and refusal holds it.
+// A folder that cannot be locked (it cannot be created or written) is warned of and the run
+// goes on; the preference store then reports what it finds there.
+std::unique_ptr<eng::DataFolderLock> LockDataFolder(const RunOptions& options, std::string& refusal);
 // Prints the data folder a run uses (the option, else the user's data folder), warning when
 // neither XDG_DATA_HOME nor HOME is set and the saves fall back to ./garmora-data.
 void ReportDataFolder(const RunOptions& options);

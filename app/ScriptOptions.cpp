@@ -76,6 +76,10 @@ bool ApplyScriptOptionsLine(RunOptions& o, std::string& error) {
             if (!o.decimalSeparatorGiven) o.decimalSeparator = value;
         } else if (name == "--pref") {
             if (!TakeValue(words, i, name, value, error)) break;
+            if (const std::string bad = CheckPreference(value); !bad.empty()) {
+                error = "--pref " + value + ": " + bad;
+                break;
+            }
             prefs.push_back(value);
         } else {
             error = "'" + words[i] + "' cannot be given in a script; only --seed, --step, --decimal-separator and --pref";

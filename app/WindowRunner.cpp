@@ -27,6 +27,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/persist/DataFolderLock.h"
 #include "engine/persist/Preferences.h"
 #include "engine/persist/SaveHealth.h"
 #include "engine/render/RenderSystem.h"
@@ -114,6 +115,12 @@ int RunWindow(const RunOptions& o) {
     // every frame is also paced to at most 60 per second.
     if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
     std::fprintf(stderr, "garmora: %s\n", kHowToPlay);
+    std::string refusal;
+    const std::unique_ptr<eng::DataFolderLock> lock = LockDataFolder(o, refusal);
+    if (!lock) {
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Garmora cannot start", refusal.c_str(), w.window);
+        return 1;
+    }
     ReportDataFolder(o);
 
     eng::EngineOptions eo;

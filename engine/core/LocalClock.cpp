@@ -7,7 +7,7 @@
 namespace eng {
 
 namespace {
-using Ticks = std::chrono::duration<long long, std::ratio<1, 10000000>>;  // 100 ns
+using Ticks = WallClock::duration;  // 100 ns
 
 std::chrono::nanoseconds Seconds(double s) {
     if (!std::isfinite(s)) return std::chrono::nanoseconds(0);
@@ -15,7 +15,7 @@ std::chrono::nanoseconds Seconds(double s) {
 }
 
 int SystemOffsetAt(WallClock::time_point t) {
-    const std::time_t tt = WallClock::to_time_t(t);
+    const std::time_t tt = static_cast<std::time_t>(std::chrono::floor<std::chrono::seconds>(t).time_since_epoch().count());
     std::tm local{};
     localtime_r(&tt, &local);
     return static_cast<int>(local.tm_gmtoff);
@@ -115,7 +115,7 @@ std::optional<LocalTime> ParseLocalTime(const std::string& text) {
     if (text.size() < 19 || std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%n", &y, &mo, &d, &h, &mi, &s, &n) != 6 ||
         n != 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T')
         return std::nullopt;
-    if (!Days(y, mo, d) || h > 23 || mi > 59 || s > 59) return std::nullopt;
+    if (y < kFirstClockYear || y > kLastClockYear || !Days(y, mo, d) || h > 23 || mi > 59 || s > 59) return std::nullopt;
     std::size_t i = 19;
     long long frac = 0;
     int digits = 0;
@@ -148,7 +148,7 @@ std::optional<LocalTime> ParseLocalTime(const std::string& text) {
     if (i != text.size()) return std::nullopt;
     const long long secs =
         DaysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d)) * 86400LL + h * 3600LL + mi * 60LL + s - offset;
-    const auto utc = WallClock::time_point(std::chrono::duration_cast<WallClock::duration>(Ticks(secs * 10000000LL + frac)));
+    const auto utc = WallClock::time_point(Ticks(secs * 10000000LL + frac));
     return LocalTime{utc, offset};
 }
 

@@ -9,7 +9,20 @@
 
 namespace eng {
 
-using WallClock = std::chrono::system_clock;
+// The system clock counted in 100 ns ticks, the finest step of the clock's text form. Its moments
+// reach far past year 9999 either way; the system clock's nanoseconds end in 2262.
+struct WallClock {
+    using rep = long long;
+    using period = std::ratio<1, 10000000>;
+    using duration = std::chrono::duration<rep, period>;
+    using time_point = std::chrono::time_point<std::chrono::system_clock, duration>;
+    static constexpr bool is_steady = false;
+    static time_point now() { return std::chrono::time_point_cast<duration>(std::chrono::system_clock::now()); }
+};
+
+// The years a clock text may name (four digits, from the start of Unix time).
+constexpr int kFirstClockYear = 1970;
+constexpr int kLastClockYear = 9999;
 
 struct LocalTime {
     WallClock::time_point utc{};
@@ -53,7 +66,8 @@ private:
 
 // ISO 8601 with seven fractional digits and the offset, e.g. 2024-05-01T14:03:27.1234567+02:00.
 std::string FormatLocalTime(LocalTime t);
-// Parses that form (1 to 9 fractional digits or none, an offset or Z); none when it does not parse.
+// Parses that form (1 to 9 fractional digits or none, an offset or Z); none when it does not parse
+// or names a year outside kFirstClockYear to kLastClockYear.
 std::optional<LocalTime> ParseLocalTime(const std::string& text);
 
 }  // namespace eng

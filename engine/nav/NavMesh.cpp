@@ -273,8 +273,11 @@ bool NavMeshModule::Build() {
             }
         }
     }
-    GM_INFO("navigation: ", cached ? "the cached mesh " + cacheName + " is unreadable" : std::string("no cached mesh"),
-            "; building it for ", im.floors.size(), " floor and ", im.obstacles.size(), " obstacle boxes");
+    // One line for the build, written once its outcome is known.
+    const std::string building = std::string("navigation: ") +
+                                 (cached ? "the cached mesh " + cacheName + " is unreadable" : std::string("no cached mesh")) +
+                                 "; building it for " + std::to_string(im.floors.size()) + " floor and " +
+                                 std::to_string(im.obstacles.size()) + " obstacle boxes";
     std::vector<float> verts;
     std::vector<int> tris;
     for (const Box& b : im.floors) AppendBox(b, verts, tris);
@@ -377,8 +380,7 @@ bool NavMeshModule::Build() {
     if (!ok) {
         if (data) dtFree(data);
         im.polys = 0;
-        GM_WARN("navigation: no walkable mesh came out of ", im.floors.size(), " floor and ", im.obstacles.size(),
-                " obstacle boxes");
+        GM_WARN(building, ": no walkable mesh came out of them");
         return false;
     }
     // Kept for the next start, beside the meshes of the last few layouts used; older ones go.
@@ -387,7 +389,10 @@ bool NavMeshModule::Build() {
     Put(file, static_cast<std::uint32_t>(dataSize));
     Put(file, Checksum(data, static_cast<std::size_t>(dataSize)));
     file.append(reinterpret_cast<const char*>(data), static_cast<std::size_t>(dataSize));
-    if (!folder.Write(cacheName, file)) GM_WARN("navigation: the mesh is not kept: ", folder.lastError());
+    // The mesh is derived data: one that cannot be kept is used from memory and built again at the
+    // next start, and the run's saves are not failed for it.
+    if (folder.WriteDerived(cacheName, file)) GM_WARN(building);
+    else GM_WARN(building, "; it is used from memory only, since it cannot be kept: ", folder.lastError());
     im.Used(cacheName);
     if (im.used.size() > kKeptMeshes)
         im.used.erase(im.used.begin(), im.used.end() - static_cast<std::ptrdiff_t>(kKeptMeshes));

@@ -12,6 +12,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/WorkerPool.h"
+#include "engine/persist/DataFolderLock.h"
 #include "engine/persist/JsonRecord.h"
 #include "engine/persist/SaveHealth.h"
 #include "engine/persist/TextFile.h"
@@ -153,14 +154,20 @@ bool DataFolder::WriteFile(const std::string& name, const std::string& text, std
     return true;
 }
 
-bool DataFolder::Write(const std::string& name, const std::string& text) {
+bool DataFolder::WriteNow(const std::string& name, const std::string& text, bool reportFailure) {
     Flush();
     lastError_.clear();
     std::optional<std::size_t> failAfter = failAfter_;
     failAfter_.reset();
     if (WriteFile(name, text, failAfter, lastError_)) return true;
-    SaveHealth::Report(name + ": " + lastError_);
+    if (reportFailure) SaveHealth::Report(name + ": " + lastError_);
     return false;
+}
+
+bool DataFolder::Write(const std::string& name, const std::string& text) { return WriteNow(name, text, true); }
+
+bool DataFolder::WriteDerived(const std::string& name, const std::string& text) {
+    return WriteNow(name, text, false);
 }
 
 void DataFolder::WriteInBackground(const std::string& name, std::string text, FailureHandler onFailure) {
@@ -283,7 +290,7 @@ std::vector<std::string> DataFolder::List() const {
     if (!fs::is_directory(root_, ec)) return out;
     for (auto& e : fs::directory_iterator(root_, ec)) {
         std::string n = e.path().filename().string();
-        if (IsTemporary(n) || IsStoreSideFile(n)) continue;
+        if (IsTemporary(n) || IsStoreSideFile(n) || n == DataFolderLock::kFileName) continue;
         if (e.is_regular_file(ec)) out.push_back(n);
     }
     std::sort(out.begin(), out.end());

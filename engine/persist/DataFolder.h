@@ -43,6 +43,10 @@ public:
     std::optional<FileText> ReadInPieces(const std::string& name) const;
     // True once the new content is in place; on false the old file (if any) is untouched.
     bool Write(const std::string& name, const std::string& text);
+    // Write for derived data the game builds again when it is missing (the navigation mesh): a
+    // failure is only returned (lastError says why), never reported as progress that cannot be
+    // saved.
+    bool WriteDerived(const std::string& name, const std::string& text);
     // Queues a crash-safe replacement for the writer thread. A failure is reported when the queue
     // is next drained (the next queued write or Flush, on the calling thread): to onFailure with
     // the reason when given, else as a log line.
@@ -59,7 +63,8 @@ public:
     // Removes the temporary files that writes killed half-way left behind; returns how many.
     int RemoveStaleTemporaries();
     bool Delete(const std::string& name);
-    // File names in the folder, sorted (temporary files of unfinished writes left out).
+    // File names in the folder, sorted; temporary files of unfinished writes, the preference
+    // store's side files and the game's lock file (DataFolderLock) left out.
     std::vector<std::string> List() const;
     const std::string& lastError() const { return lastError_; }
 
@@ -68,6 +73,7 @@ public:
 
 private:
     bool EnsureRoot(std::string& error);
+    bool WriteNow(const std::string& name, const std::string& text, bool reportFailure);
     bool WriteFile(const std::string& name, const std::string& text, std::optional<std::size_t> failAfter,
                    std::string& error);
     void WriterLoop();

@@ -61,7 +61,7 @@ private:
     bool recordLoaded_ = false;  // LoadDeliveryData found a record
 };
 
-using DeliveryClock = std::chrono::system_clock;
+using DeliveryClock = eng::WallClock;
 
 // The moment of a saved clock text (eng::FormatLocalTime's form, any offset); the earliest
 // representable moment when it does not parse.

@@ -1,14 +1,24 @@
 // The headless runner as a user starts it.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "support/FolderBytes.h"
 #include "support/RawStore.h"
 #include "support/TempDir.h"
 
@@ -111,7 +121,9 @@ TEST(HeadlessRunner, BadPrefsAndOptionsLinesAreRefusedNamingThem) {
         {"", "#! --frames 5\nframes 1\n", "play.script: line 1: '--frames' cannot be given in a script"},
         {"", "#! --seed many\nframes 1\n", "play.script: line 1: --seed: many is not a whole number"},
         {"", "#! --pref\nframes 1\n", "play.script: line 1: --pref needs a value"},
-        {"", "#! --pref energy=lots\nframes 1\n", "--pref energy=lots: 'energy' takes a whole number"},
+        {"", "#! --pref energy=lots\nframes 1\n", "play.script: line 1: --pref energy=lots: 'energy' takes a whole number"},
+        {"", "#! --seed 3 --pref noSuchKey=1\nframes 1\n",
+         "play.script: line 1: --pref noSuchKey=1: 'noSuchKey' is not a preference of the game"},
         {"--decimal-separator 5", "", "--decimal-separator"},
         {"", "#! --decimal-separator x\nframes 1\n", "play.script: line 1: --decimal-separator: must be . or ,"},
     };
@@ -232,6 +244,118 @@ TEST(HeadlessRunner, TheSameScriptTwiceLeavesTheBoxesInTheSamePlaces) {
     ASSERT_NE(at, std::string::npos);
     EXPECT_NE(snapshots[0].find("\"position\"", at), std::string::npos) << "the boxes are there";
     EXPECT_EQ(snapshots[0], snapshots[1]);
+}
+
+}  // namespace
+
+namespace {
+
+// The game started in the background, its output going to a file.
+pid_t StartGame(const std::vector<std::string>& args, const std::filesystem::path& output) {
+    std::vector<std::string> argv{GARMORA_BINARY};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> raw;
+    for (std::string& a : argv) raw.push_back(a.data());
+    raw.push_back(nullptr);
+    posix_spawn_file_actions_t io;
+    posix_spawn_file_actions_init(&io);
+    posix_spawn_file_actions_addopen(&io, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&io, 1, 2);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, GARMORA_BINARY, &io, nullptr, raw.data(), environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&io);
+    return pid;
+}
+
+// Two games on one folder: the second stops at its start with one line and leaves every byte of
+// the folder as it was; the first plays on and keeps its progress.
+TEST(HeadlessRunner, ASecondGameOnAFolderInUseStopsWithOneLineAndTouchesNothing) {
+    testsupport::TempDir data, work;
+    const std::string dir = data.path().string();
+    const auto script = work.path() / "order.script";
+    std::ofstream(script) << "frames 60\nclick Store\nframes 30\nclick Add to Cart in White Basic Tee\nframes 2\n"
+                             "click Buy\nframes 30\nwait 200\n";
+    const auto state = work.path() / "state.json";
+    const pid_t first = StartGame({"--headless", "--data-dir", dir, "--script", script.string(), "--dump-state",
+                                   state.string()},
+                                  work.path() / "first.txt");
+    ASSERT_GT(first, 0);
+    // Stopped once it holds the folder, so that nothing changes there while the second one tries.
+    const auto lockFile = data.path() / "garmora.lock";
+    for (int i = 0; i < 20000 && ReadAll(lockFile).empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(kill(first, SIGSTOP), 0);
+    ASSERT_EQ(ReadAll(lockFile), std::to_string(first) + "\n");
+    const auto before = testsupport::FolderBytes(data.path());
+
+    std::string out;
+    EXPECT_EQ(RunGame("--headless --frames 30 --data-dir " + dir, &out), 1) << out;
+    EXPECT_EQ(out, "garmora: the data folder " + dir + " is in use by another game (process " +
+                       std::to_string(first) + ")\n");
+    EXPECT_EQ(testsupport::FolderBytes(data.path()), before);
+
+    ASSERT_EQ(kill(first, SIGCONT), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(first, &status, 0), first);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadAll(work.path() / "first.txt");
+    const auto snapshot = nlohmann::json::parse(ReadAll(state));
+    EXPECT_EQ(snapshot["player"]["cash"].get<double>(), 428.0) << "the order is paid";
+    const auto& files = snapshot["files"];
+    EXPECT_NE(std::find(files.begin(), files.end(), "DeliveryData.json"), files.end()) << files.dump();
+    EXPECT_EQ(std::find(files.begin(), files.end(), "garmora.lock"), files.end()) << "the lock is no save file";
+
+    // Once the first game is gone the folder is free again.
+    EXPECT_EQ(RunGame("--headless --frames 2 --data-dir " + dir, &out), 0) << out;
+}
+
+// The local clock names years 1970 to 9999; --wall-clock outside them is refused.
+TEST(HeadlessRunner, TheWallClockTakesYears1970To9999) {
+    testsupport::TempDir data;
+    const struct {
+        const char* time;
+        int code;
+        const char* message;
+    } cases[] = {
+        {"1969-12-31T23:59:59Z", 2, "--wall-clock: the year 1969 is outside 1970 to 9999"},
+        {"1970-01-01T00:00:00Z", 0, nullptr},
+        {"9999-12-31T23:59:59.9999999+00:00", 0, nullptr},
+        {"10000-01-01T00:00:00Z", 2, "--wall-clock: the year 10000 is outside 1970 to 9999"},
+        {"0000-01-01T00:00:00Z", 2, "--wall-clock: the year 0000 is outside 1970 to 9999"},
+    };
+    for (const auto& c : cases) {
+        std::string out;
+        EXPECT_EQ(RunGame("--headless --frames 2 --wall-clock " + std::string(c.time) + " --data-dir " +
+                              data.path().string(),
+                          &out),
+                  c.code)
+            << c.time << "\n"
+            << out;
+        if (c.message) {
+            EXPECT_NE(out.find(c.message), std::string::npos) << out;
+        }
+    }
+}
+
+// The kept navigation mesh is derived data: a folder in its place leaves the mesh in memory, with
+// one line, and the run's saves succeed.
+TEST(HeadlessRunner, ANavigationMeshThatCannotBeKeptDoesNotFailTheRun) {
+    testsupport::TempDir first, blocked;
+    std::string out;
+    ASSERT_EQ(RunGame("--headless --frames 2 --data-dir " + first.path().string(), &out), 0) << out;
+    std::vector<std::string> meshes;
+    for (const auto& [name, bytes] : testsupport::FolderBytes(first.path()))
+        if (name.rfind("navmesh-", 0) == 0) meshes.push_back(name);
+    ASSERT_EQ(meshes.size(), 1u);
+    std::filesystem::create_directory(blocked.path() / meshes[0]);
+
+    EXPECT_EQ(RunGame("--headless --frames 30 --data-dir " + blocked.path().string(), &out), 0) << out;
+    EXPECT_EQ(out.find("progress cannot be saved"), std::string::npos) << out;
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; (at = out.find("navigation: ", at)) != std::string::npos; ++at)
+        lines.push_back(out.substr(at, out.find('\n', at) - at));
+    ASSERT_EQ(lines.size(), 1u) << out;
+    EXPECT_NE(lines[0].find("it is used from memory only, since it cannot be kept"), std::string::npos) << lines[0];
+    EXPECT_TRUE(std::filesystem::exists(blocked.path() / "FurnitureSaveData.json"));
+    EXPECT_TRUE(std::filesystem::is_directory(blocked.path() / meshes[0]));
 }
 
 }  // namespace

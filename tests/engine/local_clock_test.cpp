@@ -17,6 +17,9 @@ TEST(LocalClockText, ReadsWithItsOffsetAndWritesItBack) {
         {"2026-12-26T08:30:00Z", "2026-12-26T08:30:00.0000000+00:00", 1798273800, 0},
         {"2024-02-29T23:59:59.1234567-05:30", nullptr, 1709270999, -19800},
         {"1970-01-01T00:00:00.5+00:00", "1970-01-01T00:00:00.5000000+00:00", 0, 0},
+        // The clock's first and last years, past the end of the system clock's nanoseconds.
+        {"1970-01-01T00:30:00.0000000+01:00", nullptr, -1800, 3600},
+        {"9999-12-31T23:59:59.9999999+00:00", nullptr, 253402300799, 0},
     };
     for (const auto& c : cases) {
         const auto t = ParseLocalTime(c.text);
@@ -28,7 +31,8 @@ TEST(LocalClockText, ReadsWithItsOffsetAndWritesItBack) {
     }
     for (const char* bad : {"", "yesterday", "2026-12-26", "2026-12-26T09:30:00", "2026-13-01T00:00:00+00:00",
                             "2025-02-29T00:00:00+00:00", "2026-12-26T24:00:00+00:00", "2026-12-26T09:30:00+01",
-                            "2026-12-26T09:30:00.+01:00", "2026-12-26T09:30:00+01:00 "})
+                            "2026-12-26T09:30:00.+01:00", "2026-12-26T09:30:00+01:00 ", "1969-12-31T23:59:59Z",
+                            "0000-01-01T00:00:00Z", "10000-01-01T00:00:00Z"})
         EXPECT_FALSE(ParseLocalTime(bad)) << bad;
 }
 

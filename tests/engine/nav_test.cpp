@@ -14,6 +14,7 @@
 #include "engine/nav/PathFollower.h"
 #include "engine/physics/Collider.h"
 #include "engine/nav/WaypointPath.h"
+#include "engine/persist/SaveHealth.h"
 
 namespace {
 
@@ -375,4 +376,28 @@ TEST_F(NavTest, ABrokenKeptMeshIsBuiltAgainWithOneLogLine) {
         std::vector<Vec3> corners;
         EXPECT_TRUE(nav_->CalculatePath({0, 0, -5}, {0, 0, 5}, corners)) << what;
     }
+}
+
+// The kept mesh is derived data: one that cannot be written is used from memory, in one line, and
+// does not count as a save that failed.
+TEST_F(NavTest, AMeshThatCannotBeKeptIsUsedFromMemoryWithOneLine) {
+    const std::filesystem::path file = dir_ / nav_->CacheFileName();
+    std::filesystem::remove(file);
+    std::filesystem::create_directory(file);
+    SaveHealth::Reset();
+    Log::ClearCaptured();
+    ASSERT_TRUE(nav_->Build());
+    std::vector<LogLine> lines;
+    for (const auto& l : Log::Captured())
+        if (l.text.rfind("navigation: ", 0) == 0) lines.push_back(l);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].level, LogLevel::Warning) << "written where the player sees it";
+    EXPECT_NE(lines[0].text.find("no cached mesh; building it for 1 floor and 1 obstacle boxes; it is used from memory "
+                            "only, since it cannot be kept: rename failed: Is a directory"),
+              std::string::npos)
+        << lines[0].text;
+    EXPECT_FALSE(SaveHealth::Failed());
+    EXPECT_TRUE(std::filesystem::is_directory(file)) << "left as it is";
+    std::vector<Vec3> corners;
+    EXPECT_TRUE(nav_->CalculatePath({0, 0, -5}, {0, 0, 5}, corners));
 }

@@ -1,18 +1,22 @@
 // The preference store, the data folder's crash-safe writes and JSON records.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <random>
 
 #include "engine/core/Log.h"
 #include "engine/core/WorkerPool.h"
 #include "engine/persist/DataFolder.h"
+#include "engine/persist/DataFolderLock.h"
 #include "engine/persist/JsonRecord.h"
 #include "engine/persist/Preferences.h"
 #include "engine/persist/SaveHealth.h"
 #include "engine/persist/TextFile.h"
+#include "support/FolderBytes.h"
 #include "support/RawStore.h"
 #include "support/TempDir.h"
 
@@ -432,6 +436,30 @@ TEST(DataFolderFiles, TemporariesOfKilledWritesAreRemovedAndStoreSideFilesNotLis
     EXPECT_EQ(data.RemoveStaleTemporaries(), 2);
     EXPECT_EQ(data.List(), (std::vector<std::string>{"DeliveryData.json"}));
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "prefs.sqlite-wal")) << "the store's own files stay";
+}
+
+TEST(DataFolderLock, ASecondLockOnAFolderInUseIsRefusedAndTouchesNothing) {
+    testsupport::TempDir dir;
+    const auto folder = dir.path() / "new" / "garmora";
+    std::optional<eng::DataFolderLock> first(std::in_place, folder);
+    ASSERT_EQ(first->state(), eng::DataFolderLock::State::Held) << first->message();
+    std::ofstream(folder / "DeliveryData.json") << "{}";
+    const auto before = testsupport::FolderBytes(folder);
+    EXPECT_EQ(before.at("garmora.lock"), std::to_string(::getpid()) + "\n");
+
+    {
+        eng::DataFolderLock second(folder);
+        EXPECT_EQ(second.state(), eng::DataFolderLock::State::InUse);
+        EXPECT_EQ(second.message(), "the data folder " + folder.string() + " is in use by another game (process " +
+                                        std::to_string(::getpid()) + ")");
+    }
+    EXPECT_EQ(testsupport::FolderBytes(folder), before);
+    EXPECT_EQ(eng::DataFolder(folder).List(), std::vector<std::string>{"DeliveryData.json"}) << "the lock is no save";
+
+    // Released with its holder; the file it leaves behind locks nobody out.
+    first.reset();
+    eng::DataFolderLock again(folder);
+    EXPECT_EQ(again.state(), eng::DataFolderLock::State::Held);
 }
 
 TEST(JsonLimits, DeepOrHugeTextIsRefusedBeforeADocumentIsBuilt) {
