@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/TextMesh.h"
 #include "foundation/state/PrefsManager.h"
 #include "foundation/ui/HintCanvas.h"
@@ -48,7 +50,8 @@ TEST(BoxLayouts, SlotsFillAColumnThenARowThenALayer) {
 
 TEST(BoxLayouts, TheTableRefusesBrokenLayoutsAndLayoutsTooSmallForTheirProducts) {
     const std::string full =
-        R"({"boxSize": [0.6, 0.4, 0.45], "layouts": {"clothesPositions": [{"grid": [2, 1, 1], "spacing": [0.2, 0.1, 0.1]}],
+        R"({"boxSize": [0.6, 0.4, 0.45], "carryPose": {"position": [0, -0.6, 1], "rotation": [0, 0, 0]},
+        "layouts": {"clothesPositions": [{"grid": [2, 1, 1], "spacing": [0.2, 0.1, 0.1]}],
         "shoesPositions": [{"grid": [1, 1, 1], "spacing": [0.1, 0.1, 0.1]}], "purseAndPerfumePositions": [{"grid": [1, 1, 1], "spacing": [0.1, 0.1, 0.1]}],
         "glassesPositions": [{"grid": [1, 1, 1], "spacing": [0.1, 0.1, 0.1]}], "capsPositions": [{"grid": [1, 1, 1], "spacing": [0.1, 0.1, 0.1]}],
         "beltsPositions": [{"grid": [1, 1, 1], "spacing": [0.1, 0.1, 0.1]}]}})";
@@ -59,6 +62,11 @@ TEST(BoxLayouts, TheTableRefusesBrokenLayoutsAndLayoutsTooSmallForTheirProducts)
     };
     const Case cases[] = {
         {"[", "not valid JSON"},
+        {R"({"boxSize": [0.6, 0.4, 0.45], "layouts": {}})", "carryPose"},
+        {R"({"boxSize": [0.6, 0.4, 0.45], "carryPose": {"position": [0, -0.6, -1], "rotation": [0, 0, 0]}, "layouts": {}})",
+         "carryPose.position: must lie in front of the eye, at most 2 away"},
+        {R"({"boxSize": [0.6, 0.4, 0.45], "carryPose": {"position": [0, -0.6, 1e5], "rotation": [0, 0, 0]}, "layouts": {}})",
+         "carryPose.position: must lie in front of the eye, at most 2 away"},
         {R"({"boxSize": [0.6, 0.4, 0.45], "layouts": {}})", "missing layout list \"clothesPositions\""},
         {R"({"boxSize": [0.6, 0, 0.45], "layouts": {}})", "boxSize[1]"},
         {R"({"boxSize": [0.6, 0.4, 0.45], "layouts": {"hatsPositions": []}})", "unknown layout list \"hatsPositions\""},
@@ -160,6 +168,38 @@ TEST_F(Boxes, AfterTheTutorialsOpenBoxStepAPickedBoxOpensByItself) {
     EXPECT_TRUE(box->boxInteractable->isBoxOpen);
     EXPECT_EQ(box->itemCountText->text, "COUNT: 12");
     EXPECT_TRUE(box->itemCountText->gameObject()->activeInHierarchy());
+}
+
+// The carried box, closed and open with its items shown, on the screen of the box camera: it
+// covers at most the bottom quarter (the sign and the view ahead stay clear).
+TEST_F(Boxes, TheCarriedBoxCoversAtMostTheBottomQuarterOfTheScreen) {
+    PrefsManager::setTutorialStep(8);  // a picked box opens by itself
+    Box* box = Near(ProductAt(0, 0));
+    Pick(box);
+    ASSERT_TRUE(box->boxInteractable->isBoxOpen);
+    driver->Wait(1.0);  // the lids have swung open
+    for (bool open : {true, false}) {
+        if (!open) {
+            ASSERT_TRUE(driver->Click("Close"));
+            driver->Wait(1.0);
+        }
+        for (const auto [w, h] : {std::pair{1280, 720}, std::pair{800, 600}}) {
+            e().GetModule<eng::RenderSystem>()->SetViewportSize(w, h);
+            float top = -1e9f, bottom = 1e9f;
+            for (eng::MeshRenderer* r : box->gameObject()->GetComponentsInChildren<eng::MeshRenderer>()) {
+                const eng::Bounds b = r->mesh().LocalBounds();
+                const eng::Mat4 world = r->transform()->localToWorldMatrix();
+                for (int k = 0; k < 8; ++k) {
+                    const eng::Vec3 corner{k & 1 ? b.max.x : b.min.x, k & 2 ? b.max.y : b.min.y, k & 4 ? b.max.z : b.min.z};
+                    const float y = player()->boxCam->WorldToScreenPoint(eng::Vec3(world * eng::Vec4(corner, 1.f))).y;
+                    top = std::max(top, y);
+                    bottom = std::min(bottom, y);
+                }
+            }
+            EXPECT_LE(top, 0.25f * static_cast<float>(h)) << (open ? "open" : "closed") << " at " << w << "x" << h;
+            EXPECT_GT(top, 0.f) << "the box is in view";
+        }
+    }
 }
 
 TEST_F(Boxes, ClosingHidesTheItemsSixTenthsOfASecondLater) {
