@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tweens.h"
@@ -27,6 +28,7 @@
 #include "player_stock/player/PlayerController.h"
 #include "player_stock/products/Product.h"
 #include "player_stock/storage/StorageRack.h"
+#include "player_stock/store/GameLayers.h"
 
 namespace garmora {
 
@@ -344,8 +346,31 @@ void BoxInteractable::HideCarryButtons() {
     }
 }
 
+// The carried box passes through walls and furniture (it has no collider in the hands): before
+// it is let go it is drawn back along the line from the eye to where it is held, to the farthest
+// point where it overlaps no wall, furniture or floor, so the throw starts outside them and the
+// box's sweep keeps it outside. With no such point (the player pressed into a corner) it stays.
+void BoxInteractable::LeaveHandsClearOfSolids(const eng::Vec3& eye) {
+    if (!boxCollider) return;
+    const eng::LayerMask solids = eng::LayerMask::Of(GameLayers::kFurniture) | eng::LayerMask::Of(GameLayers::kGround);
+    eng::Transform* t = transform();
+    const eng::Vec3 held = t->position();
+    const eng::Vec3 half = boxCollider->size() * t->lossyScale() * 0.5f;
+    const eng::Vec3 offset = t->TransformPoint(boxCollider->center()) - held;
+    constexpr int kSteps = 12;
+    for (int i = kSteps; i >= 0; --i) {
+        const eng::Vec3 at = eye + (held - eye) * (static_cast<float>(i) / kSteps);
+        if (eng::Physics::CheckBox(at + offset, half, t->rotation(), solids, eng::QueryTriggerInteraction::Ignore))
+            continue;
+        if (i != kSteps) t->setPosition(at);
+        return;
+    }
+}
+
 void BoxInteractable::OnThrown() {
     eng::tween::Kill(transform());
+    PlayerController* holder = Player();
+    if (holder && holder->playerCam) LeaveHandsClearOfSolids(holder->playerCam->transform()->position());
     if (boxCollider) boxCollider->setEnabled(true);
     ResetTarget();
     if (box_) box_->ChangeLayerToCOProducts();
@@ -410,7 +435,10 @@ void BoxInteractable::OnCollisionEnter(const eng::Collision& c) {
     const bool racked = box_ && box_->isRackedBox;
     if (!other->CompareTag(playerTag) && !racked) RefreshRecord(box_);
     if (other->CompareTag(playerTag) && !isRewardedBox && !racked && !rb && !isBoxPicked) AddBody();
-    if (other->CompareTag(furnitureTag) && rb) RemoveBody();
+    // A box that meets furniture keeps its body until it has settled on it or fallen off it, as
+    // on the floor: taking the body at the first touch froze it in the air against a shelf's
+    // face, or sunk into it.
+    if (other->CompareTag(furnitureTag)) DestroyRB();
 }
 
 void BoxInteractable::DestroyRB() {

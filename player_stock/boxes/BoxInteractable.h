@@ -101,6 +101,7 @@ private:
     void HideCarryButtons();
     void AddBody();
     void RemoveBody();
+    void LeaveHandsClearOfSolids(const eng::Vec3& eye);
     eng::Routine ItemsRoutine(bool state, bool isClose);
     eng::Routine ShowItemsAfter(float seconds);
     eng::Routine DestroyRBRoutine();

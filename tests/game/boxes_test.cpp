@@ -2,6 +2,8 @@
 // the hands: picking, opening by itself after the tutorial, closing, throwing and settling.
 #include <gtest/gtest.h>
 
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -14,6 +16,7 @@
 #include "player_stock/boxes/BoxesManager.h"
 #include "player_stock/boxes/BoxesStackManager.h"
 #include "player_stock/products/ProductCatalogue.h"
+#include "player_stock/store/GameLayers.h"
 #include "support/StockPlay.h"
 
 namespace garmora {
@@ -244,6 +247,59 @@ TEST_F(Boxes, ALandedBoxLosesItsBodyFiveSecondsLaterEvenWhenItsItemsChangeMeanwh
     const BoxData* record = refs->BoxesManager->RecordOf(box->boxDataKVP.first);
     ASSERT_NE(record, nullptr);
     EXPECT_NEAR(record->boxPosition.y, box->transform()->position().y, 1e-4f) << "the resting pose is recorded";
+}
+
+// Boxes thrown at the starter wall shelf from near and far, straight on and from the sides, high
+// and low: each comes to rest outside the shelf's collider (never sunk into it or frozen against
+// it in the air), on the floor or on the shelf.
+TEST_F(Boxes, AThrownBoxRestsOutsideTheWallShelfItHits) {
+    Furniture* shelf = Starter();
+    auto* solid = dynamic_cast<eng::BoxCollider*>(shelf->racksHolder->rackMesh->myCollider);
+    ASSERT_NE(solid, nullptr);
+    const eng::Vec3 front = shelf->transform()->forward();
+    const eng::Vec3 right = shelf->transform()->right();
+    const eng::Vec3 base = shelf->transform()->position();
+    const float depth = solid->size().z * 0.5f;
+    struct Case {
+        float distance, side, aimHeight;  // from the shelf's front; sideways; the point aimed at
+    };
+    const Case cases[] = {
+        {0.5f, 0.f, 1.0f}, {0.8f, 0.f, 0.9f}, {1.2f, 0.f, 1.4f}, {1.6f, 0.f, 0.5f}, {0.6f, 0.6f, 1.2f},
+        {0.7f, -0.6f, 0.7f}, {1.0f, 0.9f, 1.8f}, {0.9f, -0.9f, 0.3f}, {0.4f, 0.3f, 1.6f}, {2.0f, -0.3f, 1.0f},
+    };
+    const eng::LayerMask solids = eng::LayerMask::Of(GameLayers::kFurniture) | eng::LayerMask::Of(GameLayers::kGround);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "from " << c.distance << " m, " << c.side << " m aside, aiming at "
+                                        << c.aimHeight << " m");
+        Box* box = MakeBox(ProductAt(0, 0), base + front * 2.5f + eng::Vec3{0.f, 0.3f, 0.f});
+        Pick(box);
+        const eng::Vec3 target = base + front * depth + eng::Vec3{0.f, c.aimHeight, 0.f};
+        AimFrom(base + front * (depth + c.distance) + right * c.side, target);
+        ASSERT_TRUE(driver->Click("Throw"));
+        driver->Wait(7.0);
+        auto* collider = box->GetComponent<eng::BoxCollider>();
+        ASSERT_NE(collider, nullptr);
+        const eng::Transform* bt = box->transform();
+        const eng::Vec3 centre = bt->TransformPoint(collider->center());
+        const eng::Vec3 half = collider->size() * 0.5f - eng::Vec3{0.01f};
+        EXPECT_EQ(box->boxInteractable->rb, nullptr) << "the box has come to rest";
+        bool insideShelf = false;
+        for (eng::Collider* hit : eng::Physics::OverlapBox(centre, half, bt->rotation(), solids))
+            insideShelf = insideShelf || hit == solid;
+        EXPECT_FALSE(insideShelf) << "the box rests sunk into the shelf at " << centre.x << ", " << centre.y << ", "
+                                  << centre.z;
+        // Something bears it from below: the floor or the shelf.
+        float lowest = 1e9f;
+        for (int k = 0; k < 8; ++k)
+            lowest = std::min(lowest, bt->TransformPoint(collider->center() + eng::Vec3{k & 1 ? 1.f : -1.f, k & 2 ? 1.f : -1.f,
+                                                                                     k & 4 ? 1.f : -1.f} *
+                                                                                     (collider->size() * 0.5f)).y);
+        eng::RaycastHit below;
+        EXPECT_TRUE(eng::Physics::Raycast({centre.x, lowest + 0.05f, centre.z}, {0, -1, 0}, &below, 0.1f, solids))
+            << "the box hangs in the air, its lowest corner at " << lowest;
+        e().Destroy(box->gameObject());
+        driver->Frames(2);
+    }
 }
 
 }  // namespace
