@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/nav/NavMeshObstacle.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -176,6 +177,7 @@ void BoxInteractable::TakeIntoHands() {
     eng::Transform* cam = player && player->playerCam ? player->playerCam->transform() : nullptr;
     if (!pickPos && player) pickPos = player->pickedBoxPos;
     if (cam) transform()->SetParent(cam, true);
+    UpdateObstacle();
     if (!pickPos) {
         GM_WARN("box ", gameObject()->name(), ": no carry pose");
         pickTweenDone_ = true;
@@ -328,12 +330,22 @@ void BoxInteractable::AddBody() {
     if (rb) return;
     rb = gameObject()->AddComponent<eng::Rigidbody>();
     rb->setMass(2.f);
+    UpdateObstacle();
 }
 
 void BoxInteractable::RemoveBody() {
     if (!rb) return;
     engine().Destroy(rb);
     rb = nullptr;
+    UpdateObstacle();
+}
+
+// A box lying still on its own (no body, not in the hands, on no rack) is in the customers' way;
+// a moving, carried or racked one is not.
+void BoxInteractable::UpdateObstacle() {
+    if (!obstacle) return;
+    const bool lying = !rb && !isBoxPicked && !isBoxStacked && !(box_ && box_->isRackedBox) && !transform()->parent();
+    if (obstacle->enabled() != lying) obstacle->setEnabled(lying);
 }
 
 void BoxInteractable::HideCarryButtons() {

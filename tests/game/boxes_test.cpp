@@ -2,6 +2,8 @@
 // the hands: picking, opening by itself after the tutorial, closing, throwing and settling.
 #include <gtest/gtest.h>
 
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshObstacle.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -300,6 +302,31 @@ TEST_F(Boxes, AThrownBoxRestsOutsideTheWallShelfItHits) {
         e().Destroy(box->gameObject());
         driver->Frames(2);
     }
+}
+
+// A box thrown onto the shop floor is in the customers' way once it lies still: a path across the
+// floor bends round it; picked up again, it is out of the way and the path runs straight.
+TEST_F(Boxes, CustomersWalkRoundABoxLyingOnTheShopFloor) {
+    Box* box = Near(ProductAt(0, 0));
+    Pick(box);
+    ASSERT_TRUE(driver->Click("Throw"));
+    driver->Wait(7.0);
+    auto* obstacle = box->GetComponent<eng::NavMeshObstacle>();
+    ASSERT_NE(obstacle, nullptr);
+    ASSERT_TRUE(obstacle->isActiveAndEnabled()) << "the resting box is an obstacle";
+    auto* nav = eng::NavMeshModule::Current();
+    const eng::ObstacleFootprint footprint = eng::ObstacleFootprint::Of(*obstacle);
+    // From 1.2 m on one side of the box to 1.2 m on the other, across its longer side.
+    const eng::Vec3 across = footprint.axisZ * 1.2f, c = footprint.center;
+    std::vector<eng::Vec3> path;
+    ASSERT_TRUE(nav->CalculatePath(c - across, c + across, path));
+    ASSERT_GT(path.size(), 2u) << "the path bends round the box";
+    for (std::size_t i = 0; i + 1 < path.size(); ++i)
+        EXPECT_FALSE(footprint.Crosses(path[i], path[i + 1], nav->settings.agentRadius - 0.01f)) << "leg " << i;
+    Pick(box);
+    EXPECT_FALSE(obstacle->isActiveAndEnabled()) << "a carried box is in nobody's way";
+    ASSERT_TRUE(nav->CalculatePath(c - across, c + across, path));
+    EXPECT_EQ(path.size(), 2u);
 }
 
 }  // namespace
