@@ -15,6 +15,8 @@
 #include "engine/render/RenderSystem.h"
 #include "foundation/startup/ReferenceManager.h"
 #include "player_stock/boxes/Box.h"
+#include "player_stock/boxes/BoxInteractable.h"
+#include "player_stock/interaction/HighlightState.h"
 #include "player_stock/delivery/DeliveryController.h"
 #include "player_stock/delivery/PurchaseManager.h"
 #include "player_stock/products/Product.h"
@@ -161,5 +163,40 @@ void BM_StoreRender(benchmark::State& state) {
                               : "the store with boxes in view; goal under 16.7 ms");
 }
 BENCHMARK(BM_StoreRender)->Arg(0)->Arg(500)->Unit(benchmark::kMillisecond);
+
+// The store with 500 boxes in view rendered off screen, without a target (0) and with the box in
+// the middle of the view highlighted (1): the outline's cost.
+void BM_StoreRenderHighlight(benchmark::State& state) {
+    const bool target = state.range(0) != 0;
+    testsupport::GameplayGame game;
+    eng::Engine& engine = game.Boot();
+    Boxes(engine, 500);
+    const eng::Vec3 eye{-8.f, 1.7f, 6.f}, look{-18.f, 0.f, 9.f};
+    if (eng::Camera* cam = eng::Camera::Main()) {
+        cam->transform()->setPosition(eye);
+        cam->transform()->LookAt(look);
+    }
+    if (target) {
+        garmora::Box* nearest = nullptr;
+        float best = 1e9f;
+        for (garmora::Box* b : engine.FindObjectsOfType<garmora::Box>()) {
+            const float d = glm::distance(b->transform()->position(), look);
+            if (d < best) best = d, nearest = b;
+        }
+        if (nearest) nearest->boxInteractable->highlightState->SetHighlight(true);
+    }
+    engine.GetModule<eng::RenderSystem>()->SetViewportSize(1280, 720);
+    eng::gl::ScreenshotCapture capture(eng::PictureFolders());
+    if (capture.Render(engine).rgba.empty()) {
+        state.SkipWithError(("no off-screen GL: " + capture.error()).c_str());
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(capture.Render(engine));
+    state.counters["draws"] = capture.lastDrawCalls();
+    state.SetLabel(target ? "a box highlighted; goal within 5 % of the frame without a target (Arg 0)"
+                          : "500 boxes in view, no target");
+}
+BENCHMARK(BM_StoreRenderHighlight)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
