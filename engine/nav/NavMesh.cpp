@@ -518,10 +518,14 @@ void NavMeshModule::Remove(NavMeshObstacle* o) {
 void NavMeshModule::BeginFrame() {
     // An obstacle came or went: the paths being walked are looked for again from where each
     // agent stands.
+    // One switched on and off again within a frame (a box template set up) changes nothing.
     if (obstaclesChanged_) {
         obstaclesChanged_ = false;
-        for (NavMeshAgent* a : agents_)
-            if (a->wantsPath_ && !a->corners_.empty()) a->pending_ = true;
+        if (obstacles_ != obstaclesWalked_) {
+            obstaclesWalked_ = obstacles_;
+            for (NavMeshAgent* a : agents_)
+                if (a->wantsPath_ && !a->corners_.empty()) a->pending_ = true;
+        }
     }
     for (NavMeshAgent* a : std::vector<NavMeshAgent*>(agents_)) {
         if (!a->pending_) continue;

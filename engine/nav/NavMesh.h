@@ -91,6 +91,7 @@ private:
     std::vector<NavMeshAgent*> agents_;
     std::vector<NavMeshObstacle*> obstacles_;
     bool obstaclesChanged_ = false;  // agents walking a path look for it again
+    std::vector<NavMeshObstacle*> obstaclesWalked_;  // the obstacles the paths were last found round
 };
 
 }  // namespace eng

@@ -381,8 +381,8 @@ void BoxInteractable::LeaveHandsClearOfSolids(const eng::Vec3& eye) {
 
 void BoxInteractable::OnThrown() {
     eng::tween::Kill(transform());
-    PlayerController* holder = Player();
-    if (holder && holder->playerCam) LeaveHandsClearOfSolids(holder->playerCam->transform()->position());
+    PlayerController* player = Player();
+    if (player && player->playerCam) LeaveHandsClearOfSolids(player->playerCam->transform()->position());
     if (boxCollider) boxCollider->setEnabled(true);
     ResetTarget();
     if (box_) box_->ChangeLayerToCOProducts();
@@ -390,7 +390,6 @@ void BoxInteractable::OnThrown() {
     transform()->SetParent(nullptr, true);
     if (!rb) AddBody();
     rb->setVelocity(eng::Vec3{0.f});
-    PlayerController* player = Player();
     if (player && player->playerCam)
         rb->AddForce(player->playerCam->transform()->forward() * throwForce, eng::ForceMode::Impulse);
     Feedback(false);
