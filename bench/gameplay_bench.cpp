@@ -15,6 +15,8 @@
 #include "engine/render/RenderSystem.h"
 #include "foundation/startup/ReferenceManager.h"
 #include "player_stock/boxes/Box.h"
+#include "player_stock/boxes/BoxInteractable.h"
+#include "player_stock/interaction/HighlightState.h"
 #include "player_stock/delivery/DeliveryController.h"
 #include "player_stock/delivery/PurchaseManager.h"
 #include "player_stock/products/Product.h"
@@ -130,6 +132,29 @@ void BM_GameplayFrameBoxesAtRest(benchmark::State& state) {
 }
 BENCHMARK(BM_GameplayFrameBoxesAtRest)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);
 
+// The point on the lawn the laid-out boxes lie round.
+constexpr eng::Vec3 kLawnView{-18.f, 0.f, 9.f};
+
+// The player turns from the store to the lawn where the boxes lie.
+void LookAtTheLawn() {
+    if (eng::Camera* cam = eng::Camera::Main()) {
+        cam->transform()->setPosition({-8.f, 1.7f, 6.f});
+        cam->transform()->LookAt(kLawnView);
+    }
+}
+
+// Renders the scene off screen at 1280x720 and reads it back, once per iteration; false (the
+// benchmark skipped) without off-screen GL.
+bool RenderEachIteration(benchmark::State& state, eng::Engine& engine, eng::gl::ScreenshotCapture& capture) {
+    engine.GetModule<eng::RenderSystem>()->SetViewportSize(1280, 720);
+    if (capture.Render(engine).rgba.empty()) {
+        state.SkipWithError(("no off-screen GL: " + capture.error()).c_str());
+        return false;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(capture.Render(engine));
+    return true;
+}
+
 // The gameplay scene rendered off screen at 1280x720 and read back, with the boxes given lying
 // at the drop points in view of the player.
 void BM_StoreRender(benchmark::State& state) {
@@ -138,19 +163,10 @@ void BM_StoreRender(benchmark::State& state) {
     eng::Engine& engine = game.Boot();
     if (boxes > 0) {
         Boxes(engine, boxes);
-        // The player turns from the store to the lawn where they lie.
-        if (eng::Camera* cam = eng::Camera::Main()) {
-            cam->transform()->setPosition({-8.f, 1.7f, 6.f});
-            cam->transform()->LookAt({-18.f, 0.f, 9.f});
-        }
+        LookAtTheLawn();
     }
-    engine.GetModule<eng::RenderSystem>()->SetViewportSize(1280, 720);
     eng::gl::ScreenshotCapture capture(eng::PictureFolders());
-    if (capture.Render(engine).rgba.empty()) {
-        state.SkipWithError(("no off-screen GL: " + capture.error()).c_str());
-        return;
-    }
-    for (auto _ : state) benchmark::DoNotOptimize(capture.Render(engine));
+    if (!RenderEachIteration(state, engine, capture)) return;
     // What a frame hands the renderer (the objects drawn and the primitives they make) and the
     // draw calls the renderer makes of them.
     const eng::FrameStats& stats = engine.GetModule<eng::RenderSystem>()->lastStats();
@@ -161,5 +177,31 @@ void BM_StoreRender(benchmark::State& state) {
                               : "the store with boxes in view; goal under 16.7 ms");
 }
 BENCHMARK(BM_StoreRender)->Arg(0)->Arg(500)->Unit(benchmark::kMillisecond);
+
+// The store with 500 boxes in view rendered off screen, without a target (0) and with the box in
+// the middle of the view highlighted (1): the outline's cost.
+void BM_StoreRenderHighlight(benchmark::State& state) {
+    const bool target = state.range(0) != 0;
+    testsupport::GameplayGame game;
+    eng::Engine& engine = game.Boot();
+    Boxes(engine, 500);
+    LookAtTheLawn();
+    if (target) {
+        garmora::Box* nearest = nullptr;
+        float best = 1e9f;
+        for (garmora::Box* b : engine.FindObjectsOfType<garmora::Box>()) {
+            const float d = glm::distance(b->transform()->position(), kLawnView);
+            if (d < best) best = d, nearest = b;
+        }
+        if (nearest) nearest->boxInteractable->highlightState->SetHighlight(true);
+    }
+    eng::gl::ScreenshotCapture capture(eng::PictureFolders());
+    if (!RenderEachIteration(state, engine, capture)) return;
+    state.counters["draws"] = capture.lastDrawCalls();
+    state.SetLabel(target ? "a box highlighted; goal within 5 % of the frame without a target (Arg 0)"
+                          : "500 boxes in view, no target");
+}
+BENCHMARK(BM_StoreRenderHighlight)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

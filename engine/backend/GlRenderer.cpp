@@ -494,11 +494,12 @@ void GlRenderer::DrawView(const RenderView& view, int, int) {
 
     // Every object's data in one upload; then the passes draw their batches.
     instances_.clear();
-    std::vector<Batch> plainBatches, markedBatches, outlineBatches, blendedBatches;
-    AddBatches(view, plain, false, true, plainBatches);
-    AddBatches(view, marked, false, true, markedBatches);
-    AddBatches(view, marked, true, false, outlineBatches);
-    AddBatches(view, blended, false, false, blendedBatches);
+    std::vector<Batch> plainBatches, markedBatches, rimBatches, bandBatches, blendedBatches;
+    AddBatches(view, plain, Shell::None, true, plainBatches);
+    AddBatches(view, marked, Shell::None, true, markedBatches);
+    AddBatches(view, marked, Shell::Rim, false, rimBatches);
+    AddBatches(view, marked, Shell::Band, false, bandBatches);
+    AddBatches(view, blended, Shell::None, false, blendedBatches);
     if (!instances_.empty()) {
         glBindBuffer(GL_TEXTURE_BUFFER, instanceBuffer_);
         glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(float)), instances_.data(), GL_STREAM_DRAW);
@@ -526,13 +527,17 @@ void GlRenderer::DrawView(const RenderView& view, int, int) {
         glEnable(GL_STENCIL_TEST);
     }
 
-    if (!outlineBatches.empty()) {
-        // Silhouettes: each highlighted primitive grown a little, drawn where the object is not.
+    if (!bandBatches.empty()) {
+        // Silhouettes: each highlighted primitive grown a little, drawn where the object itself
+        // is not (the stencil) and where nothing nearer stands (the depth test), so a customer in
+        // front of the counter or the items on a rail keep their pixels. The shells write no
+        // depth: the band, drawn after the rim, covers the rim's inner part.
         glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
-        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
-        DrawBatches(outlineBatches, true);
-        glEnable(GL_DEPTH_TEST);
+        DrawBatches(rimBatches, true);
+        DrawBatches(bandBatches, true);
+        glDepthMask(GL_TRUE);
         glEnable(GL_CULL_FACE);
     }
     glDisable(GL_STENCIL_TEST);
@@ -570,9 +575,10 @@ void GlRenderer::DrawSky(const RenderView& view) {
     glEnable(GL_CULL_FACE);
 }
 
-void GlRenderer::AddBatches(const RenderView& view, const std::vector<const DrawItem*>& items, bool outline,
+void GlRenderer::AddBatches(const RenderView& view, const std::vector<const DrawItem*>& items, Shell shell,
                             bool grouped, std::vector<Batch>& out) {
     if (items.empty()) return;
+    const bool outline = shell != Shell::None;
     int lightCount = 0, firstPoint = -1;  // the view's lights list its suns first
     for (const LightItem& l : view.lights) {
         if (lightCount == kMaxLights) break;
@@ -600,6 +606,9 @@ void GlRenderer::AddBatches(const RenderView& view, const std::vector<const Draw
     const std::size_t firstBatch = out.size();
     for (const DrawItem* p : items) {
         const DrawItem& d = *p;
+        const HighlightStyle* hs =
+            outline ? &view.highlights[static_cast<std::size_t>(d.highlight)] : nullptr;
+        if (shell == Shell::Rim && hs->rimShare <= 0.f) continue;
         const unsigned tex = textureOf(d);
         const int variant = variantOf(d, tex);
         if (out.size() == firstBatch || out.back().shape != d.shape || out.back().texture != tex ||
@@ -617,10 +626,12 @@ void GlRenderer::AddBatches(const RenderView& view, const std::vector<const Draw
         float* f = instances_.data() + at;
         Vec4 color = d.color;
         Mat4 model = d.model;
-        if (outline) {
-            const HighlightStyle& hs = view.highlights[static_cast<std::size_t>(d.highlight)];
-            model = Grown(d.model, d.shape, hs.width);
-            color = hs.color;
+        if (shell == Shell::Rim) {
+            model = Grown(d.model, d.shape, hs->width);
+            color = hs->rimColor;
+        } else if (shell == Shell::Band) {
+            model = Grown(d.model, d.shape, hs->width * (1.f - std::clamp(hs->rimShare, 0.f, 1.f)));
+            color = hs->color;
         }
         std::copy_n(&model[0][0], 16, f);
         f[16] = color.x, f[17] = color.y, f[18] = color.z, f[19] = color.w;

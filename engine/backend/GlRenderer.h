@@ -71,7 +71,10 @@ private:
     // Appends the items' instance data and their batches. Items keep their order within a batch;
     // grouped: the items were sorted by state, and batches of different state may be drawn in any
     // order (nearest first). Otherwise a change of state ends a batch and the order holds.
-    void AddBatches(const RenderView& view, const std::vector<const DrawItem*>& items, bool outline, bool grouped,
+    // Which shell of the outline a batch is: none (the items themselves), the rim (grown by the
+    // whole width, in the rim colour) or the band (grown by the width less the rim's share).
+    enum class Shell { None, Rim, Band };
+    void AddBatches(const RenderView& view, const std::vector<const DrawItem*>& items, Shell shell, bool grouped,
                     std::vector<Batch>& out);
     void SetViewUniforms(const RenderView& view);
     void DrawBatches(const std::vector<Batch>& batches, bool outline);

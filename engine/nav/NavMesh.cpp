@@ -14,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshObstacle.h"
 #include "engine/persist/DataFolder.h"
 #include "engine/physics/Collider.h"
 
@@ -153,6 +154,9 @@ struct NavMeshModule::Impl {
     dtNavMeshQuery* query = nullptr;
     dtQueryFilter filter;
     int polys = 0;
+    // The footprints of the obstacles switched on, taken again after one comes or goes.
+    std::vector<ObstacleFootprint> footprints;
+    bool footprintsStale = true;
 
     void Free() {
         if (query) dtFreeNavMeshQuery(query);
@@ -461,6 +465,30 @@ bool NavMeshModule::CalculatePath(const Vec3& from, const Vec3& to, std::vector<
         return false;
     for (int i = 0; i < n; ++i) corners.push_back({straight[i * 3], straight[i * 3 + 1], straight[i * 3 + 2]});
     if (complete) *complete = reached;
+    if (!obstacles_.empty() && corners.size() >= 2) {
+        if (im.footprintsStale) {
+            im.footprints.clear();
+            for (const NavMeshObstacle* o : obstacles_) im.footprints.push_back(ObstacleFootprint::Of(*o));
+            im.footprintsStale = false;
+        }
+        // A leg may be walked when a straight walk from its start on the mesh reaches its end.
+        auto walkable = [&im](const Vec3& from, const Vec3& to) {
+            Vec3 at;
+            const dtPolyRef ref = im.Nearest(from, {0.5f, 1.f, 0.5f}, &at);
+            if (!ref) return false;
+            float t = 0.f, normal[3];
+            dtPolyRef visited[kMaxPathPolys];
+            int count = 0;
+            if (dtStatusFailed(im.query->raycast(ref, &at.x, &to.x, &im.filter, &t, normal, visited, &count, kMaxPathPolys)))
+                return false;
+            return t >= 1.f;
+        };
+        auto ground = [&im](const Vec3& p) {
+            Vec3 at;
+            return im.Nearest(p, {0.05f, 1.f, 0.05f}, &at) ? at : p;
+        };
+        BendPathRoundObstacles(corners, im.footprints, settings.agentRadius, settings.agentHeight, walkable, ground);
+    }
     return !corners.empty();
 }
 
@@ -472,7 +500,33 @@ void NavMeshModule::Add(NavMeshAgent* a) {
 
 void NavMeshModule::Remove(NavMeshAgent* a) { agents_.erase(std::remove(agents_.begin(), agents_.end(), a), agents_.end()); }
 
+void NavMeshModule::Add(NavMeshObstacle* o) {
+    if (std::find(obstacles_.begin(), obstacles_.end(), o) != obstacles_.end()) return;
+    obstacles_.push_back(o);
+    obstaclesChanged_ = true;
+    impl_->footprintsStale = true;
+}
+
+void NavMeshModule::Remove(NavMeshObstacle* o) {
+    const auto it = std::find(obstacles_.begin(), obstacles_.end(), o);
+    if (it == obstacles_.end()) return;
+    obstacles_.erase(it);
+    obstaclesChanged_ = true;
+    impl_->footprintsStale = true;
+}
+
 void NavMeshModule::BeginFrame() {
+    // An obstacle came or went: the paths being walked are looked for again from where each
+    // agent stands.
+    // One switched on and off again within a frame (a box template set up) changes nothing.
+    if (obstaclesChanged_) {
+        obstaclesChanged_ = false;
+        if (obstacles_ != obstaclesWalked_) {
+            obstaclesWalked_ = obstacles_;
+            for (NavMeshAgent* a : agents_)
+                if (a->wantsPath_ && !a->corners_.empty()) a->pending_ = true;
+        }
+    }
     for (NavMeshAgent* a : std::vector<NavMeshAgent*>(agents_)) {
         if (!a->pending_) continue;
         a->pending_ = false;

@@ -17,6 +17,7 @@ namespace eng {
 
 class Engine;
 class NavMeshAgent;
+class NavMeshObstacle;
 
 struct NavMeshSettings {
     float agentRadius = 0.3f;
@@ -58,12 +59,15 @@ public:
     bool loadedFromCache() const { return loadedFromCache_; }
     bool built() const;
     std::size_t polygonCount() const;
+    // The obstacles switched on.
+    std::size_t obstacleCount() const { return obstacles_.size(); }
 
     // ---- queries
     // The nearest point on the mesh within maxDistance of p.
     bool SamplePosition(const Vec3& p, Vec3* onMesh, float maxDistance) const;
-    // Corners of the shortest path from one point to another (both on the mesh). When the goal
-    // cannot be reached the path ends at the nearest reachable point and complete is false.
+    // Corners of the shortest path from one point to another (both on the mesh), bent round the
+    // obstacles switched on (NavMeshObstacle). When the goal cannot be reached the path ends at
+    // the nearest reachable point and complete is false.
     bool CalculatePath(const Vec3& from, const Vec3& to, std::vector<Vec3>& corners, bool* complete = nullptr) const;
 
     void BeginFrame() override;
@@ -73,8 +77,11 @@ public:
 
 private:
     friend class NavMeshAgent;
+    friend class NavMeshObstacle;
     void Add(NavMeshAgent* a);
     void Remove(NavMeshAgent* a);
+    void Add(NavMeshObstacle* o);
+    void Remove(NavMeshObstacle* o);
 
     bool Adopt(unsigned char* data, int size);  // takes Detour mesh data (dtAlloc'd)
 
@@ -82,6 +89,9 @@ private:
     std::unique_ptr<Impl> impl_;
     bool loadedFromCache_ = false;
     std::vector<NavMeshAgent*> agents_;
+    std::vector<NavMeshObstacle*> obstacles_;
+    bool obstaclesChanged_ = false;  // agents walking a path look for it again
+    std::vector<NavMeshObstacle*> obstaclesWalked_;  // the obstacles the paths were last found round
 };
 
 }  // namespace eng

@@ -42,9 +42,14 @@ struct DrawItem {
     std::array<std::int8_t, kMaxObjectLights> lights{kViewLights, -1, -1, -1};
 };
 
+// An outline around a highlighted object's silhouette: a band of `color` next to it and, outside
+// that, a dark rim, so the outline reads on any ground, the yellow drop pad too. It is drawn only
+// where the object is not and where nothing stands in front of it.
 struct HighlightStyle {
     Vec4 color{1.f, 0.85f, 0.2f, 1.f};
-    float width = 0.03f;  // world units around the silhouette
+    float width = 0.03f;  // world units around the silhouette, the rim included
+    Vec4 rimColor{0.12f, 0.08f, 0.02f, 1.f};
+    float rimShare = 0.4f;  // the outer part of the width drawn in rimColor; 0: no rim
 };
 
 struct TextItem {

@@ -5,7 +5,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/nav/NavMeshObstacle.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tweens.h"
@@ -27,6 +29,7 @@
 #include "player_stock/player/PlayerController.h"
 #include "player_stock/products/Product.h"
 #include "player_stock/storage/StorageRack.h"
+#include "player_stock/store/GameLayers.h"
 
 namespace garmora {
 
@@ -174,6 +177,7 @@ void BoxInteractable::TakeIntoHands() {
     eng::Transform* cam = player && player->playerCam ? player->playerCam->transform() : nullptr;
     if (!pickPos && player) pickPos = player->pickedBoxPos;
     if (cam) transform()->SetParent(cam, true);
+    UpdateObstacle();
     if (!pickPos) {
         GM_WARN("box ", gameObject()->name(), ": no carry pose");
         pickTweenDone_ = true;
@@ -326,12 +330,22 @@ void BoxInteractable::AddBody() {
     if (rb) return;
     rb = gameObject()->AddComponent<eng::Rigidbody>();
     rb->setMass(2.f);
+    UpdateObstacle();
 }
 
 void BoxInteractable::RemoveBody() {
     if (!rb) return;
     engine().Destroy(rb);
     rb = nullptr;
+    UpdateObstacle();
+}
+
+// A box lying still on its own (no body, not in the hands, on no rack) is in the customers' way;
+// a moving, carried or racked one is not.
+void BoxInteractable::UpdateObstacle() {
+    if (!obstacle) return;
+    const bool lying = !rb && !isBoxPicked && !isBoxStacked && !(box_ && box_->isRackedBox) && !transform()->parent();
+    if (obstacle->enabled() != lying) obstacle->setEnabled(lying);
 }
 
 void BoxInteractable::HideCarryButtons() {
@@ -344,8 +358,31 @@ void BoxInteractable::HideCarryButtons() {
     }
 }
 
+// The carried box passes through walls and furniture (it has no collider in the hands): before
+// it is let go it is drawn back along the line from the eye to where it is held, to the farthest
+// point where it overlaps no wall, furniture or floor, so the throw starts outside them and the
+// box's sweep keeps it outside. With no such point (the player pressed into a corner) it stays.
+void BoxInteractable::LeaveHandsClearOfSolids(const eng::Vec3& eye) {
+    if (!boxCollider) return;
+    const eng::LayerMask solids = eng::LayerMask::Of(GameLayers::kFurniture) | eng::LayerMask::Of(GameLayers::kGround);
+    eng::Transform* t = transform();
+    const eng::Vec3 held = t->position();
+    const eng::Vec3 half = boxCollider->size() * t->lossyScale() * 0.5f;
+    const eng::Vec3 offset = t->TransformPoint(boxCollider->center()) - held;
+    constexpr int kSteps = 12;
+    for (int i = kSteps; i >= 0; --i) {
+        const eng::Vec3 at = eye + (held - eye) * (static_cast<float>(i) / kSteps);
+        if (eng::Physics::CheckBox(at + offset, half, t->rotation(), solids, eng::QueryTriggerInteraction::Ignore))
+            continue;
+        if (i != kSteps) t->setPosition(at);
+        return;
+    }
+}
+
 void BoxInteractable::OnThrown() {
     eng::tween::Kill(transform());
+    PlayerController* player = Player();
+    if (player && player->playerCam) LeaveHandsClearOfSolids(player->playerCam->transform()->position());
     if (boxCollider) boxCollider->setEnabled(true);
     ResetTarget();
     if (box_) box_->ChangeLayerToCOProducts();
@@ -353,7 +390,6 @@ void BoxInteractable::OnThrown() {
     transform()->SetParent(nullptr, true);
     if (!rb) AddBody();
     rb->setVelocity(eng::Vec3{0.f});
-    PlayerController* player = Player();
     if (player && player->playerCam)
         rb->AddForce(player->playerCam->transform()->forward() * throwForce, eng::ForceMode::Impulse);
     Feedback(false);
@@ -410,7 +446,10 @@ void BoxInteractable::OnCollisionEnter(const eng::Collision& c) {
     const bool racked = box_ && box_->isRackedBox;
     if (!other->CompareTag(playerTag) && !racked) RefreshRecord(box_);
     if (other->CompareTag(playerTag) && !isRewardedBox && !racked && !rb && !isBoxPicked) AddBody();
-    if (other->CompareTag(furnitureTag) && rb) RemoveBody();
+    // A box that meets furniture keeps its body until it has settled on it or fallen off it, as
+    // on the floor: taking the body at the first touch froze it in the air against a shelf's
+    // face, or sunk into it.
+    if (other->CompareTag(furnitureTag)) DestroyRB();
 }
 
 void BoxInteractable::DestroyRB() {

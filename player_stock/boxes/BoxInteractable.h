@@ -19,6 +19,7 @@
 namespace eng {
 class BoxCollider;
 class GameObject;
+class NavMeshObstacle;
 class Rigidbody;
 class Transform;
 namespace anim {
@@ -36,6 +37,8 @@ public:
     Box* box_ = nullptr;
     eng::Rigidbody* rb = nullptr;
     eng::BoxCollider* boxCollider = nullptr;
+    // On while the box lies still on its own: customers walk round it.
+    eng::NavMeshObstacle* obstacle = nullptr;
     float throwForce = 1.f;
     eng::anim::ClipPlayer* animation = nullptr;
     eng::GameObject* itemCountCanvas = nullptr;
@@ -101,6 +104,8 @@ private:
     void HideCarryButtons();
     void AddBody();
     void RemoveBody();
+    void LeaveHandsClearOfSolids(const eng::Vec3& eye);
+    void UpdateObstacle();
     eng::Routine ItemsRoutine(bool state, bool isClose);
     eng::Routine ShowItemsAfter(float seconds);
     eng::Routine DestroyRBRoutine();

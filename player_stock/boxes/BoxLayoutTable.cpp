@@ -1,6 +1,7 @@
 #include "player_stock/boxes/BoxLayoutTable.h"
 
 #include "engine/core/Assets.h"
+#include "engine/core/Transform.h"
 #include "engine/persist/TextFile.h"
 #include "player_stock/products/ContentReader.h"
 #include "player_stock/products/ProductCatalogue.h"
@@ -49,8 +50,25 @@ BoxLayoutLoad LoadBoxLayoutsFromText(const std::string& text, const std::string&
     ContentReader r(file, load.errors);
     eng::json::Json doc;
     if (!r.Parse(text, doc)) return load;
-    r.OnlyKeys(doc, "", {"boxSize", "layouts"});
+    r.OnlyKeys(doc, "", {"boxSize", "carryPose", "layouts"});
     r.Vec3(doc, "", "boxSize", true, load.table.boxSize, true);
+    if (const eng::json::Json* pose = r.Member(doc, "", "carryPose")) {
+        if (!pose->is_object()) {
+            r.Error("carryPose", "must be an object with a position and a rotation");
+        } else {
+            r.OnlyKeys(*pose, "carryPose", {"position", "rotation"});
+            eng::Vec3 at = load.table.carryPosition;
+            if (r.Vec3(*pose, "carryPose", "position", true, at)) {
+                if (at.z <= 0.f || glm::length(at) > BoxLayoutTable::kMaxCarryReach)
+                    r.Error("carryPose.position", "must lie in front of the eye, at most " +
+                                                      std::to_string(static_cast<int>(BoxLayoutTable::kMaxCarryReach)) +
+                                                      " away");
+                else
+                    load.table.carryPosition = at;
+            }
+            r.Vec3(*pose, "carryPose", "rotation", true, load.table.carryRotation);
+        }
+    }
     const eng::json::Json* lists = r.Member(doc, "", "layouts");
     if (!lists) return load;
     if (!lists->is_object()) {
@@ -101,6 +119,12 @@ BoxLayoutLoad LoadBoxLayoutsFromText(const std::string& text, const std::string&
 
 BoxLayoutLoad LoadBoxLayouts(const std::filesystem::path& assetsDir) {
     return eng::LoadContentFile(assetsDir / kBoxLayoutsFile, LoadBoxLayoutsFromText);
+}
+
+void ApplyCarryPose(const BoxLayoutTable& table, eng::Transform* pickedBoxPos) {
+    if (!pickedBoxPos) return;
+    pickedBoxPos->setLocalPosition(table.carryPosition);
+    pickedBoxPos->setLocalEulerAngles(table.carryRotation);
 }
 
 std::vector<std::string> BoxLayoutCapacityErrors(const BoxLayoutTable& table, const ProductCatalogue& catalogue) {

@@ -4,10 +4,15 @@
 // origin in the box, slot 0 first, filled column by column, then row, then layer:
 //
 //   { "boxSize": [x, y, z],
+//     "carryPose": { "position": [x, y, z], "rotation": [x, y, z] },
 //     "layouts": { "clothesPositions": [ { "grid": [c, l, r], "spacing": [x, y, z],
 //                                          "origin": [x, y, z], "itemScale": [x, y, z] }, ... ],
 //                  "shoesPositions": [...], "purseAndPerfumePositions": [...],
 //                  "glassesPositions": [...], "capsPositions": [...], "beltsPositions": [...] } }
+//
+// carryPose is where the player holds a picked box, under the camera: local position (in front,
+// within kMaxCarryReach) and Euler angles in degrees. It sets how much of the screen a carried
+// box covers.
 //
 // Each list is indexed by a product's boxPosIndex. A layout must hold the largest quantityPerBox
 // of the products that use it; BoxLayoutErrors checks that against the product tables.
@@ -18,6 +23,10 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+
+namespace eng {
+class Transform;
+}
 
 namespace garmora {
 
@@ -36,7 +45,10 @@ struct BoxLayoutRecord {
 };
 
 struct BoxLayoutTable {
+    static constexpr float kMaxCarryReach = 2.f;  // farthest a carried box is held from the eye
     eng::Vec3 boxSize{0.6f, 0.4f, 0.45f};
+    eng::Vec3 carryPosition{0.f, -0.35f, 0.85f};
+    eng::Vec3 carryRotation{0.f};
     std::map<std::string, std::vector<BoxLayoutRecord>> lists;  // by layout list name
 
     static const std::array<const char*, 6>& ListNames();
@@ -49,6 +61,8 @@ struct BoxLayoutLoad {
 };
 
 BoxLayoutLoad LoadBoxLayouts(const std::filesystem::path& assetsDir);
+// Puts the player's carry pose (PlayerController::pickedBoxPos) where the table says.
+void ApplyCarryPose(const BoxLayoutTable& table, eng::Transform* pickedBoxPos);
 BoxLayoutLoad LoadBoxLayoutsFromText(const std::string& text, const std::string& file = "box_layouts.json");
 
 // The layout list a product lies in ("clothesPositions", ...); empty for a caps-and-glasses

@@ -6,6 +6,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Highlight.h"
+#include "engine/nav/NavMeshObstacle.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "foundation/state/GameConstants.h"
@@ -159,6 +160,10 @@ void BuildBox(eng::GameObject& go, BoxKind kind, const BoxLayoutTable& table) {
     interactable->box_ = box;
     interactable->rb = body;
     interactable->boxCollider = collider;
+    // Switched on while the box lies still on its own (BoxInteractable::UpdateObstacle).
+    interactable->obstacle = go.AddComponent<eng::NavMeshObstacle>();
+    interactable->obstacle->size = table.boxSize;
+    interactable->obstacle->setEnabled(false);
     interactable->itemCountCanvas = count;
     interactable->animation = go.AddComponent<eng::anim::ClipPlayer>();
     // The outline of the box and what it holds, while the crosshair is on it.

@@ -11,12 +11,14 @@
 #include "player_stock/boxes/BoxesManager.h"
 #include "player_stock/boxes/BoxesStackManager.h"
 #include "player_stock/delivery/PurchaseManager.h"
+#include "player_stock/player/PlayerController.h"
 
 namespace garmora {
 
 void BuildBoxes(eng::Engine& e, ReferenceManager& refs) {
     BoxLayoutLoad layouts = LoadBoxLayouts(eng::AssetsDir());
     for (const std::string& error : layouts.errors) GM_ERROR(error);
+    if (refs.PlayerController) ApplyCarryPose(layouts.table, refs.PlayerController->pickedBoxPos);
     auto* boxes = e.CreateObject("BoxesManager")->AddComponent<BoxesManager>();
     boxes->allBoxPrefabs = MakeBoxTemplates(layouts.table);
     refs.BoxesManager = boxes;

@@ -133,7 +133,8 @@ PlayerController* BuildPlayer(eng::Engine& e, ReferenceManager& refs, const Play
     follow->setFollow(camRoot);
     follow->lens.fieldOfView = 60.f;
     follow->lens.nearClipPlane = 0.05f;
-    eng::Transform* boxPos = Child(e, "PickedBoxPos", cameras, {0.f, -0.35f, 0.85f});
+    // Placed by the box table's carry pose when the boxes are built (ApplyCarryPose).
+    eng::Transform* boxPos = Child(e, "PickedBoxPos", cameras, eng::Vec3(0.f));
 
     auto* steps = body->AddComponent<eng::audio::AudioSource>();
     steps->setVolume(0.6f);

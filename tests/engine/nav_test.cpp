@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshObstacle.h"
 #include "engine/nav/PathFollower.h"
 #include "engine/physics/Collider.h"
 #include "engine/nav/WaypointPath.h"
@@ -271,6 +272,63 @@ TEST_F(NavTest, UnreachableGoalEndsAtTheNearestReachablePoint) {
     ASSERT_TRUE(nav_->CalculatePath({8, 0, 8}, {-8, 0, 8}, corners, &complete));
     EXPECT_TRUE(complete);
     EXPECT_EQ(corners.size(), 2u);  // a straight line across the open floor
+}
+
+// A box lying on the floor across an agent's way, square and turned, there before the agent
+// starts or put down while it walks: the agent goes round it, never closer than its radius, and
+// still arrives.
+TEST_F(NavTest, AgentsWalkRoundABoxLyingOnTheFloor) {
+    struct Case {
+        float yaw;
+        bool putDownWhileWalking;
+    };
+    for (const Case& c : {Case{0.f, false}, Case{35.f, false}, Case{90.f, true}, Case{-20.f, true}}) {
+        SCOPED_TRACE(testing::Message() << "box turned " << c.yaw << (c.putDownWhileWalking ? ", put down midway" : ""));
+        GameObject* boxGo = engine_.CreateObject("Box");
+        boxGo->transform()->setPosition({-3.f, 0.2f, -5.f});
+        boxGo->transform()->setEulerAngles({0.f, c.yaw, 0.f});
+        auto* box = boxGo->AddComponent<NavMeshObstacle>();
+        box->size = {0.6f, 0.4f, 0.45f};
+        box->setEnabled(!c.putDownWhileWalking);
+        NavMeshAgent* a = Walker({-8.f, 0.f, -5.f});
+        a->speed = 2.f;
+        ASSERT_TRUE(a->SetDestination({2.f, 0.f, -5.f}));
+        engine_.StepSeconds(0.5f, 1.f / 50);
+        box->setEnabled(true);
+        const ObstacleFootprint footprint = ObstacleFootprint::Of(*box);
+        float nearest = 1e9f;
+        const bool arrived = engine_.StepUntil(
+            [&] {
+                const Vec3 p = a->transform()->position();
+                for (float m = 0.f; m < 1.f; m += 0.01f)
+                    if (footprint.Contains(p, m)) {
+                        nearest = std::min(nearest, m);
+                        break;
+                    }
+                return !a->pathPending() && a->remainingDistance() < 0.05f;
+            },
+            600, 1.f / 50);
+        EXPECT_TRUE(arrived);
+        EXPECT_GE(nearest, nav_->settings.agentRadius - 0.02f) << "the agent walked into the box";
+        const Vec3 end = a->transform()->position();
+        EXPECT_LT(glm::distance(Vec3(end.x, 0.f, end.z), Vec3(2.f, 0.f, -5.f)), 0.06f);
+        engine_.Destroy(a->gameObject());
+        engine_.Destroy(boxGo);
+        engine_.Step(1.f / 50);
+    }
+    // A goal beside the box is still reached, and once the box is gone the way is straight again.
+    GameObject* boxGo = engine_.CreateObject("Box");
+    boxGo->transform()->setPosition({-3.f, 0.2f, -5.f});
+    auto* box = boxGo->AddComponent<NavMeshObstacle>();
+    box->size = {0.6f, 0.4f, 0.45f};
+    std::vector<Vec3> corners;
+    bool complete = false;
+    ASSERT_TRUE(nav_->CalculatePath({-8.f, 0.f, -5.f}, {-3.f, 0.f, -5.4f}, corners, &complete));
+    EXPECT_TRUE(complete);
+    EXPECT_NEAR(corners.back().z, -5.4f, 0.05f);
+    box->setEnabled(false);
+    ASSERT_TRUE(nav_->CalculatePath({-8.f, 0.f, -5.f}, {2.f, 0.f, -5.f}, corners, &complete));
+    EXPECT_EQ(corners.size(), 2u);
 }
 
 TEST_F(PathFollowerTest, NavigationNeedsAFloor) {
