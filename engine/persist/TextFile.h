@@ -16,6 +16,13 @@ namespace eng {
 class WorkerPool;
 
 inline constexpr std::size_t kMaxTextFileBytes = (64u << 20) + 1;
+
+// True when the text is empty or white space only (a save file that holds nothing).
+inline bool IsBlankText(std::string_view text) {
+    for (unsigned char c : text)
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != '\v') return false;
+    return true;
+}
 std::optional<std::string> ReadTextFile(const std::filesystem::path& file, std::size_t maxBytes = kMaxTextFileBytes);
 
 // The bytes of a file read whole, in a buffer that was not cleared before the read filled it.

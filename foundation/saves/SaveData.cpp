@@ -20,9 +20,7 @@ namespace garmora {
 
 namespace {
 
-bool IsBlank(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c) != 0; });
-}
+bool IsBlank(std::string_view text) { return eng::IsBlankText(text); }
 
 template <class T>
 std::string Number(T v) {
@@ -492,25 +490,8 @@ std::optional<StoreInteriorData> SaveData::GetStoreInteriorDataFromJson() {
 }
 
 std::optional<LicenseData> SaveData::GetLicenseDataFromJsonAt(int licenseNum) {
-    LicenseData d;
-    d.myLicenseNum = licenseNum;  // a file without the number belongs to the licence it is named after
-    std::string error;
-    const std::string file = LicenseFileName(licenseNum);
-    switch (ReadRecord(*this, file, d, &error)) {
-        case ReadResult::Missing: return std::nullopt;
-        case ReadResult::Blank:
-            if (isDebug) SendDebug(file + " is empty. Returning no record.");
-            return std::nullopt;
-        case ReadResult::Unreadable: SendDebug("Failed to parse " + file + ": " + error); return std::nullopt;
-        case ReadResult::Read: break;
-    }
-    if (d.myLicenseNum != licenseNum) {
-        // The number inside chooses the file it is saved to: a record for another licence would
-        // overwrite that licence's file.
-        SendDebug(file + " holds licence " + Number(d.myLicenseNum) + ", not " + Number(licenseNum) + "; it is ignored");
-        return std::nullopt;
-    }
-    if (isDebug) SendDebug("License Num: " + Number(d.myLicenseNum));
+    std::optional<LicenseData> d = LoadLicenseFile(engine().data(), licenseNum);
+    if (d && isDebug) SendDebug("License Num: " + Number(d->myLicenseNum));
     return d;
 }
 

@@ -11,6 +11,10 @@ inline constexpr int kReferenceManager = -300;
 inline constexpr int kEconomyManager = -200;
 // Clears the run-time flags and writes the first-run values before any other manager reads them.
 inline constexpr int kPrefsManager = -100;
+// The player's prices come back from the licence files at the licence registry's start, before
+// the product copies start (each copies its licence entry's price) and before the restored racks
+// show their price tags.
+inline constexpr int kLicenseManager = -50;
 // The shopping service reads the stocked racks of the placed furniture at its start: after the
 // furniture has been placed and restored.
 inline constexpr int kShoppingController = 100;

@@ -50,6 +50,42 @@ void SetButtons(eng::ui::CanvasGroup* g, float alpha, bool interactable) {
 void TapFeedback() {
     if (UICanvases* c = UICanvases::Instance()) c->VibrateAndSoundBttn(true);
 }
+
+// The six lists of a saved queue that say what each order is.
+struct SavedOrderLists {
+    std::vector<int>& indices;
+    std::vector<int>& licenseNos;
+    std::vector<int>& quantities;
+    std::vector<bool>& furniture;
+    std::vector<bool>& storageFurniture;
+    std::vector<bool>& decor;
+};
+
+// Appends one order: its template's index, its licence (-1 for furniture and decor), its
+// quantity and its kind.
+void AppendSavedOrder(const SavedOrderLists& lists, const Boughtable* b, int quantity) {
+    bool furniture = false, storage = false, decor = false;
+    int index = 0, license = -1;
+    if (b && b->boughtableType == BoughtableType::wearable && b->product) {
+        index = b->product->indexInLicense;
+        license = b->product->licenseNum;
+    } else if (b && b->boughtableType == BoughtableType::furniture && b->furniture) {
+        furniture = true;
+        storage = b->furniture->isStorageFurniture;
+        index = storage ? b->furniture->myIndexInStorageFurnitureManager : b->furniture->myIndexInFurnitureManager;
+    } else if (b && b->boughtableType == BoughtableType::decor && b->decor) {
+        furniture = decor = true;
+        index = b->decor->myIndexInDecorManager;
+    } else {
+        GM_WARN("delivery: saving an order whose line has no item of its type");
+    }
+    lists.indices.push_back(index);
+    lists.licenseNos.push_back(license);
+    lists.quantities.push_back(quantity);
+    lists.furniture.push_back(furniture);
+    lists.storageFurniture.push_back(storage);
+    lists.decor.push_back(decor);
+}
 }  // namespace
 
 std::string BoughtableItemName(const Boughtable* b) {
@@ -99,7 +135,15 @@ void DeliveryController::StartDelivery(const OrderedBoughtable& orderedBoughtabl
                 orderedBoughtable.second ? BoughtableItemName(orderedBoughtable.second) : std::string("nothing"));
         return;
     }
+    DeliveryManager* saver = Saver();
+    if (saver && saver->restorePending()) {
+        // The saved queue is not back yet: the order joins the record being restored, behind it.
+        saver->QueueBehindRestore(orderedBoughtable);
+        return;
+    }
     QueueDelivery(orderedBoughtable);
+    // An order bought while the truck brings a restored queue at once waits for the run to end.
+    if (IsDeliveringAll()) return;
     if (!startFirstDelivery) {
         startFirstDelivery = true;
         deliveryCount = 0;
@@ -429,33 +473,22 @@ void DeliveryController::PopulateSavingDataLists() {
         deliveryCount = 0;
         return;
     }
-    auto add = [this](const Boughtable* b, int quantity) {
-        bool furniture = false, storage = false, decor = false;
-        int index = 0, license = -1;
-        if (b && b->boughtableType == BoughtableType::wearable && b->product) {
-            index = b->product->indexInLicense;
-            license = b->product->licenseNum;
-        } else if (b && b->boughtableType == BoughtableType::furniture && b->furniture) {
-            furniture = true;
-            storage = b->furniture->isStorageFurniture;
-            index = storage ? b->furniture->myIndexInStorageFurnitureManager : b->furniture->myIndexInFurnitureManager;
-        } else if (b && b->boughtableType == BoughtableType::decor && b->decor) {
-            furniture = decor = true;
-            index = b->decor->myIndexInDecorManager;
-        } else {
-            GM_WARN("delivery: saving an order whose line has no item of its type");
-        }
-        boughtableIndices.push_back(index);
-        boughtableLicenseNos.push_back(license);
-        boughtableBoxesQuantity.push_back(quantity);
-        isFurniture.push_back(furniture);
-        isStorageFurniture.push_back(storage);
-        isDecor.push_back(decor);
-    };
-    for (const DroppingOrder& d : dropping_) add(d.boughtable, d.boxesLeft);
-    for (const OrderedBoughtable& o : queuedOrderedBoughtables) add(o.second, o.first);
+    const SavedOrderLists lists{boughtableIndices, boughtableLicenseNos, boughtableBoxesQuantity,
+                                isFurniture, isStorageFurniture, isDecor};
+    for (const DroppingOrder& d : dropping_) AppendSavedOrder(lists, d.boughtable, d.boxesLeft);
+    for (const OrderedBoughtable& o : queuedOrderedBoughtables) AppendSavedOrder(lists, o.second, o.first);
     if (remainingTime > 0 && !queuedOrderedBoughtables.empty() && !boughtableDeliveryTimes.empty())
         boughtableDeliveryTimes[0] = remainingTime;
+}
+
+void DeliveryController::AppendToRecord(DeliveryData& deliveryData, const OrderedBoughtable& order, float wait,
+                                        int position) const {
+    AppendSavedOrder({deliveryData.boughtableIndices, deliveryData.boughtableLicenseNos,
+                      deliveryData.boughtableBoxesQuantity, deliveryData.isFurniture, deliveryData.isStorageFurniture,
+                      deliveryData.isDecor},
+                     order.second, order.first);
+    deliveryData.boughtableDeliveryTimes.push_back(wait);
+    deliveryData.boughtableDeliveryCounts.push_back(position);
 }
 
 void DeliveryController::SetDeliverySaveData(DeliveryData& deliveryData) {
@@ -662,13 +695,17 @@ void DeliveryController::DeliverRemainingQueuedDeliveries(float deliveryRemainin
 
 void DeliveryController::DeliverAll() {
     if (deliverAll_) StopCoroutine(deliverAll_);
-    deliverAll_ = StartCoroutine(DeliverAllRoutine());
+    // Every order of the run is due: a save while the truck drives in keeps them due.
+    std::fill(boughtableDeliveryTimes.begin(), boughtableDeliveryTimes.end(), 0.f);
+    remainingTime = 0;
+    deliverAll_ = StartCoroutine(DeliverAllRoutine(queuedOrderedBoughtables.size()));
 }
 
-eng::Routine DeliveryController::DeliverAllRoutine() {
+eng::Routine DeliveryController::DeliverAllRoutine(std::size_t orders) {
     MoveTruck_In(true);
     co_await eng::WaitRealSeconds{truckReachTimeInstant};
-    for (std::size_t k = 0; k < queuedOrderedBoughtables.size(); ++k) {
+    orders = std::min(orders, queuedOrderedBoughtables.size());
+    for (std::size_t k = 0; k < orders; ++k) {
         const OrderedBoughtable& order = queuedOrderedBoughtables[k];
         if (isDebug) GM_DEBUG("Delivered :", BoughtableItemName(order.second), " ", order.first, " Times.");
         StartDrop(order.second, order.first, k < boughtableDeliveryCounts.size() ? boughtableDeliveryCounts[k] : deliveryCount,
@@ -676,8 +713,21 @@ eng::Routine DeliveryController::DeliverAllRoutine() {
     }
     MoveTruck_Out(true);
     deliverAll_ = {};
-    ResetDeliveries(false);
     GM_DEBUG("DELIVER-ALL COMPLETED!");
+    const auto drop = [orders](auto& list) {
+        list.erase(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(std::min(orders, list.size())));
+    };
+    drop(queuedOrderedBoughtables);
+    drop(boughtableDeliveryTimes);
+    drop(boughtableDeliveryCounts);
+    if (queuedOrderedBoughtables.empty()) {
+        ResetDeliveries(false);
+        co_return;
+    }
+    // Orders bought during the run start their countdown now, as a new queue.
+    startFirstDelivery = true;
+    deliveryCount = boughtableDeliveryCounts.empty() ? 0 : boughtableDeliveryCounts.front();
+    StartDelivery();
 }
 
 void DeliveryController::StopDeliveryRoutines() {

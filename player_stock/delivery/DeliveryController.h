@@ -160,6 +160,8 @@ public:
 
     // ---- saving
     void SetDeliverySaveData(DeliveryData& deliveryData);
+    // Appends one order to a record, with its wait and its queue position.
+    void AppendToRecord(DeliveryData& deliveryData, const OrderedBoughtable& order, float wait, int position) const;
     void PopulateSavingDataLists();
 
     // ---- the catch-up of a restored record
@@ -178,7 +180,8 @@ public:
     void GetElapsedTimeInSeconds();
     void CalculateTotalDeliveryTimeInSeconds();
     float GetSavedDeliveriesTimeInSeconds();
-    // The whole queue in one instant truck run ("DeliverAllRoutine").
+    // The whole queue in one instant truck run ("DeliverAllRoutine"). Orders bought during the run
+    // are not part of it: they count down as a new queue once it is over.
     void DeliverAll();
     void DeliverRemainingQueuedDeliveries(float deliveryRemainingTime);
     // Stops the countdown, the box drops and the deliver-all run.
@@ -199,7 +202,7 @@ private:
     eng::Routine WaitAndDeliver(Boughtable* boughtable);
     eng::Routine DropBoxes(std::uint64_t dropId);
     void StartDrop(Boughtable* boughtable, int quantity, int position, float interval);
-    eng::Routine DeliverAllRoutine();
+    eng::Routine DeliverAllRoutine(std::size_t orders);
     Boughtable* SavedBoughtable(std::size_t i);
     DroppingOrder* FindDrop(std::uint64_t id);
     // Counts a box of a drop as made; false when the drop was withdrawn (no box then).

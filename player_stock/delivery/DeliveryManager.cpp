@@ -1,7 +1,9 @@
 #include "player_stock/delivery/DeliveryManager.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -62,6 +64,12 @@ void DeliveryManager::OnApplicationPause(bool paused) {
 }
 
 void DeliveryManager::SaveDeliveryData(bool fromPurchaseManager) {
+    if (restorePending_) {
+        // The queue in memory is empty until the catch-up: the record to restore stands for it.
+        if (!recordLoaded_) return;
+        if (SaveData* store = SaveData::Instance()) store->SaveIntoJsonDeliveryData(deliveryDataForSaving);
+        return;
+    }
     DeliveryController* controller = Controller();
     deliveryDataForSaving = DeliveryData{};
     deliveryDataForSaving.savedClockTimeString = eng::FormatLocalTime(engine().localClock().Now());
@@ -83,6 +91,37 @@ void DeliveryManager::LoadDeliveryData() {
     if (!store) GM_WARN("DeliveryManager : Load : no save store; nothing to restore");
     recordLoaded_ = loaded.has_value();
     deliveryDataForSaving = loaded ? std::move(*loaded) : DeliveryData{};
+}
+
+void DeliveryManager::QueueBehindRestore(const OrderedBoughtable& order) {
+    DeliveryController* controller = Controller();
+    if (!controller) {
+        GM_WARN("DeliveryManager : no delivery controller; an order bought during a restore is not queued");
+        return;
+    }
+    DeliveryData& d = deliveryDataForSaving;
+    if (!recordLoaded_) {
+        d = DeliveryData{};
+        recordLoaded_ = true;
+    }
+    const eng::LocalTime now = engine().localClock().Now();
+    // The time away so far comes off the saved waits in queue order, as the catch-up would take
+    // it; an unreadable save time makes every saved order due.
+    const DeliveryClock::time_point saved = ParseDeliveryClockTime(d.savedClockTimeString);
+    double away = saved == DeliveryClock::time_point::min()
+                      ? std::numeric_limits<double>::infinity()
+                      : std::max(0.0, std::chrono::duration<double>(now.utc - saved).count());
+    bool pending = false;
+    for (float& wait : d.boughtableDeliveryTimes) {
+        const double used = std::clamp(away, 0.0, std::max(0.0, static_cast<double>(wait)));
+        wait = static_cast<float>(wait - used);
+        away -= used;
+        pending = pending || wait > 0;
+    }
+    d.savedClockTimeString = eng::FormatLocalTime(now);
+    // Behind orders still on their way it takes the next position; otherwise it starts a queue.
+    const int position = pending && !d.boughtableDeliveryCounts.empty() ? d.boughtableDeliveryCounts.back() + 1 : 0;
+    controller->AppendToRecord(d, order, controller->WaitFor(position), position);
 }
 
 void DeliveryManager::StartSavedDeliveriesOnResume() {

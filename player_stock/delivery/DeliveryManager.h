@@ -8,6 +8,9 @@
 //
 //   Start               drop points from the first; the restore 1000 ms later when allowed.
 //   OnApplicationPause  paused: save and notify; resumed: the restore 10 ms later (guarded).
+//
+// While a restore waits, the record it read is the queue: a purchase meanwhile is added to it and
+// the file is written from it, so neither the saved orders nor the new one is lost.
 #include <chrono>
 #include <string>
 
@@ -15,6 +18,7 @@
 #include "engine/core/LocalClock.h"
 #include "engine/core/Routine.h"
 #include "foundation/saves/DeliveryData.h"
+#include "player_stock/delivery/OrderedBoughtable.h"
 
 namespace eng {
 class GameObject;
@@ -48,6 +52,10 @@ public:
     void StopDeliveries();
     // A restore waits for its delay.
     bool restorePending() const { return restorePending_; }
+    // An order bought while a restore waits joins the record it will restore, behind its orders;
+    // the record is stamped now, its waits less the time already away, so that the catch-up
+    // counts the new order from now. The purchase's save then writes that record.
+    void QueueBehindRestore(const OrderedBoughtable& order);
 
 protected:
     void Start() override;

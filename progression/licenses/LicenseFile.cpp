@@ -20,19 +20,38 @@ bool SaveLicenseFile(eng::DataFolder& folder, const LicenseData& license, bool b
     return true;
 }
 
-std::optional<LicenseData> LoadLicenseFile(const eng::DataFolder& folder, int licenseNum) {
+namespace {
+
+// Keeps a licence file that does not read out of the way of the next save.
+void MoveAside(eng::DataFolder& folder, const std::string& name, const std::string& why) {
+    if (std::optional<std::string> aside = folder.MoveAside(name))
+        GM_ERROR("SAVE-DATA : Failed to parse ", name, ": ", why, "; moved aside as ", *aside);
+    else
+        GM_ERROR("SAVE-DATA : Failed to parse ", name, ": ", why, "; ", folder.lastError());
+}
+
+}  // namespace
+
+std::optional<LicenseData> LoadLicenseFile(eng::DataFolder& folder, int licenseNum) {
     const std::string name = LicenseFileName(licenseNum);
-    auto text = folder.Read(name);
-    if (!text) return std::nullopt;
+    if (!folder.Exists(name)) return std::nullopt;
+    const std::optional<std::string> text = folder.Read(name);
+    if (!text) {
+        MoveAside(folder, name, "the file cannot be read");
+        return std::nullopt;
+    }
+    if (eng::IsBlankText(*text)) return std::nullopt;
     LicenseData record;
     record.myLicenseNum = licenseNum;  // a file without the number belongs to the licence it is named after
     std::string error;
     if (!eng::json::FromText(*text, record, &error)) {
-        GM_WARN("SAVE-DATA : ", name, " is unreadable and is ignored: ", error);
+        MoveAside(folder, name, error);
         return std::nullopt;
     }
     if (record.myLicenseNum != licenseNum) {
-        GM_WARN("SAVE-DATA : ", name, " holds licence ", record.myLicenseNum, ", not ", licenseNum, "; it is ignored");
+        // The number inside chooses the file a record is saved to: it cannot be this licence's.
+        MoveAside(folder, name,
+                  "it holds licence " + std::to_string(record.myLicenseNum) + ", not " + std::to_string(licenseNum));
         return std::nullopt;
     }
     return record;

@@ -18,9 +18,11 @@ std::string LicenseFileName(int licenseNum);
 // background, the write goes to the folder's writer thread (a failure is logged later).
 bool SaveLicenseFile(eng::DataFolder& folder, const LicenseData& license, bool background = false);
 // A new record read from the file of that number: keys present set their fields, the others
-// keep the constructor's values. No file, or one that does not read as a licence record, gives
-// no record (the latter with a warning), so the caller keeps its defaults.
-std::optional<LicenseData> LoadLicenseFile(const eng::DataFolder& folder, int licenseNum);
+// keep the constructor's values. No file or a blank one gives no record, so the caller keeps its
+// defaults. A file that cannot be read, is not a licence record (bad JSON, a value of the wrong
+// type) or holds another licence's number gives no record either, and is first moved aside
+// ("NAME.corrupt-<time>", one line saying so), so that no later save of the licence replaces it.
+std::optional<LicenseData> LoadLicenseFile(eng::DataFolder& folder, int licenseNum);
 // Deletes the file when it exists; a missing file is no error.
 void DeleteLicenseFile(eng::DataFolder& folder, int licenseNum);
 

@@ -1,7 +1,12 @@
 #include "progression/licenses/LicenseManager.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "engine/core/Log.h"
+#include "engine/persist/DataFolder.h"
 #include "engine/persist/Preferences.h"
+#include "foundation/startup/ExecutionOrders.h"
 #include "player_stock/products/ProductCatalogue.h"
 #include "progression/licenses/LicenseFile.h"
 
@@ -46,6 +51,65 @@ LicenseData* LicenseManager::GetLicenseAt(int index) const {
         return nullptr;
     }
     return allLicenses[static_cast<std::size_t>(index)];
+}
+
+int LicenseManager::ExecutionOrder() const { return order::kLicenseManager; }
+
+void LicenseManager::Start() {
+    for (LicenseData* license : allLicenses) license->isUnLocked = false;
+    InitLicenses();
+}
+
+namespace {
+
+void ClearPrice(ProductLicense& p) {
+    p.userPrice = 0;
+    p.hasUserSetPrice = false;
+    p.spentEnergyForSetPrice = 0;
+}
+
+// The player's state of each product the file holds, by position; a licence product beyond the
+// file's list keeps what it has.
+void TakeProductStates(LicenseData& license, const LicenseData& saved) {
+    const std::size_t count = std::min(license.products.size(), saved.products.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        ProductLicense& p = license.products[i];
+        const ProductLicense& s = saved.products[i];
+        p.isClaimedAsGift = s.isClaimedAsGift;
+        p.userPrice = s.userPrice;
+        p.hasUserSetPrice = s.hasUserSetPrice;
+        p.spentEnergyForSetPrice = s.spentEnergyForSetPrice;
+    }
+}
+
+}  // namespace
+
+void LicenseManager::InitLicenses() {
+    eng::DataFolder& folder = engine().data();
+    std::vector<std::optional<LicenseData>> saved(allLicenses.size());
+    for (std::size_t i = 0; i < allLicenses.size(); ++i) {
+        LicenseData& license = *allLicenses[i];
+        saved[i] = LoadLicenseFile(folder, static_cast<int>(i));
+        if (!saved[i]) {
+            for (ProductLicense& p : license.products) ClearPrice(p);
+            continue;
+        }
+        TakeProductStates(license, *saved[i]);
+        for (ProductLicense& p : license.products)
+            if (!p.isClaimedAsGift) ClearPrice(p);
+    }
+    unlockedLicenses.clear();
+    unlockedLicensesIndices = UnlockedLicenseIndexes(static_cast<int>(allLicenses.size()));
+    for (int n : unlockedLicensesIndices) {
+        LicenseData* license = GetLicenseAt(n);
+        if (!license) continue;
+        unlockedLicenses.push_back(license);
+        license->isUnLocked = true;
+        if (const std::optional<LicenseData>& file = saved[static_cast<std::size_t>(n)]) {
+            TakeProductStates(*license, *file);
+            license->isUnLocked = file->isUnLocked;
+        }
+    }
 }
 
 void LicenseManager::ResetLicenses() {

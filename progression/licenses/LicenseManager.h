@@ -1,6 +1,10 @@
 #pragma once
 // The registry of product licences: every licence record of the store's set by number, and the
 // owned ones. The records are built from the content tables and live as long as the manager.
+//
+//   Start  every licence locked, then InitLicenses: the player's prices come back from the
+//          licence files before any product copy starts or any rack shows a price (it starts
+//          early, order::kLicenseManager).
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,9 +36,20 @@ public:
     // The licence of that number; null (with a warning) when there is none.
     LicenseData* GetLicenseAt(int index) const;
 
+    // Merges the licence files into the records and rebuilds the owned lists. A licence's
+    // products take the saved price, its flag, the energy paid for it and the gift claim, by
+    // position; of a licence not owned only the gift products keep a price. A missing file
+    // clears the price state; a file that does not read is moved aside and counts as missing.
+    void InitLicenses();
+
     // Every licence locked, its products' price state cleared and its file deleted. Gift
     // claims stay in memory.
     void ResetLicenses();
+
+    int ExecutionOrder() const override;
+
+protected:
+    void Start() override;
 
 private:
     std::vector<std::unique_ptr<LicenseData>> assets_;

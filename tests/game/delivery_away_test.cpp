@@ -317,3 +317,71 @@ TEST_F(DeliveryAway, TwoRestoresCatchUpOnce) {
     EXPECT_EQ(dc->queuedOrderedBoughtables.size(), 2u);
     EXPECT_NEAR(dc->remainingTime, 75.f - 10.5f - 2.f, 1.01f);
 }
+
+// An order bought while the start's restore still waits joins the saved queue: the file holds
+// both at once, the saved waits less the time already away, and the new order's wait counts
+// from the purchase, behind orders still on their way or as a new queue when all were due.
+TEST_F(DeliveryAway, AnOrderBoughtWhileTheRestoreWaitsJoinsTheSavedQueue) {
+    const struct {
+        double absence;
+        std::vector<float> waitsOnDisk;  // right after the purchase
+        std::vector<int> positionsOnDisk;
+        std::size_t savedBoxesAtOnce;    // at the catch-up
+        float newOrderLeft;              // its countdown, or 0 when it waits behind the queue
+    } cases[] = {
+        {40, {0, 65, 95, 115}, {0, 1, 2, 3}, 1, 0},
+        {300, {0, 0, 0, 55}, {0, 1, 2, 0}, 3, 55 - 1},
+    };
+    Boot(false);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.absence);
+        for (auto* box : e().FindObjectsOfType<WearableBox>()) e().Destroy(box->gameObject());
+        e().Step(1.f / 60.f);
+        game.WriteFile("DeliveryData.json", eng::json::ToText(Record({30, 75, 95}, c.absence)));
+        dm->StartSavedDeliveries(1000);  // as the start does
+        ASSERT_TRUE(dm->restorePending());
+        refs->purchaseManager->ProcessPurchaseBoughtable({{1, lines[2]}});
+        EXPECT_TRUE(dc->queuedOrderedBoughtables.empty()) << "it waits for the restore";
+        EXPECT_TRUE(GameConstants::processingSavedDeliveries);
+        const std::optional<DeliveryData> disk = OnDisk();
+        ASSERT_TRUE(disk);
+        ASSERT_EQ(disk->boughtableDeliveryTimes.size(), 4u);
+        for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(disk->boughtableDeliveryTimes[i], c.waitsOnDisk[i], 0.1f) << i;
+        EXPECT_EQ(disk->boughtableDeliveryCounts, c.positionsOnDisk);
+        EXPECT_EQ(disk->boughtableIndices.back(), lines[2]->product->indexInLicense);
+
+        Run(1.f);
+        EXPECT_FALSE(dm->restorePending());
+        EXPECT_EQ(dc->queuedOrderedBoughtables.size(), 4 - c.savedBoxesAtOnce);
+        EXPECT_EQ(dc->queuedOrderedBoughtables.back().second, lines[2]);
+        if (c.newOrderLeft > 0) EXPECT_NEAR(dc->remainingTime, c.newOrderLeft, 1.01f);
+        Run(1.1f);
+        EXPECT_EQ(Boxes(), static_cast<int>(c.savedBoxesAtOnce)) << "the saved orders due, each once";
+    }
+}
+
+// An order bought while the truck brings a wholly due queue in one run is not part of the run:
+// it counts down as a new queue once the run is over, and a save meanwhile holds both.
+TEST_F(DeliveryAway, AnOrderBoughtDuringTheInstantRunCountsDownAfterIt) {
+    Boot(false);
+    dc->ResetDeliveries(true);
+    CatchUp(Record({30, 75, 95}, 300));
+    ASSERT_TRUE(dc->IsDeliveringAll());
+    refs->purchaseManager->ProcessPurchaseBoughtable({{2, lines[1]}});
+    const std::optional<DeliveryData> disk = OnDisk();
+    ASSERT_TRUE(disk);
+    EXPECT_EQ(disk->boughtableDeliveryTimes, (std::vector<float>{0, 0, 0, 55}));
+    EXPECT_EQ(disk->boughtableBoxesQuantity, (std::vector<int>{1, 1, 1, 2}));
+    EXPECT_FALSE(dc->DeliveryPanel->activeSelf()) << "no countdown during the run";
+
+    Run(1.1f);
+    EXPECT_FALSE(dc->IsDeliveringAll());
+    ASSERT_EQ(dc->queuedOrderedBoughtables.size(), 1u);
+    EXPECT_EQ(dc->queuedOrderedBoughtables[0].second, lines[1]);
+    EXPECT_TRUE(dc->DeliveryPanel->activeSelf());
+    EXPECT_NEAR(dc->remainingTime, 55.f, 1.01f);
+    EXPECT_FALSE(GameConstants::processingSavedDeliveries);
+    Run(1.1f);
+    EXPECT_EQ(BoxesOf(lines[0]) + BoxesOf(lines[2]), 2);
+    EXPECT_EQ(BoxesOf(lines[1]), 1) << "the saved order only; the new one is on its way";
+}

@@ -198,7 +198,8 @@ TEST_F(HostileJson, NumbersThatDoNotFitKeepTheRecordsDefaults) {
     game.WriteFile(SaveData::LicenseFileName(2), R"({"myLicenseNum":5})");
     eng::Log::ClearCaptured();
     EXPECT_FALSE(store->GetLicenseDataFromJsonAt(2));
-    EXPECT_TRUE(GameplayGame::Logged("LicensesData_2.json holds licence 5, not 2; it is ignored"));
+    EXPECT_TRUE(GameplayGame::Logged("LicensesData_2.json: it holds licence 5, not 2; moved aside as LicensesData_2.json.corrupt-"));
+    EXPECT_FALSE(game.Exists(SaveData::LicenseFileName(2))) << "no later save replaces it";
 }
 
 TEST(HostileContent, EveryContentTableRefusesWithTheFileNamed) {

@@ -67,10 +67,11 @@ public:
     eng::Engine& engine() { return *engine_; }
     const std::filesystem::path& dir() const { return dir_.path(); }
     std::filesystem::path File(const std::string& name) const { return dir_.path() / name; }
+    // These three wait for the writes queued during play (one still queued would land later).
     void WriteFile(const std::string& name, const std::string& text) const {
+        if (engine_) engine_->data().Flush();
         std::ofstream(File(name), std::ios::binary) << text;
     }
-    // Both wait for the writes queued during play.
     std::string ReadFile(const std::string& name) const {
         if (engine_) engine_->data().Flush();
         std::ifstream in(File(name), std::ios::binary);
