@@ -217,16 +217,21 @@ eng::GameObject* DesktopInput::PressableButton(const DesktopKeyBinding& binding)
     return nullptr;
 }
 
-void DesktopInput::PressKey(const std::string& key) {
-    if (key.empty() || pressed_.count(key)) return;
-    const DesktopKeyBinding* binding = controls_.Find(key);
-    eng::GameObject* button = binding ? PressableButton(*binding) : nullptr;
-    if (!button) return;
+eng::ui::PointerEventData DesktopInput::KeyEvent(eng::GameObject* button) const {
     auto* ui = engine_.GetModule<eng::ui::UiSystem>();
     eng::ui::PointerEventData e;
     e.pointerId = kKeyPointer;
     e.position = e.pressPosition = ui ? ui->ScreenRectOf(button).center() : Centre();
     e.eligibleForClick = true;
+    return e;
+}
+
+void DesktopInput::PressKey(const std::string& key) {
+    if (key.empty() || pressed_.count(key)) return;
+    const DesktopKeyBinding* binding = controls_.Find(key);
+    eng::GameObject* button = binding ? PressableButton(*binding) : nullptr;
+    if (!button) return;
+    eng::ui::PointerEventData e = KeyEvent(button);
     e.pointerPress = button;
     eng::ui::SendPointerEvent(button, eng::ui::PointerEventKind::Down, e);
     pressed_[key] = button;
@@ -238,11 +243,7 @@ void DesktopInput::ReleaseKey(const std::string& key, bool click) {
     eng::GameObject* button = it->second.Get();
     pressed_.erase(it);
     if (!button) return;
-    auto* ui = engine_.GetModule<eng::ui::UiSystem>();
-    eng::ui::PointerEventData e;
-    e.pointerId = kKeyPointer;
-    e.position = e.pressPosition = ui ? ui->ScreenRectOf(button).center() : Centre();
-    e.eligibleForClick = true;
+    eng::ui::PointerEventData e = KeyEvent(button);
     eng::ui::SendPointerEvent(button, eng::ui::PointerEventKind::Up, e);
     if (click) eng::ui::SendPointerEvent(button, eng::ui::PointerEventKind::Click, e);
 }

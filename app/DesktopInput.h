@@ -28,6 +28,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/PointerEvents.h"
 #include "player_stock/player/DesktopControls.h"
 
 namespace eng {
@@ -72,6 +73,8 @@ private:
     // Up, and the click unless the key was let go by a lost focus.
     void ReleaseKey(const std::string& key, bool click = true);
     eng::GameObject* PressableButton(const DesktopKeyBinding& binding);
+    // A key's pointer event on a button, at the button's middle.
+    eng::ui::PointerEventData KeyEvent(eng::GameObject* button) const;
     void ShowKeyLabels();
     void HideJoysticks();
     void LeftDown(const SDL_MouseButtonEvent& b);

@@ -72,11 +72,7 @@ SDL_Event Wheel(int y) {
 class DesktopPlay : public ::testing::Test {
 protected:
     void Boot(int width = 1280, int height = 720) {
-        game.Open();
-        eng::Prefs().SetInt("TutorialCompleted", 1);
-        eng::Prefs().Save();
-        game.engine().LoadScene(kGameplayScene);
-        game.engine().Step(1.f / 60.f);
+        game.BootWithPrefs({{"TutorialCompleted", 1}});
         refs = ReferenceManager::Instance();
         ASSERT_NE(refs, nullptr);
         driver = std::make_unique<eng::PlayDriver>(game.engine());
