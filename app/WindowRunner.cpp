@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/DesktopInput.h"
+#include "player_stock/player/DesktopControls.h"
 #include "scene/PauseMenu.h"
 #include "app/Runner.h"
 #include "app/Screenshot.h"
@@ -36,12 +37,48 @@
 namespace garmora::app {
 namespace {
 
-constexpr const char* kWindowTitle =
-    "Garmora - W/A/S/D walk, hold the right mouse button to look, left click uses, Escape pauses";
+constexpr const char* kWindowTitle = "Garmora - W/A/S/D walk, the mouse looks, E uses, Escape pauses";
 constexpr const char* kHowToPlay =
-    "how to play: W/A/S/D or the arrow keys walk; hold the right mouse button and move the mouse to look; "
-    "left click taps objects and buttons (the crosshair aims, Use acts on the target); Escape pauses";
+    "how to play: W/A/S/D or the arrow keys walk; the mouse looks (the window holds the pointer while no panel is "
+    "open); left click taps what the crosshair aims at; E uses, F opens a box, G throws it, R takes back, Tab opens "
+    "the store, Q and the wheel turn furniture, Enter confirms; F3 shows the frame rate; Escape pauses";
 constexpr double kMinFrameSeconds = 1.0 / 60.0;
+constexpr double kFrameLogSeconds = 60.0;
+
+// The window's frame times: the F3 readout (over the last half second) and a debug line once a
+// minute.
+class FrameMeter {
+public:
+    void Add(double seconds) {
+        shownSum_ += seconds;
+        ++shownFrames_;
+        if (shownSum_ >= 0.5) {
+            shownMs_ = shownSum_ * 1000.0 / shownFrames_;
+            shownSum_ = 0;
+            shownFrames_ = 0;
+        }
+        logSum_ += seconds;
+        logWorst_ = std::max(logWorst_, seconds);
+        ++logFrames_;
+        if (logSum_ >= kFrameLogSeconds) {
+            GM_DEBUG("window: ", logFrames_, " frames in the last minute, frame time ", logSum_ * 1000.0 / logFrames_,
+                     " ms on average, ", logWorst_ * 1000.0, " ms at worst");
+            logSum_ = logWorst_ = 0;
+            logFrames_ = 0;
+        }
+    }
+    std::string Readout() const {
+        char line[64];
+        std::snprintf(line, sizeof line, "%.0f fps  %.1f ms", shownMs_ > 0 ? 1000.0 / shownMs_ : 0.0, shownMs_);
+        return line;
+    }
+
+private:
+    double shownSum_ = 0, shownMs_ = 0;
+    int shownFrames_ = 0;
+    double logSum_ = 0, logWorst_ = 0;
+    int logFrames_ = 0;
+};
 
 void NoWindow(const char* what, const char* why) {
     std::fprintf(stderr, "garmora: %s (%s); run with --headless to play without a window\n", what, why);
@@ -158,7 +195,17 @@ int RunWindow(const RunOptions& o) {
     // A failed save is shown once, for a while, at the top of the window.
     const Uint64 shownFor = SDL_GetPerformanceFrequency() * 10;
     Uint64 saveFailureShownAt = 0;
+    FrameMeter meter;
+    bool showFrameRate = false;
     auto banner = [&](ImDrawList& dl, float width, float height) {
+        if (showFrameRate) {
+            const std::string text = meter.Readout();
+            const float size = 18.f;
+            const ImVec2 ts = font.font()->CalcTextSizeA(size, FLT_MAX, 0.f, text.c_str());
+            const ImVec2 at(width - ts.x - 16.f, height - ts.y - 12.f);
+            dl.AddRectFilled(ImVec2(at.x - 6.f, at.y - 4.f), ImVec2(at.x + ts.x + 6.f, at.y + ts.y + 4.f), IM_COL32(0, 0, 0, 160));
+            dl.AddText(font.font(), size, at, IM_COL32_WHITE, text.c_str());
+        }
         if (auto failure = eng::SaveHealth::FirstFailure()) {
             const Uint64 now = SDL_GetPerformanceCounter();
             if (!saveFailureShownAt) saveFailureShownAt = now;
@@ -196,7 +243,7 @@ int RunWindow(const RunOptions& o) {
         return ok;
     });
 
-    DesktopInput desktop(engine);
+    DesktopInput desktop(engine, LoadDesktopControls(eng::AssetsDir()).controls);
     PauseMenu pauseMenu(engine);
     auto setPaused = [&](bool paused) {
         desktop.ReleaseAll();
@@ -234,6 +281,7 @@ int RunWindow(const RunOptions& o) {
                     }
                     break;
                 case SDL_KEYDOWN:
+                    if (ev.key.keysym.sym == SDLK_F3 && !ev.key.repeat) showFrameRate = !showFrameRate;
                     // Escape is the platform's back key: it pauses the app and brings it back.
                     if (ev.key.keysym.sym == SDLK_ESCAPE && !ev.key.repeat) {
                         setPaused(!engine.applicationPaused());
@@ -258,7 +306,7 @@ int RunWindow(const RunOptions& o) {
                 default: break;
             }
         }
-        desktop.UpdateAxes();
+        desktop.Update();
 
         const Uint64 now = SDL_GetPerformanceCounter();
         const float dt = static_cast<float>(std::min(0.25, static_cast<double>(now - last) / freq));
@@ -269,6 +317,7 @@ int RunWindow(const RunOptions& o) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         overlay.Paint(engine, dw, dh, dt, banner);
         SDL_GL_SwapWindow(w.window);
+        meter.Add(static_cast<double>(dt));
         // At most 60 frames a second, whatever the swap did.
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
         if (spent < kMinFrameSeconds) SDL_Delay(static_cast<Uint32>((kMinFrameSeconds - spent) * 1000.0));

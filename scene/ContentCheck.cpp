@@ -9,6 +9,7 @@
 #include "foundation/ui/CanvasLayer.h"
 #include "player_stock/delivery/DeliveryScene.h"
 #include "player_stock/interaction/GameplayHud.h"
+#include "player_stock/player/DesktopControls.h"
 #include "player_stock/player/PlayerBuilder.h"
 #include "player_stock/products/ProductCatalogue.h"
 #include "player_stock/store/StoreCanvas.h"
@@ -70,6 +71,7 @@ std::vector<std::string> ContentErrors(const std::filesystem::path& assetsDir) {
     add(RackTableErrors(assetsDir));
     add(StorageRoomErrors(assetsDir));
     canvas(kStorageUnlockedPanelFile, StorageUnlockedPanelErrors);
+    add(LoadDesktopControls(assetsDir).errors);
     return errors;
 }
 

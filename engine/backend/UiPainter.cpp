@@ -257,6 +257,10 @@ void UiPainter::PaintText(ImDrawList& dl, const ui::UiDrawItem& item, float scal
             start = nl + 1;
         }
     }
+    if (!text.keyHint.empty()) {
+        const ui::Color c{base.r * tint.r, base.g * tint.g, base.b * tint.b, base.a * alpha};
+        lines.back().push_back({" [" + text.keyHint + "]", ToImColor(c)});
+    }
     const ui::Rect r = item.screenRect.FlippedY(screenH);  // top-left origin from here on
     if (text.autoSize) {
         // Best fit: the widest line and the block's height scale linearly with the size.

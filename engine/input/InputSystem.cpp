@@ -44,6 +44,13 @@ void InputSystem::InjectHover(const Vec2& p) {
 void InputSystem::InjectText(const std::string& s) {
     if (!s.empty()) text_.push_back({TextInputEvent::Kind::Text, s});
 }
+void InputSystem::InjectLookMotion(const Vec2& pixels) {
+    if (Finite(pixels)) pendingLook_ += pixels;
+}
+void InputSystem::InjectScroll(const Vec2& p, const Vec2& delta) {
+    if (!Finite(p) || !Finite(delta)) return;
+    queue_.push_back({Queued::Kind::Scroll, -1, p, delta});
+}
 void InputSystem::InjectBackspace() { text_.push_back({TextInputEvent::Kind::Backspace, {}}); }
 void InputSystem::InjectSubmit() { text_.push_back({TextInputEvent::Kind::Submit, {}}); }
 
@@ -72,12 +79,19 @@ void InputSystem::BeginFrame() {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = Vec2{0.f};
     }
+    lookMotion_ = pendingLook_;
+    pendingLook_ = Vec2{0.f};
+    std::vector<Queued> scrolls;
     std::set<int> changed;  // fingers that began or ended this frame
     std::set<int> blocked;  // fingers whose remaining events wait for the next frame
     std::vector<Queued> later;
     for (const Queued& q : queue_) {
         if (q.kind == Queued::Kind::Hover) {
             pointer_ = q.position;
+            continue;
+        }
+        if (q.kind == Queued::Kind::Scroll) {
+            scrolls.push_back(q);
             continue;
         }
         if (blocked.count(q.fingerId)) {
@@ -132,7 +146,8 @@ void InputSystem::BeginFrame() {
                 t->phase = q.kind == Queued::Kind::Up ? TouchPhase::Ended : TouchPhase::Canceled;
                 changed.insert(q.fingerId);
                 break;
-            case Queued::Kind::Hover: break;
+            case Queued::Kind::Hover:
+            case Queued::Kind::Scroll: break;
         }
     }
     queue_ = std::move(later);
@@ -149,6 +164,7 @@ void InputSystem::BeginFrame() {
         std::vector<TextInputEvent> text = std::move(text_);
         text_.clear();
         ui->ProcessText(text);
+        for (const Queued& q : scrolls) ui->Scroll(q.position, q.delta);
     } else {
         text_.clear();
     }
@@ -187,9 +203,10 @@ void InputSystem::DispatchWorld(const std::vector<bool>& overUI) {
 
 void InputSystem::OnApplicationPause(bool paused) {
     if (!paused) return;
-    // Leaving the app lifts every finger.
+    // Leaving the app lifts every finger and drops the look still owed.
     for (const Touch& t : touches_)
         if (!t.ended()) InjectCancel(t.fingerId);
+    pendingLook_ = Vec2{0.f};
 }
 
 void InputSystem::OnObjectDestroyed(GameObject& go) {

@@ -7,6 +7,12 @@
 // queued together are seen in two frames (a tap is never lost); moves queued in one frame add up.
 // Touches and the pointer are in screen pixels, origin bottom-left, +Y up.
 //
+// Pointer look: a mouse that holds the pointer turns the view without a finger. Its motion, in the
+// pixels a look finger would have moved for the same turn, adds up in the queue and is this
+// frame's lookMotion() (the look drag adds it to the fingers' drag).
+//
+// Wheel: a scroll at a screen point goes to the scroll view under it (the UI system's Scroll).
+//
 // Virtual axes: an on-screen control registers an axis name while it is enabled and writes its
 // value; GetAxis reads it, else the engine's own input axis of that name (the keyboard in the
 // window), else 0.
@@ -83,6 +89,10 @@ public:
     void InjectText(const std::string& utf8);
     void InjectBackspace();
     void InjectSubmit();
+    // Look motion with no finger (the mouse holding the pointer), in look-finger pixels.
+    void InjectLookMotion(const Vec2& pixels);
+    // The wheel turned over a screen point; delta in lines (+Y: away from the player, up).
+    void InjectScroll(const Vec2& position, const Vec2& delta);
     bool HasPendingInput() const { return !queue_.empty(); }
     // Ids of the fingers that are down (or queued to go down) and not queued to lift.
     bool IsFingerDown(int fingerId) const;
@@ -91,6 +101,7 @@ public:
     const std::vector<Touch>& touches() const { return touches_; }
     int touchCount() const { return static_cast<int>(touches_.size()); }
     const Touch* FindTouch(int fingerId) const;
+    Vec2 lookMotion() const { return lookMotion_; }
     Vec2 pointerPosition() const { return pointer_; }
     // The first finger (id 0) stands for the mouse's left button.
     bool GetMouseButton(int button) const;
@@ -123,9 +134,10 @@ public:
 
 private:
     struct Queued {
-        enum class Kind { Down, Move, Up, Cancel, Hover } kind;
+        enum class Kind { Down, Move, Up, Cancel, Hover, Scroll } kind;
         int fingerId;
         Vec2 position;
+        Vec2 delta{0.f};  // a scroll's
     };
     struct AxisValue {
         const void* owner;
@@ -139,6 +151,7 @@ private:
     std::vector<TextInputEvent> text_;
     std::vector<Touch> touches_;
     Vec2 pointer_{0.f};
+    Vec2 pendingLook_{0.f}, lookMotion_{0.f};
     std::map<std::string, AxisValue> virtualAxes_;
     std::map<std::string, float> inputAxes_;
     WorldPicker picker_;

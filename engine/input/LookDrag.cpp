@@ -37,7 +37,7 @@ Vec2 LookDrag::Gather(const std::vector<Touch>& touches, const Vec2& screen, int
 }
 
 Vec2 LookDrag::Gather(const InputSystem& input, int* started) {
-    return Gather(input.touches(), input.screenSize(), started);
+    return Gather(input.touches(), input.screenSize(), started) + input.lookMotion();
 }
 
 }  // namespace eng

@@ -28,6 +28,7 @@ public:
     // The drag of this frame's touches, in pixels. Returns a newly tracked finger through
     // `started` (for first-look reports), or -1.
     Vec2 Gather(const std::vector<Touch>& touches, const Vec2& screenSize, int* started = nullptr);
+    // The same for the input system's touches, plus its pointer look motion of the frame.
     Vec2 Gather(const InputSystem& input, int* started = nullptr);
     // Forgets every tracked finger (on lock, unlock and resume).
     void Reset() { tracked_.clear(); }

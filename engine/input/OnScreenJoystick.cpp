@@ -44,7 +44,13 @@ void OnScreenJoystick::SyncAxes() {
     registered_ = true;
 }
 
+void OnScreenJoystick::SetHideOnRelease(bool hide) {
+    hideOnRelease = hide;
+    ShowImages(!hide || pressed_ || down_);
+}
+
 void OnScreenJoystick::ShowImages(bool on) {
+    shown_ = on;
     for (auto* rt : {joystickBase.Get(), stick.Get()})
         if (rt)
             if (auto* g = rt->GetComponent<ui::Graphic>()) g->setEnabled(on);

@@ -41,6 +41,10 @@ public:
     Ref<ui::RectTransform> stick;
 
     bool isJoystickDown() const { return down_; }
+    // Hide the images while no finger holds the stick (the window's mouse and keys), or always
+    // show them.
+    void SetHideOnRelease(bool hide);
+    bool imagesShown() const { return shown_; }
     Vec2 value() const { return value_; }
     // The stick's rest point on screen, and pixels per canvas unit at the stick (for scripts).
     Vec2 StickRestScreenPosition() const;
@@ -72,6 +76,7 @@ private:
     Vec2 reference_{0.f};  // screen pixels
     Vec2 value_{0.f};
     bool down_ = false;
+    bool shown_ = true;
     bool pressed_ = false;
     int pointer_ = -1;
     bool registered_ = false;

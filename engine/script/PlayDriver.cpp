@@ -1,6 +1,7 @@
 #include "engine/script/PlayDriver.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -69,10 +70,13 @@ void PlayDriver::Tap(const Vec2& p, int finger) {
     Flush();
 }
 
-PlayDriver::Result PlayDriver::Locate(const std::string& key, const std::string& context, Vec2& point) const {
+PlayDriver::Result PlayDriver::Locate(const std::string& key, const std::string& context, Vec2& point, GameObject** target,
+                                      bool* inert) const {
     auto* u = ui();
     if (!u) return {false, "no UI system"};
     const auto t = u->FindClickTarget(key, context);
+    if (inert) *inert = t.inert;
+    if (target) *target = t.target;
     if (!t.target) return {false, t.error};
     GameObject* hit = u->Raycast(t.point);
     GameObject* takes = hit ? ui::FindPointerHandler(hit, ui::PointerEventKind::Click) : nullptr;
@@ -85,8 +89,34 @@ PlayDriver::Result PlayDriver::Locate(const std::string& key, const std::string&
 
 PlayDriver::Result PlayDriver::Click(const std::string& key, const std::string& context) {
     Vec2 p;
-    Result r = Locate(key, context, p);
-    if (r) Tap(p);
+    GameObject* target = nullptr;
+    bool inert = false;
+    Result r = Locate(key, context, p, &target, &inert);
+    if (!r && inert) {
+        // Shown but held back (a panel still opening): wait for it to take presses.
+        const double until = engine_.time().timeAsDouble + interactableWait;
+        const double realStart = engine_.time().unscaledTimeAsDouble;
+        while (!r && inert && engine_.time().timeAsDouble < until && !engine_.quitRequested() &&
+               engine_.time().unscaledTimeAsDouble - realStart < interactableWait + stalledWaitLimit) {
+            engine_.Step(dt_);
+            r = Locate(key, context, p, &target, &inert);
+        }
+        if (!r && inert) {
+            char waited[32];
+            std::snprintf(waited, sizeof waited, "%g", interactableWait);
+            return {false, r.error + "; waited " + waited + " s of game time"};
+        }
+    }
+    if (!r) return r;
+    auto* u = ui();
+    const bool clicks = ui::FindPointerHandler(target, ui::PointerEventKind::Click) == target;
+    const std::uint64_t before = clicks ? u->clickCount() : u->pressCount();
+    Tap(p);
+    const std::uint64_t after = clicks ? u->clickCount() : u->pressCount();
+    GameObject* took = clicks ? u->lastClicked() : u->lastPressed();
+    // (A target that went away with its own click counts as reached.)
+    if (after == before || (took && took != target))
+        return {false, "the tap on \"" + key + "\" did not reach it (" + (took && after != before ? "'" + took->name() + "' took it" : "nothing took it") + ")"};
     return r;
 }
 

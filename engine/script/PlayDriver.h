@@ -12,6 +12,7 @@
 namespace eng {
 
 class Engine;
+class GameObject;
 class InputSystem;
 namespace ui {
 class UiSystem;
@@ -46,7 +47,9 @@ public:
     void Tap(const Vec2& screen, int finger = kTapFinger);
     // The visible, interactable element whose text is textOrName (else the one named so); with a
     // context, the one inside the smallest element that also shows that text. Several matches
-    // fail, naming each.
+    // fail, naming each. One that shows but cannot be pressed yet (a panel still opening) is
+    // waited for, up to interactableWait seconds of game time; a tap that does not reach it fails.
+    double interactableWait = 2.0;
     Result Click(const std::string& textOrName, const std::string& context = {});
     Result Hold(const std::string& textOrName, double seconds, const std::string& context = {});
     void Drag(const Vec2& from, const Vec2& to, double seconds, int finger = kTapFinger);
@@ -74,7 +77,8 @@ public:
     void Release(int finger, const Vec2& screen);
 
 private:
-    Result Locate(const std::string& textOrName, const std::string& context, Vec2& point) const;
+    Result Locate(const std::string& textOrName, const std::string& context, Vec2& point,
+                  GameObject** target = nullptr, bool* inert = nullptr) const;
     void Flush();
     void HoldFor(double seconds);
     InputSystem* input() const;

@@ -116,6 +116,10 @@ std::string Text::VisibleText() const {
     return out;
 }
 
+std::string Text::WindowLabel() const {
+    return keyHint.empty() ? VisibleText() : VisibleText() + " [" + keyHint + "]";
+}
+
 std::vector<TextRun> Text::Runs() const {
     if (!richText) return text_.empty() ? std::vector<TextRun>{} : std::vector<TextRun>{{text_, color}};
     return ParseRichText(text_, color);

@@ -73,6 +73,11 @@ public:
 
     // The string as the player reads it, tags removed.
     std::string VisibleText() const;
+    // A button's key in the window ("E"): drawn after the text as " [E]", not part of the text,
+    // so headless texts and snapshots keep the touch labels. Empty: none.
+    std::string keyHint;
+    // What the window shows: the visible text and the key ("Use [E]").
+    std::string WindowLabel() const;
     // The visible string cut into runs of one colour (the text's colour where no tag applies).
     std::vector<TextRun> Runs() const;
 

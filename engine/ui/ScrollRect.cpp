@@ -82,6 +82,22 @@ void ScrollRect::OnDrag(PointerEventData& e) {
     if (dt > 0) velocity_ = glm::mix(velocity_, moved / dt, std::min(1.f, dt * 10.f));
 }
 
+void ScrollRect::Scroll(Vec2 lines) {
+    if (!isActiveAndEnabled() || !std::isfinite(lines.x) || !std::isfinite(lines.y)) return;
+    if (!vertical && horizontal && lines.x == 0) lines = {-lines.y, 0.f};
+    // Towards the top means the content moves down on screen (+Y is up), and the same sideways.
+    Vec2 d{-lines.x * scrollSensitivity, -lines.y * scrollSensitivity};
+    if (!horizontal) d.x = 0;
+    if (!vertical) d.y = 0;
+    StopMovement();
+    MoveContent(d);
+}
+
+void ScrollRect::ScrollToTop() {
+    StopMovement();
+    setNormalizedPosition({0.f, 1.f});
+}
+
 void ScrollRect::LateUpdate() {
     if (dragging_ || !inertia) return;
     const float dt = Time::unscaledDeltaTime();

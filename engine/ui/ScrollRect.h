@@ -37,6 +37,12 @@ public:
     bool isDragging() const { return dragging_; }
     Vec2 velocity() const { return velocity_; }  // screen pixels per second
     void StopMovement() { velocity_ = Vec2{0.f}; }
+    // The mouse wheel: lines (+Y away from the player: towards the top; +X: to the right), each
+    // scrollSensitivity screen pixels; a view that scrolls only sideways takes the wheel's Y.
+    float scrollSensitivity = 60.f;
+    void Scroll(Vec2 lines);
+    // Back at the top (and the left), not moving: how a panel opens.
+    void ScrollToTop();
 
     void OnInitializePotentialDrag(PointerEventData& e) override;
     void OnBeginDrag(PointerEventData& e) override;

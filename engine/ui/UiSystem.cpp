@@ -16,6 +16,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiPart.h"
 
@@ -35,6 +36,11 @@ namespace {
 GameObject* ParentOf(const GameObject* g) {
     const Transform* p = g->transform()->parent();
     return p ? p->gameObject() : nullptr;
+}
+
+const GameObject* RootOf(const GameObject* g) {
+    while (GameObject* p = ParentOf(g)) g = p;
+    return g;
 }
 
 template <class I>
@@ -436,21 +442,24 @@ std::vector<GameObject*> UiSystem::FindTextElements(const std::string& text, con
     return NarrowToContext(matches, contexts, [this](const GameObject* g) { return ExtentOf(g); });
 }
 
+GameObject* PressTarget(GameObject* g) {
+    if (!g) return nullptr;
+    GameObject* t = FindPointerHandler(g, PointerEventKind::Click);
+    if (!t) t = FindPointerHandler(g, PointerEventKind::Down);
+    if (!t || !GroupsAllowInteraction(t)) return nullptr;
+    if (auto* s = t->GetComponent<Selectable>(); s && !s->IsInteractable()) {
+        // A switched-off button still takes presses when a hold part sits beside it.
+        bool holdPart = false;
+        for (auto& c : t->components())
+            holdPart = holdPart || (c.get() != s && c->enabled() && Handles(c.get(), PointerEventKind::Down));
+        if (!holdPart) return nullptr;
+    }
+    return t;
+}
+
 UiSystem::ClickTarget UiSystem::FindClickTarget(const std::string& key, const std::string& context) {
     RefreshLayout();
-    auto pressable = [](GameObject* g) -> GameObject* {
-        GameObject* t = FindPointerHandler(g, PointerEventKind::Click);
-        if (!t) t = FindPointerHandler(g, PointerEventKind::Down);
-        if (!t || !GroupsAllowInteraction(t)) return nullptr;
-        if (auto* s = t->GetComponent<Selectable>(); s && !s->IsInteractable()) {
-            // A switched-off button still takes presses when a hold part sits beside it.
-            bool holdPart = false;
-            for (auto& c : t->components())
-                holdPart = holdPart || (c.get() != s && c->enabled() && Handles(c.get(), PointerEventKind::Down));
-            if (!holdPart) return nullptr;
-        }
-        return t;
-    };
+    auto pressable = [](GameObject* g) { return PressTarget(g); };
     auto pointFor = [&](GameObject* target, const UiDrawItem* item) {
         const RectTransform* rt = target->GetComponent<RectTransform>();
         Rect r = (rt && rt->layoutStamp() == stamp_) ? rt->screenRect().Intersect(rt->clipRect())
@@ -491,6 +500,7 @@ UiSystem::ClickTarget UiSystem::FindClickTarget(const std::string& key, const st
     if (matches.empty()) {
         out.error = sawText ? "the element showing \"" + key + "\" cannot be pressed now (not interactable)"
                             : "no visible element shows or is named \"" + key + "\"";
+        out.inert = sawText;
         return out;
     }
     if (!context.empty()) {
@@ -536,6 +546,15 @@ void UiSystem::MovePivotTo(RectTransform* rt, const Vec2& screen) {
 
 void UiSystem::SetSelected(GameObject* go) { selected_ = go; }
 
+bool UiSystem::Scroll(const Vec2& screen, const Vec2& lines) {
+    for (GameObject* g = Raycast(screen); g; g = ParentOf(g))
+        if (auto* view = g->GetComponent<ScrollRect>(); view && view->isActiveAndEnabled()) {
+            view->Scroll(lines);
+            return true;
+        }
+    return false;
+}
+
 const PointerEventData* UiSystem::PointerState(int id) const {
     for (auto& [pid, st] : pointers_)
         if (pid == id) return &st.data;
@@ -576,7 +595,10 @@ void UiSystem::ProcessTouches(const std::vector<Touch>& touches) {
             e.pointerPress = down ? down : click;
             st.clickTarget = click;
             e.eligibleForClick = true;
-            if (down) SendPointerEvent(down, PointerEventKind::Down, e);
+            if (down && SendPointerEvent(down, PointerEventKind::Down, e)) {
+                ++presses_;
+                lastPressed_ = down;
+            }
             if (GameObject* drag = hit ? FindPointerHandler(hit, PointerEventKind::Drag) : nullptr) {
                 e.pointerDrag = drag;
                 e.useDragThreshold = true;
@@ -613,8 +635,18 @@ void UiSystem::ProcessTouches(const std::vector<Touch>& touches) {
         e.pointerCurrentRaycast = hit;
         if (GameObject* press = e.pointerPress.Get()) SendPointerEvent(press, PointerEventKind::Up, e);
         if (t.phase == TouchPhase::Ended && e.eligibleForClick) {
+            GameObject* target = st.clickTarget.Get();
             GameObject* click = hit ? FindPointerHandler(hit, PointerEventKind::Click) : nullptr;
-            if (click && click == st.clickTarget.Get()) SendPointerEvent(click, PointerEventKind::Click, e);
+            bool takes = target && click == target;
+            // The element moved from under a finger that stayed put (a panel still growing as it
+            // opens): the press still counts, unless another canvas now lies under the finger.
+            if (!takes && target && target->activeInHierarchy() &&
+                glm::length(t.position - e.pressPosition) < dragThreshold && (!hit || RootOf(hit) == RootOf(target)))
+                takes = true;
+            if (takes && SendPointerEvent(target, PointerEventKind::Click, e)) {
+                ++clicks_;
+                lastClicked_ = target;
+            }
         }
         if (e.dragging && e.pointerDrag) SendPointerEvent(e.pointerDrag.Get(), PointerEventKind::EndDrag, e);
         e.dragging = false;

@@ -107,6 +107,7 @@ public:
         GameObject* target = nullptr;  // the object that takes the press (a button, a trigger...)
         Vec2 point{0.f};               // where to press it, in screen pixels
         std::string error;             // why there is none
+        bool inert = false;            // it shows, but cannot be pressed now
     };
     // The visible, interactable element whose text is `textOrName`, else the one named so. With a
     // context, only the match inside the smallest element that also shows the text `context`
@@ -133,6 +134,15 @@ public:
     float dragThreshold = 10.f;  // pixels a touch must travel before a drag begins
     // Sends pointer events for this frame's touches (called by the input system).
     void ProcessTouches(const std::vector<Touch>& touches);
+    // The wheel over a screen point scrolls the nearest scroll view holding the element there.
+    // False when no scroll view is under it.
+    bool Scroll(const Vec2& screen, const Vec2& lines);
+    // Presses and clicks sent so far, and the last object that took each (for scripts to see a
+    // tap arrive).
+    std::uint64_t pressCount() const { return presses_; }
+    GameObject* lastPressed() const { return lastPressed_.Get(); }
+    std::uint64_t clickCount() const { return clicks_; }
+    GameObject* lastClicked() const { return lastClicked_.Get(); }
     // Typed text and keys go to the selected input field.
     void ProcessText(const std::vector<TextInputEvent>& events);
     GameObject* selected() const { return selected_.Get(); }
@@ -155,6 +165,8 @@ private:
     std::vector<UiCanvasDraw> canvases_;
     std::vector<std::pair<int, PointerState_>> pointers_;
     Ref<GameObject> selected_;
+    Ref<GameObject> lastPressed_, lastClicked_;
+    std::uint64_t presses_ = 0, clicks_ = 0;
     std::uint64_t nextSeq_ = 1;
     std::uint64_t stamp_ = 0;
 };
@@ -162,6 +174,9 @@ private:
 // Finds the nearest object, from `from` up through its parents, with an active and enabled
 // component that handles the given kind of pointer event.
 GameObject* FindPointerHandler(GameObject* from, PointerEventKind kind);
+// The object that takes a press on `g` now (a button, a trigger, a hold part beside a switched-off
+// button), or null when nothing there can be pressed now.
+GameObject* PressTarget(GameObject* g);
 // Sends one pointer event to every handling component on an object. False when none handled it.
 bool SendPointerEvent(GameObject* go, PointerEventKind kind, PointerEventData& e);
 

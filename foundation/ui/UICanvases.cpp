@@ -8,6 +8,7 @@
 #include "engine/script/Snapshot.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiSystem.h"
 #include "foundation/audio/SoundManager.h"
@@ -33,6 +34,10 @@ namespace {
 constexpr float kPop = 0.35f, kSettle = 0.1f, kHold = 2.f, kHide = 0.15f;
 const char* const kLightPulse = "light";
 const char* const kMediumPulse = "medium";
+
+void ScrollToTop(UICanvas* canvas) {
+    for (eng::ui::ScrollRect* view : canvas->gameObject()->GetComponentsInChildren<eng::ui::ScrollRect>()) view->ScrollToTop();
+}
 
 void SetInteractable(const eng::Ref<eng::ui::Selectable>& button, bool on) {
     if (eng::ui::Selectable* b = button.Get()) b->interactable = on;
@@ -123,12 +128,16 @@ void UICanvases::Open(UICanvas* canvas, bool isTurnOffPersistentCanvases, bool i
     if (eng::Transform* panel = PanelOf(canvas)) {
         // A close still running on this panel would deactivate the canvas at its end.
         tw::Kill(panel);
-        panel->setLocalScale(eng::Vec3(0.f));
+        // Its lists open at their top: they are laid out at full size for that, then it grows.
+        panel->setLocalScale(eng::Vec3(1.f));
         canvas->gameObject()->SetActive(true);
+        ScrollToTop(canvas);
+        panel->setLocalScale(eng::Vec3(0.f));
         eng::Ref<eng::GameObject> panelRef(canvas->scalingPanel);
         tw::Scale(panel, 1.2f, kPop).OnComplete([panelRef] { ScaleIfAlive(panelRef, 1.f, kSettle); });
     } else {
         canvas->gameObject()->SetActive(true);
+        ScrollToTop(canvas);
     }
     HideHint();
 }

@@ -17,6 +17,10 @@ public:
     PlayerController* player = nullptr;
 
     void OnApplicationPause(bool paused) override;
+    // The view is the player's to turn: the joystick canvas shows (no pop-up hides it, the
+    // player is not at the counter) and the look is not locked. The window holds the pointer
+    // for the mouse look only then.
+    bool LookIsFree() const;
 };
 
 }  // namespace garmora

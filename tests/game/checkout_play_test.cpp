@@ -38,11 +38,7 @@ protected:
     // Boots the game with the tutorial done; the separator is the run's, so it is set first.
     void Boot(char separator = '.') {
         SetDecimalSeparator(separator);
-        game.Open();
-        eng::Prefs().SetInt("TutorialCompleted", 1);
-        eng::Prefs().Save();
-        game.engine().LoadScene(kGameplayScene);
-        game.engine().Step(1.f / 60.f);
+        game.BootWithPrefs({{"TutorialCompleted", 1}});
         refs = ReferenceManager::Instance();
         ASSERT_NE(refs, nullptr);
         ASSERT_NE(refs->CheckOutTable, nullptr);

@@ -41,11 +41,7 @@ namespace {
 class CustomerRoad : public ::testing::Test {
 protected:
     void SetUp() override {
-        game.Open();
-        eng::Prefs().SetInt("TutorialCompleted", 1);
-        eng::Prefs().Save();
-        game.engine().LoadScene(kGameplayScene);
-        game.engine().Step(1.f / 60.f);
+        game.BootWithPrefs({{"TutorialCompleted", 1}});
         driver = std::make_unique<eng::PlayDriver>(game.engine());
         refs = ReferenceManager::Instance();
         ASSERT_NE(refs, nullptr);

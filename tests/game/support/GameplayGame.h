@@ -6,6 +6,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/Setup.h"
 #include "engine/core/Engine.h"
@@ -40,6 +42,15 @@ public:
     // Opens the engine and runs the gameplay scene's first frame.
     eng::Engine& Boot() {
         Open();
+        engine_->LoadScene(garmora::kGameplayScene);
+        engine_->Step(1.f / 60.f);
+        return *engine_;
+    }
+    // The same with preferences written first (as a player who has played before).
+    eng::Engine& BootWithPrefs(const std::vector<std::pair<std::string, int>>& prefs) {
+        Open();
+        for (const auto& [key, value] : prefs) eng::Prefs().SetInt(key, value);
+        eng::Prefs().Save();
         engine_->LoadScene(garmora::kGameplayScene);
         engine_->Step(1.f / 60.f);
         return *engine_;
