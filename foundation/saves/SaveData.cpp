@@ -5,10 +5,12 @@
 #include <charconv>
 #include <type_traits>
 #include <exception>
+#include <memory>
 #include <stdexcept>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/persist/DataFolder.h"
 #include "engine/persist/JsonListParts.h"
 #include "foundation/saves/SaveWrappers.h"
@@ -56,6 +58,18 @@ struct KeyedFile {
 
 }  // namespace
 
+namespace {
+// Runs one save; any error is reported and goes no further.
+template <class F>
+void Guarded(const std::string& kind, F&& save) {
+    try {
+        save();
+    } catch (const std::exception& e) {
+        SaveData::SendDebug("Error while saving " + kind + " JSON file: " + e.what());
+    }
+}
+}  // namespace
+
 bool SaveData::IsSaveFileName(const std::string& name) {
     for (const std::string* f : {&kFurnitureFile, &kStorageFurnitureFile, &kDecorFile, &kBoxesFile, &kDeliveryFile,
                                  &kStoreInteriorFile, &kDayTimeFile, &kDayEndStatsFile, &kCOCustomersFile,
@@ -79,9 +93,15 @@ bool SaveData::DayEndDebug() const {
 
 void SaveData::Write(const std::string& kind, const std::string& file, const std::string& text, bool folderOnlyInLine) {
     eng::DataFolder& folder = engine().data();
-    // During play the bytes go to the writer thread, so the frame does not wait for the disk;
-    // on pause and quit the write is finished before the call returns.
-    if (engine().applicationPaused() || engine().quitRequested()) {
+    if (IsTracked(file) || file == kDeliveryFile) {
+        // The marked stock files go with it, so the change that led here is on disk whole.
+        auto shared = std::make_shared<const std::string>(text);
+        std::vector<eng::DataFolder::GroupFile> group{{file, [shared] { return *shared; }}};
+        TakeTrackedFiles(group, false, file);
+        WriteGroup(std::move(group));
+    } else if (engine().applicationPaused() || engine().quitRequested()) {
+        // During play the bytes go to the writer thread, so the frame does not wait for the disk;
+        // on pause and quit the write is finished before the call returns.
         if (!folder.Write(file, text)) throw std::runtime_error(folder.lastError());
     } else {
         folder.WriteInBackground(file, text, [kind](const std::string& error) {
@@ -91,6 +111,95 @@ void SaveData::Write(const std::string& kind, const std::string& file, const std
     if (isDebug)
         SendDebug("Saved " + kind + " JSON file to location: " +
                   (folderOnlyInLine ? folder.root().string() : folder.PathOf(file).string()));
+}
+
+void SaveData::WriteGroup(std::vector<eng::DataFolder::GroupFile> group) {
+    if (group.empty()) return;
+    eng::DataFolder& folder = engine().data();
+    if (engine().applicationPaused() || engine().quitRequested()) {
+        if (!folder.WriteGroup(std::move(group))) throw std::runtime_error(folder.lastError());
+    } else {
+        folder.WriteGroupInBackground(std::move(group), [](const std::string& error) {
+            SendDebug("Error while saving the stock JSON files: " + error);
+        });
+    }
+}
+
+// ---------------------------------------------------------------- stock files written during play
+
+void SaveData::TrackFile(const std::string& file, FileSnapshot snapshot) {
+    for (TrackedFile& t : tracked_)
+        if (t.name == file) {
+            t.snapshot = std::move(snapshot);
+            return;
+        }
+    tracked_.push_back({file, std::move(snapshot), false});
+}
+
+bool SaveData::IsTracked(const std::string& file) const {
+    return std::any_of(tracked_.begin(), tracked_.end(), [&](const TrackedFile& t) { return t.name == file; });
+}
+
+void SaveData::MarkChanged(const std::string& file) {
+    for (TrackedFile& t : tracked_) {
+        if (t.name != file || t.changed) continue;
+        t.changed = true;
+        if (changedCount_++ == 0) dueAt_ = eng::Time::realtimeSinceStartup() + kChangedFileDelay;
+        return;
+    }
+}
+
+void SaveData::TakeTrackedFiles(std::vector<eng::DataFolder::GroupFile>& group, bool all, const std::string& except) {
+    for (TrackedFile& t : tracked_) {
+        if (!t.changed && !all) continue;
+        if (t.changed) --changedCount_;
+        t.changed = false;
+        if (t.name == except || !t.snapshot) continue;
+        if (std::optional<eng::DataFolder::GroupFile> f = t.snapshot()) group.push_back(std::move(*f));
+    }
+}
+
+void SaveData::Update() {
+    if (changedCount_ == 0) return;
+    if (eng::Time::realtimeSinceStartup() < dueAt_) return;
+    WriteChangedFiles();
+}
+
+void SaveData::WriteChangedFiles() {
+    std::vector<eng::DataFolder::GroupFile> group;
+    TakeTrackedFiles(group, false, {});
+    Guarded("stock", [&] { WriteGroup(std::move(group)); });
+}
+
+void SaveData::WriteTrackedFiles() {
+    std::vector<eng::DataFolder::GroupFile> group;
+    TakeTrackedFiles(group, true, {});
+    Guarded("stock", [&] { WriteGroup(std::move(group)); });
+}
+
+namespace {
+// A file whose text is built from a copy of the list when it is written.
+template <class Wrapper, class Pair, class T>
+eng::DataFolder::GroupFile FileOf(const std::string& file, const KeyedList<T>& list, std::vector<Pair> Wrapper::*field) {
+    auto copy = std::make_shared<const KeyedList<T>>(list);
+    return {file, [copy, field] { return eng::json::ToText(ToWrapper(*copy, field)); }};
+}
+}  // namespace
+
+std::optional<eng::DataFolder::GroupFile> SaveData::BoxesFileOf(const KeyedList<BoxData>& list) {
+    return FileOf(kBoxesFile, list, &BoxDataWrapper::boxesDataList);
+}
+std::optional<eng::DataFolder::GroupFile> SaveData::FurnitureFileOf(const KeyedList<FurnitureData>& list) {
+    if (list.empty()) return std::nullopt;
+    return FileOf(kFurnitureFile, list, &FurnitureDataWrapper::furnitureDataList);
+}
+std::optional<eng::DataFolder::GroupFile> SaveData::StorageFurnitureFileOf(const KeyedList<FurnitureData>& list) {
+    if (list.empty()) return std::nullopt;
+    return FileOf(kStorageFurnitureFile, list, &StorageFurnitureDataWrapper::furnitureDataList);
+}
+std::optional<eng::DataFolder::GroupFile> SaveData::DecorFileOf(const KeyedList<DecorData>& list) {
+    if (list.empty()) return std::nullopt;
+    return FileOf(kDecorFile, list, &DecorDataWrapper::decorDataList);
 }
 
 void SaveData::Delete(const std::string& kind, const std::string& file) {
@@ -105,17 +214,6 @@ void SaveData::Delete(const std::string& kind, const std::string& file) {
 
 // ---------------------------------------------------------------- saves
 
-namespace {
-// Runs one save; any error is reported and goes no further.
-template <class F>
-void Guarded(const std::string& kind, F&& save) {
-    try {
-        save();
-    } catch (const std::exception& e) {
-        SaveData::SendDebug("Error while saving " + kind + " JSON file: " + e.what());
-    }
-}
-}  // namespace
 
 void SaveData::SaveIntoJsonFurniture(const KeyedList<FurnitureData>& list) {
     if (list.empty()) {
