@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 
 #include "engine/core/Log.h"
 #include "engine/core/WorkerPool.h"
@@ -171,8 +172,14 @@ bool DataFolder::WriteGroupFiles(std::vector<GroupFile>& files, std::optional<st
     };
     std::string list;
     for (std::size_t i = 0; i < files.size(); ++i) {
-        const std::string text = files[i].build ? files[i].build() : std::string();
-        std::string why;
+        std::string text, why;
+        try {
+            if (files[i].build) text = files[i].build();
+        } catch (const std::exception& e) {
+            error = files[i].name + ": its text could not be built: " + e.what();
+            dropTemps();
+            return false;
+        }
         // The testing aid fails the group's last file, once the others are written.
         const std::string tmp =
             WriteTemporary(files[i].name, text, i + 1 == files.size() ? failAfter : std::nullopt, why);

@@ -98,7 +98,7 @@ void SaveData::Write(const std::string& kind, const std::string& file, const std
         auto shared = std::make_shared<const std::string>(text);
         std::vector<eng::DataFolder::GroupFile> group{{file, [shared] { return *shared; }}};
         TakeTrackedFiles(group, false, file);
-        WriteGroup(std::move(group));
+        if (!WriteGroup(std::move(group))) return;
     } else if (engine().applicationPaused() || engine().quitRequested()) {
         // During play the bytes go to the writer thread, so the frame does not wait for the disk;
         // on pause and quit the write is finished before the call returns.
@@ -113,16 +113,32 @@ void SaveData::Write(const std::string& kind, const std::string& file, const std
                   (folderOnlyInLine ? folder.root().string() : folder.PathOf(file).string()));
 }
 
-void SaveData::WriteGroup(std::vector<eng::DataFolder::GroupFile> group) {
-    if (group.empty()) return;
+namespace {
+// A group write's failure names its file ("BoxesSaveData.json: write failed: ..."): the line is
+// the one of that file's kind.
+void ReportGroupFailure(const std::string& error) {
+    static const std::pair<const std::string*, const char*> kKinds[] = {
+        {&SaveData::kFurnitureFile, "Furniture"}, {&SaveData::kStorageFurnitureFile, "Storage Furniture"},
+        {&SaveData::kDecorFile, "Decor"},         {&SaveData::kBoxesFile, "Boxes"},
+        {&SaveData::kDeliveryFile, "DeliveryData"}};
+    for (const auto& [file, kind] : kKinds)
+        if (error.rfind(*file + ": ", 0) == 0)
+            return SaveData::SendDebug(std::string("Error while saving ") + kind + " JSON file: " +
+                                       error.substr(file->size() + 2));
+    SaveData::SendDebug("Error while saving JSON files: " + error);
+}
+}  // namespace
+
+bool SaveData::WriteGroup(std::vector<eng::DataFolder::GroupFile> group) {
+    if (group.empty()) return true;
     eng::DataFolder& folder = engine().data();
     if (engine().applicationPaused() || engine().quitRequested()) {
-        if (!folder.WriteGroup(std::move(group))) throw std::runtime_error(folder.lastError());
-    } else {
-        folder.WriteGroupInBackground(std::move(group), [](const std::string& error) {
-            SendDebug("Error while saving the stock JSON files: " + error);
-        });
+        if (folder.WriteGroup(std::move(group))) return true;
+        ReportGroupFailure(folder.lastError());
+        return false;
     }
+    folder.WriteGroupInBackground(std::move(group), ReportGroupFailure);
+    return true;
 }
 
 // ---------------------------------------------------------------- stock files written during play
@@ -168,13 +184,13 @@ void SaveData::Update() {
 void SaveData::WriteChangedFiles() {
     std::vector<eng::DataFolder::GroupFile> group;
     TakeTrackedFiles(group, false, {});
-    Guarded("stock", [&] { WriteGroup(std::move(group)); });
+    WriteGroup(std::move(group));
 }
 
 void SaveData::WriteTrackedFiles() {
     std::vector<eng::DataFolder::GroupFile> group;
     TakeTrackedFiles(group, true, {});
-    Guarded("stock", [&] { WriteGroup(std::move(group)); });
+    WriteGroup(std::move(group));
 }
 
 namespace {

@@ -155,8 +155,9 @@ private:
         bool changed = false;
     };
     void Write(const std::string& kind, const std::string& file, const std::string& text, bool folderOnlyInLine);
-    // Writes the group now: on the writer thread during play, at once when the app is leaving.
-    void WriteGroup(std::vector<eng::DataFolder::GroupFile> group);
+    // Writes the group now: on the writer thread during play, at once when the app is leaving
+    // (false when that failed; the failure is reported).
+    bool WriteGroup(std::vector<eng::DataFolder::GroupFile> group);
     // Adds the snapshots of the marked files (all tracked ones with `all`) but `except` to the
     // group, clearing their marks.
     void TakeTrackedFiles(std::vector<eng::DataFolder::GroupFile>& group, bool all, const std::string& except);
