@@ -213,8 +213,12 @@ BENCHMARK(BM_FrameWhileHoldingAPiece)->Unit(benchmark::kMicrosecond);
 void BM_FrameThatSavesTheStockAfterRacking(benchmark::State& state) {
     FurnishedStore store;
     garmora::FurnitureManager* fm = store.refs->FurnitureManager;
-    for (const eng::Ref<garmora::Furniture>& f : fm->sessionFurnitureList)
-        if (f) fm->AssignFurnitureDataKVPValue(f.Get());
+    int key = 100;
+    for (const eng::Ref<garmora::Furniture>& f : fm->sessionFurnitureList) {
+        if (!f) continue;
+        if (f.Get() != fm->firstFurniture) f->furnitureDataKVP.first = ++key;
+        fm->AssignFurnitureDataKVPValue(f.Get());
+    }
     auto* saves = garmora::SaveData::Instance();
     auto* boxes = store.refs->BoxesManager;
     garmora::Box* box = store.boxes.front().Get();

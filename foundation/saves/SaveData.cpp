@@ -1,6 +1,7 @@
 #include "foundation/saves/SaveData.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <charconv>
 #include <type_traits>
@@ -194,28 +195,40 @@ void SaveData::WriteTrackedFiles() {
 }
 
 namespace {
-// A file whose text is built from a copy of the list when it is written.
+// A file whose text is built from a copy of the list when it is written. The copy goes into the
+// buffer of the last snapshot once the writer has let go of it (assigning over it reuses every
+// record's storage), else into a new one.
 template <class Wrapper, class Pair, class T>
-eng::DataFolder::GroupFile FileOf(const std::string& file, const KeyedList<T>& list, std::vector<Pair> Wrapper::*field) {
-    auto copy = std::make_shared<const KeyedList<T>>(list);
+eng::DataFolder::GroupFile FileOf(const std::string& file, const KeyedList<T>& list, SaveData::ListBuffer<T>& buffer,
+                                  std::vector<Pair> Wrapper::*field) {
+    if (!buffer || buffer.use_count() > 1)
+        buffer = std::make_shared<KeyedList<T>>();
+    else
+        std::atomic_thread_fence(std::memory_order_acquire);  // the writer's reads are over
+    *buffer = list;
+    std::shared_ptr<const KeyedList<T>> copy = buffer;
     return {file, [copy, field] { return eng::json::ToText(ToWrapper(*copy, field)); }};
 }
 }  // namespace
 
-std::optional<eng::DataFolder::GroupFile> SaveData::BoxesFileOf(const KeyedList<BoxData>& list) {
-    return FileOf(kBoxesFile, list, &BoxDataWrapper::boxesDataList);
+std::optional<eng::DataFolder::GroupFile> SaveData::BoxesFileOf(const KeyedList<BoxData>& list,
+                                                                ListBuffer<BoxData>& buffer) {
+    return FileOf(kBoxesFile, list, buffer, &BoxDataWrapper::boxesDataList);
 }
-std::optional<eng::DataFolder::GroupFile> SaveData::FurnitureFileOf(const KeyedList<FurnitureData>& list) {
+std::optional<eng::DataFolder::GroupFile> SaveData::FurnitureFileOf(const KeyedList<FurnitureData>& list,
+                                                                    ListBuffer<FurnitureData>& buffer) {
     if (list.empty()) return std::nullopt;
-    return FileOf(kFurnitureFile, list, &FurnitureDataWrapper::furnitureDataList);
+    return FileOf(kFurnitureFile, list, buffer, &FurnitureDataWrapper::furnitureDataList);
 }
-std::optional<eng::DataFolder::GroupFile> SaveData::StorageFurnitureFileOf(const KeyedList<FurnitureData>& list) {
+std::optional<eng::DataFolder::GroupFile> SaveData::StorageFurnitureFileOf(const KeyedList<FurnitureData>& list,
+                                                                           ListBuffer<FurnitureData>& buffer) {
     if (list.empty()) return std::nullopt;
-    return FileOf(kStorageFurnitureFile, list, &StorageFurnitureDataWrapper::furnitureDataList);
+    return FileOf(kStorageFurnitureFile, list, buffer, &StorageFurnitureDataWrapper::furnitureDataList);
 }
-std::optional<eng::DataFolder::GroupFile> SaveData::DecorFileOf(const KeyedList<DecorData>& list) {
+std::optional<eng::DataFolder::GroupFile> SaveData::DecorFileOf(const KeyedList<DecorData>& list,
+                                                                ListBuffer<DecorData>& buffer) {
     if (list.empty()) return std::nullopt;
-    return FileOf(kDecorFile, list, &DecorDataWrapper::decorDataList);
+    return FileOf(kDecorFile, list, buffer, &DecorDataWrapper::decorDataList);
 }
 
 void SaveData::Delete(const std::string& kind, const std::string& file) {

@@ -7,6 +7,7 @@
 // Keyed lists travel as (key, record) pairs; furniture, storage furniture, decor and boxes come
 // back sorted by key, progression objectives in file order.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -105,12 +106,19 @@ public:
     void WriteChangedFiles();
     // Writes every tracked file now, in one group, marked or not (the day's end, a new day).
     void WriteTrackedFiles();
-    // Snapshots of the lists (copied now). All but the boxes give none for an empty list, as their
-    // pause saves write none.
-    static std::optional<eng::DataFolder::GroupFile> BoxesFileOf(const KeyedList<BoxData>& list);
-    static std::optional<eng::DataFolder::GroupFile> FurnitureFileOf(const KeyedList<FurnitureData>& list);
-    static std::optional<eng::DataFolder::GroupFile> StorageFurnitureFileOf(const KeyedList<FurnitureData>& list);
-    static std::optional<eng::DataFolder::GroupFile> DecorFileOf(const KeyedList<DecorData>& list);
+    // Snapshots of the lists, copied now into `buffer` (kept by the caller and reused once the
+    // writer has let go of it, so a snapshot allocates nothing when the list kept its shape). All
+    // but the boxes give none for an empty list, as their pause saves write none.
+    template <class T>
+    using ListBuffer = std::shared_ptr<KeyedList<T>>;
+    static std::optional<eng::DataFolder::GroupFile> BoxesFileOf(const KeyedList<BoxData>& list,
+                                                                 ListBuffer<BoxData>& buffer);
+    static std::optional<eng::DataFolder::GroupFile> FurnitureFileOf(const KeyedList<FurnitureData>& list,
+                                                                     ListBuffer<FurnitureData>& buffer);
+    static std::optional<eng::DataFolder::GroupFile> StorageFurnitureFileOf(const KeyedList<FurnitureData>& list,
+                                                                            ListBuffer<FurnitureData>& buffer);
+    static std::optional<eng::DataFolder::GroupFile> DecorFileOf(const KeyedList<DecorData>& list,
+                                                                 ListBuffer<DecorData>& buffer);
 
     // ---- loads
     KeyedList<FurnitureData> LoadFromJsonFurniture();
