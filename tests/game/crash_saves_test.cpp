@@ -57,10 +57,12 @@ constexpr double kStep = 1.0 / 60.0;
 
 // ---- the child: one run of the game over the shared folder
 
-// "torn NAME" for a file that does not parse, else "stock N" with the items the records hold.
+// "torn NAME" for a file that does not parse, "moved aside NAME" for one the start found
+// unreadable, else "stock N" with the items the records hold.
 std::string Check(eng::Engine& engine, ReferenceManager& refs) {
     engine.data().Flush();
     for (const std::string& name : engine.data().List()) {
+        if (name.find(".corrupt-") != std::string::npos) return "moved aside " + name;
         if (name.size() < 5 || name.compare(name.size() - 5, 5, ".json") != 0) continue;
         eng::json::Json j;
         std::string error;
@@ -179,8 +181,9 @@ TEST(CrashSaveChild, DISABLED_Run) {
             Frames(engine, 2);
         }
         Frames(engine, 240);  // the boxes land
+        const int bought = kBoxes * tee->quantityPerBox;
         game.Leave();
-        Report("bought " + std::to_string(kBoxes * tee->quantityPerBox));
+        Report("bought " + std::to_string(bought));
         return;
     }
     Report(Check(engine, *refs));
