@@ -1,7 +1,10 @@
 // Furniture and box saves and frames: the pause save and the start's load of 200 furniture
 // records (4 racks each) and 500 box records, each beside a raw crash-safe write and read of
 // the same bytes (goal: at most 3x those); a frame with 500 resting boxes and 200 furniture
-// pieces, and the same frame while a piece is held (goal: p99 under 200 us headless).
+// pieces, and the same frame while a piece is held (goal: p99 under 200 us headless); the frame
+// in which racking an item brings the stock files' write of those 500 boxes and 200 pieces
+// (goal: p99 at most 200 us on the main thread; the texts are built and written on the writer
+// thread).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -24,6 +27,7 @@
 #include "foundation/saves/SaveWrappers.h"
 #include "foundation/startup/ReferenceManager.h"
 #include "player_stock/boxes/Box.h"
+#include "player_stock/boxes/BoxesManager.h"
 #include "player_stock/delivery/PurchaseManager.h"
 #include "player_stock/furniture/Furniture.h"
 #include "player_stock/furniture/FurnitureManager.h"
@@ -202,5 +206,49 @@ void BM_FrameWhileHoldingAPiece(benchmark::State& state) {
     RunFrames(state, store);
 }
 BENCHMARK(BM_FrameWhileHoldingAPiece)->Unit(benchmark::kMicrosecond);
+
+// Every piece and box recorded, then per iteration one item racked from a box (the rack's and the
+// box's records refreshed, as racking does) and the frames run until the one that hands the
+// marked files to the writer thread: that frame is timed, the writer waited for untimed.
+void BM_FrameThatSavesTheStockAfterRacking(benchmark::State& state) {
+    FurnishedStore store;
+    garmora::FurnitureManager* fm = store.refs->FurnitureManager;
+    int key = 100;
+    for (const eng::Ref<garmora::Furniture>& f : fm->sessionFurnitureList) {
+        if (!f) continue;
+        if (f.Get() != fm->firstFurniture) f->furnitureDataKVP.first = ++key;
+        fm->AssignFurnitureDataKVPValue(f.Get());
+    }
+    auto* saves = garmora::SaveData::Instance();
+    auto* boxes = store.refs->BoxesManager;
+    garmora::Box* box = store.boxes.front().Get();
+    while (saves->HasChangedFiles()) store.engine->Step(kDt);
+    store.engine->data().Flush();
+    std::vector<double> micros;
+    for (auto _ : state) {
+        state.PauseTiming();
+        fm->AssignFurnitureDataKVPValue(fm->firstFurniture);
+        boxes->AssignBoxDataKVPValue(box);
+        for (;;) {
+            const auto t0 = Clock::now();
+            store.engine->Step(kDt);
+            const double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+            if (saves->HasChangedFiles()) continue;
+            micros.push_back(us);
+            break;
+        }
+        store.engine->data().Flush();
+        state.ResumeTiming();
+    }
+    std::sort(micros.begin(), micros.end());
+    if (!micros.empty()) {
+        state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
+        state.counters["median_us"] = micros[micros.size() / 2];
+    }
+    state.counters["pieces"] = static_cast<double>(fm->furnitureDataListForSaving.size());
+    state.counters["boxes"] = static_cast<double>(boxes->boxesDataListForSaving.size());
+    state.SetLabel("goal: p99 at most 200 us on the main thread");
+}
+BENCHMARK(BM_FrameThatSavesTheStockAfterRacking)->Unit(benchmark::kMicrosecond)->Iterations(100);
 
 }  // namespace

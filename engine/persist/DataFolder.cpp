@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 
 #include "engine/core/Log.h"
 #include "engine/core/WorkerPool.h"
@@ -95,21 +96,21 @@ std::optional<FileText> DataFolder::ReadInPieces(const std::string& name) const 
     return ReadTextFileInPieces(p, json::kSaveLimits.maxBytes + 1, WorkerPool::Shared());
 }
 
-bool DataFolder::WriteFile(const std::string& name, const std::string& text, std::optional<std::size_t> failAfter,
-                           std::string& error) {
+std::string DataFolder::WriteTemporary(const std::string& name, const std::string& text,
+                                       std::optional<std::size_t> failAfter, std::string& error) {
     auto target = PathOf(name);
     if (target.empty()) {
         error = "refused file name '" + name + "'";
-        return false;
+        return {};
     }
-    if (!EnsureRoot(error)) return false;
+    if (!EnsureRoot(error)) return {};
     std::string tmpl = (root_ / ("." + name + ".tmp-XXXXXX")).string();
     std::vector<char> buf(tmpl.begin(), tmpl.end());
     buf.push_back('\0');
     int fd = ::mkstemp(buf.data());
     if (fd < 0) {
         error = std::string("cannot create a temporary file in ") + root_.string() + ": " + std::strerror(errno);
-        return false;
+        return {};
     }
     const std::string tmp(buf.data());
     const std::size_t limit = failAfter ? std::min(text.size(), *failAfter) : text.size();
@@ -134,24 +135,134 @@ bool DataFolder::WriteFile(const std::string& name, const std::string& text, std
         ok = false;
     }
     ::close(fd);
-    if (ok) {
-        ::chmod(tmp.c_str(), 0644);
-        if (::rename(tmp.c_str(), target.c_str()) != 0) {
-            error = std::string("rename failed: ") + std::strerror(errno);
-            ok = false;
-        }
-    }
     if (!ok) {
         ::unlink(tmp.c_str());
-        return false;
+        return {};
     }
-    // Make the rename itself durable.
+    ::chmod(tmp.c_str(), 0644);
+    return tmp;
+}
+
+void DataFolder::SyncRoot() {
     int dfd = ::open(root_.c_str(), O_RDONLY | O_DIRECTORY);
     if (dfd >= 0) {
         ::fsync(dfd);
         ::close(dfd);
     }
+}
+
+bool DataFolder::WriteFile(const std::string& name, const std::string& text, std::optional<std::size_t> failAfter,
+                           std::string& error) {
+    const std::string tmp = WriteTemporary(name, text, failAfter, error);
+    if (tmp.empty()) return false;
+    if (::rename(tmp.c_str(), PathOf(name).c_str()) != 0) {
+        error = std::string("rename failed: ") + std::strerror(errno);
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    SyncRoot();  // make the rename itself durable
     return true;
+}
+
+// The commit list: one line per file, "<temporary name>/<file name>" (neither holds a '/').
+bool DataFolder::WriteGroupFiles(std::vector<GroupFile>& files, std::optional<std::size_t> failAfter,
+                                 std::string& error) {
+    std::vector<std::string> temps;
+    auto dropTemps = [&] {
+        for (const std::string& t : temps) ::unlink(t.c_str());
+    };
+    std::string list;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        std::string text, why;
+        try {
+            if (files[i].build) text = files[i].build();
+        } catch (const std::exception& e) {
+            error = files[i].name + ": its text could not be built: " + e.what();
+            dropTemps();
+            return false;
+        }
+        // The testing aid fails the group's last file, once the others are written.
+        const std::string tmp =
+            WriteTemporary(files[i].name, text, i + 1 == files.size() ? failAfter : std::nullopt, why);
+        if (tmp.empty()) {
+            error = files[i].name + ": " + why;
+            dropTemps();
+            return false;
+        }
+        temps.push_back(tmp);
+        list += fs::path(tmp).filename().string() + "/" + files[i].name + "\n";
+    }
+    if (files.size() > 1 && !WriteFile(kCommitList, list, std::nullopt, error)) {
+        error = kCommitList + ": " + error;
+        dropTemps();
+        return false;
+    }
+    // From here the group is committed: a crash is finished by the next start.
+    bool renamed = true;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (::rename(temps[i].c_str(), PathOf(files[i].name).c_str()) == 0) continue;
+        error = files[i].name + ": rename failed: " + std::strerror(errno);
+        renamed = false;
+        if (files.size() == 1) ::unlink(temps[i].c_str());
+    }
+    SyncRoot();
+    // A rename that failed keeps the commit list, so the next start tries it again.
+    if (files.size() > 1 && renamed) {
+        ::unlink(PathOf(kCommitList).c_str());
+        SyncRoot();
+    }
+    return renamed;
+}
+
+void DataFolder::FinishPendingGroup() {
+    const fs::path listPath = root_ / kCommitList;
+    std::error_code ec;
+    if (!fs::is_regular_file(listPath, ec)) return;
+    const std::optional<std::string> text = ReadTextFile(listPath, 1 << 20);
+    int finished = 0;
+    std::size_t at = 0;
+    while (text && at < text->size()) {
+        std::size_t end = text->find('\n', at);
+        if (end == std::string::npos) end = text->size();
+        const std::string line = text->substr(at, end - at);
+        at = end + 1;
+        const std::size_t slash = line.find('/');
+        if (slash == std::string::npos) continue;
+        const std::string tmp = line.substr(0, slash), name = line.substr(slash + 1);
+        if (!IsPlainName(tmp) || !IsTemporary(tmp) || !IsPlainName(name)) continue;
+        if (fs::is_regular_file(root_ / tmp, ec) && ::rename((root_ / tmp).c_str(), (root_ / name).c_str()) == 0)
+            ++finished;
+    }
+    SyncRoot();
+    fs::remove(listPath, ec);
+    GM_INFO("data folder: finished a group write cut short (", finished, " file(s))");
+}
+
+bool DataFolder::WriteGroup(std::vector<GroupFile> files) {
+    Flush();
+    lastError_.clear();
+    std::optional<std::size_t> failAfter = failAfter_;
+    failAfter_.reset();
+    if (files.empty() || WriteGroupFiles(files, failAfter, lastError_)) return true;
+    SaveHealth::Report(lastError_);
+    return false;
+}
+
+void DataFolder::WriteGroupInBackground(std::vector<GroupFile> files, FailureHandler onFailure) {
+    if (files.empty()) return;
+    ReportBackgroundErrors();
+    {
+        std::lock_guard lock(mutex_);
+        Queued job;
+        job.name = files.front().name;
+        job.failAfter = failAfter_;
+        job.onFailure = std::move(onFailure);
+        job.group = std::move(files);
+        queue_.push_back(std::move(job));
+        failAfter_.reset();
+        if (!writer_.joinable()) writer_ = std::thread([this] { WriterLoop(); });
+    }
+    wake_.notify_one();
 }
 
 bool DataFolder::WriteNow(const std::string& name, const std::string& text, bool reportFailure) {
@@ -190,9 +301,11 @@ void DataFolder::WriterLoop() {
         queue_.pop_front();
         writing_ = true;
         lock.unlock();
-        const bool ok = WriteFile(job.name, job.text, job.failAfter, job.error);
-        if (!ok) SaveHealth::Report(job.name + ": " + job.error);
+        const bool ok = job.group.empty() ? WriteFile(job.name, job.text, job.failAfter, job.error)
+                                          : WriteGroupFiles(job.group, job.failAfter, job.error);
+        if (!ok) SaveHealth::Report(job.group.empty() ? job.name + ": " + job.error : job.error);
         job.text.clear();
+        job.group.clear();
         lock.lock();
         if (!ok) backgroundErrors_.push_back(std::move(job));
         writing_ = false;
@@ -275,6 +388,7 @@ int DataFolder::RemoveStaleTemporaries() {
     int removed = 0;
     std::error_code ec;
     if (!fs::is_directory(root_, ec)) return 0;
+    FinishPendingGroup();
     for (auto& e : fs::directory_iterator(root_, ec)) {
         const std::string n = e.path().filename().string();
         if (IsTemporary(n) && e.is_regular_file(ec) && fs::remove(e.path(), ec)) ++removed;
@@ -290,7 +404,7 @@ std::vector<std::string> DataFolder::List() const {
     if (!fs::is_directory(root_, ec)) return out;
     for (auto& e : fs::directory_iterator(root_, ec)) {
         std::string n = e.path().filename().string();
-        if (IsTemporary(n) || IsStoreSideFile(n) || n == DataFolderLock::kFileName) continue;
+        if (IsTemporary(n) || IsStoreSideFile(n) || n == DataFolderLock::kFileName || n == kCommitList) continue;
         if (e.is_regular_file(ec)) out.push_back(n);
     }
     std::sort(out.begin(), out.end());

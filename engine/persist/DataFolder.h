@@ -5,6 +5,12 @@
 // Writes made during play can go to a writer thread (WriteInBackground) so the frame does not
 // wait for the disk; they reach the disk in the order they were made, and every other operation
 // of the folder first waits for them. A failed write is reported (SaveHealth).
+//
+// A group write replaces several files as one: every new text is written and flushed to its own
+// temporary file, then a commit list of the renames (".commit-pending") is put in place, then the
+// renames run and the list goes. A crash before the list is in place leaves every old file; one
+// after it is finished at the next start (RemoveStaleTemporaries renames what the list names
+// first), so a reader never sees some files of a group new and others old.
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -52,6 +58,20 @@ public:
     // the reason when given, else as a log line.
     using FailureHandler = std::function<void(const std::string& error)>;
     void WriteInBackground(const std::string& name, std::string text, FailureHandler onFailure = {});
+    // One file of a group write; its text is built by `build` on the thread that writes it (the
+    // writer thread for a background group), so `build` must own everything it reads.
+    struct GroupFile {
+        std::string name;
+        std::function<std::string()> build;
+    };
+    // Replaces the files of the group as one (see above), on the calling thread; true once all are
+    // in place. On false every old file is untouched (lastError says which file failed and why).
+    bool WriteGroup(std::vector<GroupFile> files);
+    // Queues a group write for the writer thread; failures are reported as for WriteInBackground,
+    // the reason naming the file.
+    void WriteGroupInBackground(std::vector<GroupFile> files, FailureHandler onFailure = {});
+    // The commit list of a group write in progress (hidden from List).
+    static inline const std::string kCommitList = ".commit-pending";
     // Waits until every queued write is done; false when one of them failed.
     bool Flush();
     // Moves a file into a sub-folder of the data folder (created when missing).
@@ -60,7 +80,8 @@ public:
     // that name is taken), so that no later write of the name replaces it. The new name, or none
     // when the file could not be moved (lastError says why).
     std::optional<std::string> MoveAside(const std::string& name);
-    // Removes the temporary files that writes killed half-way left behind; returns how many.
+    // Finishes a group write a crash cut after its commit list was in place, then removes the
+    // temporary files that writes killed half-way left behind; returns how many it removed.
     int RemoveStaleTemporaries();
     bool Delete(const std::string& name);
     // File names in the folder, sorted; temporary files of unfinished writes, the preference
@@ -76,6 +97,12 @@ private:
     bool WriteNow(const std::string& name, const std::string& text, bool reportFailure);
     bool WriteFile(const std::string& name, const std::string& text, std::optional<std::size_t> failAfter,
                    std::string& error);
+    // The new text in a flushed temporary file beside the target; its path, or empty on failure.
+    std::string WriteTemporary(const std::string& name, const std::string& text, std::optional<std::size_t> failAfter,
+                               std::string& error);
+    bool WriteGroupFiles(std::vector<GroupFile>& files, std::optional<std::size_t> failAfter, std::string& error);
+    void FinishPendingGroup();
+    void SyncRoot();
     void WriterLoop();
     void WaitIdle() const;
     void ReportBackgroundErrors();
@@ -91,6 +118,7 @@ private:
         std::optional<std::size_t> failAfter;
         FailureHandler onFailure;
         std::string error;
+        std::vector<GroupFile> group;  // a group write when not empty (name and text unused)
     };
     std::deque<Queued> queue_;
     std::vector<Queued> backgroundErrors_;

@@ -1,14 +1,17 @@
 #include "foundation/saves/SaveData.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <charconv>
 #include <type_traits>
 #include <exception>
+#include <memory>
 #include <stdexcept>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/persist/DataFolder.h"
 #include "engine/persist/JsonListParts.h"
 #include "foundation/saves/SaveWrappers.h"
@@ -54,6 +57,18 @@ struct KeyedFile {
 
 }  // namespace
 
+namespace {
+// Runs one save; any error is reported and goes no further.
+template <class F>
+void Guarded(const std::string& kind, F&& save) {
+    try {
+        save();
+    } catch (const std::exception& e) {
+        SaveData::SendDebug("Error while saving " + kind + " JSON file: " + e.what());
+    }
+}
+}  // namespace
+
 bool SaveData::IsSaveFileName(const std::string& name) {
     for (const std::string* f : {&kFurnitureFile, &kStorageFurnitureFile, &kDecorFile, &kBoxesFile, &kDeliveryFile,
                                  &kStoreInteriorFile, &kDayTimeFile, &kDayEndStatsFile, &kCOCustomersFile,
@@ -77,9 +92,15 @@ bool SaveData::DayEndDebug() const {
 
 void SaveData::Write(const std::string& kind, const std::string& file, const std::string& text, bool folderOnlyInLine) {
     eng::DataFolder& folder = engine().data();
-    // During play the bytes go to the writer thread, so the frame does not wait for the disk;
-    // on pause and quit the write is finished before the call returns.
-    if (engine().applicationPaused() || engine().quitRequested()) {
+    if (IsTracked(file) || file == kDeliveryFile) {
+        // The marked stock files go with it, so the change that led here is on disk whole.
+        auto shared = std::make_shared<const std::string>(text);
+        std::vector<eng::DataFolder::GroupFile> group{{file, [shared] { return *shared; }}};
+        TakeTrackedFiles(group, false, file);
+        if (!WriteGroup(std::move(group))) return;
+    } else if (engine().applicationPaused() || engine().quitRequested()) {
+        // During play the bytes go to the writer thread, so the frame does not wait for the disk;
+        // on pause and quit the write is finished before the call returns.
         if (!folder.Write(file, text)) throw std::runtime_error(folder.lastError());
     } else {
         folder.WriteInBackground(file, text, [kind](const std::string& error) {
@@ -89,6 +110,123 @@ void SaveData::Write(const std::string& kind, const std::string& file, const std
     if (isDebug)
         SendDebug("Saved " + kind + " JSON file to location: " +
                   (folderOnlyInLine ? folder.root().string() : folder.PathOf(file).string()));
+}
+
+namespace {
+// A group write's failure names its file ("BoxesSaveData.json: write failed: ..."): the line is
+// the one of that file's kind.
+void ReportGroupFailure(const std::string& error) {
+    static const std::pair<const std::string*, const char*> kKinds[] = {
+        {&SaveData::kFurnitureFile, "Furniture"}, {&SaveData::kStorageFurnitureFile, "Storage Furniture"},
+        {&SaveData::kDecorFile, "Decor"},         {&SaveData::kBoxesFile, "Boxes"},
+        {&SaveData::kDeliveryFile, "DeliveryData"}};
+    for (const auto& [file, kind] : kKinds)
+        if (error.rfind(*file + ": ", 0) == 0)
+            return SaveData::SendDebug(std::string("Error while saving ") + kind + " JSON file: " +
+                                       error.substr(file->size() + 2));
+    SaveData::SendDebug("Error while saving JSON files: " + error);
+}
+}  // namespace
+
+bool SaveData::WriteGroup(std::vector<eng::DataFolder::GroupFile> group) {
+    if (group.empty()) return true;
+    eng::DataFolder& folder = engine().data();
+    if (engine().applicationPaused() || engine().quitRequested()) {
+        if (folder.WriteGroup(std::move(group))) return true;
+        ReportGroupFailure(folder.lastError());
+        return false;
+    }
+    folder.WriteGroupInBackground(std::move(group), ReportGroupFailure);
+    return true;
+}
+
+// ---------------------------------------------------------------- stock files written during play
+
+void SaveData::TrackFile(const std::string& file, FileSnapshot snapshot) {
+    for (TrackedFile& t : tracked_)
+        if (t.name == file) {
+            t.snapshot = std::move(snapshot);
+            return;
+        }
+    tracked_.push_back({file, std::move(snapshot), false});
+}
+
+bool SaveData::IsTracked(const std::string& file) const {
+    return std::any_of(tracked_.begin(), tracked_.end(), [&](const TrackedFile& t) { return t.name == file; });
+}
+
+void SaveData::MarkChanged(const std::string& file) {
+    for (TrackedFile& t : tracked_) {
+        if (t.name != file || t.changed) continue;
+        t.changed = true;
+        if (changedCount_++ == 0) dueAt_ = eng::Time::realtimeSinceStartup() + kChangedFileDelay;
+        return;
+    }
+}
+
+void SaveData::TakeTrackedFiles(std::vector<eng::DataFolder::GroupFile>& group, bool all, const std::string& except) {
+    for (TrackedFile& t : tracked_) {
+        if (!t.changed && !all) continue;
+        if (t.changed) --changedCount_;
+        t.changed = false;
+        if (t.name == except || !t.snapshot) continue;
+        if (std::optional<eng::DataFolder::GroupFile> f = t.snapshot()) group.push_back(std::move(*f));
+    }
+}
+
+void SaveData::Update() {
+    if (changedCount_ == 0) return;
+    if (eng::Time::realtimeSinceStartup() < dueAt_) return;
+    WriteChangedFiles();
+}
+
+void SaveData::WriteChangedFiles() {
+    std::vector<eng::DataFolder::GroupFile> group;
+    TakeTrackedFiles(group, false, {});
+    WriteGroup(std::move(group));
+}
+
+void SaveData::WriteTrackedFiles() {
+    std::vector<eng::DataFolder::GroupFile> group;
+    TakeTrackedFiles(group, true, {});
+    WriteGroup(std::move(group));
+}
+
+namespace {
+// A file whose text is built from a copy of the list when it is written. The copy goes into the
+// buffer of the last snapshot once the writer has let go of it (assigning over it reuses every
+// record's storage), else into a new one.
+template <class Wrapper, class Pair, class T>
+eng::DataFolder::GroupFile FileOf(const std::string& file, const KeyedList<T>& list, SaveData::ListBuffer<T>& buffer,
+                                  std::vector<Pair> Wrapper::*field) {
+    if (!buffer || buffer.use_count() > 1)
+        buffer = std::make_shared<KeyedList<T>>();
+    else
+        std::atomic_thread_fence(std::memory_order_acquire);  // the writer's reads are over
+    *buffer = list;
+    std::shared_ptr<const KeyedList<T>> copy = buffer;
+    return {file, [copy, field] { return eng::json::ToText(ToWrapper(*copy, field)); }};
+}
+}  // namespace
+
+std::optional<eng::DataFolder::GroupFile> SaveData::BoxesFileOf(const KeyedList<BoxData>& list,
+                                                                ListBuffer<BoxData>& buffer) {
+    return FileOf(kBoxesFile, list, buffer, &BoxDataWrapper::boxesDataList);
+}
+std::optional<eng::DataFolder::GroupFile> SaveData::FurnitureFileOf(const KeyedList<FurnitureData>& list,
+                                                                    ListBuffer<FurnitureData>& buffer) {
+    if (list.empty()) return std::nullopt;
+    return FileOf(kFurnitureFile, list, buffer, &FurnitureDataWrapper::furnitureDataList);
+}
+std::optional<eng::DataFolder::GroupFile> SaveData::StorageFurnitureFileOf(const KeyedList<FurnitureData>& list,
+                                                                           ListBuffer<FurnitureData>& buffer) {
+    if (list.empty()) return std::nullopt;
+    return FileOf(kStorageFurnitureFile, list, buffer, &StorageFurnitureDataWrapper::furnitureDataList);
+}
+std::optional<eng::DataFolder::GroupFile> SaveData::DecorFileOf(const KeyedList<DecorData>& list,
+                                                                ListBuffer<DecorData>& buffer) {
+    if (list.empty()) return std::nullopt;
+    return FileOf(kDecorFile, list, buffer, &DecorDataWrapper::decorDataList);
 }
 
 void SaveData::Delete(const std::string& kind, const std::string& file) {
@@ -103,17 +241,6 @@ void SaveData::Delete(const std::string& kind, const std::string& file) {
 
 // ---------------------------------------------------------------- saves
 
-namespace {
-// Runs one save; any error is reported and goes no further.
-template <class F>
-void Guarded(const std::string& kind, F&& save) {
-    try {
-        save();
-    } catch (const std::exception& e) {
-        SaveData::SendDebug("Error while saving " + kind + " JSON file: " + e.what());
-    }
-}
-}  // namespace
 
 void SaveData::SaveIntoJsonFurniture(const KeyedList<FurnitureData>& list) {
     if (list.empty()) {

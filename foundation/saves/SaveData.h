@@ -6,12 +6,15 @@
 //
 // Keyed lists travel as (key, record) pairs; furniture, storage furniture, decor and boxes come
 // back sorted by key, progression objectives in file order.
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/core/Singleton.h"
+#include "engine/persist/DataFolder.h"
 #include "foundation/saves/BoxData.h"
 #include "foundation/saves/DecorData.h"
 #include "foundation/saves/DeliveryData.h"
@@ -81,6 +84,42 @@ public:
     void SaveIntoJsonStoreInterior(const StoreInteriorData* data);
     void SaveIntoJsonLicense(const LicenseData* data);
 
+    // ---- stock files written during play
+    // The box, furniture, storage furniture and decor files are written a short time after they
+    // change as well as when the app is left, so a crash loses seconds of stocking, not the day.
+    // Their managers track them (TrackFile) and mark a change where a record changes
+    // (MarkChanged); the frame at which the oldest unwritten change is kChangedFileDelay old
+    // snapshots every marked file and hands them to the writer thread as one group write (the
+    // texts are built there), so no file is written more than once per kChangedFileDelay by it
+    // and a box and the rack an item went to are never on disk one old and one new. Any other
+    // write of a tracked file, and every delivery save (a dropped box is in the box file), takes
+    // the marked files with it in the same way. Nothing is done in a frame with no change marked.
+    static constexpr float kChangedFileDelay = 2.f;
+    // The file as it is to be written now (its text built later, on the writing thread); none
+    // when nothing is to be written (a guarded list that is empty).
+    using FileSnapshot = std::function<std::optional<eng::DataFolder::GroupFile>()>;
+    // A later call for the same file replaces the snapshot.
+    void TrackFile(const std::string& file, FileSnapshot snapshot);
+    void MarkChanged(const std::string& file);
+    bool HasChangedFiles() const { return changedCount_ > 0; }
+    // Writes every marked file now, in one group.
+    void WriteChangedFiles();
+    // Writes every tracked file now, in one group, marked or not (the day's end, a new day).
+    void WriteTrackedFiles();
+    // Snapshots of the lists, copied now into `buffer` (kept by the caller and reused once the
+    // writer has let go of it, so a snapshot allocates nothing when the list kept its shape). All
+    // but the boxes give none for an empty list, as their pause saves write none.
+    template <class T>
+    using ListBuffer = std::shared_ptr<KeyedList<T>>;
+    static std::optional<eng::DataFolder::GroupFile> BoxesFileOf(const KeyedList<BoxData>& list,
+                                                                 ListBuffer<BoxData>& buffer);
+    static std::optional<eng::DataFolder::GroupFile> FurnitureFileOf(const KeyedList<FurnitureData>& list,
+                                                                     ListBuffer<FurnitureData>& buffer);
+    static std::optional<eng::DataFolder::GroupFile> StorageFurnitureFileOf(const KeyedList<FurnitureData>& list,
+                                                                            ListBuffer<FurnitureData>& buffer);
+    static std::optional<eng::DataFolder::GroupFile> DecorFileOf(const KeyedList<DecorData>& list,
+                                                                 ListBuffer<DecorData>& buffer);
+
     // ---- loads
     KeyedList<FurnitureData> LoadFromJsonFurniture();
     KeyedList<FurnitureData> LoadFromJsonStorageFurniture();
@@ -113,11 +152,31 @@ public:
     // One error-level line "SAVE-DATA : " + message.
     static void SendDebug(const std::string& message);
 
+protected:
+    // Writes the marked files once the oldest change is due.
+    void Update() override;
+
 private:
+    struct TrackedFile {
+        std::string name;
+        FileSnapshot snapshot;
+        bool changed = false;
+    };
     void Write(const std::string& kind, const std::string& file, const std::string& text, bool folderOnlyInLine);
+    // Writes the group now: on the writer thread during play, at once when the app is leaving
+    // (false when that failed; the failure is reported).
+    bool WriteGroup(std::vector<eng::DataFolder::GroupFile> group);
+    // Adds the snapshots of the marked files (all tracked ones with `all`) but `except` to the
+    // group, clearing their marks.
+    void TakeTrackedFiles(std::vector<eng::DataFolder::GroupFile>& group, bool all, const std::string& except);
+    bool IsTracked(const std::string& file) const;
     void Delete(const std::string& kind, const std::string& file);
     std::string PathText(const std::string& file) const;
     bool DayEndDebug() const;
+
+    std::vector<TrackedFile> tracked_;
+    int changedCount_ = 0;
+    float dueAt_ = 0.f;  // real time at which the marked files are written
 };
 
 }  // namespace garmora

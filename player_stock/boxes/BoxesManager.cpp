@@ -75,7 +75,10 @@ T* At(const std::vector<T*>& list, int index) {
 
 }  // namespace
 
-void BoxesManager::Start() { LoadBoxesData(); }
+void BoxesManager::Start() {
+    saveFile_.Track(this, SaveData::kBoxesFile, &BoxesManager::boxesDataListForSaving, &SaveData::BoxesFileOf);
+    LoadBoxesData();
+}
 
 void BoxesManager::OnApplicationPause(bool paused) {
     if (paused) SaveBoxesData();
@@ -93,6 +96,7 @@ void BoxesManager::AssignBoxDataKVPValue(Box* box) {
     Snapshot(*box);
     box->boxDataKVP = {box->boxData.myKey, box->boxData};
     PopulateBoxkDataListForSaving(box->boxDataKVP);
+    saveFile_.MarkChanged();
 }
 
 void BoxesManager::PopulateBoxkDataListForSaving(const std::pair<int, BoxData>& kvp) {
@@ -104,7 +108,8 @@ void BoxesManager::PopulateBoxkDataListForSaving(const std::pair<int, BoxData>& 
 void BoxesManager::DestroyBoxFromList(Box* box, const std::pair<int, BoxData>& kvp) {
     if (box) box->boxDataKVP = {box->boxData.myKey, box->boxData};
     const int key = kvp.second.myKey;
-    std::erase_if(boxesDataListForSaving, [&](const auto& e) { return e.first == key; });
+    if (std::erase_if(boxesDataListForSaving, [&](const auto& e) { return e.first == key; }) > 0)
+        saveFile_.MarkChanged();
 }
 
 void BoxesManager::DeleteSpecificBoxDataFromSaveFile(Box* box) {

@@ -1,7 +1,8 @@
 #pragma once
 // The box registry: the box templates (allBoxPrefabs, in the template index a box and its record
 // carry), one save record per box in the world in a keyed list, and the emptied boxes lying in
-// the world. The list is written to the box save file when the app is paused, and at start the
+// the world. The list is written to the box save file a short time after it changes and when the
+// app is paused (SaveData::MarkChanged), and at start the
 // loose boxes are rebuilt from that file (boxes on storage racks are rebuilt by their racks, which
 // the storage manager does first; a racked record no rack claims is rebuilt loose).
 #include <utility>
@@ -11,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Ref.h"
 #include "foundation/saves/BoxData.h"
+#include "foundation/saves/TrackedSaveFile.h"
 
 namespace garmora {
 
@@ -58,6 +60,7 @@ protected:
     void OnApplicationPause(bool paused) override;
 
 private:
+    TrackedSaveFile saveFile_;
     Box* RebuildBox(const std::pair<int, BoxData>& entry);
 };
 

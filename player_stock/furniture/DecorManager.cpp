@@ -11,7 +11,10 @@
 
 namespace garmora {
 
-void DecorManager::Start() { LoadDecorData(); }
+void DecorManager::Start() {
+    saveFile_.Track(this, SaveData::kDecorFile, &DecorManager::decorDataListForSaving, &SaveData::DecorFileOf);
+    LoadDecorData();
+}
 
 void DecorManager::OnApplicationPause(bool paused) {
     if (paused) SaveDecorData();
@@ -25,6 +28,7 @@ void DecorManager::AssignDecorDataKVPValue(Decor* decor) {
     d.decorRotation = QuaternionData(decor->transform()->rotation());
     decor->decorDataKVP = {d.myKey, d};
     PopulateRackDataListForSaving(decor->decorDataKVP);
+    saveFile_.MarkChanged();
 }
 
 void DecorManager::PopulateRackDataListForSaving(const std::pair<int, DecorData>& kvp) {
@@ -37,6 +41,7 @@ void DecorManager::DeleteDecorFromSaveData(Decor* decor) {
     if (!decor) return;
     const int key = decor->decorData.myKey;
     std::erase_if(decorDataListForSaving, [&](const auto& e) { return e.first == key; });
+    saveFile_.MarkChanged();
 }
 
 void DecorManager::SaveDecorData() {

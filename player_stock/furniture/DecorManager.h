@@ -1,7 +1,8 @@
 #pragma once
 // The store's decor: the piece templates (and those offered on the catalogue's decor page), the
 // pieces standing in the store and one save record per piece in a keyed list. The list is
-// written to the decor save file on pause and at once after a sale; at scene start the saved
+// written to the decor save file a short time after it changes, on pause and at once after a
+// sale; at scene start the saved
 // pieces are rebuilt in key order.
 //   start: the templates are listed and makeDecor is set.
 #include <functional>
@@ -11,6 +12,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "foundation/saves/DecorData.h"
+#include "foundation/saves/TrackedSaveFile.h"
 
 namespace garmora {
 
@@ -41,6 +43,9 @@ public:
 protected:
     void Start() override;
     void OnApplicationPause(bool paused) override;
+
+private:
+    TrackedSaveFile saveFile_;
 };
 
 }  // namespace garmora

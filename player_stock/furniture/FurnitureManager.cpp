@@ -30,6 +30,8 @@ bool UsablePose(const FurnitureData& d) { return UsablePose(d.furniturePosition,
 }  // namespace
 
 void FurnitureManager::Start() {
+    saveFile_.Track(this, SaveData::kFurnitureFile, &FurnitureManager::furnitureDataListForSaving,
+                    &SaveData::FurnitureFileOf);
     eng::Preferences& prefs = eng::Prefs();
     if (!prefs.HasKey(GameConstants::isGameUpdatedPrefForFirstFurniture))
         prefs.SetInt(GameConstants::isGameUpdatedPrefForFirstFurniture, 1);
@@ -73,6 +75,7 @@ void FurnitureManager::AssignFurnitureDataKVPValue(Furniture* f) {
         }
     }
     PopulateRackDataListForSaving(f->furnitureDataKVP);
+    saveFile_.MarkChanged();
 }
 
 void FurnitureManager::PopulateRackDataListForSaving(const std::pair<int, FurnitureData>& kvp) {
@@ -82,6 +85,7 @@ void FurnitureManager::PopulateRackDataListForSaving(const std::pair<int, Furnit
 void FurnitureManager::DeleteFurnitureFromSaveData(Furniture* f) {
     if (!f) return;
     EraseKeyed(furnitureDataListForSaving, f->furnitureDataKVP.second.myKey);
+    saveFile_.MarkChanged();
 }
 
 void FurnitureManager::SaveFurnitureData() {

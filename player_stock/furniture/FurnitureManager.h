@@ -1,8 +1,8 @@
 #pragma once
 // The shop floor's furniture: the piece templates (and those offered on the catalogue's furniture
 // page), the pieces standing in the store, and one save record per piece in a keyed list. The
-// list is written to the furniture save file on pause, when the starter units are first seeded
-// and at once after a sale; at scene start the saved pieces are rebuilt.
+// list is written to the furniture save file a short time after it changes, on pause, when the
+// starter units are first seeded and at once after a sale; at scene start the saved pieces are rebuilt.
 #include <functional>
 #include <utility>
 #include <vector>
@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "foundation/saves/FurnitureData.h"
+#include "foundation/saves/TrackedSaveFile.h"
 
 namespace garmora {
 
@@ -73,6 +74,7 @@ private:
     Furniture* MakeFromRecord(const std::pair<int, FurnitureData>& entry);
 
     std::vector<std::pair<int, FurnitureData>> loaded_;  // the save list as read at start
+    TrackedSaveFile saveFile_;
 };
 
 }  // namespace garmora

@@ -117,6 +117,9 @@ void Rack::MoveOntoRack(const AddMove& m) {
     storedProducts.emplace_back(item);
     box->OnProductPlaced(targetIndex);
     occupiedTillIndex += 1;
+    // The item counts on the rack from now, as it left the box now: the two records change in the
+    // same frame, so no save can find the item in neither or in both.
+    RefreshFurnitureRecord();
 }
 
 void Rack::Landed(Product* p, eng::Transform* tt, const AddMove& move) {
@@ -176,6 +179,7 @@ void Rack::MoveIntoBox(const BackMove& m) {
     box->OnProductAdded(item);
     storedProducts.erase(storedProducts.begin() + occupiedTillIndex);
     occupiedTillIndex -= 1;
+    RefreshFurnitureRecord();  // in the box's record from now: the rack's goes with it
 }
 
 // ---- ClothesRack

@@ -78,6 +78,8 @@ void StorageManager::OnDisable() {
 
 void StorageManager::Start() {
     BindPlacementCalls();
+    saveFile_.Track(this, SaveData::kStorageFurnitureFile, &StorageManager::storageFurnitureDataListForSaving,
+                    &SaveData::StorageFurnitureFileOf);
     if (IsOpen())
         InitStorageEnv();
     else
@@ -195,6 +197,7 @@ void StorageManager::AssignStorageFurnitureDataKVPValueStorageF(Furniture* f) {
     }
     f->furnitureDataKVP.first = r.myKey;
     PopulateRackDataListForSaving({r.myKey, r});
+    saveFile_.MarkChanged();
 }
 
 void StorageManager::PopulateRackDataListForSaving(const std::pair<int, FurnitureData>& kvp) {
@@ -202,7 +205,9 @@ void StorageManager::PopulateRackDataListForSaving(const std::pair<int, Furnitur
 }
 
 void StorageManager::DeleteStorageFromSaveData(Furniture* f) {
-    if (f) EraseKeyed(storageFurnitureDataListForSaving, f->furnitureDataKVP.second.myKey);
+    if (!f) return;
+    EraseKeyed(storageFurnitureDataListForSaving, f->furnitureDataKVP.second.myKey);
+    saveFile_.MarkChanged();
 }
 
 void StorageManager::SaveStorageFurnitureData() {

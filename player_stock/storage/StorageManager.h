@@ -3,8 +3,8 @@
 // at which it becomes available; from that level they lead to the services tab, where the
 // storage licence is bought with energy, which opens the room. The manager keeps the storage
 // furniture (the storage rack units in the room) and one save record per unit in a keyed list,
-// written to the storage furniture save file on pause, after the first unit is seeded and at
-// once after a sale; at start the saved units are rebuilt with their boxes.
+// written to the storage furniture save file a short time after it changes, on pause, after the
+// first unit is seeded and at once after a sale; at start the saved units are rebuilt with their boxes.
 //
 //   enable   the licence purchase opens the room, shows the confirmation, adds the shop cards (in
 //            that order); a level-up rewrites the door texts.    disable: all four removed.
@@ -18,6 +18,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "foundation/saves/FurnitureData.h"
+#include "foundation/saves/TrackedSaveFile.h"
 
 namespace eng {
 class GameObject;
@@ -90,8 +91,8 @@ public:
     static bool IsOpen();
     // Whether a storage rack of a unit holds a box with this record key.
     bool HoldsBoxKey(int key) const;
-    // The placement manager's calls for a unit: placed (snapshot, listed once; the file follows at
-    // the next pause), sold (off the list, its racked boxes' records gone from the box registry,
+    // The placement manager's calls for a unit: placed (snapshot, listed once; the file follows a
+    // short time later), sold (off the list, its racked boxes' records gone from the box registry,
     // its record dropped, both files written at once) and the units standing (a closed room's
     // unit is hidden, so not listed).
     void OnStorageFurniturePlaced(Furniture* furniture);
@@ -111,6 +112,8 @@ private:
     Furniture* MakeFromRecord(const std::pair<int, FurnitureData>& entry);
     void SetDoorTexts(const std::string& text);
     void BindPlacementCalls();
+
+    TrackedSaveFile saveFile_;
 };
 
 }  // namespace garmora

@@ -200,10 +200,17 @@ void DayController::RestoreSavedDay(const DayTimeData& d) {
     SaveDaysData();
 }
 
+// The boxes, racks and furniture as the day leaves them (not on a restored day's end: the
+// managers may not have loaded yet).
+void DayController::WriteStockFiles() {
+    if (SaveData* save = SaveData::Instance()) save->WriteTrackedFiles();
+}
+
 void DayController::Update() {
     if (!isDayStarted) return;
     if (!(timeOfDay < endTime)) {
         EndDay();
+        WriteStockFiles();
         return;
     }
     timeOfDay += 24.f / dayDuration * eng::Time::deltaTime();
@@ -331,6 +338,7 @@ void DayController::StartNewDay() {
     if (sign) sign->SetInteractable(true);
     ResetDay();
     SaveDaysData();
+    WriteStockFiles();
     if (refs && refs->DayNightSunCycle) refs->DayNightSunCycle->ResetSunCycle();
     Lights(false);
     if (refs && refs->PedestriansPoolManager) refs->PedestriansPoolManager->ActivatePedestrians();

@@ -107,6 +107,7 @@ protected:
     void Update() override;
 
 private:
+    void WriteStockFiles();
     // A saved record the day can resume from: a known phase, a clock within the day, and customers
     // at the checkout only in the phases that count them.
     bool IsUsable(const DayTimeData& d) const;

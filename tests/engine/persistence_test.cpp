@@ -462,6 +462,63 @@ TEST(DataFolderLock, ASecondLockOnAFolderInUseIsRefusedAndTouchesNothing) {
     EXPECT_EQ(again.state(), eng::DataFolderLock::State::Held);
 }
 
+// A group write replaces its files as one: a failure in any of them keeps every old file, and a
+// crash after the commit list was in place is finished by the next start, one before it undone.
+TEST(DataFolderFiles, AGroupWriteReplacesItsFilesTogetherOrNotAtAll) {
+    testsupport::TempDir dir;
+    auto file = [](std::string name, std::string text) {
+        return eng::DataFolder::GroupFile{std::move(name), [text] { return text; }};
+    };
+    {
+        eng::DataFolder data(dir.path());
+        ASSERT_TRUE(data.WriteGroup({file("BoxesSaveData.json", "B1"), file("FurnitureSaveData.json", "F1")}));
+        EXPECT_EQ(data.List(), (std::vector<std::string>{"BoxesSaveData.json", "FurnitureSaveData.json"}))
+            << "no commit list or temporary file is left";
+        data.FailNextWriteAfter(1);
+        EXPECT_FALSE(data.WriteGroup({file("BoxesSaveData.json", "B2"), file("FurnitureSaveData.json", "F2")}));
+        EXPECT_EQ(data.lastError(), "FurnitureSaveData.json: write failed: no space left on device");
+        EXPECT_EQ(data.Read("BoxesSaveData.json"), "B1") << "the file written before the failure stays old";
+        std::string reported;
+        data.WriteGroupInBackground({file("BoxesSaveData.json", "B3"), file("FurnitureSaveData.json", "F3")},
+                                    [&](const std::string& e) { reported = e; });
+        EXPECT_TRUE(data.Flush());
+        EXPECT_EQ(data.Read("BoxesSaveData.json"), "B3");
+        EXPECT_EQ(data.Read("FurnitureSaveData.json"), "F3");
+        EXPECT_EQ(reported, "");
+    }
+    // Killed after the commit list: both renames are finished at the next start.
+    std::ofstream(dir.path() / ".BoxesSaveData.json.tmp-aaaaaa") << "B4";
+    std::ofstream(dir.path() / ".FurnitureSaveData.json.tmp-bbbbbb") << "F4";
+    std::ofstream(dir.path() / eng::DataFolder::kCommitList)
+        << ".BoxesSaveData.json.tmp-aaaaaa/BoxesSaveData.json\n.FurnitureSaveData.json.tmp-bbbbbb/FurnitureSaveData.json\n";
+    {
+        eng::DataFolder data(dir.path());
+        EXPECT_EQ(data.RemoveStaleTemporaries(), 0);
+        EXPECT_EQ(data.Read("BoxesSaveData.json"), "B4");
+        EXPECT_EQ(data.Read("FurnitureSaveData.json"), "F4");
+        EXPECT_FALSE(std::filesystem::exists(dir.path() / eng::DataFolder::kCommitList));
+    }
+    // Killed after one rename: the other is finished.
+    std::ofstream(dir.path() / ".FurnitureSaveData.json.tmp-cccccc") << "F5";
+    std::ofstream(dir.path() / "BoxesSaveData.json") << "B5";
+    std::ofstream(dir.path() / eng::DataFolder::kCommitList)
+        << ".BoxesSaveData.json.tmp-gone00/BoxesSaveData.json\n.FurnitureSaveData.json.tmp-cccccc/FurnitureSaveData.json\n";
+    {
+        eng::DataFolder data(dir.path());
+        data.RemoveStaleTemporaries();
+        EXPECT_EQ(data.Read("BoxesSaveData.json"), "B5");
+        EXPECT_EQ(data.Read("FurnitureSaveData.json"), "F5");
+    }
+    // Killed before the commit list: the temporaries go and both old files stay.
+    std::ofstream(dir.path() / ".BoxesSaveData.json.tmp-dddddd") << "B6";
+    {
+        eng::DataFolder data(dir.path());
+        EXPECT_EQ(data.RemoveStaleTemporaries(), 1);
+        EXPECT_EQ(data.Read("BoxesSaveData.json"), "B5");
+        EXPECT_EQ(data.List(), (std::vector<std::string>{"BoxesSaveData.json", "FurnitureSaveData.json"}));
+    }
+}
+
 TEST(JsonLimits, DeepOrHugeTextIsRefusedBeforeADocumentIsBuilt) {
     struct Case {
         std::string text;

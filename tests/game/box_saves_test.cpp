@@ -59,11 +59,11 @@ protected:
     }
 };
 
-TEST_F(BoxSaves, TheFileHoldsRefreshOrderOnlyFromThePauseAndAStartReadsItBackInKeyOrder) {
+TEST_F(BoxSaves, TheFileHoldsRefreshOrderAndAStartReadsItBackInKeyOrder) {
     std::vector<Box*> made;
     for (int i = 0; i < 3; ++i) made.push_back(MakeBox(ProductAt(0, 0), Spot(-1.f + i)));
     driver->Wait(6.0);  // every box has landed and let its body go
-    EXPECT_FALSE(game.Exists(SaveData::kBoxesFile)) << "nothing but a pause writes the box file";
+    EXPECT_TRUE(game.Exists(SaveData::kBoxesFile)) << "written a short time after the boxes changed";
     const int first = made[0]->boxDataKVP.first;
     made[0]->transform()->setPosition(made[0]->transform()->position() + eng::Vec3{0.f, 0.f, 0.25f});
     boxes().AssignBoxDataKVPValue(made[0]);
@@ -72,7 +72,7 @@ TEST_F(BoxSaves, TheFileHoldsRefreshOrderOnlyFromThePauseAndAStartReadsItBackInK
     game.engine().SetApplicationPause(false);
     EXPECT_EQ(FileKeys(), (std::vector<int>{first + 1, first + 2, first}));
 
-    // A change after the pause is lost when the app ends without another one.
+    // A change made just before the app ends without a pause is lost (it was to be written 2 s on).
     const eng::Vec3 paused = made[1]->transform()->position();
     made[1]->transform()->setPosition(paused + eng::Vec3{0.f, 0.f, 0.5f});
     boxes().AssignBoxDataKVPValue(made[1]);

@@ -23,17 +23,16 @@ namespace testsupport {
 
 class GameplayGame {
 public:
-    GameplayGame() {
-        eng::Log::Reset();
-        garmora::AnalyticsOutbox::Clear();
-    }
+    GameplayGame() : dir_(std::in_place), path_(dir_->path()) { Clear(); }
+    // Over a folder the test keeps (it is not removed).
+    explicit GameplayGame(std::filesystem::path folder) : path_(std::move(folder)) { Clear(); }
     ~GameplayGame() { engine_.reset(); }
 
     // A fresh engine over the folder, without a scene (for tests that build their own).
     eng::Engine& Open() {
         engine_.reset();
         eng::EngineOptions o;
-        o.dataDir = dir_.path();
+        o.dataDir = path_;
         engine_ = std::make_unique<eng::Engine>(o);
         eng::InstallHeadlessModules(*engine_);
         garmora::RegisterGameScenes(*engine_);
@@ -76,8 +75,8 @@ public:
     }
 
     eng::Engine& engine() { return *engine_; }
-    const std::filesystem::path& dir() const { return dir_.path(); }
-    std::filesystem::path File(const std::string& name) const { return dir_.path() / name; }
+    const std::filesystem::path& dir() const { return path_; }
+    std::filesystem::path File(const std::string& name) const { return path_ / name; }
     // These three wait for the writes queued during play (one still queued would land later).
     void WriteFile(const std::string& name, const std::string& text) const {
         if (engine_) engine_->data().Flush();
@@ -101,7 +100,13 @@ public:
     }
 
 private:
-    TempDir dir_;
+    static void Clear() {
+        eng::Log::Reset();
+        garmora::AnalyticsOutbox::Clear();
+    }
+
+    std::optional<TempDir> dir_;
+    std::filesystem::path path_;
     std::unique_ptr<eng::Engine> engine_;
 };
 
