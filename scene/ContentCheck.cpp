@@ -14,6 +14,8 @@
 #include "player_stock/store/StoreCanvas.h"
 #include "player_stock/boxes/BoxLayoutTable.h"
 #include "player_stock/boxes/BoxLookPanel.h"
+#include "player_stock/boxes/BoxPlacementCanvas.h"
+#include "player_stock/boxes/BoxesStackManager.h"
 #include "player_stock/products/SetPriceCanvas.h"
 #include "player_stock/products/ProductLooks.h"
 #include "player_stock/racks/RackTable.h"
@@ -60,6 +62,9 @@ std::vector<std::string> ContentErrors(const std::filesystem::path& assetsDir) {
     add(ShoppingSettingsErrors(assetsDir));
     canvas(kSetPriceCanvasFile, SetPriceCanvasErrors);
     canvas(kSellFurnitureCanvasFile, SellFurnitureCanvasErrors);
+    canvas(kBoxPlacementCanvasFile, BoxPlacementCanvasErrors);
+    canvas(kBoxesStackCanvasFile, BoxesStackCanvasErrors);
+    add(StackingErrors());
     canvas(kCheckoutCanvasFile, CheckoutCanvasErrors);
     add(CheckoutContentErrors(assetsDir));
     // The box panel's contents, beyond what the canvas layer binds (its file errors are listed once).

@@ -9,6 +9,7 @@
 #include "foundation/state/PrefsManager.h"
 #include "player_stock/boxes/Box.h"
 #include "player_stock/boxes/BoxInteractable.h"
+#include "player_stock/boxes/BoxPlacementManager.h"
 #include "player_stock/furniture/Furniture.h"
 #include "player_stock/furniture/FurnitureManager.h"
 #include "player_stock/furniture/Decor.h"
@@ -40,6 +41,12 @@ namespace {
 nlohmann::json Point(const eng::Vec3& p) {
     auto cm = [](float v) { return std::round(static_cast<double>(v) * 100.0) / 100.0; };
     return nlohmann::json::array({cm(p.x), cm(p.y), cm(p.z)});
+}
+
+// A yaw in degrees, 0 to 360, to a tenth of a degree.
+double Yaw(const eng::Transform& t) {
+    double y = std::round(static_cast<double>(t.eulerAngles().y) * 10.0) / 10.0;
+    return y >= 360.0 ? y - 360.0 : y;
 }
 
 // A box as the snapshot lists it: the name walk-to takes, what it holds, its count and whether
@@ -77,6 +84,7 @@ nlohmann::json DeliveriesSection(eng::Engine& e) {
         if (box->boxInteractable && box->boxInteractable->isBoxPicked) continue;  // in the hands
         nlohmann::json entry = BoxEntry(*box);
         entry["position"] = Point(box->transform()->position());
+        entry["yaw"] = Yaw(*box->transform());
         boxes.push_back(entry);
     }
     out["boxes"] = boxes;
@@ -208,11 +216,6 @@ nlohmann::json CustomersSection(eng::Engine&) {
     return out;
 }
 
-// A yaw in degrees, 0 to 360, to a tenth of a degree.
-double Yaw(const eng::Transform& t) {
-    double y = std::round(static_cast<double>(t.eulerAngles().y) * 10.0) / 10.0;
-    return y >= 360.0 ? y - 360.0 : y;
-}
 
 nlohmann::json FurnitureEntry(const Furniture& f) {
     nlohmann::json racks = nlohmann::json::array();
@@ -251,9 +254,14 @@ nlohmann::json FurnitureSection(eng::Engine&) {
     return {{"store", store}, {"storage", storage}, {"decor", decor}};
 }
 
-// What placement holds: furniture, decor or nothing.
+// What placement holds: furniture, decor, a box or nothing.
 nlohmann::json PlacementSection(eng::Engine&) {
     ReferenceManager* refs = ReferenceManager::Instance();
+    if (BoxPlacementManager* bm = refs ? refs->boxPlacementManager : nullptr; bm && bm->IsPlacing())
+        return {{"mode", "box"},
+                {"item", bm->box->gameObject()->name()},
+                {"valid", bm->isValidOnce},
+                {"rising", false}};
     FurniturePlacementManager* pm = refs ? refs->furniturePlacementManager : nullptr;
     const Furniture* f = pm ? pm->furniture.Get() : nullptr;
     const Decor* d = pm ? pm->decor.Get() : nullptr;

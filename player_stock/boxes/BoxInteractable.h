@@ -84,6 +84,9 @@ public:
     void CloseBoxOnPlacedInStorage();
     void PlayCloseBoxAnimation();
     void OnThrown();
+    // Free placement released the carried box at the ghost's pose / took it back into the hands.
+    void OnPlaced();
+    void OnPlaceCancelled();
     void PopulateEmptyBoxesList();
     void TurnOnTopTwoClothesOnBoxThrown();
     void BoxTopTwoProductsOn();
@@ -99,6 +102,7 @@ protected:
 private:
     void TakeIntoHands();
     void HideCarryButtons();
+    void Release();
     void AddBody();
     void RemoveBody();
     eng::Routine ItemsRoutine(bool state, bool isClose);
