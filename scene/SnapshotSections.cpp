@@ -10,6 +10,8 @@
 #include "player_stock/boxes/Box.h"
 #include "player_stock/boxes/BoxInteractable.h"
 #include "player_stock/boxes/BoxPlacementManager.h"
+#include "player_stock/boxes/BoxesStackManager.h"
+#include "player_stock/boxes/BoxesStackRewardedManager.h"
 #include "player_stock/furniture/Furniture.h"
 #include "player_stock/furniture/FurnitureManager.h"
 #include "player_stock/furniture/Decor.h"
@@ -79,9 +81,11 @@ nlohmann::json DeliveriesSection(eng::Engine& e) {
     // The running countdown's seconds left (0 when none runs), and a restore under way.
     out["remaining"] = dc && dc->IsCountingDown() ? std::round(static_cast<double>(dc->remainingTime) * 100.0) / 100.0 : 0.0;
     out["restoring"] = GameConstants::processingSavedDeliveries;
+    const BoxesStackManager* stack = refs ? refs->boxesStackManager : nullptr;
     nlohmann::json boxes = nlohmann::json::array();
     for (Box* box : e.FindObjectsOfType<Box>()) {
         if (box->boxInteractable && box->boxInteractable->isBoxPicked) continue;  // in the hands
+        if (stack && stack->IsStacked(box->boxInteractable)) continue;         // behind them
         nlohmann::json entry = BoxEntry(*box);
         entry["position"] = Point(box->transform()->position());
         entry["yaw"] = Yaw(*box->transform());
@@ -254,6 +258,27 @@ nlohmann::json FurnitureSection(eng::Engine&) {
     return {{"store", store}, {"storage", storage}, {"decor", decor}};
 }
 
+// Box stacking: unlocked, the stack's capacity, the stacked boxes newest first, the indicator's
+// text (null while hidden), the offer standing in the store and the award panel's title (null
+// while it is closed).
+nlohmann::json StackSection(eng::Engine&) {
+    ReferenceManager* refs = ReferenceManager::Instance();
+    const BoxesStackManager* m = refs ? refs->boxesStackManager : nullptr;
+    if (!m) return nullptr;
+    nlohmann::json stacked = nlohmann::json::array();
+    for (const auto& b : m->stackedBoxInteractables)
+        if (const BoxInteractable* bi = b.Get()) stacked.push_back(bi->gameObject()->name());
+    const bool indicator = m->pickedBoxesGO && m->pickedBoxesGO->activeInHierarchy() && m->totalPickedBoxesTxt;
+    const int offer = m->boxesStackRewManager ? m->boxesStackRewManager->OfferShown() : 0;
+    return {{"active", BoxesStackManager::isStackingActive},
+            {"capacity", m->stackCapacity},
+            {"stacked", stacked},
+            {"indicator", indicator ? nlohmann::json(m->totalPickedBoxesTxt->text()) : nlohmann::json()},
+            {"offer", offer == 2 ? "lifetime" : offer == 1 ? "daily" : "none"},
+            {"award", m->IsAwardShowing() && m->stackAwardTitleTxt ? nlohmann::json(m->stackAwardTitleTxt->text())
+                                                                   : nlohmann::json()}};
+}
+
 // What placement holds: furniture, decor, a box or nothing.
 nlohmann::json PlacementSection(eng::Engine&) {
     ReferenceManager* refs = ReferenceManager::Instance();
@@ -288,6 +313,7 @@ void AddGameSnapshotSections(eng::Engine& engine) {
     snapshot->AddSection("customers", CustomersSection);
     snapshot->AddSection("furniture", FurnitureSection);
     snapshot->AddSection("placement", PlacementSection);
+    snapshot->AddSection("stack", StackSection);
     snapshot->AddSection("storage", StorageSection);
 }
 

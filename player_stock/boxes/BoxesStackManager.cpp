@@ -7,7 +7,10 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/persist/TextFile.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Highlight.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasFile.h"
@@ -19,11 +22,14 @@
 #include "foundation/ui/UICanvases.h"
 #include "player_stock/boxes/Box.h"
 #include "player_stock/boxes/BoxInteractable.h"
+#include "player_stock/boxes/BoxesStackRewInteractable.h"
 #include "player_stock/boxes/BoxesStackRewardedManager.h"
 #include "player_stock/boxes/BoxesStackTimer.h"
+#include "player_stock/interaction/HighlightState.h"
 #include "player_stock/interaction/InteractionManager.h"
 #include "player_stock/player/PlayerController.h"
 #include "player_stock/products/ContentReader.h"
+#include "player_stock/store/GameLayers.h"
 #include "progression/objectives/ObjectiveController.h"
 
 namespace garmora {
@@ -33,6 +39,41 @@ namespace tw = eng::tween;
 namespace {
 
 constexpr const char* kStackingFile = "boxes/stacking.json";
+constexpr const char* kOfferName = "BoxesStackOffer";  // the store layout's object
+const eng::Vec4 kDailyLook{0.98f, 0.78f, 0.2f, 1.f};
+const eng::Vec4 kLifeTimeLook{0.62f, 0.38f, 0.92f, 1.f};
+
+// The offer on the store layout's object: targetable, outlined while targeted, with a look for
+// each kind of upgrade (boxes stacked on its top, gold for the day, violet for good).
+void BuildOffer(eng::Engine& e, BoxesStackRewardedManager& rewarded) {
+    eng::GameObject* offer = e.Find(kOfferName);
+    if (!offer) {
+        GM_ERROR("store layout: no \"", kOfferName, "\"; box stacking has no offer");
+        return;
+    }
+    offer->setLayer(GameLayers::kInteractable);
+    offer->AddComponent<eng::BoxCollider>();
+    auto* interactable = offer->AddComponent<BoxesStackRewInteractable>();
+    auto* outline = offer->AddComponent<eng::Highlight>();
+    outline->SetOn(false);
+    interactable->highlightState = offer->AddComponent<HighlightState>();
+    interactable->highlightState->highlightEffect = outline;
+    auto look = [&](const char* name, const eng::Vec4& color) {
+        eng::GameObject* holder = e.CreateObject(name, offer->transform());
+        for (int i = 0; i < 3; ++i) {
+            eng::GameObject* box = e.CreateObject("Box_" + std::to_string(i), holder->transform());
+            box->setLayer(GameLayers::kInteractable);
+            box->transform()->setLocalPosition({0.f, 0.62f + 0.2f * static_cast<float>(i), 0.f});
+            box->transform()->setLocalScale({0.8f - 0.1f * static_cast<float>(i), 0.2f, 0.8f - 0.1f * static_cast<float>(i)});
+            box->AddComponent<eng::MeshRenderer>(eng::Mesh::Box(), color);
+        }
+        holder->SetActive(false);
+        return holder;
+    };
+    rewarded.boxesStackMesh_Daily = look("BoxesStackMesh_Daily", kDailyLook);
+    rewarded.boxesStackMesh_LifeTime = look("BoxesStackMesh_LifeTime", kLifeTimeLook);
+    rewarded.boxesStackInteractable = offer;
+}
 
 void SetActive(eng::GameObject* go, bool on) {
     if (go) go->SetActive(on);
@@ -437,6 +478,7 @@ BoxesStackManager* BuildBoxesStack(eng::Engine& e, ReferenceManager& refs) {
     rewarded->boxesStackManager = m;
     m->boxesStackRewManager = rewarded;
     refs.boxesStackRewManager = rewarded;
+    BuildOffer(e, *rewarded);
     if (const auto spec = ReadGameCanvas(kBoxesStackCanvasFile)) {
         const eng::ui::BuiltCanvas built = eng::ui::BuildCanvas(e, *spec);
         eng::GameObject* root = built.root();
