@@ -183,6 +183,8 @@ void BoxPlacementManager::StartPlacingBox(Box* b) {
 
 void BoxPlacementManager::TurnOnPlacementCanvas(bool state) {
     if (boxPlacementCanvas) boxPlacementCanvas->gameObject()->SetActive(state);
+    // The panel's place button stands where the action button does: one shows at a time.
+    if (gameplayCanvas) Show(gameplayCanvas->actionBttn, !state);
 }
 
 // ---- every late frame while placing

@@ -149,7 +149,7 @@ void BuildBox(eng::GameObject& go, BoxKind kind, const BoxLayoutTable& table) {
     }
 
     // The count label facing the player while the box is carried.
-    eng::GameObject* count = go.engine().CreateObject("ItemCountCanvas", go.transform());
+    eng::GameObject* count = go.engine().CreateObject("ItemCountCanvas", real.transform());
     count->transform()->setLocalPosition({0.f, size.y * 0.3f, -size.z * 0.5f - 0.004f});
     auto* countText = count->AddComponent<eng::TextMesh>(Box::CountLabel(0));
     countText->characterSize = 0.06f;
