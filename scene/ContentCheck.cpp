@@ -16,6 +16,7 @@
 #include "player_stock/boxes/BoxLookPanel.h"
 #include "player_stock/boxes/BoxPlacementCanvas.h"
 #include "player_stock/boxes/BoxesStackManager.h"
+#include "player_stock/store/DiscardEmptyBoxesCard.h"
 #include "player_stock/products/SetPriceCanvas.h"
 #include "player_stock/products/ProductLooks.h"
 #include "player_stock/racks/RackTable.h"
@@ -52,6 +53,7 @@ std::vector<std::string> ContentErrors(const std::filesystem::path& assetsDir) {
     canvas(kStoreCanvasFile, [](const eng::ui::CanvasSpec& spec) {
         std::vector<std::string> errors = StoreCanvasErrors(spec);
         for (std::string& more : StorageLicenseCardErrors(spec)) errors.push_back(std::move(more));
+        for (std::string& more : DiscardEmptyBoxesCardErrors(spec)) errors.push_back(std::move(more));
         return errors;
     });
     canvas(kDeliveryCanvasFile, DeliveryCanvasErrors);

@@ -12,6 +12,7 @@
 #include "player_stock/boxes/BoxesManager.h"
 #include "player_stock/boxes/BoxesStackManager.h"
 #include "player_stock/delivery/PurchaseManager.h"
+#include "player_stock/store/DiscardEmptyBoxesCard.h"
 
 namespace garmora {
 
@@ -25,6 +26,7 @@ void BuildBoxes(eng::Engine& e, ReferenceManager& refs) {
     if (refs.purchaseManager) refs.purchaseManager->SetBoxTemplates(boxes->allBoxPrefabs);
     if (refs.UICanvases) BuildBoxSpecsCanvas(*refs.UICanvases);
     BuildBoxPlacement(e, refs, layouts.table.placement);
+    BindDiscardEmptyBoxesCard(refs.StoreUIManager, boxes);
 }
 
 }  // namespace garmora
