@@ -1,7 +1,8 @@
 // Furniture and box saves and frames: the pause save and the start's load of 200 furniture
 // records (4 racks each) and 500 box records, each beside a raw crash-safe write and read of
 // the same bytes (goal: at most 3x those); a frame with 500 resting boxes and 200 furniture
-// pieces, and the same frame while a piece is held (goal: p99 under 200 us headless).
+// pieces, and the same frame while a piece is held or a box is being placed (goal: p99 under
+// 200 us headless).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -24,6 +25,9 @@
 #include "foundation/saves/SaveWrappers.h"
 #include "foundation/startup/ReferenceManager.h"
 #include "player_stock/boxes/Box.h"
+#include "player_stock/boxes/BoxInteractable.h"
+#include "player_stock/boxes/BoxPlacementManager.h"
+#include "player_stock/player/PlayerController.h"
 #include "player_stock/delivery/PurchaseManager.h"
 #include "player_stock/furniture/Furniture.h"
 #include "player_stock/furniture/FurnitureManager.h"
@@ -202,5 +206,22 @@ void BM_FrameWhileHoldingAPiece(benchmark::State& state) {
     RunFrames(state, store);
 }
 BENCHMARK(BM_FrameWhileHoldingAPiece)->Unit(benchmark::kMicrosecond);
+
+// The carried box's ghost: one box cast and one overlap test per frame among the 500 boxes.
+void BM_FrameWhilePlacingABox(benchmark::State& state) {
+    FurnishedStore store;
+    garmora::PlayerController* player = store.refs->PlayerController;
+    eng::GameObject* spot = store.engine->CreateObject("Spot");
+    spot->transform()->setPosition(player->transform()->position() + player->orientation->forward() * 2.f);
+    garmora::Box* box =
+        store.refs->purchaseManager->MakeBox(store.refs->ProductsManager->GetProduct(0, 0)->boughtable, spot->transform());
+    store.engine->StepUntil([&] { return false; }, 30, kDt);
+    box->boxInteractable->OnPicked();
+    store.engine->StepUntil([&] { return box->boxInteractable->pickTweenDone(); }, 60, kDt);
+    store.refs->boxPlacementManager->StartPlacingBox(box);
+    if (!store.refs->boxPlacementManager->IsPlacing()) state.SkipWithError("the box is not being placed");
+    RunFrames(state, store);
+}
+BENCHMARK(BM_FrameWhilePlacingABox)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
