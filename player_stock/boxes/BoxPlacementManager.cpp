@@ -178,7 +178,17 @@ void BoxPlacementManager::StartPlacingBox(Box* b) {
         interactionManager->castRay = false;
     }
     canMoveBox = true;
+    placing_ = true;
     TurnOnPlacementCanvas(true);
+}
+
+// The box went while it was being placed (sold with a storage unit, discarded): the panel, the
+// table surfaces and targeting are given back.
+void BoxPlacementManager::EndLostPlacement() {
+    ResetOnBoxClosedAndPlaced();
+    TurnOnPlacementCanvas(false);
+    if (tablesMeshes) tablesMeshes->SetActive(false);
+    if (interactionManager) interactionManager->ResetRaycast();
 }
 
 void BoxPlacementManager::TurnOnPlacementCanvas(bool state) {
@@ -190,7 +200,10 @@ void BoxPlacementManager::TurnOnPlacementCanvas(bool state) {
 // ---- every late frame while placing
 
 void BoxPlacementManager::LateUpdate() {
-    if (!IsPlacing()) return;
+    if (!IsPlacing()) {
+        if (placing_) EndLostPlacement();
+        return;
+    }
     SetDistanceFromLookAngle();
     if (canMoveBox) MoveBox();
     CheckPlacementValidity();
@@ -323,6 +336,7 @@ void BoxPlacementManager::PlaceBoxCancel() {
 void BoxPlacementManager::ResetOnBoxClosedAndPlaced() {
     CancelInvoke();
     box = {};
+    placing_ = false;
     ResetBools();
     isOnceStartCheckingPlacementValidity = false;
     canMoveBox = false;

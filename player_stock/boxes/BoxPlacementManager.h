@@ -127,6 +127,9 @@ private:
     void CheckPlacementValidity();
     void Rotate(float step);
     void ShowPlaceBttn(bool state);
+    void EndLostPlacement();
+
+    bool placing_ = false;  // a placement began and has not ended
 };
 
 // Small probe: every physics step while castRay is on, a ray from the camera through the screen
