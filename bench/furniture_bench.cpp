@@ -1,10 +1,10 @@
 // Furniture and box saves and frames: the pause save and the start's load of 200 furniture
 // records (4 racks each) and 500 box records, each beside a raw crash-safe write and read of
 // the same bytes (goal: at most 3x those); a frame with 500 resting boxes and 200 furniture
-// pieces, and the same frame while a piece is held (goal: p99 under 200 us headless); the frame
-// in which racking an item brings the stock files' write of those 500 boxes and 200 pieces
-// (goal: p99 at most 200 us on the main thread; the texts are built and written on the writer
-// thread).
+// pieces, and the same frame while a piece is held or a box is being placed (goal: p99 under
+// 200 us headless); the frame in which racking an item brings the stock files' write of those
+// 500 boxes and 200 pieces (goal: p99 at most 200 us on the main thread; the texts are built and
+// written on the writer thread).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -27,7 +27,10 @@
 #include "foundation/saves/SaveWrappers.h"
 #include "foundation/startup/ReferenceManager.h"
 #include "player_stock/boxes/Box.h"
+#include "player_stock/boxes/BoxInteractable.h"
+#include "player_stock/boxes/BoxPlacementManager.h"
 #include "player_stock/boxes/BoxesManager.h"
+#include "player_stock/player/PlayerController.h"
 #include "player_stock/delivery/PurchaseManager.h"
 #include "player_stock/furniture/Furniture.h"
 #include "player_stock/furniture/FurnitureManager.h"
@@ -250,5 +253,22 @@ void BM_FrameThatSavesTheStockAfterRacking(benchmark::State& state) {
     state.SetLabel("goal: p99 at most 200 us on the main thread");
 }
 BENCHMARK(BM_FrameThatSavesTheStockAfterRacking)->Unit(benchmark::kMicrosecond)->Iterations(100);
+
+// The carried box's ghost: one box cast and one overlap test per frame among the 500 boxes.
+void BM_FrameWhilePlacingABox(benchmark::State& state) {
+    FurnishedStore store;
+    garmora::PlayerController* player = store.refs->PlayerController;
+    eng::GameObject* spot = store.engine->CreateObject("Spot");
+    spot->transform()->setPosition(player->transform()->position() + player->orientation->forward() * 2.f);
+    garmora::Box* box =
+        store.refs->purchaseManager->MakeBox(store.refs->ProductsManager->GetProduct(0, 0)->boughtable, spot->transform());
+    store.engine->StepUntil([&] { return false; }, 30, kDt);
+    box->boxInteractable->OnPicked();
+    store.engine->StepUntil([&] { return box->boxInteractable->pickTweenDone(); }, 60, kDt);
+    store.refs->boxPlacementManager->StartPlacingBox(box);
+    if (!store.refs->boxPlacementManager->IsPlacing()) state.SkipWithError("the box is not being placed");
+    RunFrames(state, store);
+}
+BENCHMARK(BM_FrameWhilePlacingABox)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

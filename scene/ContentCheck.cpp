@@ -15,6 +15,9 @@
 #include "player_stock/store/StoreCanvas.h"
 #include "player_stock/boxes/BoxLayoutTable.h"
 #include "player_stock/boxes/BoxLookPanel.h"
+#include "player_stock/boxes/BoxPlacementCanvas.h"
+#include "player_stock/boxes/BoxesStackManager.h"
+#include "player_stock/store/DiscardEmptyBoxesCard.h"
 #include "player_stock/products/SetPriceCanvas.h"
 #include "player_stock/products/ProductLooks.h"
 #include "player_stock/racks/RackTable.h"
@@ -51,6 +54,7 @@ std::vector<std::string> ContentErrors(const std::filesystem::path& assetsDir) {
     canvas(kStoreCanvasFile, [](const eng::ui::CanvasSpec& spec) {
         std::vector<std::string> errors = StoreCanvasErrors(spec);
         for (std::string& more : StorageLicenseCardErrors(spec)) errors.push_back(std::move(more));
+        for (std::string& more : DiscardEmptyBoxesCardErrors(spec)) errors.push_back(std::move(more));
         return errors;
     });
     canvas(kDeliveryCanvasFile, DeliveryCanvasErrors);
@@ -61,6 +65,9 @@ std::vector<std::string> ContentErrors(const std::filesystem::path& assetsDir) {
     add(ShoppingSettingsErrors(assetsDir));
     canvas(kSetPriceCanvasFile, SetPriceCanvasErrors);
     canvas(kSellFurnitureCanvasFile, SellFurnitureCanvasErrors);
+    canvas(kBoxPlacementCanvasFile, BoxPlacementCanvasErrors);
+    canvas(kBoxesStackCanvasFile, BoxesStackCanvasErrors);
+    add(StackingErrors());
     canvas(kCheckoutCanvasFile, CheckoutCanvasErrors);
     add(CheckoutContentErrors(assetsDir));
     // The box panel's contents, beyond what the canvas layer binds (its file errors are listed once).

@@ -3,6 +3,8 @@
 #include "foundation/remote/BackendCall.h"
 #include "foundation/state/GameConstants.h"
 #include "foundation/state/PrefsManager.h"
+#include "player_stock/boxes/BoxPlacementManager.h"
+#include "player_stock/boxes/BoxesStackManager.h"
 #include "progression/level/ShopLevelController.h"
 #include "services/ads/AdsManager.h"
 #include "services/analytics/GameEventsAnalytics.h"
@@ -40,7 +42,9 @@ const eng::DeclaredValues kSceneValues =
         .Add(PrefsManager::energyBefore)
         .Add(PrefsManager::energyAfter)
         .Add(PrefsManager::energyChange)
-        .Add(ShopLevelController::tutorialCustomersServed);
+        .Add(ShopLevelController::tutorialCustomersServed)
+        .Add(BoxesStackManager::isStackingActive)
+        .Add(BoxPlacementRaycast::canPlaceBox);
 
 // Set before the gameplay scene (by the splash, the loading screen, the ad orchestrator, the
 // remote configuration) or kept across its reload.

@@ -9,6 +9,9 @@
 #include "foundation/state/PrefsManager.h"
 #include "player_stock/boxes/Box.h"
 #include "player_stock/boxes/BoxInteractable.h"
+#include "player_stock/boxes/BoxPlacementManager.h"
+#include "player_stock/boxes/BoxesStackManager.h"
+#include "player_stock/boxes/BoxesStackRewardedManager.h"
 #include "player_stock/furniture/Furniture.h"
 #include "player_stock/furniture/FurnitureManager.h"
 #include "player_stock/furniture/Decor.h"
@@ -42,6 +45,12 @@ nlohmann::json Point(const eng::Vec3& p) {
     return nlohmann::json::array({cm(p.x), cm(p.y), cm(p.z)});
 }
 
+// A yaw in degrees, 0 to 360, to a tenth of a degree.
+double Yaw(const eng::Transform& t) {
+    double y = std::round(static_cast<double>(t.eulerAngles().y) * 10.0) / 10.0;
+    return y >= 360.0 ? y - 360.0 : y;
+}
+
 // A box as the snapshot lists it: the name walk-to takes, what it holds, its count and whether
 // it is open.
 nlohmann::json BoxEntry(const Box& box) {
@@ -72,11 +81,14 @@ nlohmann::json DeliveriesSection(eng::Engine& e) {
     // The running countdown's seconds left (0 when none runs), and a restore under way.
     out["remaining"] = dc && dc->IsCountingDown() ? std::round(static_cast<double>(dc->remainingTime) * 100.0) / 100.0 : 0.0;
     out["restoring"] = GameConstants::processingSavedDeliveries;
+    const BoxesStackManager* stack = refs ? refs->boxesStackManager : nullptr;
     nlohmann::json boxes = nlohmann::json::array();
     for (Box* box : e.FindObjectsOfType<Box>()) {
         if (box->boxInteractable && box->boxInteractable->isBoxPicked) continue;  // in the hands
+        if (stack && stack->IsStacked(box->boxInteractable)) continue;         // behind them
         nlohmann::json entry = BoxEntry(*box);
         entry["position"] = Point(box->transform()->position());
+        entry["yaw"] = Yaw(*box->transform());
         boxes.push_back(entry);
     }
     out["boxes"] = boxes;
@@ -208,11 +220,6 @@ nlohmann::json CustomersSection(eng::Engine&) {
     return out;
 }
 
-// A yaw in degrees, 0 to 360, to a tenth of a degree.
-double Yaw(const eng::Transform& t) {
-    double y = std::round(static_cast<double>(t.eulerAngles().y) * 10.0) / 10.0;
-    return y >= 360.0 ? y - 360.0 : y;
-}
 
 nlohmann::json FurnitureEntry(const Furniture& f) {
     nlohmann::json racks = nlohmann::json::array();
@@ -251,9 +258,35 @@ nlohmann::json FurnitureSection(eng::Engine&) {
     return {{"store", store}, {"storage", storage}, {"decor", decor}};
 }
 
-// What placement holds: furniture, decor or nothing.
+// Box stacking: unlocked, the stack's capacity, the stacked boxes newest first, the indicator's
+// text (null while hidden), the offer standing in the store and the award panel's title (null
+// while it is closed).
+nlohmann::json StackSection(eng::Engine&) {
+    ReferenceManager* refs = ReferenceManager::Instance();
+    const BoxesStackManager* m = refs ? refs->boxesStackManager : nullptr;
+    if (!m) return nullptr;
+    nlohmann::json stacked = nlohmann::json::array();
+    for (const auto& b : m->stackedBoxInteractables)
+        if (const BoxInteractable* bi = b.Get()) stacked.push_back(bi->gameObject()->name());
+    const bool indicator = m->pickedBoxesGO && m->pickedBoxesGO->activeInHierarchy() && m->totalPickedBoxesTxt;
+    const int offer = m->boxesStackRewManager ? m->boxesStackRewManager->OfferShown() : 0;
+    return {{"active", BoxesStackManager::isStackingActive},
+            {"capacity", m->stackCapacity},
+            {"stacked", stacked},
+            {"indicator", indicator ? nlohmann::json(m->totalPickedBoxesTxt->text()) : nlohmann::json()},
+            {"offer", offer == 2 ? "lifetime" : offer == 1 ? "daily" : "none"},
+            {"award", m->IsAwardShowing() && m->stackAwardTitleTxt ? nlohmann::json(m->stackAwardTitleTxt->text())
+                                                                   : nlohmann::json()}};
+}
+
+// What placement holds: furniture, decor, a box or nothing.
 nlohmann::json PlacementSection(eng::Engine&) {
     ReferenceManager* refs = ReferenceManager::Instance();
+    if (BoxPlacementManager* bm = refs ? refs->boxPlacementManager : nullptr; bm && bm->IsPlacing())
+        return {{"mode", "box"},
+                {"item", bm->box->gameObject()->name()},
+                {"valid", bm->isValidOnce},
+                {"rising", false}};
     FurniturePlacementManager* pm = refs ? refs->furniturePlacementManager : nullptr;
     const Furniture* f = pm ? pm->furniture.Get() : nullptr;
     const Decor* d = pm ? pm->decor.Get() : nullptr;
@@ -280,6 +313,7 @@ void AddGameSnapshotSections(eng::Engine& engine) {
     snapshot->AddSection("customers", CustomersSection);
     snapshot->AddSection("furniture", FurnitureSection);
     snapshot->AddSection("placement", PlacementSection);
+    snapshot->AddSection("stack", StackSection);
     snapshot->AddSection("storage", StorageSection);
 }
 

@@ -27,6 +27,7 @@ class StoreInteriorManager;
 class ShopLevelController;
 class FurnitureManager;
 class FurniturePlacementManager;
+class BoxPlacementManager;
 class SellFurnitureCanvas;
 class SoundManager;
 class QualityManager;
@@ -98,6 +99,7 @@ public:
     ::garmora::ShopLevelController* shopLevelController = nullptr;
     ::garmora::FurnitureManager* FurnitureManager = nullptr;
     ::garmora::FurniturePlacementManager* furniturePlacementManager = nullptr;
+    ::garmora::BoxPlacementManager* boxPlacementManager = nullptr;
     ::garmora::SellFurnitureCanvas* sellFurnitureCanvas = nullptr;
     ::garmora::SoundManager* SoundManager = nullptr;
     ::garmora::QualityManager* QualityManager = nullptr;

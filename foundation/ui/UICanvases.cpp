@@ -17,6 +17,7 @@
 #include "foundation/state/PrefsManager.h"
 #include "foundation/ui/HintCanvas.h"
 #include "foundation/ui/UICanvas.h"
+#include "player_stock/boxes/BoxesStackManager.h"
 #include "player_stock/interaction/InteractionManager.h"
 #include "player_stock/player/FPCCanvas.h"
 
@@ -265,7 +266,12 @@ void UICanvases::ShrinkHint(bool realTime) {
     });
 }
 
-void UICanvases::HideHint() { ShrinkHint(false); }
+void UICanvases::HideHint() {
+    ShrinkHint(false);
+    // The stack's warning banner goes with the hint it repeats.
+    if (ReferenceManager* refs = ReferenceManager::Instance(); refs && refs->boxesStackManager)
+        refs->boxesStackManager->HideWarningInst();
+}
 
 void UICanvases::HideHintUnscaledTime() { ShrinkHint(true); }
 

@@ -54,7 +54,8 @@ public:
     bool isSavedBox = false;
     StorageRack* storageRack = nullptr;
     bool isRackedBox = false;
-    eng::GameObject* realBox = nullptr;
+    eng::GameObject* realBox = nullptr;       // the box's own look: shell, lids and labels
+    eng::GameObject* placementBox = nullptr;  // its placement ghost, shown only while it is placed
 
     void ChangeLayerToBox();
     void ChangeLayerToCOProducts();

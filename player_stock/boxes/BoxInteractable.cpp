@@ -237,11 +237,9 @@ void BoxInteractable::SetUp_Show_ThrowBoxBtn() {
 }
 
 void BoxInteractable::SetUp_Show_PlaceBoxBtn() {
-    GameplayCanvas* hud = Hud();
     PlayerController* player = Player();
     shouldShow = player && player->isCarryingBox && !GameConstants::isTutorial;
-    // Free placement of boxes is not built yet: the place button has nothing to do.
-    (void)hud;
+    if (GameplayCanvas* hud = Hud()) Show(hud->placeBoxBttn, shouldShow);
 }
 
 void BoxInteractable::SetUp_Show_OpenBoxBtn() {
@@ -379,16 +377,44 @@ void BoxInteractable::LeaveHandsClearOfSolids(const eng::Vec3& eye) {
     }
 }
 
-void BoxInteractable::OnThrown() {
+// Out of the hands into the world: collider on, world layer, unparented, with a physics body.
+void BoxInteractable::Release() {
     eng::tween::Kill(transform());
-    PlayerController* player = Player();
-    if (player && player->playerCam) LeaveHandsClearOfSolids(player->playerCam->transform()->position());
     if (boxCollider) boxCollider->setEnabled(true);
-    ResetTarget();
     if (box_) box_->ChangeLayerToCOProducts();
     isThrown = true;
     transform()->SetParent(nullptr, true);
     if (!rb) AddBody();
+}
+
+void BoxInteractable::OnPlaced() {
+    Release();
+    isBoxPicked = false;
+    PlayerController* player = Player();
+    if (player) player->PlayerBoxState(false, nullptr);
+    if (box_ && box_->isProductsBox) {
+        if (itemCountCanvas) itemCountCanvas->SetActive(false);
+        TurnOnTopTwoClothesOnBoxThrown();
+    }
+    HideCarryButtons();
+    RefreshRecord(box_);  // the box stands where it was placed
+    if (SoundManager* s = Sounds()) s->PlayBoxThrowOnGround();
+    if (player) player->carriedBox = nullptr;
+    if (BoxesStackManager* stack = Stack()) stack->PopFromStackToHand();
+}
+
+void BoxInteractable::OnPlaceCancelled() {
+    Feedback(false);
+    isOnceThrown = false;
+    if (boxCollider) boxCollider->setEnabled(false);
+    TakeIntoHands();
+}
+
+void BoxInteractable::OnThrown() {
+    PlayerController* player = Player();
+    if (player && player->playerCam) LeaveHandsClearOfSolids(player->playerCam->transform()->position());
+    Release();
+    ResetTarget();
     rb->setVelocity(eng::Vec3{0.f});
     if (player && player->playerCam)
         rb->AddForce(player->playerCam->transform()->forward() * throwForce, eng::ForceMode::Impulse);

@@ -87,6 +87,9 @@ public:
     void CloseBoxOnPlacedInStorage();
     void PlayCloseBoxAnimation();
     void OnThrown();
+    // Free placement released the carried box at the ghost's pose / took it back into the hands.
+    void OnPlaced();
+    void OnPlaceCancelled();
     void PopulateEmptyBoxesList();
     void TurnOnTopTwoClothesOnBoxThrown();
     void BoxTopTwoProductsOn();
@@ -102,6 +105,7 @@ protected:
 private:
     void TakeIntoHands();
     void HideCarryButtons();
+    void Release();
     void AddBody();
     void RemoveBody();
     void LeaveHandsClearOfSolids(const eng::Vec3& eye);

@@ -1,17 +1,69 @@
 #include "player_stock/boxes/BoxLayoutTable.h"
 
+#include <algorithm>
+
 #include "engine/core/Assets.h"
 #include "engine/core/Transform.h"
 #include "engine/persist/TextFile.h"
 #include "player_stock/products/ContentReader.h"
 #include "player_stock/products/ProductCatalogue.h"
 #include "player_stock/products/ProductTypes.h"
+#include "player_stock/store/GameLayers.h"
 
 namespace garmora {
 
 namespace {
 constexpr const char* kBoxLayoutsFile = "boxes/box_layouts.json";
+
+// A list of names; with layers true each must name a layer of the game's layer table.
+void Names(ContentReader& r, const eng::json::Json& o, const std::string& path, std::string_view key, bool layers,
+           std::vector<std::string>& out) {
+    const eng::json::Json* v = r.Member(o, path, key);
+    if (!v) return;
+    const std::string p = ContentReader::Sub(path, key);
+    if (!v->is_array() || (layers && v->empty())) {
+        r.Error(p, layers ? "must be a non-empty list of layer names" : "must be a list of names");
+        return;
+    }
+    out.clear();
+    for (std::size_t i = 0; i < v->size(); ++i) {
+        const eng::json::Json& e = (*v)[i];
+        if (!e.is_string() || e.get<std::string>().empty()) {
+            r.Error(ContentReader::At(p, i), "must be a name");
+            continue;
+        }
+        if (layers && GameLayers::FromName(e.get<std::string>()) < 0) {
+            r.Error(ContentReader::At(p, i), "unknown layer " + ContentReader::Quoted(e.get<std::string>()));
+            continue;
+        }
+        out.push_back(e.get<std::string>());
+    }
 }
+
+void ReadPlacement(ContentReader& r, const eng::json::Json& doc, const eng::Vec3& boxSize, BoxPlacementSettings& out) {
+    const eng::json::Json* o = r.Member(doc, "", "placement", false);  // absent: the defaults
+    if (!o) return;
+    const std::string p = "placement";
+    if (!o->is_object()) {
+        r.Error(p, "must be an object");
+        return;
+    }
+    r.OnlyKeys(*o, p,
+               {"ghostInset", "groundOffset", "placementBoxYPos", "rayOriginY", "raycastDistance", "groundLayers",
+                "overlapLayers", "tablesMeshes"});
+    r.Float(*o, p, "ghostInset", true, out.ghostInset, true);
+    r.Float(*o, p, "groundOffset", true, out.groundOffset, false);
+    r.Float(*o, p, "placementBoxYPos", true, out.placementBoxYPos, false);
+    r.Float(*o, p, "rayOriginY", true, out.rayOriginY, false);
+    r.Float(*o, p, "raycastDistance", true, out.raycastDistance, true);
+    Names(r, *o, p, "groundLayers", true, out.groundLayers);
+    Names(r, *o, p, "overlapLayers", true, out.overlapLayers);
+    Names(r, *o, p, "tablesMeshes", false, out.tablesMeshes);
+    const float thinnest = std::min({boxSize.x, boxSize.y, boxSize.z});
+    if (out.ghostInset * 2.f >= thinnest)
+        r.Error(ContentReader::Sub(p, "ghostInset"), "leaves no ghost inside a box of boxSize");
+}
+}  // namespace
 
 const std::array<const char*, 6>& BoxLayoutTable::ListNames() {
     static const std::array<const char*, 6> names{"clothesPositions",  "shoesPositions", "purseAndPerfumePositions",
@@ -50,7 +102,7 @@ BoxLayoutLoad LoadBoxLayoutsFromText(const std::string& text, const std::string&
     ContentReader r(file, load.errors);
     eng::json::Json doc;
     if (!r.Parse(text, doc)) return load;
-    r.OnlyKeys(doc, "", {"boxSize", "carryPose", "layouts"});
+    r.OnlyKeys(doc, "", {"boxSize", "carryPose", "layouts", "placement"});
     r.Vec3(doc, "", "boxSize", true, load.table.boxSize, true);
     if (const eng::json::Json* pose = r.Member(doc, "", "carryPose")) {
         if (!pose->is_object()) {
@@ -69,6 +121,7 @@ BoxLayoutLoad LoadBoxLayoutsFromText(const std::string& text, const std::string&
             r.Vec3(*pose, "carryPose", "rotation", true, load.table.carryRotation);
         }
     }
+    ReadPlacement(r, doc, load.table.boxSize, load.table.placement);
     const eng::json::Json* lists = r.Member(doc, "", "layouts");
     if (!lists) return load;
     if (!lists->is_object()) {

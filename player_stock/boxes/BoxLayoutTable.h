@@ -8,7 +8,8 @@
 //     "layouts": { "clothesPositions": [ { "grid": [c, l, r], "spacing": [x, y, z],
 //                                          "origin": [x, y, z], "itemScale": [x, y, z] }, ... ],
 //                  "shoesPositions": [...], "purseAndPerfumePositions": [...],
-//                  "glassesPositions": [...], "capsPositions": [...], "beltsPositions": [...] } }
+//                  "glassesPositions": [...], "capsPositions": [...], "beltsPositions": [...] },
+//     "placement": { ... } }
 //
 // carryPose is where the player holds a picked box, under the camera: local position (in front,
 // within kMaxCarryReach) and Euler angles in degrees. It sets how much of the screen a carried
@@ -44,12 +45,35 @@ struct BoxLayoutRecord {
     std::vector<eng::Vec3> SlotPositions() const;
 };
 
+// How a carried box is set down with the place button (the "placement" section):
+//   ghostInset        metres the ghost's bounds lie inside the box on every side, so a box resting
+//                     on a surface or against a wall overlaps nothing
+//   groundOffset      how far the ghost sinks below the surface found under it
+//   placementBoxYPos  the ghost's centre height when no surface is found under it
+//   rayOriginY        the world height the downward search for a surface starts from
+//   raycastDistance   how far down it searches
+//   groundLayers      layers the ghost can stand on
+//   overlapLayers     layers whose colliders make a pose invalid
+//   tablesMeshes      layout objects whose tops become surfaces (and show a marker) while a box
+//                     is being placed
+struct BoxPlacementSettings {
+    float ghostInset = 0.003f;
+    float groundOffset = 0.f;
+    float placementBoxYPos = 0.2f;
+    float rayOriginY = 1.f;
+    float raycastDistance = 2.f;
+    std::vector<std::string> groundLayers{"Ground"};
+    std::vector<std::string> overlapLayers{"Default", "Furniture", "Interactable", "CheckOutProducts", "Player"};
+    std::vector<std::string> tablesMeshes;
+};
+
 struct BoxLayoutTable {
     static constexpr float kMaxCarryReach = 2.f;  // farthest a carried box is held from the eye
     eng::Vec3 boxSize{0.6f, 0.4f, 0.45f};
     eng::Vec3 carryPosition{0.f, -0.35f, 0.85f};
     eng::Vec3 carryRotation{0.f};
     std::map<std::string, std::vector<BoxLayoutRecord>> lists;  // by layout list name
+    BoxPlacementSettings placement;
 
     static const std::array<const char*, 6>& ListNames();
 };

@@ -13,6 +13,7 @@
 #include "player_stock/boxes/Box.h"
 #include "player_stock/boxes/BoxInteractable.h"
 #include "player_stock/boxes/BoxesManager.h"
+#include "player_stock/boxes/PlacementBoxComponents.h"
 #include "player_stock/interaction/HighlightState.h"
 #include "player_stock/store/GameLayers.h"
 
@@ -55,6 +56,8 @@ eng::GameObject* Mesh(eng::GameObject& parent, const char* name, const eng::Vec3
 
 // A darker shade of a colour, as opaque as it was (scaling the whole colour would scale its
 // alpha too and draw the part see-through).
+const eng::Vec4 kGhostColor{1.f, 1.f, 1.f, 0.45f};
+
 eng::Vec4 Shaded(const eng::Vec4& color, float f) { return {color.x * f, color.y * f, color.z * f, color.w}; }
 
 // A lid turning about its hinge on one long top edge; side -1 is the left lid, +1 the right.
@@ -63,6 +66,32 @@ eng::GameObject* Lid(eng::GameObject& root, const char* name, const eng::Vec3& s
     eng::GameObject* hinge = root.engine().CreateObject(name, root.transform());
     hinge->transform()->setLocalPosition({side * size.x * 0.5f, size.y * 0.5f, 0.f});
     return Mesh(*hinge, "LidPanel", {-side * size.x * 0.25f, 0.005f, 0.f}, {size.x * 0.5f, 0.01f, size.z}, Shaded(color, 0.95f));
+}
+
+// The placement ghost: a translucent box over the real one, and its bounds a few millimetres
+// inside it; switched off until the box is placed.
+void BuildGhost(eng::GameObject& go, Box& box, const BoxLayoutTable& table) {
+    const eng::Vec3 size = table.boxSize;
+    const BoxPlacementSettings& placement = table.placement;
+    eng::GameObject* ghost = go.engine().CreateObject("PlacementBox", go.transform());
+    ghost->setLayer(GameConstants::coProductLayerIndex);  // drawn by the world camera, not the carry camera
+    eng::GameObject* look = Mesh(*ghost, "PlacementBoxLook", eng::Vec3{0.f}, size * 1.01f, kGhostColor);
+    look->setLayer(GameConstants::coProductLayerIndex);
+    auto* lookRenderer = look->GetComponent<eng::MeshRenderer>();
+    lookRenderer->material().unlit = true;
+    eng::GameObject* bounds =
+        Mesh(*ghost, "PlacementBoxBounds", eng::Vec3{0.f}, size - eng::Vec3{2.f * placement.ghostInset}, eng::Vec4{0.f});
+    bounds->GetComponent<eng::MeshRenderer>()->setEnabled(false);
+    ghost->SetActive(false);
+    box.placementBox = ghost;
+
+    auto* parts = go.AddComponent<PlacementBoxComponents>();
+    parts->placementBoxBounds = bounds->GetComponent<eng::MeshRenderer>();
+    parts->boxMeshrenderers = {lookRenderer};
+    parts->placementBoxYPos = placement.placementBoxYPos;
+    parts->groundOffset = placement.groundOffset;
+    parts->boxHeight = size.y;
+    parts->box = &box;
 }
 
 void BuildBox(eng::GameObject& go, BoxKind kind, const BoxLayoutTable& table) {
@@ -88,25 +117,26 @@ void BuildBox(eng::GameObject& go, BoxKind kind, const BoxLayoutTable& table) {
         furniture->furnitureAndDecorBox = furniture;
     }
     box->myIndexInBoxManager = static_cast<int>(kind);
-    box->realBox = &go;
+    eng::GameObject& real = *go.engine().CreateObject("RealBox", go.transform());
+    box->realBox = &real;
 
     // The open-topped shell: floor and four walls, so open boxes show what they hold.
     const float t = 0.012f;
     box->boxMeshObjects = {
-        Mesh(go, "BoxFloor", {0.f, -size.y * 0.5f + t * 0.5f, 0.f}, {size.x, t, size.z}, look.color),
-        Mesh(go, "BoxFront", {0.f, 0.f, size.z * 0.5f - t * 0.5f}, {size.x, size.y, t}, look.color),
-        Mesh(go, "BoxBack", {0.f, 0.f, -size.z * 0.5f + t * 0.5f}, {size.x, size.y, t}, look.color),
-        Mesh(go, "BoxLeft", {-size.x * 0.5f + t * 0.5f, 0.f, 0.f}, {t, size.y, size.z}, Shaded(look.color, 0.92f)),
-        Mesh(go, "BoxRight", {size.x * 0.5f - t * 0.5f, 0.f, 0.f}, {t, size.y, size.z}, Shaded(look.color, 0.92f)),
-        Lid(go, "LidLeft", size, -1.f, look.color),
-        Lid(go, "LidRight", size, 1.f, look.color),
+        Mesh(real, "BoxFloor", {0.f, -size.y * 0.5f + t * 0.5f, 0.f}, {size.x, t, size.z}, look.color),
+        Mesh(real, "BoxFront", {0.f, 0.f, size.z * 0.5f - t * 0.5f}, {size.x, size.y, t}, look.color),
+        Mesh(real, "BoxBack", {0.f, 0.f, -size.z * 0.5f + t * 0.5f}, {size.x, size.y, t}, look.color),
+        Mesh(real, "BoxLeft", {-size.x * 0.5f + t * 0.5f, 0.f, 0.f}, {t, size.y, size.z}, Shaded(look.color, 0.92f)),
+        Mesh(real, "BoxRight", {size.x * 0.5f - t * 0.5f, 0.f, 0.f}, {t, size.y, size.z}, Shaded(look.color, 0.92f)),
+        Lid(real, "LidLeft", size, -1.f, look.color),
+        Lid(real, "LidRight", size, 1.f, look.color),
     };
     for (eng::GameObject* m : box->boxMeshObjects) m->setLayer(GameConstants::coProductLayerIndex);
 
     // Printed labels on the two long sides.
     std::vector<BoxSpecs*> labels;
     for (int s = 0; s < 2; ++s) {
-        eng::GameObject* label = go.engine().CreateObject(s == 0 ? "LabelFront" : "LabelBack", go.transform());
+        eng::GameObject* label = go.engine().CreateObject(s == 0 ? "LabelFront" : "LabelBack", real.transform());
         const float z = (s == 0 ? 1.f : -1.f) * (size.z * 0.5f + 0.002f);
         label->transform()->setLocalPosition({0.f, size.y * 0.05f, z});
         label->transform()->setLocalEulerAngles({0.f, s == 0 ? 180.f : 0.f, 0.f});
@@ -120,7 +150,7 @@ void BuildBox(eng::GameObject& go, BoxKind kind, const BoxLayoutTable& table) {
     }
 
     // The count label facing the player while the box is carried.
-    eng::GameObject* count = go.engine().CreateObject("ItemCountCanvas", go.transform());
+    eng::GameObject* count = go.engine().CreateObject("ItemCountCanvas", real.transform());
     count->transform()->setLocalPosition({0.f, size.y * 0.3f, -size.z * 0.5f - 0.004f});
     auto* countText = count->AddComponent<eng::TextMesh>(Box::CountLabel(0));
     countText->characterSize = 0.06f;
@@ -155,6 +185,8 @@ void BuildBox(eng::GameObject& go, BoxKind kind, const BoxLayoutTable& table) {
     } else {
         furniture->boxSpecsList = labels;
     }
+
+    BuildGhost(go, *box, table);
 
     auto* interactable = go.AddComponent<BoxInteractable>();
     interactable->box_ = box;

@@ -7,11 +7,13 @@
 #include "foundation/ui/UICanvases.h"
 #include "player_stock/boxes/BoxLayoutTable.h"
 #include "player_stock/boxes/BoxLookPanel.h"
+#include "player_stock/boxes/BoxPlacementManager.h"
 #include "player_stock/boxes/BoxTemplates.h"
 #include "player_stock/boxes/BoxesManager.h"
 #include "player_stock/boxes/BoxesStackManager.h"
 #include "player_stock/delivery/PurchaseManager.h"
 #include "player_stock/player/PlayerController.h"
+#include "player_stock/store/DiscardEmptyBoxesCard.h"
 
 namespace garmora {
 
@@ -22,9 +24,11 @@ void BuildBoxes(eng::Engine& e, ReferenceManager& refs) {
     auto* boxes = e.CreateObject("BoxesManager")->AddComponent<BoxesManager>();
     boxes->allBoxPrefabs = MakeBoxTemplates(layouts.table);
     refs.BoxesManager = boxes;
-    refs.boxesStackManager = e.CreateObject("BoxesStackManager")->AddComponent<BoxesStackManager>();
+    BuildBoxesStack(e, refs);
     if (refs.purchaseManager) refs.purchaseManager->SetBoxTemplates(boxes->allBoxPrefabs);
     if (refs.UICanvases) BuildBoxSpecsCanvas(*refs.UICanvases);
+    BuildBoxPlacement(e, refs, layouts.table.placement);
+    BindDiscardEmptyBoxesCard(refs.StoreUIManager, boxes);
 }
 
 }  // namespace garmora

@@ -41,7 +41,7 @@ namespace tw = eng::tween;
 
 namespace {
 
-constexpr float kNearest = 0.1f, kFarthestExtra = 14.9f;
+constexpr float kNearest = 0.1f;
 constexpr float kRiseDepth = 2.f, kRiseSeconds = 0.5f;
 constexpr float kTurnSeconds = 0.5f;
 constexpr float kCancelMoveSeconds = 0.5f, kCancelTurnSeconds = 0.4f;
@@ -71,14 +71,19 @@ bool Listed(const std::vector<eng::Ref<T>>& list, const T* item) {
 
 }  // namespace
 
-float HoldingDistance(float cameraAngleX) {
+float HoldingDistance(float cameraAngleX, float farthest) {
     const float pitch = cameraAngleX > 180.f ? cameraAngleX - 360.f : cameraAngleX;
     const float p = std::clamp(pitch / 90.f, -1.f, 1.f);
     const float t = 0.5f - 0.5f * p;
-    return t < 0 ? kNearest : kNearest + kFarthestExtra * std::min(t, 1.f);
+    return t < 0 ? kNearest : kNearest + (farthest - kNearest) * std::min(t, 1.f);
 }
 
-float SnapYawToQuarter(float yawDegrees) { return 90.f * std::nearbyint(yawDegrees / 90.f); }
+// A yaw read back from a rotation carries float noise (45 reads 45.000004): it is taken to a
+// thousandth of a degree first, so a half quarter still snaps to the even one.
+float SnapYawToQuarter(float yawDegrees) {
+    const double yaw = std::round(static_cast<double>(yawDegrees) * 1000.0) / 1000.0;
+    return 90.f * static_cast<float>(std::nearbyint(yaw / 90.0));
+}
 
 float QuarterTurnTarget(float yawDegrees, float step) { return std::fmod(SnapYawToQuarter(yawDegrees) + step, 360.f); }
 

@@ -44,8 +44,10 @@ class SoundManager;
 class UICanvases;
 
 // The holding distance for a camera angle about its horizontal axis (degrees, 0..360, positive
-// looking down; above 180 read as negative).
-float HoldingDistance(float cameraAngleX);
+// looking down; above 180 read as negative): 0.1 looking straight down, farthest looking straight
+// up, halfway between looking level.
+inline constexpr float kFurnitureFarthest = 15.f;
+float HoldingDistance(float cameraAngleX, float farthest = kFurnitureFarthest);
 // A yaw snapped to the nearest quarter turn, halves to the even quarter.
 float SnapYawToQuarter(float yawDegrees);
 // The yaw a quarter turn (step +90 or -90) from yaw aims at: the snapped yaw plus step, as the

@@ -38,6 +38,19 @@ public:
         }
         return true;
     }
+    // One number; positive asks for one above 0.
+    bool Float(const Json& o, const std::string& path, std::string_view key, bool required, float& out,
+               bool positive = false) {
+        const Json* v = Member(o, path, key, required);
+        if (!v) return false;
+        if (!v->is_number() || !(v->get<double>() > -1e6 && v->get<double>() < 1e6) ||
+            (positive && v->get<double>() <= 0)) {
+            Error(Sub(path, key), positive ? "must be a number above 0" : "must be a number");
+            return false;
+        }
+        out = v->get<float>();
+        return true;
+    }
     bool Vec3(const Json& o, const std::string& path, std::string_view key, bool required, eng::Vec3& out,
               bool positive = false) {
         float f[3];

@@ -7,6 +7,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Selectable.h"
 #include "foundation/startup/ReferenceManager.h"
+#include "player_stock/boxes/BoxesStackManager.h"
 #include "foundation/state/GameConstants.h"
 #include "foundation/state/PrefsManager.h"
 #include "foundation/ui/UICanvases.h"
@@ -75,6 +76,10 @@ void CashCounterInteractable::SetPlayerView(bool atCounter) {
     PlayerController* player = Player();
     if (player && player->playerCam) player->playerCam->setEnabled(!atCounter);
     if (cashCounterCamera) cashCounterCamera->setEnabled(atCounter);
+    // The stack's indicator stays off while the player serves at the counter.
+    ReferenceManager* refs = Refs();
+    if (BoxesStackManager::isStackingActive && refs && refs->boxesStackManager && refs->boxesStackManager->boxesStackCanvas)
+        refs->boxesStackManager->boxesStackCanvas->SetActive(!atCounter);
 }
 
 void CashCounterInteractable::GoToCashCounter() {

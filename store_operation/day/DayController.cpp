@@ -13,6 +13,7 @@
 #include "engine/ui/Graphic.h"
 #include "foundation/saves/SaveData.h"
 #include "foundation/startup/ReferenceManager.h"
+#include "player_stock/boxes/BoxesStackManager.h"
 #include "foundation/state/GameConstants.h"
 #include "foundation/state/PrefsManager.h"
 #include "foundation/ui/ToggleSwitch.h"
@@ -344,6 +345,8 @@ void DayController::StartNewDay() {
     if (refs && refs->PedestriansPoolManager) refs->PedestriansPoolManager->ActivatePedestrians();
     if (canvases) canvases->VibrateAndSoundBttn(true);
     if (refs && refs->CashierManager) refs->CashierManager->InitializeCashiers();
+    // Daily box stacking ends; a lifetime claim is found again at once.
+    if (refs && refs->boxesStackManager) refs->boxesStackManager->ResetDailyStackingStatus();
     Show_OpenStoreUrgentInst(false);
     if (AdsManager* ads = AdsManager::Instance()) ads->ShowBanner();
     const int day = PrefsManager::currentDay();

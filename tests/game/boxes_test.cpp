@@ -156,6 +156,7 @@ TEST_F(Boxes, ASecondBoxIsRefusedWhileOneIsCarriedUnlessStackingAllowsIt) {
         bool restricted;
         const char* hint;
     };
+    stack->SetStackCapacity(0);  // full with nothing on it
     for (const Case& c : {Case{false, false, true, ""}, Case{true, true, true, "Only product boxes are stackable!"},
                           Case{true, false, true, "Boxes carrying limit reached."}}) {
         stack->isStackingActive = c.active;
