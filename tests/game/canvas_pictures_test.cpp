@@ -38,11 +38,7 @@ struct Rgb {
 class CanvasPictures : public ::testing::Test {
 protected:
     void SetUp() override {
-        game.Open();
-        eng::Prefs().SetInt("TutorialCompleted", 1);
-        eng::Prefs().Save();
-        game.engine().LoadScene(kGameplayScene);
-        game.engine().Step(1.f / 60.f);
+        game.BootWithPrefs({{"TutorialCompleted", 1}});
         driver = std::make_unique<eng::PlayDriver>(game.engine());
         canvases = UICanvases::Instance();
         ASSERT_NE(canvases, nullptr);
