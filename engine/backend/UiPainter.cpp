@@ -8,6 +8,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/backend/FontAtlas.h"
@@ -235,6 +236,7 @@ void UiPainter::PaintText(ImDrawList& dl, const ui::UiDrawItem& item, float scal
     const ui::Text& text = *item.text;
     ImFont* font = font_.font();
     float size = std::max(1.f, text.fontSize * scale);
+    std::string all;  // every character shown, to pick the raster that has them all
     // The graphic's state tint and group alpha apply on top of each run's own colour.
     const ui::Color base = text.color;
     const float alpha = base.a > 0 ? item.color.a / base.a : 0.f;
@@ -246,6 +248,7 @@ void UiPainter::PaintText(ImDrawList& dl, const ui::UiDrawItem& item, float scal
     };
     std::vector<std::vector<Segment>> lines(1);
     for (const ui::TextRun& run : text.Runs()) {
+        all += run.text;
         const ui::Color c{run.color.r * tint.r, run.color.g * tint.g, run.color.b * tint.b, run.color.a * alpha};
         std::size_t start = 0;
         while (start <= run.text.size()) {
@@ -276,6 +279,10 @@ void UiPainter::PaintText(ImDrawList& dl, const ui::UiDrawItem& item, float scal
         if (tall > r.height() && tall > 0) fit = std::min(fit, size * r.height() / tall);
         size = std::max(std::min(size, std::floor(fit * 4.f) / 4.f), std::min(size, std::max(1.f, text.fontSizeMin * scale)));
     }
+    // A size fitted to the rectangle only shrinks to a whole one; any other rounds to the nearest.
+    const FontAtlas::Sized sized = font_.FontFor(text.autoSize ? std::floor(size) : size, all);
+    font = sized.font;
+    size = sized.size;
     const float lineH = size;
     const float blockH = lineH * static_cast<float>(lines.size());
     const int col = static_cast<int>(text.alignment) % 3;   // 0 left, 1 centre, 2 right

@@ -119,6 +119,7 @@ void BuildElementInto(GameObject& go, const ElementSpec& e) {
             t->color = e.color.value_or(Color::Black());
             t->alignment = e.alignment;
             t->richText = e.richText;
+            t->autoSize = e.bestFit;
             t->raycastTarget = e.raycastTarget;
             break;
         }

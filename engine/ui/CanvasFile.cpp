@@ -69,7 +69,7 @@ std::string NameList(const Named<E> (&table)[N]) {
 const std::initializer_list<std::string_view> kElementKeys = {
     "kind", "name", "template", "active", "anchor", "anchorMin", "anchorMax", "pivot", "size", "position",
     "stretch", "scale", "color", "raycastTarget", "sprite", "imageType", "fill", "preserveAspect", "text",
-    "fontSize", "textColor", "alignment", "richText", "placeholder", "interactable", "isOn", "value",
+    "fontSize", "textColor", "alignment", "richText", "bestFit", "placeholder", "interactable", "isOn", "value",
     "horizontal", "vertical", "alpha", "blocksRaycasts", "layout", "sortOrder", "referenceResolution",
     "screenMatchMode", "matchWidthOrHeight", "raycaster", "set", "children"};
 
@@ -197,6 +197,7 @@ private:
             Error(Sub(path, "fontSize"), "must be above 0");
         Enum(j, path, "alignment", kAlignments, e.alignment);
         Bool(j, path, "richText", e.richText);
+        Bool(j, path, "bestFit", e.bestFit);
         Str(j, path, "placeholder", e.placeholder);
         Bool(j, path, "interactable", e.interactable);
         Bool(j, path, "isOn", e.isOn);

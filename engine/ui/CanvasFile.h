@@ -100,6 +100,7 @@ struct ElementSpec {
     std::optional<Color> textColor;  // a button's or input field's label colour
     Text::Alignment alignment = Text::Alignment::MiddleCenter;
     bool richText = true;
+    bool bestFit = false;  // a text shrinks to fit its rectangle (a button's label always does)
     std::string placeholder;
 
     // Controls.

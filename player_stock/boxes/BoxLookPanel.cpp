@@ -16,20 +16,22 @@ namespace garmora {
 
 void BoxSpecsCanvas::ShowBoxSpecs(Box* box) {
     if (!box) return;
-    std::string name;
+    std::string name, picture;
     int count = 0;
     bool known = true;
     if (box->isProductsBox && box->wearableBox) {
-        name = box->wearableBox->product ? box->wearableBox->product->productName : "";
+        if (const Product* p = box->wearableBox->product) name = p->productName, picture = p->productRender;
         count = box->wearableBox->occupiedTillIndex + 1;
     } else if (box->isFurnitureBox && box->furnitureAndDecorBox) {
         const FurnitureAndDecorBox& f = *box->furnitureAndDecorBox;
-        name = f.decor ? f.decor->decorName : (f.furniture ? f.furniture->furnitureName : "");
+        if (f.decor) name = f.decor->decorName, picture = f.decor->decorRender;
+        else if (f.furniture) name = f.furniture->furnitureName, picture = f.furniture->furnitureRender;
         count = 1;
     } else {
         known = false;
     }
     if (known) {
+        if (renderImage) renderImage->sprite = picture;
         if (nameText) nameText->setText(name);
         if (countText) countText->setText(CountText(count));
     }

@@ -57,6 +57,13 @@ void PosDisplay::UpdateReturnedPayment(float returned, float due) {
     Set(paymentReturnedText, TillMoneyText(returned));
 }
 
-void PosDisplay::DisplayEndPanel() { Show(endPanel, true); }
+// "Thank you!" takes the screen's place alone: the lines under it are put away until the reset.
+void PosDisplay::DisplayEndPanel() {
+    Show(IdlePanel, false);
+    Show(subTotalScreen, false);
+    Show(checkoutSummaryCash, false);
+    Show(checkoutSummaryCard, false);
+    Show(endPanel, true);
+}
 
 }  // namespace garmora

@@ -42,8 +42,9 @@ using ui::Bind;
 namespace {
 
 // The knob's pictures, drawn in their colours.
-const ui::Color kKnobOff{0.85f, 0.25f, 0.22f, 1.f};
-const ui::Color kKnobOn{0.25f, 0.8f, 0.3f, 1.f};
+// The toggle's knob: its picture and its colour off and on, values of the HUD's file.
+const std::vector<ui::ValueNeed> kKnobValues = {
+    {"knobSprite", ui::ValueKind::Text}, {"knobOffColor", ui::ValueKind::Color}, {"knobOnColor", ui::ValueKind::Color}};
 constexpr float kKnobGap = 7.f;  // between the knob and the track's edge
 
 template <class T>
@@ -129,7 +130,7 @@ OpenCloseSignInteractable* BuildSign(StoreLayout* store) {
 
 // The open-store toggle: the track takes the taps; its slider only shows the switch's position,
 // with the slider's handle as the knob.
-void WireToggle(const ui::BuiltCanvas& hud, DayController* day) {
+void WireToggle(const ui::BuiltCanvas& hud, const ui::CanvasSpec& spec, DayController* day) {
     eng::GameObject* root = hud.Find("openStoreBtn");
     auto* slider = hud.Get<ui::Slider>("openStoreBtn/Switch");
     if (!root || !slider) return;
@@ -143,8 +144,8 @@ void WireToggle(const ui::BuiltCanvas& hud, DayController* day) {
     toggle->useToggleOff = false;
     toggle->onToggleOn.AddListener([day] { day->OnOpenStorePressed(); });
     day->openStoreToggleSwitch = toggle;
-    day->offSprite = kKnobOff;
-    day->onSprite = kKnobOn;
+    day->offSprite = spec.ColorValue("knobOffColor", day->offSprite);
+    day->onSprite = spec.ColorValue("knobOnColor", day->onSprite);
     ui::RectTransform* handle = slider->handleRect.Get();
     auto* track = root->GetComponent<ui::RectTransform>();
     if (!handle || !track) return;
@@ -153,7 +154,11 @@ void WireToggle(const ui::BuiltCanvas& hud, DayController* day) {
         area->Stretch(eng::Vec4{knob * 0.5f + kKnobGap, 0.f, knob * 0.5f + kKnobGap, 0.f});
     handle->sizeDelta = {knob, -2.f * kKnobGap};
     day->knobImg = handle->GetComponent<ui::Image>();
-    if (day->knobImg) day->knobImg->color = kKnobOff;
+    if (day->knobImg) {
+        day->knobImg->sprite = spec.TextValue("knobSprite");
+        day->knobImg->preserveAspect = true;
+        day->knobImg->color = day->offSprite;
+    }
 }
 
 void BuildDayEndCanvas(eng::Engine& e, DayEndManager* stats, DayController* day) {
@@ -176,6 +181,7 @@ std::vector<std::string> DayHudErrors(const ui::CanvasSpec& spec) {
     ui::CheckBindings(spec, DayHudBindings(), errors);
     ui::CheckBindings(spec, ObjectiveBindings(), errors);
     ui::CheckBindings(spec, DayHudParts(), errors);
+    ui::CheckValues(spec, kKnobValues, errors);
     return errors;
 }
 
@@ -235,7 +241,7 @@ DayController* BuildDayCycle(eng::Engine& e, ReferenceManager& refs) {
         ui::ApplyBindings(*day, hud.root(), DayHudBindings());
         ui::ApplyBindings(*objectives, hud.root(), ObjectiveBindings());
         if (auto* dayEnd = hud.Get<ui::Button>("dayEndBtn")) dayEnd->onClick.AddListener([day] { day->DayEndPressed(); });
-        WireToggle(hud, day);
+        WireToggle(hud, *file.spec, day);
     }
 
     // The day's statistics.

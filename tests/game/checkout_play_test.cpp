@@ -10,6 +10,8 @@
 
 #include "engine/persist/Preferences.h"
 #include "engine/script/PlayDriver.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UiSystem.h"
 #include "foundation/startup/ReferenceManager.h"
 #include "foundation/state/GameConstants.h"
 #include "foundation/state/PrefsManager.h"
@@ -24,6 +26,7 @@
 #include "store_operation/checkout/CheckOutSystem.h"
 #include "store_operation/checkout/CheckoutNumbers.h"
 #include "store_operation/checkout/Payment.h"
+#include "store_operation/checkout/PosDisplay.h"
 #include "store_operation/checkout/ProductsSpawner.h"
 #include "support/GameplayGame.h"
 #include "support/TillCustomer.h"
@@ -64,6 +67,18 @@ protected:
         return c;
     }
     float Price() const { return ShelfPrice(*product); }
+    // The texts the till's screen shows.
+    std::vector<std::string> TillTexts() {
+        const eng::Transform* screen = refs->CheckOutSystem->posDisplay->endPanel->transform()->parent();
+        std::vector<std::string> out;
+        for (const eng::ui::Text* t : game.engine().GetModule<eng::ui::UiSystem>()->VisibleTexts())
+            for (const eng::Transform* at = t->gameObject()->transform(); at; at = at->parent())
+                if (at == screen) {
+                    out.push_back(t->text());
+                    break;
+                }
+        return out;
+    }
     std::vector<std::string> Of(const std::string& who) const {
         std::vector<std::string> out;
         for (const auto& j : journal)
@@ -154,6 +169,10 @@ TEST_F(CheckoutPlay, AWrongChangeIsRefusedWithARedHintAndTheChangeCanBeMended) {
     driver->Frames(3);
     EXPECT_EQ(eng::ToCents(PrefsManager::playerCash()), eng::ToCents(cash) + eng::ToCents(AddToSubTotal(0, Price())));
     EXPECT_FALSE(refs->CheckOutSystem->CashPanel->activeInHierarchy());
+    // The accepted payment's "Thank you!" is all the till shows, until its screen is reset.
+    EXPECT_EQ(TillTexts(), std::vector<std::string>{"Thank you!"});
+    driver->Wait(refs->CheckOutSystem->posDisplay->endPanelLifeTime + 0.2f);
+    EXPECT_EQ(TillTexts(), std::vector<std::string>{"Ready"});
 }
 
 TEST_F(CheckoutPlay, TheCardKeypadWithACommaTakesTheSubtotalAndRefusesACentOff) {

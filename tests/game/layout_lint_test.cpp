@@ -1,6 +1,7 @@
 // Every canvas, in each of its states, at the screen shapes players have: each element that takes
-// a tap lies on the screen, and nothing that takes taps lies over it at rest. A failure names the
-// elements by their name paths.
+// a tap lies on the screen, and nothing that takes taps or shows a picture lies over it at rest (a
+// panel drawn over the buttons it belongs with hides them). A failure names the elements by their
+// name paths.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,7 +10,11 @@
 #include "engine/input/InputSystem.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/Selectable.h"
+#include "foundation/state/GameConstants.h"
 #include "player_stock/delivery/DeliveryController.h"
+#include "store_operation/checkout/CashCounterInteractable.h"
+#include "store_operation/checkout/CheckOutSystem.h"
+#include "store_operation/day/DayController.h"
 #include "support/StorePlay.h"
 
 namespace garmora {
@@ -42,7 +47,8 @@ struct Shape {
     const char* name;
     int width, height;
 };
-constexpr Shape kShapes[] = {{"1280x720", 1280, 720}, {"16:9", 1920, 1080}, {"4:3", 1024, 768}, {"21:9", 2520, 1080}};
+constexpr Shape kShapes[] = {{"1280x720", 1280, 720}, {"16:9", 1920, 1080}, {"4:3", 1024, 768},   {"21:9", 2520, 1080},
+                             {"1280x800", 1280, 800},  {"800x600", 800, 600},   {"2560x1080", 2560, 1080}};
 
 class LayoutLint : public testsupport::StorePlay {
 protected:
@@ -51,7 +57,7 @@ protected:
         std::vector<std::string> faults;
         const eng::Vec2 screen{static_cast<float>(shape.width), static_cast<float>(shape.height)};
         const eng::ui::Rect screenRect{eng::Vec2{0.f}, screen};
-        // Everything that takes taps, in drawing order.
+        // Everything that takes taps or shows a picture, in drawing order.
         struct Item {
             const eng::ui::UiDrawItem* item;
             eng::ui::Rect rect;
@@ -60,12 +66,13 @@ protected:
         std::vector<Item> items;
         for (const auto& canvas : Ui().DrawList())
             for (const auto& item : canvas.items) {
-                if (!item.raycastTarget) continue;
+                const bool shows = item.image && item.Visible() && item.color.a >= 0.1f;
+                if (!item.raycastTarget && !shows) continue;
                 // Only what a scroll view masks away is left out; the screen's own edge is checked.
                 const bool masked = item.clipRect != screenRect;
                 const eng::ui::Rect r = masked ? item.screenRect.Intersect(item.clipRect) : item.screenRect;
                 if (r.empty()) continue;
-                items.push_back({&item, r, Handler(item)});
+                items.push_back({&item, r, item.raycastTarget ? Handler(item) : nullptr});
             }
         const std::string where = " (" + state + ", " + shape.name + ")";
 
@@ -77,6 +84,12 @@ protected:
             for (std::size_t j = i + 1; j < items.size(); ++j) {
                 const Item& b = items[j];
                 if (IsWithin(b.item->object, a.handler) || b.handler == a.handler) continue;
+                // One laid exactly over it that takes the taps stands in for it: its off look
+                // (the design button's at the counter).
+                if (b.item->raycastTarget && b.rect == a.rect) continue;
+                // A picture that takes no taps hides only what shows: an invisible touch area
+                // still gets the taps through it.
+                if (!b.item->raycastTarget && !(a.item->Visible() && a.item->color.a >= 0.1f)) continue;
                 if (a.rect.Overlaps(b.rect))
                     faults.push_back(PathOf(a.item->object) + " is covered by " + PathOf(b.item->object) + where);
             }
@@ -103,7 +116,37 @@ TEST_F(LayoutLint, EveryTappableElementIsOnScreenAndUncoveredInEveryState) {
     ReferenceManager::Instance()->DeliveryController->DeliveryPanel->SetActive(true);
     driver->Frames(2);
     Check("HUD", faults);
+    // With a box looked at as well: its panel beside the delivery panel's buttons.
+    canvases->ShowBoxSpecsCanvas();
+    driver->WaitReal(0.5);
+    Check("HUD with the box panel", faults);
+    canvases->HideBoxSpecsCanvas();
+    driver->WaitReal(0.3);
     ReferenceManager::Instance()->DeliveryController->DeliveryPanel->SetActive(false);
+    // The day over: the day-end button with its pointing hand, and a hint.
+    DayController* day = ReferenceManager::Instance()->DayController;
+    day->dayEndBtn->SetActive(true);
+    day->dayEndBtnHand->SetActive(true);
+    canvases->ShowHint("Interact to pick and stock items.");
+    driver->WaitReal(0.5);
+    Check("HUD at the day's end with a hint", faults);
+    day->dayEndBtn->SetActive(false);
+    day->dayEndBtnHand->SetActive(false);
+
+    // At the counter: the change panel and the card keypad, each with the refusal's red hint.
+    ReferenceManager::Instance()->CheckOutTable->GoToCashCounter();
+    driver->Wait(1.2);
+    CheckOutSystem* till = ReferenceManager::Instance()->CheckOutSystem;
+    for (eng::GameObject* panel : {till->CashPanel, till->CardTerminalObj}) {
+        panel->SetActive(true);
+        canvases->ShowRedHint("Incorrect payment amount");
+        driver->WaitReal(0.6);
+        Check("counter, " + panel->name() + " with a red hint", faults);
+        panel->SetActive(false);
+    }
+    ReferenceManager::Instance()->CheckOutTable->OnLeaveCashCounter();
+    driver->Wait(1.2);
+    GameConstants::playerAtCounter = false;
 
     Open();
     for (const char* tab : {"Products", "Furniture", "Decor", "Licenses", "Services", "Store"}) {

@@ -208,4 +208,34 @@ TEST_F(UiImagesTest, AButtonLabelTooWideForItsButtonShrinksToFit) {
     EXPECT_GT(hi2, 675);
 }
 
+// The rows where a white text on the black screen leaves ink (a channel above a quarter).
+struct Ink {
+    int top = 1 << 20, bottom = -1;
+};
+Ink InkOf(const eng::gl::Image& shot) {
+    Ink ink;
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 560; x < 720; ++x)
+            if (shot.At(x, y)[0] > 64) ink.top = std::min(ink.top, y), ink.bottom = std::max(ink.bottom, y);
+    return ink;
+}
+
+TEST_F(UiImagesTest, ASmallDollarKeepsTheBarThatTellsItFromAnS) {
+    Add("", Image::Type::Simple, {1280, 720}, {0, 0, 0, 1});
+    eng::ui::Text* t = eng::ui::CreateText(canvas_->transform(), "Price", "$", {100, 40});
+    t->color = {1, 1, 1, 1};
+    // From the canvases' smallest text (16) on the smallest screen they are laid out for (800x600,
+    // scaled by 0.625) up.
+    for (float px : {10.f, 10.625f, 11.f, 11.25f, 12.f, 12.5f, 13.f, 13.75f, 14.f, 15.f, 16.25f, 17.5f, 18.75f, 20.f, 24.f, 32.f}) {
+        t->fontSize = px;
+        t->setText("S");
+        const Ink s = InkOf(Shoot());
+        t->setText("$");
+        const Ink dollar = InkOf(Shoot());
+        ASSERT_GE(s.bottom, 0) << px;
+        EXPECT_LE(dollar.top, s.top) << "the bar up to the top of the S at " << px << " px";
+        EXPECT_GT(dollar.bottom, s.bottom) << "the bar below the S at " << px << " px";
+    }
+}
+
 }  // namespace
