@@ -180,8 +180,9 @@ bool ReadNamedField(Reader& r, std::string_view key, T& o, std::uint64_t& seen) 
         Read(r, name, field);
     };
     return [&]<std::size_t... I>(std::index_sequence<I...>) {
-        return ((key == T::GmJsonNames[I] ? (take(std::uint64_t{1} << I, o.*std::get<I>(members), T::GmJsonNames[I]), true)
-                                          : false) ||
+        return ((key == T::GmJsonNames[I]
+                     ? (take(std::uint64_t{1} << I, o.*std::get<I>(members), T::GmJsonNames[I]), true)
+                     : false) ||
                 ...);
     }(std::make_index_sequence<std::tuple_size_v<decltype(members)>>{});
 }

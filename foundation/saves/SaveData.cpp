@@ -467,17 +467,21 @@ ReadResult ReadRecord(SaveData& store, const std::string& file, std::string_view
 }  // namespace
 
 KeyedList<FurnitureData> SaveData::LoadFromJsonFurniture() {
-    return LoadKeyed(*this, {kFurnitureFile, "FurnitureSaveData", "furnitureDataList", "FurnitureSaveData not found.", true}, &FurnitureDataPair::furnitureDataValue);
+    return LoadKeyed(*this,
+                     {kFurnitureFile, "FurnitureSaveData", "furnitureDataList", "FurnitureSaveData not found.", true},
+                     &FurnitureDataPair::furnitureDataValue);
 }
 
 KeyedList<FurnitureData> SaveData::LoadFromJsonStorageFurniture() {
     return LoadKeyed(*this,
                      {kStorageFurnitureFile, "StorageFurnitureSaveData", "furnitureDataList",
-                      "StorageFurnitureSaveData not found.", true}, &StorageFurnitureDataPair::furnitureDataValue);
+                      "StorageFurnitureSaveData not found.", true},
+                     &StorageFurnitureDataPair::furnitureDataValue);
 }
 
 KeyedList<DecorData> SaveData::LoadFromJsonDecor() {
-    return LoadKeyed(*this, {kDecorFile, "DecorSaveData", "decorDataList", "DecorSaveData.json not found.", true}, &DecorDataPair::decorDataValue);
+    return LoadKeyed(*this, {kDecorFile, "DecorSaveData", "decorDataList", "DecorSaveData.json not found.", true},
+                     &DecorDataPair::decorDataValue);
 }
 
 KeyedList<BoxData> SaveData::LoadFromJsonBoxes() {
@@ -487,7 +491,8 @@ KeyedList<BoxData> SaveData::LoadFromJsonBoxes() {
 KeyedList<ProgressionObjectiveType> SaveData::LoadFromJsonProgressionObjective() {
     return LoadKeyed(*this,
                      {kProgressionObjectiveFile, "ProgressionObjectiveSaveData", "progressionObjectivesDataList",
-                      "ProgressionObjectiveSaveData.json not found.", false}, &ProgressionObjectivePair::ProgressionObjectiveValue);
+                      "ProgressionObjectiveSaveData.json not found.", false},
+                     &ProgressionObjectivePair::ProgressionObjectiveValue);
 }
 
 std::optional<std::vector<COCData>> SaveData::GetCOCustomersFromJson() {

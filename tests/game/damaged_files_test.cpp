@@ -169,7 +169,8 @@ TEST(DamagedSaveLines, SayWhatIsWrong) {
         {R"({"boxesDataList":{}})", "\"boxesDataList\" is not an array"},
         {R"([{"key":1}])", "the text is not a JSON object"},
         {R"({"boxesDataList":[],"boxesDataList":[{"key":1,"boxDataValue":{}}]})", "\"boxesDataList\" appears twice"},
-        {R"({"boxesDataList":[{"key":1,"boxDataValue":{"numOfItems":2,"numOfItems":3}}]})", "\"numOfItems\" appears twice"},
+        {R"({"boxesDataList":[{"key":1,"boxDataValue":{"numOfItems":2,"numOfItems":3}}]})",
+         "\"numOfItems\" appears twice"},
         {R"({"boxesDataList":[{"key":1,"boxDataValue":{"k\u0065y2":1,"key2":1}}]})", "\"key2\" appears twice"},
         {R"({"boxesDataList":[{"key":99999999999,"boxDataValue":{}}]})", "\"key\" holds 99999999999 (out of range)"},
     };
@@ -177,7 +178,8 @@ TEST(DamagedSaveLines, SayWhatIsWrong) {
         game.WriteFile(SaveData::kBoxesFile, text);
         eng::Log::ClearCaptured();
         EXPECT_TRUE(store->LoadFromJsonBoxes().empty()) << text;
-        EXPECT_TRUE(GameplayGame::Logged("Failed to parse BoxesSaveData: " + reason + "; moved aside as BoxesSaveData.json.corrupt-"))
+        EXPECT_TRUE(GameplayGame::Logged("Failed to parse BoxesSaveData: " + reason +
+                                         "; moved aside as BoxesSaveData.json.corrupt-"))
             << text;
     }
     // An empty object, or a list of nothing, is no damage: nothing to keep.
@@ -196,7 +198,8 @@ TEST(DamagedSaveLines, ADeliveryFileWithAKeyTwiceIsNotTakenAtAll) {
     const std::string text = R"({"savedClockTimeString":"2026-12-27 10:00:00","savedClockTimeString":""})";
     game.WriteFile(SaveData::kDeliveryFile, text);
     EXPECT_FALSE(store->GetDeliveryDataFromJson());
-    EXPECT_TRUE(GameplayGame::Logged("Failed to parse DeliveryData: \"savedClockTimeString\" appears twice; moved aside"));
+    EXPECT_TRUE(
+        GameplayGame::Logged("Failed to parse DeliveryData: \"savedClockTimeString\" appears twice; moved aside"));
 }
 
 // ---------------------------------------------------------------- content
@@ -246,7 +249,8 @@ TEST(DamagedContent, EveryContentFileStopsTheStartNamingItself) {
             std::ofstream(path, std::ios::binary | std::ios::trunc) << damage.spoil(valid);
             const std::vector<std::string> errors = ContentErrors(assets.path());
             const bool named = std::any_of(errors.begin(), errors.end(), [&](const std::string& e) {
-                return e.find(file + ":") != std::string::npos && (!damage.said || e.find(damage.said) != std::string::npos);
+                return e.find(file + ":") != std::string::npos &&
+                       (!damage.said || e.find(damage.said) != std::string::npos);
             });
             EXPECT_TRUE(named) << file << ", " << damage.name << ":\n"
                                << (errors.empty() ? std::string("no error") : errors.front());

@@ -280,7 +280,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadFileCase{"FurnitureSaveData.json", "  \n", ""},
                       BadFileCase{"FurnitureSaveData.json", "{}", ""},
                       BadFileCase{"FurnitureSaveData.json", "[1,2]",
-                                  "SAVE-DATA : Failed to parse FurnitureSaveData: the text is not a JSON object; moved aside as "},
+                                  "SAVE-DATA : Failed to parse FurnitureSaveData: the text is not a JSON object; "
+                                  "moved aside as "},
                       BadFileCase{"FurnitureSaveData.json", "not json", "SAVE-DATA : Failed to parse FurnitureSaveData: "},
                       BadFileCase{"FurnitureSaveData.json", R"({"furnitureDataList":[{"key":"x"}]})",
                                   "SAVE-DATA : Failed to parse FurnitureSaveData: "},
