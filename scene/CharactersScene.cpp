@@ -106,12 +106,7 @@ Harness LoadHarness(std::vector<std::string>& errors) {
         return h;
     }
     Json doc;
-    try {
-        doc = Json::parse(*text);
-    } catch (const std::exception& e) {
-        r.Error("", e.what());
-        return h;
-    }
+    if (!r.ParseObject(*text, doc)) return h;
     if (const Json* p = r.Member(doc, "", "player", false)) {
         h.hasPlayer = true;
         h.player.position = r.Vec(*p, "player", "position");

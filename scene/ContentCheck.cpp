@@ -2,8 +2,14 @@
 #include "player_stock/storage/StorageScene.h"
 #include "scene/ContentCheck.h"
 
+#include <algorithm>
+
 #include "engine/core/Assets.h"
+#include "engine/persist/JsonRecord.h"
+#include "engine/persist/TextFile.h"
 #include "engine/ui/CanvasFile.h"
+#include "player_stock/furniture/FurnitureCatalogue.h"
+#include "scene/PauseMenu.h"
 #include "scene/PictureCheck.h"
 #include "foundation/audio/SoundTable.h"
 #include "foundation/ui/CanvasLayer.h"
@@ -31,6 +37,36 @@
 #include "store_operation/customers/ShoppingSettings.h"
 
 namespace garmora {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every JSON file under assets/ through the one checked parse, so that a file no table reads
+// whole still stops the start when it cannot be read, is not JSON, nests too deep or holds a key
+// twice. A file a table has already reported is not reported again.
+void CheckEveryJsonFile(const fs::path& assetsDir, std::vector<std::string>& errors) {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(assetsDir, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
+        if (it->path().extension() == ".json" && !it->is_directory(ec)) files.push_back(it->path());
+    std::sort(files.begin(), files.end());
+    for (const fs::path& file : files) {
+        const std::string name = fs::relative(file, assetsDir, ec).generic_string();
+        const bool reported = std::any_of(errors.begin(), errors.end(), [&](const std::string& e) {
+            return e.find(name + ":") != std::string::npos;
+        });
+        if (reported) continue;
+        const std::optional<std::string> text = eng::ReadTextFile(file);
+        eng::json::Json doc;
+        std::string why;
+        if (!text) errors.push_back(name + ": cannot be read");
+        else if (!eng::json::Parse(*text, doc, &why, eng::json::kContentLimits))
+            errors.push_back(name + ": not valid JSON: " + why);
+    }
+}
+
+}  // namespace
 
 std::vector<std::string> ContentErrors(const std::filesystem::path& assetsDir) {
     std::vector<std::string> errors;
@@ -79,6 +115,9 @@ std::vector<std::string> ContentErrors(const std::filesystem::path& assetsDir) {
     add(StorageRoomErrors(assetsDir));
     canvas(kStorageUnlockedPanelFile, StorageUnlockedPanelErrors);
     add(LoadDesktopControls(assetsDir).errors);
+    canvas(PauseMenu::kFile, PauseMenu::Errors);
+    add(LoadFurnitureCatalogue(assetsDir).errors);
+    CheckEveryJsonFile(assetsDir, errors);
     return errors;
 }
 

@@ -9,6 +9,19 @@
 
 namespace garmora {
 
+namespace {
+constexpr const char* kResumePath = "Panel/ResumeBttn";
+constexpr const char* kQuitPath = "Panel/QuitBttn";
+}  // namespace
+
+std::vector<std::string> PauseMenu::Errors(const eng::ui::CanvasSpec& spec) {
+    std::vector<std::string> errors;
+    const eng::ui::BindingNeed button = eng::ui::NeedOf<eng::ui::Button>();
+    eng::ui::CheckBinding(spec, spec.root, "Resume", kResumePath, button, errors);
+    eng::ui::CheckBinding(spec, spec.root, "Quit", kQuitPath, button, errors);
+    return errors;
+}
+
 void PauseMenu::Show(bool shown) {
     if (shown && !root_) {
         const eng::ui::CanvasFileLoad file = eng::ui::LoadCanvasFile(eng::AssetsDir(), kFile);
@@ -16,8 +29,8 @@ void PauseMenu::Show(bool shown) {
         if (!file.spec) return;
         const eng::ui::BuiltCanvas built = eng::ui::BuildCanvas(engine_, *file.spec);
         root_ = built.root();
-        resume_ = built.Find("Panel/ResumeBttn");
-        quit_ = built.Find("Panel/QuitBttn");
+        resume_ = built.Find(kResumePath);
+        quit_ = built.Find(kQuitPath);
     }
     if (eng::GameObject* root = root_.Get()) root->SetActive(shown);
 }

@@ -2,12 +2,18 @@
 // The pause panel (assets/ui/pause_panel.json): shown while Escape has the app paused,
 // with Resume and Quit. The game does not step while paused, so the window asks the panel what a
 // click hit instead of sending it through the frame.
+#include <string>
+#include <vector>
+
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
 namespace eng {
 class Engine;
 class GameObject;
+namespace ui {
+struct CanvasSpec;
+}
 }  // namespace eng
 
 namespace garmora {
@@ -22,6 +28,9 @@ public:
     void Show(bool shown);
     // What a left click at a screen point (pixels, origin bottom-left) chose.
     Choice Click(const eng::Vec2& screen);
+
+    // The panel's file against the buttons the menu finds in it (the start's content check).
+    static std::vector<std::string> Errors(const eng::ui::CanvasSpec& spec);
 
 private:
     eng::Engine& engine_;

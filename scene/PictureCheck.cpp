@@ -3,6 +3,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
+#include "engine/persist/JsonRecord.h"
 #include "engine/persist/TextFile.h"
 #include "engine/render/Pictures.h"
 
@@ -37,8 +38,9 @@ std::vector<std::string> PictureErrors(const fs::path& assetsDir) {
     auto check = [&](const std::string& file, const std::function<bool(const std::string&, const std::string&)>& wanted) {
         const std::optional<std::string> text = eng::ReadTextFile(assetsDir / file);
         if (!text) return;  // the table's own loader reports a missing file
-        const Json j = Json::parse(*text, nullptr, false);
-        if (j.is_discarded()) return;  // and bad syntax
+        // The one checked parse: nothing deeper than its limit reaches the walk below.
+        Json j;
+        if (!eng::json::Parse(*text, j, nullptr, eng::json::kContentLimits)) return;  // and bad syntax
         Walk(j, "", "", wanted, [&](const std::string& name, const std::string& path) {
             if (name.empty() || eng::FindPicture(name, folders)) return;
             errors.push_back(file + ": " + path + ": no picture named '" + name + "' in pictures/");

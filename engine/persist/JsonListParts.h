@@ -1,7 +1,7 @@
 #pragma once
 // Reading a long list of records in parts, on the worker pool, with exactly the result of
 // reading it from start to end: the same records in the same order, the same first bad record,
-// the same refusal lines in the same order, the same syntax error.
+// the same syntax error.
 //
 // The list is cut where a record seems to begin: a ',' followed by the bytes every record of
 // the list starts with (`{"key":` for a keyed list). Each part is read from its cut as if a
@@ -62,7 +62,6 @@ std::size_t ReadArrayInParts(Reader& r, std::string_view text, std::string_view 
         std::optional<Reader> reader;
         std::vector<Item> items;
         std::string firstBad;
-        std::vector<std::string> refusals;
         std::size_t endsAtCut = 0;  // the cut this part's reading ended at; 0: it did not
     };
     std::vector<Part> parts(count);
@@ -71,7 +70,6 @@ std::size_t ReadArrayInParts(Reader& r, std::string_view text, std::string_view 
         const std::size_t from = cut(k);
         if (from == kNone) return;
         Reader& pr = k == 0 ? part.reader.emplace(r) : part.reader.emplace(text, from, r.depth(), maxDepth);
-        pr.HoldRefusals();
         std::vector<Item>& out = k == 0 ? items : part.items;
         std::string& bad = k == 0 ? firstBad : part.firstBad;
         bool first = true;
@@ -88,7 +86,6 @@ std::size_t ReadArrayInParts(Reader& r, std::string_view text, std::string_view 
                 break;
             }
         }
-        part.refusals = pr.TakeHeldRefusals();
     };
     if (count == 1) readPart(0);
     else pool.Run(count, readPart);
@@ -106,7 +103,6 @@ std::size_t ReadArrayInParts(Reader& r, std::string_view text, std::string_view 
             for (Item& item : part.items) items.push_back(std::move(item));
             if (firstBad.empty()) firstBad = std::move(part.firstBad);
         }
-        Reader::LogRefusals(part.refusals);
         if (!part.endsAtCut) {
             r = std::move(*part.reader);
             return joined + 1;
@@ -115,7 +111,7 @@ std::size_t ReadArrayInParts(Reader& r, std::string_view text, std::string_view 
 }
 
 // ReadListField for a list of records: the array under listField of the top object read with
-// ReadArrayInParts into items (when the key comes twice, the last array counts). partsJoined,
+// ReadArrayInParts into items (a second array under the key makes the shape wrong). partsJoined,
 // when given, gets how many parts the last array was read in.
 template <class Item, class ReadItem>
 ListRead ReadListFieldInParts(std::string_view text, std::string_view listField, std::string_view recordStart,

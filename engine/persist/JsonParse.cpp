@@ -1,5 +1,7 @@
 #include <stdexcept>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/persist/JsonRecord.h"
@@ -65,6 +67,54 @@ std::string ShortMessage(std::string_view message) {
         i = close + 1;
     }
     return out;
+}
+
+std::string FirstDuplicateKey(std::string_view text, int maxDepth) {
+    struct Open {
+        bool object;
+        bool first = true;
+        std::size_t index = 0;
+        std::string path;
+        std::unordered_set<std::string> keys;
+    };
+    Reader r(text, maxDepth);
+    std::vector<Open> open;
+    std::string path;  // of the value read next
+    for (;;) {
+        const Reader::Kind kind = r.Next();
+        if (kind == Reader::Kind::Object || kind == Reader::Kind::Array) {
+            if (!r.BeginHere()) return {};
+            open.push_back(Open{kind == Reader::Kind::Object, true, 0, path, {}});
+        } else {
+            r.Skip();
+            if (r.stopped()) return {};
+        }
+        // On to the next value, out of every container that ends first.
+        for (;;) {
+            if (open.empty()) return {};
+            Open& o = open.back();
+            if (o.object) {
+                std::string_view key;
+                if (!r.NextKey(key, o.first)) {
+                    if (r.stopped()) return {};
+                    open.pop_back();
+                    continue;
+                }
+                if (!o.keys.emplace(key).second)
+                    return ShortMessage("the key \"" + std::string(key) + "\" appears twice" +
+                                        (o.path.empty() ? std::string(" in the top object") : " in " + o.path));
+                path = o.path.empty() ? std::string(key) : o.path + "." + std::string(key);
+            } else {
+                if (!r.NextElement(o.first)) {
+                    if (r.stopped()) return {};
+                    open.pop_back();
+                    continue;
+                }
+                path = o.path + "[" + std::to_string(o.index++) + "]";
+            }
+            break;
+        }
+    }
 }
 
 bool WithinSize(std::string_view text, ParseLimits limits, std::string* error) {

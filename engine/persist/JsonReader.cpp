@@ -334,28 +334,21 @@ void Reader::SetTypeError(std::string_view key, const char* wanted, Kind got) {
     typeError_ += KindName(got);
 }
 
-std::string Reader::TakeTypeError() {
+std::string Reader::TakeRecordError() {
     std::string e;
     e.swap(typeError_);
     return e;
 }
 
 void Reader::Refuse(std::string_view key, std::string_view valueText, const char* why) {
-    const std::string_view shown = valueText.substr(0, kQuoteLimit);
-    std::string line = Log::Concat("saves: \"", key, "\" holds ", shown, valueText.size() > kQuoteLimit ? "..." : "", " (",
-                                   why, "); it keeps its default value");
-    if (holdRefusals_) heldRefusals_.push_back(std::move(line));
-    else GM_WARN(line);
+    if (!typeError_.empty()) return;
+    typeError_ = Log::Concat("\"", key.substr(0, kQuoteLimit), "\" holds ", valueText.substr(0, kQuoteLimit),
+                             valueText.size() > kQuoteLimit ? "..." : "", " (", why, ")");
 }
 
-std::vector<std::string> Reader::TakeHeldRefusals() {
-    std::vector<std::string> lines;
-    lines.swap(heldRefusals_);
-    return lines;
-}
-
-void Reader::LogRefusals(const std::vector<std::string>& lines) {
-    for (const std::string& line : lines) GM_WARN(line);
+void Reader::DuplicateKey(std::string_view key) {
+    if (typeError_.empty()) typeError_ = Log::Concat("\"", key.substr(0, kQuoteLimit), "\" appears twice");
+    Skip();
 }
 
 std::string Reader::NumberText(const Number& n) {

@@ -4,7 +4,8 @@
 // (whitespace, literals, number grammar, escapes, UTF-8, nothing after the value); the first
 // syntax error stops the reader and every later call returns at once. A value of the wrong type
 // for what the caller wanted is reported separately (TypeError) and reading goes on after it, so
-// a list can drop one bad record and keep the rest.
+// a list can drop one bad record and keep the rest; so are a number too large for its field and
+// a key that comes twice in one object.
 //
 //   eng::json::Reader r(text, 128);
 //   bool first = true;
@@ -237,21 +238,17 @@ public:
     std::size_t offset() const { return static_cast<std::size_t>(p_ - begin_); }
     int depth() const { return depth_; }
 
-    // A value the caller cannot take: the first one since the last TakeTypeError is kept, and the
-    // value is skipped.
+    // A value the record cannot take refuses the record: the first reason since the last
+    // TakeRecordError is kept and reading goes on after the value. Three kinds: a value of the
+    // wrong type (skipped), a number its field cannot hold (already read), a key the object
+    // being read already had (its value skipped).
     void TypeError(std::string_view key, const char* wanted);
     // The same for a value already read: `got` is the kind it had.
     void SetTypeError(std::string_view key, const char* wanted, Kind got);
-    bool hasTypeError() const { return !typeError_.empty(); }
-    std::string TakeTypeError();
-
-    // A saved number its field cannot hold: one log line, or, while lines are held, kept until
-    // the caller hands them on (a part of a list read on a worker keeps its lines for the join,
-    // so they come in the order the text has them).
     void Refuse(std::string_view key, std::string_view valueText, const char* why);
-    void HoldRefusals() { holdRefusals_ = true; }
-    std::vector<std::string> TakeHeldRefusals();
-    static void LogRefusals(const std::vector<std::string>& lines);
+    void DuplicateKey(std::string_view key);
+    bool hasRecordError() const { return !typeError_.empty(); }
+    std::string TakeRecordError();
 
     // A number as the document library prints it ("99999999999", "1e+300").
     static std::string NumberText(const Number& n);
@@ -314,9 +311,7 @@ private:
     int depth_ = 0;
     int maxDepth_;
     bool stopped_ = false;
-    bool holdRefusals_ = false;
     std::string syntaxError_, typeError_, keyScratch_, stringScratch_;
-    std::vector<std::string> heldRefusals_;
 };
 
 }  // namespace eng::json

@@ -15,14 +15,16 @@
 // walks the text straight into the record's fields (JsonWriter.h, JsonReader.h). Keys are
 // matched in declaration order first, then anywhere; unknown keys are skipped. On reading:
 //   - null keeps the field's value;
-//   - a number its field cannot hold (too large, non-finite, past a float's range) keeps the
-//     field's value with one log line (for a list of numbers: the whole list);
-//   - a value of the wrong type (a string for a number, a number for a list...) fails the
-//     record; a nested record given something other than an object keeps its values.
+//   - a number its field cannot hold (too large, non-finite, past a float's range), a value of
+//     the wrong type (a string for a number, a number for a list...) and a key that comes twice
+//     in one object fail the record, with the first such fault as the reason;
+//   - a nested record given something other than an object keeps its values.
 // A type without GM_JSON_RECORD can take part through two functions found by argument-dependent
 // lookup: `void JsonWrite(std::string& out, const T&)` and
 // `void JsonRead(eng::json::Reader&, std::string_view key, T&)`.
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <cstdlib>
 #include <iterator>
@@ -59,12 +61,21 @@ bool WithinLimits(std::string_view text, ParseLimits limits, std::string* error)
 // False with a message when the text is larger than the limits allow.
 bool WithinSize(std::string_view text, ParseLimits limits, std::string* error);
 
+// The first key that comes twice in one object of the text, as `the key "k" appears twice in
+// path` (path as a.b[2]); empty when there is none or the text is not JSON (the parser says why
+// then). The walk keeps its own stack, so no nesting reaches the thread's stack.
+std::string FirstDuplicateKey(std::string_view text, int maxDepth);
+
 // Every JSON document the engine and the game read goes through here. False with a message when
-// the text is too large or too deep, or is not JSON; the message quotes at most 80 characters of
-// any value.
+// the text is too large or too deep, holds a key twice in one object, or is not JSON; the
+// message quotes at most 80 characters of any value.
 template <class J>
 bool Parse(std::string_view text, J& out, std::string* error, ParseLimits limits = kSaveLimits) {
     if (!WithinLimits(text, limits, error)) return false;
+    if (std::string twice = FirstDuplicateKey(text, limits.maxDepth); !twice.empty()) {
+        if (error) *error = std::move(twice);
+        return false;
+    }
     try {
         out = J::parse(text.begin(), text.end());
         return true;
@@ -158,14 +169,40 @@ std::string ToText(const T& record) {
 template <class T>
 void Read(Reader& r, std::string_view key, T& v);
 
-// Reads a value into the record's field named key; false when the record has no such field.
+// Reads a value into the record's field named key unless the object had that field already
+// (a bit per field in seen); false when the record has no such field.
 template <JsonRecordType T>
-bool ReadNamedField(Reader& r, std::string_view key, T& o) {
+bool ReadNamedField(Reader& r, std::string_view key, T& o, std::uint64_t& seen) {
     constexpr auto members = T::GmJsonMembers();
+    const auto take = [&](std::uint64_t bit, auto& field, std::string_view name) {
+        if (seen & bit) return r.DuplicateKey(key);
+        seen |= bit;
+        Read(r, name, field);
+    };
     return [&]<std::size_t... I>(std::index_sequence<I...>) {
-        return ((key == T::GmJsonNames[I] ? (Read(r, T::GmJsonNames[I], o.*std::get<I>(members)), true) : false) ||
+        return ((key == T::GmJsonNames[I]
+                     ? (take(std::uint64_t{1} << I, o.*std::get<I>(members), T::GmJsonNames[I]), true)
+                     : false) ||
                 ...);
     }(std::make_index_sequence<std::tuple_size_v<decltype(members)>>{});
+}
+
+// The keys after the first one out of declaration order, each looked up by name; the first
+// `inOrder` fields have been read. A key that comes twice refuses the record.
+template <JsonRecordType T>
+void ReadRecordRest(Reader& r, T& o, std::size_t inOrder, bool first) {
+    std::uint64_t seen = inOrder >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << inOrder) - 1;
+    std::vector<std::string> unknown;  // keys of no field, rare
+    std::string_view key;
+    while (r.NextKey(key, first)) {
+        if (ReadNamedField(r, key, o, seen)) continue;
+        if (std::find(unknown.begin(), unknown.end(), key) != unknown.end()) {
+            r.DuplicateKey(key);
+            continue;
+        }
+        unknown.emplace_back(key);
+        r.Skip();
+    }
 }
 
 // Reads an object over the record; anything else is skipped and the record keeps its values.
@@ -179,16 +216,16 @@ void ReadRecord(Reader& r, T& o) {
     if (!r.BeginHere()) return;
     bool first = true;
     constexpr auto members = T::GmJsonMembers();
+    static_assert(std::tuple_size_v<decltype(members)> <= 64, "a record's fields are told apart by a 64-bit mask");
+    std::size_t inOrder = 0;
     [&]<std::size_t... I>(std::index_sequence<I...>) {
         ((r.TryKey(T::GmJsonNames[I], T::GmJsonKeys[I].substr(I == 0), first)
-              ? (Read(r, T::GmJsonNames[I], o.*std::get<I>(members)), true)
+              ? (Read(r, T::GmJsonNames[I], o.*std::get<I>(members)), ++inOrder, true)
               : false) &&
          ...);
     }(std::make_index_sequence<std::tuple_size_v<decltype(members)>>{});
     if (r.TryEndObject()) return;
-    std::string_view key;
-    while (r.NextKey(key, first))
-        if (!ReadNamedField(r, key, o)) r.Skip();
+    ReadRecordRest(r, o, inOrder, first);
 }
 
 enum class Took { Yes, Refused, WrongType };
@@ -377,47 +414,64 @@ bool FromText(std::string_view text, T& into, std::string* error = nullptr, Pars
     r.Finish();
     std::string why = r.stopped() ? ShortMessage(r.syntaxError())
                       : !object   ? std::string("not a JSON object")
-                                  : r.TakeTypeError();
+                                  : r.TakeRecordError();
     if (why.empty()) return true;
     if (error) *error = std::move(why);
     return false;
 }
 
-// How a list file read: not JSON (or too large or deep), JSON without the list, or read.
-enum class ListRead { NotJson, NoList, Read };
+// How a list file read: not JSON (or too large or deep); JSON of another shape (not an object,
+// the list not an array, a key twice); an object without the list (or with a null one); read.
+enum class ListRead { NotJson, WrongShape, NoList, Read };
 
 // Reads an object that holds its records as an array under listField: restart is called as the
 // array begins and readArray(reader) reads its elements, standing after the array's ']' (or
-// stopped) on return. Other keys are skipped; when the key comes twice the last array counts.
-// The whole text is checked, so a syntax error after the list still gives NotJson.
+// stopped) on return. Other keys are skipped. The whole text is checked, so a syntax error after
+// the list still gives NotJson; error gets the reason of NotJson and WrongShape.
 template <class Restart, class ReadArray>
 ListRead ReadListArray(std::string_view text, std::string_view listField, Restart&& restart, ReadArray&& readArray,
                        std::string* error, ParseLimits limits = kSaveLimits) {
     if (!WithinSize(text, limits, error)) return ListRead::NotJson;
     Reader r(text, limits.maxDepth);
     bool found = false;
+    std::string shape;  // why the shape is wrong; empty: it is not
     if (r.Next() == Reader::Kind::Object && r.BeginObject()) {
         bool first = true;
         std::string_view key;
+        std::vector<std::string> keys;
         while (r.NextKey(key, first, listField)) {
+            if (std::find(keys.begin(), keys.end(), key) != keys.end()) {
+                if (shape.empty()) shape = "\"" + std::string(key.substr(0, 80)) + "\" appears twice";
+                r.Skip();
+                continue;
+            }
+            keys.emplace_back(key);
             if (key != listField) {
                 r.Skip();
                 continue;
             }
-            restart();
-            found = r.Next() == Reader::Kind::Array;
-            if (!found) {
+            const Reader::Kind kind = r.Next();
+            if (kind != Reader::Kind::Array) {
+                if (kind != Reader::Kind::Null && kind != Reader::Kind::Bad && shape.empty())
+                    shape = "\"" + std::string(listField) + "\" is not an array";
                 r.Skip();
                 continue;
             }
+            restart();
+            found = true;
             if (r.BeginArray()) readArray(r);
         }
     } else {
+        if (!r.stopped()) shape = "the text is not a JSON object";
         r.Skip();
     }
     if (!r.Finish()) {
         if (error) *error = ShortMessage(r.syntaxError());
         return ListRead::NotJson;
+    }
+    if (!shape.empty()) {
+        if (error) *error = std::move(shape);
+        return ListRead::WrongShape;
     }
     return found ? ListRead::Read : ListRead::NoList;
 }

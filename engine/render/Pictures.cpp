@@ -8,6 +8,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/persist/JsonRecord.h"
 #include "engine/persist/TextFile.h"
 
 namespace eng {
@@ -83,9 +84,13 @@ SpriteSlices LoadSpriteSlices(const fs::path& file, std::vector<std::string>* er
         else GM_WARN(where, ": ", path, ": ", message);
     };
     const std::optional<std::string> text = ReadTextFile(file);
-    nlohmann::json j = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json(nlohmann::json::value_t::discarded);
-    if (!j.is_object()) {
-        fail("/", text ? "not a JSON object" : "cannot be read");
+    nlohmann::json j;
+    std::string why;
+    if (!text) why = "cannot be read";
+    else if (!json::Parse(*text, j, &why, json::kContentLimits)) why = "not valid JSON: " + why;
+    else if (!j.is_object()) why = "not a JSON object";
+    if (!why.empty()) {
+        fail("/", why);
         return out;
     }
     if (j.contains("pixelsPerUnit")) {

@@ -92,6 +92,10 @@ bool SaveData::DayEndDebug() const {
 
 void SaveData::Write(const std::string& kind, const std::string& file, const std::string& text, bool folderOnlyInLine) {
     eng::DataFolder& folder = engine().data();
+    if (keptInPlace_.count(file)) {
+        SendDebug("Not saving " + kind + " JSON file: " + file + " is damaged and could not be moved aside");
+        return;
+    }
     if (IsTracked(file) || file == kDeliveryFile) {
         // The marked stock files go with it, so the change that led here is on disk whole.
         auto shared = std::make_shared<const std::string>(text);
@@ -169,7 +173,7 @@ void SaveData::TakeTrackedFiles(std::vector<eng::DataFolder::GroupFile>& group, 
         if (!t.changed && !all) continue;
         if (t.changed) --changedCount_;
         t.changed = false;
-        if (t.name == except || !t.snapshot) continue;
+        if (t.name == except || !t.snapshot || keptInPlace_.count(t.name)) continue;
         if (std::optional<eng::DataFolder::GroupFile> f = t.snapshot()) group.push_back(std::move(*f));
     }
 }
@@ -372,24 +376,26 @@ void SaveData::SaveIntoJsonLicense(const LicenseData* data) {
 
 // ---------------------------------------------------------------- loads
 
-namespace {
-
-// Moves a save file that cannot be read out of the way of the next write, so what it holds is
-// never replaced by a list that lost it; one line says where it went.
-void MoveUnreadableAside(SaveData& store, const KeyedFile& f, const std::string& why) {
-    eng::DataFolder& folder = store.engine().data();
-    if (std::optional<std::string> aside = folder.MoveAside(f.file))
-        SaveData::SendDebug(std::string("Failed to parse ") + f.label + ": " + why + "; moved aside as " + *aside);
-    else
-        SaveData::SendDebug(std::string("Failed to parse ") + f.label + ": " + why + "; " + folder.lastError());
+void SaveData::MoveDamagedAside(const std::string& file, std::string_view label, const std::string& why) {
+    eng::DataFolder& folder = engine().data();
+    if (std::optional<std::string> aside = folder.MoveAside(file)) {
+        SendDebug("Failed to parse " + std::string(label) + ": " + why + "; moved aside as " + *aside);
+        return;
+    }
+    // Left where it is, it must not be written over either.
+    keptInPlace_.insert(file);
+    SendDebug("Failed to parse " + std::string(label) + ": " + why + "; " + folder.lastError() +
+              ", so it is not saved again in this run");
 }
 
+namespace {
+
 // Reads a keyed list file: missing, blank or list-less text gives an empty list. A file that
-// cannot be read or is not JSON is moved aside and gives an empty list; one whose list holds
-// records of the wrong shape is moved aside too and gives the records that read whole.
-template <class Wrapper, class Pair, class T>
-KeyedList<T> LoadKeyed(SaveData& store, const KeyedFile& f, std::vector<Pair> Wrapper::*field, T Pair::*value) {
-    (void)field;
+// cannot be read, is not JSON or is of another shape is moved aside and gives an empty list; one
+// whose list holds records that cannot be taken (a wrong type, a number past its field's range,
+// a key twice) is moved aside too and gives the records that read whole.
+template <class Pair, class T>
+KeyedList<T> LoadKeyed(SaveData& store, const KeyedFile& f, T Pair::*value) {
     KeyedList<T> out;
     eng::DataFolder& folder = store.engine().data();
     if (!folder.Exists(f.file)) {
@@ -398,7 +404,7 @@ KeyedList<T> LoadKeyed(SaveData& store, const KeyedFile& f, std::vector<Pair> Wr
     }
     const std::optional<eng::FileText> file = folder.ReadInPieces(f.file);
     if (!file) {
-        MoveUnreadableAside(store, f, "the file cannot be read");
+        store.MoveDamagedAside(f.file, f.label, "the file cannot be read");
         return out;
     }
     const std::string_view text = file->view();
@@ -419,23 +425,24 @@ KeyedList<T> LoadKeyed(SaveData& store, const KeyedFile& f, std::vector<Pair> Wr
             }
             Pair pair;
             eng::json::ReadRecord(r, pair);
-            if (r.hasTypeError()) {
-                std::string e = r.TakeTypeError();
+            if (r.hasRecordError()) {
+                std::string e = r.TakeRecordError();
                 if (bad.empty()) bad = std::move(e);
                 return;
             }
             items.emplace_back(pair.key, std::move(pair.*value));
         },
         out, firstBad, &why);
-    if (read == eng::json::ListRead::NotJson) {
-        MoveUnreadableAside(store, f, why);
-        return {};
+    switch (read) {
+        case eng::json::ListRead::NotJson:
+        case eng::json::ListRead::WrongShape: store.MoveDamagedAside(f.file, f.label, why); return {};
+        case eng::json::ListRead::NoList:
+            if (store.isDebug)
+                SaveData::SendDebug(std::string(f.label) + " contains invalid data. Returning an empty list.");
+            return {};
+        case eng::json::ListRead::Read: break;
     }
-    if (read == eng::json::ListRead::NoList) {
-        if (store.isDebug) SaveData::SendDebug(std::string(f.label) + " contains invalid data. Returning an empty list.");
-        return {};
-    }
-    if (!firstBad.empty()) MoveUnreadableAside(store, f, firstBad);
+    if (!firstBad.empty()) store.MoveDamagedAside(f.file, f.label, firstBad);
     if (f.sortByKey && !std::is_sorted(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; }))
         std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     return out;
@@ -443,49 +450,48 @@ KeyedList<T> LoadKeyed(SaveData& store, const KeyedFile& f, std::vector<Pair> Wr
 
 enum class ReadResult { Missing, Blank, Unreadable, Read };
 
-// Reads a single-record file over a new record.
+// Reads a single-record file over a new record. A file that cannot be read, is not a JSON
+// object or holds a value the record cannot take is moved aside (under label in its line).
 template <class T>
-ReadResult ReadRecord(SaveData& store, const std::string& file, T& into, std::string* error) {
+ReadResult ReadRecord(SaveData& store, const std::string& file, std::string_view label, T& into) {
     eng::DataFolder& folder = store.engine().data();
     if (!folder.Exists(file)) return ReadResult::Missing;
     std::optional<std::string> text = folder.Read(file);
-    if (!text) {
-        *error = "the file cannot be read";
-        return ReadResult::Unreadable;
-    }
-    if (IsBlank(*text)) return ReadResult::Blank;
-    return eng::json::FromText(*text, into, error) ? ReadResult::Read : ReadResult::Unreadable;
+    std::string error = "the file cannot be read";
+    if (text && IsBlank(*text)) return ReadResult::Blank;
+    if (text && eng::json::FromText(*text, into, &error)) return ReadResult::Read;
+    store.MoveDamagedAside(file, label, error);
+    return ReadResult::Unreadable;
 }
 
 }  // namespace
 
 KeyedList<FurnitureData> SaveData::LoadFromJsonFurniture() {
-    return LoadKeyed(*this, {kFurnitureFile, "FurnitureSaveData", "furnitureDataList", "FurnitureSaveData not found.", true},
-                     &FurnitureDataWrapper::furnitureDataList, &FurnitureDataPair::furnitureDataValue);
+    return LoadKeyed(*this,
+                     {kFurnitureFile, "FurnitureSaveData", "furnitureDataList", "FurnitureSaveData not found.", true},
+                     &FurnitureDataPair::furnitureDataValue);
 }
 
 KeyedList<FurnitureData> SaveData::LoadFromJsonStorageFurniture() {
     return LoadKeyed(*this,
                      {kStorageFurnitureFile, "StorageFurnitureSaveData", "furnitureDataList",
                       "StorageFurnitureSaveData not found.", true},
-                     &StorageFurnitureDataWrapper::furnitureDataList, &StorageFurnitureDataPair::furnitureDataValue);
+                     &StorageFurnitureDataPair::furnitureDataValue);
 }
 
 KeyedList<DecorData> SaveData::LoadFromJsonDecor() {
     return LoadKeyed(*this, {kDecorFile, "DecorSaveData", "decorDataList", "DecorSaveData.json not found.", true},
-                     &DecorDataWrapper::decorDataList, &DecorDataPair::decorDataValue);
+                     &DecorDataPair::decorDataValue);
 }
 
 KeyedList<BoxData> SaveData::LoadFromJsonBoxes() {
-    return LoadKeyed(*this, {kBoxesFile, "BoxesSaveData", "boxesDataList", nullptr, true},
-                     &BoxDataWrapper::boxesDataList, &BoxDataPair::boxDataValue);
+    return LoadKeyed(*this, {kBoxesFile, "BoxesSaveData", "boxesDataList", nullptr, true}, &BoxDataPair::boxDataValue);
 }
 
 KeyedList<ProgressionObjectiveType> SaveData::LoadFromJsonProgressionObjective() {
     return LoadKeyed(*this,
                      {kProgressionObjectiveFile, "ProgressionObjectiveSaveData", "progressionObjectivesDataList",
                       "ProgressionObjectiveSaveData.json not found.", false},
-                     &ProgressionObjectiveWrapper::progressionObjectivesDataList,
                      &ProgressionObjectivePair::ProgressionObjectiveValue);
 }
 
@@ -494,7 +500,7 @@ std::optional<std::vector<COCData>> SaveData::GetCOCustomersFromJson() {
     if (!folder.Exists(kCOCustomersFile)) return std::nullopt;
     std::optional<std::string> text = folder.Read(kCOCustomersFile);
     if (!text) {
-        SendDebug("Failed to parse COCData: the file cannot be read");
+        MoveDamagedAside(kCOCustomersFile, "COCData", "the file cannot be read");
         return std::nullopt;
     }
     if (IsBlank(*text)) {
@@ -502,29 +508,30 @@ std::optional<std::vector<COCData>> SaveData::GetCOCustomersFromJson() {
         return std::nullopt;
     }
     std::vector<COCData> list;
-    std::string why, wrongType;
+    std::string why, bad;
     const eng::json::ListRead read = eng::json::ReadListField(
         *text, "cocList",
         [&] {
             list.clear();
-            wrongType.clear();
+            bad.clear();
         },
         [&](eng::json::Reader& r) {
             list.emplace_back();
             eng::json::ReadRecord(r, list.back());
-            if (r.hasTypeError() && wrongType.empty()) wrongType = r.TakeTypeError();
+            if (r.hasRecordError() && bad.empty()) bad = r.TakeRecordError();
         },
         &why);
-    if (read == eng::json::ListRead::NotJson) {
-        SendDebug("Failed to parse COCData: " + why);
-        return std::nullopt;
+    switch (read) {
+        case eng::json::ListRead::NotJson:
+        case eng::json::ListRead::WrongShape: MoveDamagedAside(kCOCustomersFile, "COCData", why); return std::nullopt;
+        case eng::json::ListRead::NoList:
+            if (isDebug) SendDebug("COCData contains invalid data. Returning no list.");
+            return std::nullopt;
+        case eng::json::ListRead::Read: break;
     }
-    if (read == eng::json::ListRead::NoList) {
-        if (isDebug) SendDebug("COCData contains invalid data. Returning no list.");
-        return std::nullopt;
-    }
-    if (!wrongType.empty()) {
-        SendDebug("Failed to parse COCData: " + wrongType);
+    // The customers stand in a line: one that cannot be read leaves no line to restore.
+    if (!bad.empty()) {
+        MoveDamagedAside(kCOCustomersFile, "COCData", bad);
         return std::nullopt;
     }
     return list;
@@ -532,16 +539,15 @@ std::optional<std::vector<COCData>> SaveData::GetCOCustomersFromJson() {
 
 std::optional<DayTimeData> SaveData::GetDayTimeDataFromJson() {
     DayTimeData d;
-    std::string error;
     const bool debug = DayEndDebug();
-    switch (ReadRecord(*this, kDayTimeFile, d, &error)) {
+    switch (ReadRecord(*this, kDayTimeFile, "DayTimeData", d)) {
         case ReadResult::Missing:
             if (debug) SendDebug("DayTimeData.json does not exist at path: " + PathText(kDayTimeFile));
             return std::nullopt;
         case ReadResult::Blank:
             if (debug) SendDebug("DayTimeData.json exists but is empty.");
             return std::nullopt;
-        case ReadResult::Unreadable: SendDebug("Failed to parse DayTimeData: " + error); return std::nullopt;
+        case ReadResult::Unreadable: return std::nullopt;
         case ReadResult::Read: break;
     }
     if (debug) {
@@ -553,17 +559,14 @@ std::optional<DayTimeData> SaveData::GetDayTimeDataFromJson() {
 
 std::optional<DeliveryData> SaveData::GetDeliveryDataFromJson() {
     DeliveryData d;
-    std::string error;
-    switch (ReadRecord(*this, kDeliveryFile, d, &error)) {
+    switch (ReadRecord(*this, kDeliveryFile, "DeliveryData", d)) {
         case ReadResult::Missing:
             if (isDebug) SendDebug("DeliveryData.json does not exist at path: " + PathText(kDeliveryFile));
             return std::nullopt;
         case ReadResult::Blank:
             if (isDebug) SendDebug("DeliveryData.json exists but is empty.");
             return std::nullopt;
-        case ReadResult::Unreadable:
-            MoveUnreadableAside(*this, {kDeliveryFile, "DeliveryData", "", nullptr, false}, error);
-            return std::nullopt;
+        case ReadResult::Unreadable: return std::nullopt;
         case ReadResult::Read: break;
     }
     // The order lists are parallel: lists of unequal lengths cannot say which order is which.
@@ -571,8 +574,7 @@ std::optional<DeliveryData> SaveData::GetDeliveryDataFromJson() {
     if (d.boughtableLicenseNos.size() != n || d.boughtableBoxesQuantity.size() != n ||
         d.boughtableDeliveryTimes.size() != n || d.boughtableDeliveryCounts.size() != n || d.isFurniture.size() != n ||
         d.isStorageFurniture.size() != n || d.isDecor.size() != n) {
-        MoveUnreadableAside(*this, {kDeliveryFile, "DeliveryData", "", nullptr, false},
-                            "its order lists have unequal lengths");
+        MoveDamagedAside(kDeliveryFile, "DeliveryData", "its order lists have unequal lengths");
         return std::nullopt;
     }
     if (isDebug) {
@@ -584,13 +586,12 @@ std::optional<DeliveryData> SaveData::GetDeliveryDataFromJson() {
 
 std::optional<DayEndStatsData> SaveData::GetDayEndStatsDataFromJson() {
     DayEndStatsData d;
-    std::string error;
-    switch (ReadRecord(*this, kDayEndStatsFile, d, &error)) {
+    switch (ReadRecord(*this, kDayEndStatsFile, "DayEndStatsData", d)) {
         case ReadResult::Missing: return std::nullopt;
         case ReadResult::Blank:
             if (isDebug) SendDebug("DayEndStatsData is empty. Returning no record.");
             return std::nullopt;
-        case ReadResult::Unreadable: SendDebug("Failed to parse DayEndStatsData: " + error); return std::nullopt;
+        case ReadResult::Unreadable: return std::nullopt;
         case ReadResult::Read: break;
     }
     if (DayEndDebug()) {
@@ -604,13 +605,12 @@ std::optional<DayEndStatsData> SaveData::GetDayEndStatsDataFromJson() {
 
 std::optional<StoreInteriorData> SaveData::GetStoreInteriorDataFromJson() {
     StoreInteriorData d;
-    std::string error;
-    switch (ReadRecord(*this, kStoreInteriorFile, d, &error)) {
+    switch (ReadRecord(*this, kStoreInteriorFile, "StoreInteriorData", d)) {
         case ReadResult::Missing: return std::nullopt;
         case ReadResult::Blank:
             if (isDebug) SendDebug("StoreInteriorData is empty. Returning no record.");
             return std::nullopt;
-        case ReadResult::Unreadable: SendDebug("Failed to parse StoreInteriorData: " + error); return std::nullopt;
+        case ReadResult::Unreadable: return std::nullopt;
         case ReadResult::Read: break;
     }
     return d;

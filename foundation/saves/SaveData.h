@@ -3,12 +3,16 @@
 // and back. It owns no game state. Writes go through the data folder's crash-safe write, so a
 // failed save leaves the previous file whole. No operation raises: failures are logged as
 // "SAVE-DATA : " lines and a missing, blank or unreadable file loads as an empty list or no record.
+// A damaged file (unreadable, not JSON, of another shape, or with a record that cannot be taken)
+// is moved aside as NAME.corrupt-<time> before anything writes that name again.
 //
 // Keyed lists travel as (key, record) pairs; furniture, storage furniture, decor and boxes come
 // back sorted by key, progression objectives in file order.
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
+#include <string_view>
 #include <string>
 #include <utility>
 #include <vector>
@@ -151,6 +155,10 @@ public:
 
     // One error-level line "SAVE-DATA : " + message.
     static void SendDebug(const std::string& message);
+    // A save file whose text cannot be used: moved aside (NAME.corrupt-<time>) with one line
+    // "Failed to parse " + label + ": " + why + where it went. A file that cannot be moved is
+    // not written again in this run.
+    void MoveDamagedAside(const std::string& file, std::string_view label, const std::string& why);
 
 protected:
     // Writes the marked files once the oldest change is due.
@@ -177,6 +185,7 @@ private:
     std::vector<TrackedFile> tracked_;
     int changedCount_ = 0;
     float dueAt_ = 0.f;  // real time at which the marked files are written
+    std::set<std::string> keptInPlace_;  // damaged files that could not be moved aside
 };
 
 }  // namespace garmora

@@ -100,17 +100,7 @@ public:
     }
     // Parses the document; null (with an error) when it is not a JSON object.
     bool Parse(const std::string& text, Json& doc) {
-        try {
-            doc = Json::parse(text);
-        } catch (const std::exception& e) {
-            Error("", std::string("not valid JSON: ") + e.what());
-            return false;
-        }
-        if (!doc.is_object()) {
-            Error("", "must be an object");
-            return false;
-        }
-        return true;
+        return ParseObject(text, doc);
     }
 };
 

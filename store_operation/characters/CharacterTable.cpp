@@ -218,16 +218,7 @@ CharacterTableLoad LoadCharacterTableDocument(const std::string& text, const std
     CharacterTableLoad out;
     Reader r(file, out.errors);
     Json doc;
-    try {
-        doc = Json::parse(text);
-    } catch (const std::exception& e) {
-        r.Error("", e.what());
-        return out;
-    }
-    if (!doc.is_object()) {
-        r.Error("", "must be an object");
-        return out;
-    }
+    if (!r.ParseObject(text, doc)) return out;
     CharacterTable& t = out.table;
     r.OnlyKeys(doc, "", {"controllers", "rigs", "customers", "cashiers", "pedestrians"});
 

@@ -144,9 +144,12 @@ void DayController::Start() {
     SaveData* save = SaveData::Instance();
     dayTimeDataSave = save ? save->GetDayTimeDataFromJson() : std::nullopt;
     if (dayTimeDataSave && !IsUsable(*dayTimeDataSave)) {
-        GM_WARN("day: ", SaveData::kDayTimeFile, " holds no day to resume (state ",
-                static_cast<int>(dayTimeDataSave->dayState), ", time ", dayTimeDataSave->timeOfDay, ", ",
-                dayTimeDataSave->noOfCustomersAtCheckout, " at the checkout); starting a fresh morning");
+        // Kept aside for whoever looks into it; the day starts a fresh morning.
+        const DayTimeData& d = *dayTimeDataSave;
+        save->MoveDamagedAside(SaveData::kDayTimeFile, "DayTimeData",
+                               eng::Log::Concat("it holds no day to resume (state ", static_cast<int>(d.dayState),
+                                                ", time ", d.timeOfDay, ", ", d.noOfCustomersAtCheckout,
+                                                " at the checkout)"));
         dayTimeDataSave.reset();
     }
 

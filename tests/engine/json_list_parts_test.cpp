@@ -4,6 +4,7 @@
 // pool runs every piece of a loop exactly once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <bit>
 #include <charconv>
@@ -117,8 +118,8 @@ ListResult ReadItems(const std::string& text, eng::WorkerPool& pool, std::size_t
             }
             ItemPair pair;
             eng::json::ReadRecord(r, pair);
-            if (r.hasTypeError()) {
-                std::string e = r.TakeTypeError();
+            if (r.hasRecordError()) {
+                std::string e = r.TakeRecordError();
                 if (bad.empty()) bad = std::move(e);
                 return;
             }
@@ -191,8 +192,16 @@ TEST(JsonListParts, ReadingInPartsGivesWhatReadingFromStartToEndGives) {
         {"a record longer than several parts",
          List(at(150, R"({"key":150,"value":{"label":")" + std::string(3000, 'x') + R"("}})")), true},
         {"laid out with spaces", List({}, ",\n  "), false},
+        {"keys twice late, in a record and in a pair",
+         List([](int k, std::string r) {
+             if (k == 240) return std::string(R"({"key":240,"value":{"n":1,"label":"a","n":2}})");
+             if (k == 260) return std::string(R"({"key":260,"key":7,"value":{}})");
+             return r;
+         }),
+         true},
+        // The second list is not read at all: the shape is wrong.
         {"the list twice",
-         "{\"items\":[" + Record(1) + "]," + List().substr(1), true},
+         "{\"items\":[" + Record(1) + "]," + List().substr(1), false},
         {"an empty list", R"({"items":[]})", false},
     };
     eng::WorkerPool one(0), several(5);
@@ -216,8 +225,20 @@ TEST(JsonListParts, ReadingInPartsGivesWhatReadingFromStartToEndGives) {
     const ListResult bad = ReadItems(cases[1].text, one, whole);
     EXPECT_EQ(bad.items.size(), 298u);
     EXPECT_EQ(bad.firstBad, "\"n\" must be a number, but is a string");
-    EXPECT_EQ(ReadItems(cases[2].text, one, whole).lines.size(), 6u);
+    const ListResult numbers = ReadItems(cases[2].text, one, whole);
+    EXPECT_EQ(numbers.items.size(), 297u);
+    EXPECT_EQ(numbers.firstBad, "\"n\" holds 99999999999 (out of range)");
+    EXPECT_TRUE(numbers.lines.empty()) << "the file's one line is its loader's";
+    const auto text = [&](std::string_view what) {
+        return std::find_if(cases.begin(), cases.end(), [&](const Case& c) { return c.what == what; })->text;
+    };
+    const ListResult twice = ReadItems(text("keys twice late, in a record and in a pair"), one, whole);
+    EXPECT_EQ(twice.items.size(), 298u);
+    EXPECT_EQ(twice.firstBad, "\"n\" appears twice");
     EXPECT_EQ(ReadItems(cases[5].text, one, whole).read, eng::json::ListRead::NotJson);
+    const ListResult list2 = ReadItems(text("the list twice"), one, whole);
+    EXPECT_EQ(list2.read, eng::json::ListRead::WrongShape);
+    EXPECT_EQ(list2.error, "\"items\" appears twice");
     EXPECT_EQ(ReadItems(cases[0].text, one, whole).items.size(), 300u);
 }
 

@@ -235,10 +235,16 @@ TEST(JsonRecords, ReadingRulesForSyntaxTypesAndRanges) {
         {R"({"count":2.9})", "", 2, "ctor"},
         {R"({"count":-0})", "", 0, "ctor"},
         {R"({"count":true})", "", 1, "ctor"},
-        {R"({"count":99999999999,"name":"kept"})", "", 7, "kept"},
-        {R"({"count":-2147483649})", "", 7, "ctor"},
-        {R"({"count":1e300})", "", 7, "ctor"},
-        {R"({"marks":[1,null],"count":4})", "", 4, "ctor"},
+        {R"({"count":99999999999,"name":"kept"})", "\"count\" holds 99999999999 (out of range)"},
+        {R"({"count":-2147483649})", "\"count\" holds -2147483649 (out of range)"},
+        {R"({"count":1e300})", "\"count\" holds 1e+300 (out of range)"},
+        {R"({"marks":[1,null],"count":4})", "\"marks\" holds null (out of range)"},
+        {R"({"count":1,"count":2})", "\"count\" appears twice"},
+        {R"({"name":"a","count":1,"name":"b"})", "\"name\" appears twice"},
+        {R"({"count":1,"co\u0075nt":2})", "\"count\" appears twice"},
+        {R"({"zz":1,"count":1,"zz":2})", "\"zz\" appears twice"},
+        {R"({"slots":[{"amount":1,"kind":0,"amount":2}]})", "\"amount\" appears twice"},
+        {R"({"count":99999999999,"count":1,"name":5})", "\"count\" holds 99999999999"},
         {R"({"slots":[5,null,{"amount":2}],"count":5})", "", 5, "ctor"},
         {R"({"count":3} x)", "syntax error"},
         {R"({"count":3,"name":"ab)", "syntax error"},
@@ -275,24 +281,22 @@ TEST(JsonRecords, ReadingRulesForSyntaxTypesAndRanges) {
     ASSERT_TRUE(eng::json::FromText(R"({"marks":[0.5],"slots":[5,null,{"amount":2}]})", r));
     ASSERT_EQ(r.slots.size(), 3u) << "elements that are not objects read as new records";
     EXPECT_EQ(r.slots[2].amount, 2.f);
-    ASSERT_TRUE(eng::json::FromText(R"({"marks":[1,null]})", r));
-    EXPECT_EQ(r.marks, std::vector<float>{0.5f}) << "a list with a value that does not fit is kept whole";
+    ASSERT_FALSE(eng::json::FromText(R"({"marks":[1,null]})", r));
+    EXPECT_EQ(r.marks, std::vector<float>{0.5f}) << "a list with a value that does not fit is not taken";
     ASSERT_TRUE(eng::json::FromText(R"({"marks":[],"slots":[]})", r));
     EXPECT_TRUE(r.marks.empty()) << "an empty list read over a record empties its field";
     EXPECT_TRUE(r.slots.empty());
 }
 
-TEST(JsonRecords, ANumberThatDoesNotFitIsLoggedOnceWithItsKey) {
+TEST(JsonRecords, ANumberThatDoesNotFitRefusesTheRecordWithItsKeyAndNoLine) {
     eng::Log::ClearCaptured();
     Record r;
-    ASSERT_TRUE(eng::json::FromText(R"({"count":99999999999,"price":1e300,"marks":[2,1e39]})", r));
-    std::vector<std::string> lines;
-    for (const auto& l : eng::Log::Captured()) lines.push_back(l.text);
-    ASSERT_EQ(lines.size(), 3u);
-    EXPECT_NE(lines[0].find("\"count\" holds 99999999999 (out of range); it keeps its default value"), std::string::npos)
-        << lines[0];
-    EXPECT_NE(lines[1].find("\"price\" holds 1e+300 (out of range)"), std::string::npos) << lines[1];
-    EXPECT_NE(lines[2].find("\"marks\" holds 1e+39 (out of range)"), std::string::npos) << lines[2];
+    std::string err;
+    ASSERT_FALSE(eng::json::FromText(R"({"count":99999999999,"price":1e300,"marks":[2,1e39]})", r, &err));
+    EXPECT_EQ(err, "\"count\" holds 99999999999 (out of range)") << "the first fault is the reason";
+    ASSERT_FALSE(eng::json::FromText(R"({"marks":[2,1e39]})", r, &err));
+    EXPECT_EQ(err, "\"marks\" holds 1e+39 (out of range)");
+    EXPECT_TRUE(eng::Log::Captured().empty()) << "the file's one line is its loader's";
 }
 
 TEST(JsonRecords, RoundTripKeepsEveryValue) {

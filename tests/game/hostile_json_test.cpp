@@ -177,16 +177,14 @@ TEST_F(HostileJson, ABadRecordDeepInALongListCostsOnlyThatRecord) {
     EXPECT_FALSE(game.engine().data().Exists(SaveData::kBoxesFile));
 }
 
-TEST_F(HostileJson, NumbersThatDoNotFitKeepTheRecordsDefaults) {
-    game.WriteFile(SaveData::kDayTimeFile, R"({"dayState":1,"timeOfDay":1e300,"noOfCustomersAtCheckout":99999999999})");
+TEST_F(HostileJson, NumbersThatDoNotFitRefuseTheRecordAndTheFileIsKeptAside) {
+    const std::string text = R"({"dayState":1,"timeOfDay":1e300,"noOfCustomersAtCheckout":99999999999})";
+    game.WriteFile(SaveData::kDayTimeFile, text);
     eng::Log::ClearCaptured();
-    auto day = store->GetDayTimeDataFromJson();
-    ASSERT_TRUE(day);
-    EXPECT_EQ(static_cast<int>(day->dayState), 1);
-    EXPECT_EQ(day->timeOfDay, DayTimeData{}.timeOfDay);
-    EXPECT_EQ(day->noOfCustomersAtCheckout, DayTimeData{}.noOfCustomersAtCheckout) << "not wrapped";
-    EXPECT_TRUE(GameplayGame::Logged("\"noOfCustomersAtCheckout\" holds 99999999999"));
-    EXPECT_TRUE(GameplayGame::Logged("\"timeOfDay\" holds"));
+    EXPECT_FALSE(store->GetDayTimeDataFromJson()) << "no day with a clock nobody wrote";
+    EXPECT_TRUE(GameplayGame::Logged("Failed to parse DayTimeData: \"timeOfDay\" holds 1e+300 (out of range); "
+                                     "moved aside as DayTimeData.json.corrupt-"));
+    EXPECT_FALSE(game.engine().data().Exists(SaveData::kDayTimeFile));
 
     // The licence number inside a file chooses where it is saved again: a record for another
     // licence, or one whose number does not fit, is not taken for this one.

@@ -279,7 +279,9 @@ INSTANTIATE_TEST_SUITE_P(
     Files, BadKeyedFile,
     ::testing::Values(BadFileCase{"FurnitureSaveData.json", "  \n", ""},
                       BadFileCase{"FurnitureSaveData.json", "{}", ""},
-                      BadFileCase{"FurnitureSaveData.json", "[1,2]", ""},
+                      BadFileCase{"FurnitureSaveData.json", "[1,2]",
+                                  "SAVE-DATA : Failed to parse FurnitureSaveData: the text is not a JSON object; "
+                                  "moved aside as "},
                       BadFileCase{"FurnitureSaveData.json", "not json", "SAVE-DATA : Failed to parse FurnitureSaveData: "},
                       BadFileCase{"FurnitureSaveData.json", R"({"furnitureDataList":[{"key":"x"}]})",
                                   "SAVE-DATA : Failed to parse FurnitureSaveData: "},
