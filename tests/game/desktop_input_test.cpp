@@ -196,7 +196,10 @@ TEST_F(DesktopPlay, EachKeyPressesItsButtonAndTheButtonShowsTheKeyInTheWindowOnl
         {SDLK_f, hud->closeBoxBttn, "Close [F]"},    {SDLK_g, hud->throwBttn, "Throw [G]"},
         {SDLK_q, hud->rotateRightBttn, "> [Q]"},
         {SDLK_r, hud->takeProductFromRackBttn->GetComponent<eng::ui::Button>(), "Take back [R]"},
+        {SDLK_x, Ui().Find("GameplayCanvas/DeliveryHud/DeliveryPanel/BottomBtns/EnergyButton")->GetComponent<eng::ui::Button>(),
+         "2 [X]"},
     };
+    Ui().Find("GameplayCanvas/DeliveryHud/DeliveryPanel")->SetActive(true);
     hud->takeProductFromRackBttn->isOn = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
