@@ -24,6 +24,10 @@ struct Color {
     static constexpr Color Blue() { return {0, 0, 1, 1}; }
     static constexpr Color Yellow() { return {1, 0.92f, 0.016f, 1}; }
     static constexpr Color Grey() { return {0.5f, 0.5f, 0.5f, 1}; }
+
+    // The same colour as the renderer's vector, and back.
+    static constexpr Color FromVec4(const Vec4& v) { return {v.x, v.y, v.z, v.w}; }
+    Vec4 ToVec4() const { return {r, g, b, a}; }
 };
 
 struct Rect {

@@ -22,9 +22,6 @@ const eng::ui::BindingTable<BoxPlacementCanvas>& Bindings() {
     return table;
 }
 
-eng::Vec4 ToVec4(const eng::ui::Color& c) { return {c.r, c.g, c.b, c.a}; }
-eng::ui::Color ToColor(const eng::Vec4& v) { return {v.x, v.y, v.z, v.w}; }
-
 }  // namespace
 
 std::vector<std::string> BoxPlacementCanvasErrors(const eng::ui::CanvasSpec& spec) {
@@ -42,8 +39,8 @@ BoxPlacementCanvas* BuildBoxPlacementCanvas(eng::Engine& e) {
     eng::GameObject* go = built.root();
     auto* canvas = go->AddComponent<BoxPlacementCanvas>();
     eng::ui::ApplyBindings(*canvas, go, Bindings());
-    canvas->validColor = ToVec4(spec->ColorValue("validColor", ToColor(canvas->validColor)));
-    canvas->inValidColor = ToVec4(spec->ColorValue("inValidColor", ToColor(canvas->inValidColor)));
+    canvas->validColor = spec->ColorValue("validColor", eng::ui::Color::FromVec4(canvas->validColor)).ToVec4();
+    canvas->inValidColor = spec->ColorValue("inValidColor", eng::ui::Color::FromVec4(canvas->inValidColor)).ToVec4();
     return canvas;
 }
 

@@ -61,9 +61,6 @@ void Volume(const eng::Transform* t, eng::Vec3& min, eng::Vec3& max) {
     max = c + half;
 }
 
-eng::ui::Color ToColor(const eng::Vec4& v) { return {v.x, v.y, v.z, v.w}; }
-eng::Vec4 ToVec4(const eng::ui::Color& c) { return {c.r, c.g, c.b, c.a}; }
-
 template <class T>
 bool Listed(const std::vector<eng::Ref<T>>& list, const T* item) {
     return std::any_of(list.begin(), list.end(), [&](const eng::Ref<T>& r) { return r.Get() == item; });
@@ -523,8 +520,8 @@ FurniturePlacementManager* BuildFurniturePlacementManager(eng::Engine& e, Refere
     m->overlapMask = eng::LayerMask(GameLayers::Mask(GameLayers::kDefault) | GameLayers::Mask(GameLayers::kFurniture) |
                                     GameLayers::Mask(GameLayers::kInteractable) | GameLayers::Mask(GameLayers::kBox));
     if (const auto spec = ReadGameCanvas(kSellFurnitureCanvasFile)) {
-        m->validColor = ToVec4(spec->ColorValue("validColor", ToColor(m->validColor)));
-        m->inValidColor = ToVec4(spec->ColorValue("inValidColor", ToColor(m->inValidColor)));
+        m->validColor = spec->ColorValue("validColor", eng::ui::Color::FromVec4(m->validColor)).ToVec4();
+        m->inValidColor = spec->ColorValue("inValidColor", eng::ui::Color::FromVec4(m->inValidColor)).ToVec4();
     }
     m->validMat = std::make_shared<eng::Material>();
     m->validMat->name = "PlacementValid";
