@@ -76,23 +76,18 @@ void StorageRackInteractable::OnPlaceBoxInRackClicked() {
     if (onPlaceBoxInRackClicked.Count() > 0) onPlaceBoxInRackClicked.Invoke();
 }
 
-bool StorageRackInteractable::IsJoystickInputZero() const {
-    UICanvases* c = Canvases();
-    FPCCanvas* fpc = c ? c->fpcCanvas : nullptr;
-    return !fpc || !fpc->joystick || !fpc->joystick->isJoystickDown();
-}
+bool StorageRackInteractable::IsJoystickInputZero() const { return MoveJoystickIdle(); }
 
 void StorageRackInteractable::Update() {
     if (!IsTarget() && !crosshairImage) return;  // the hold ring is the targeted unit's
     const bool emptyHands = playerController && !playerController->carriedBox;
-    if (FillHoldToMoveRing(gameplayCanvas, racksHolder, playerController, IsTarget(), IsJoystickInputZero(), emptyHands,
+    if (FillHoldToMoveRing(gameplayCanvas, racksHolder ? racksHolder->rackMesh : nullptr, playerController, IsTarget(), IsJoystickInputZero(), emptyHands,
                            crosshairImage))
         OnPickedForPlacement();
 }
 
 void StorageRackInteractable::OnPickedForPlacement() {
-    PickFurnitureForPlacement(gameplayCanvas, interactionManager,
-                              storageRackComponent ? storageRackComponent->furniture : nullptr);
+    PickFurnitureForPlacement(storageRackComponent ? storageRackComponent->furniture : nullptr);
 }
 
 }  // namespace garmora
