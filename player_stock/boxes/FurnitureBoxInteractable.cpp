@@ -75,18 +75,9 @@ void FurnitureBoxInteractable::OpenBoxFurniture() {
     const FurnitureAndDecorBox* packed = box_ ? box_->furnitureAndDecorBox : nullptr;
     if (!packed || !packed->furniture || instFurniture) return;
     Furniture* piece = MakeFurniture(*packed->furniture);
-    if (!piece) {
-        GM_WARN("box ", gameObject()->name(), ": its furniture cannot be built; it stays packed");
-        return;
-    }
-    if (animation) animation->Play(openBoxAnimName);
-    if (InteractionManager* im = Refs() ? Refs()->InteractionManager : nullptr) {
-        im->ResetRaycast();
-        im->castRay = false;
-    }
+    if (!piece) return RefuseToOpen();
     instFurniture = piece;
     instFurnitureGO = piece->gameObject();
-    OpenRackFromBox(true);
     if (piece->isProductsFurniture) {
         PrefsManager::setNumOfInstRacks(PrefsManager::numOfInstRacks() + 1);
         piece->furnitureDataKVP.first = PrefsManager::numOfInstRacks();
@@ -95,34 +86,40 @@ void FurnitureBoxInteractable::OpenBoxFurniture() {
         piece->furnitureDataKVP.first = PrefsManager::numOfInstStorageRacks();
     }
     piece->furnitureDataKVP.second.myKey = piece->furnitureDataKVP.first;
-    eng::Ref<FurnitureBoxInteractable> self(this);
-    BindCancel([self] {
-        if (FurnitureBoxInteractable* s = self.Get()) s->OnCloseFurnitureBoxClicked();
-    });
-    LeaveHands();
+    Unpack(true);
 }
 
 void FurnitureBoxInteractable::OpenBoxDecor() {
     const FurnitureAndDecorBox* packed = box_ ? box_->furnitureAndDecorBox : nullptr;
     if (!packed || !packed->decor || instDecor) return;
     Decor* piece = MakeDecor(*packed->decor);
-    if (!piece) {
-        GM_WARN("box ", gameObject()->name(), ": its decor cannot be built; it stays packed");
-        return;
-    }
+    if (!piece) return RefuseToOpen();
+    instDecor = piece;
+    instDecorGO = piece->gameObject();
+    PrefsManager::setNumOfInstDecor(PrefsManager::numOfInstDecor() + 1);
+    piece->decorData.myKey = PrefsManager::numOfInstDecor();
+    Unpack(false);
+}
+
+void FurnitureBoxInteractable::RefuseToOpen() {
+    GM_WARN("box ", gameObject()->name(), ": its piece cannot be built; it stays packed");
+}
+
+// The open clip, targeting stopped, the piece into placement with Cancel bound to packing it
+// back, and the box out of the hands.
+void FurnitureBoxInteractable::Unpack(bool isFurniture) {
     if (animation) animation->Play(openBoxAnimName);
     if (InteractionManager* im = Refs() ? Refs()->InteractionManager : nullptr) {
         im->ResetRaycast();
         im->castRay = false;
     }
-    instDecor = piece;
-    instDecorGO = piece->gameObject();
-    OpenRackFromBox(false);
-    PrefsManager::setNumOfInstDecor(PrefsManager::numOfInstDecor() + 1);
-    piece->decorData.myKey = PrefsManager::numOfInstDecor();
+    OpenRackFromBox(isFurniture);
     eng::Ref<FurnitureBoxInteractable> self(this);
-    BindCancel([self] {
-        if (FurnitureBoxInteractable* s = self.Get()) s->OnCloseDecorBoxClicked();
+    BindCancel([self, isFurniture] {
+        FurnitureBoxInteractable* s = self.Get();
+        if (!s) return;
+        if (isFurniture) s->OnCloseFurnitureBoxClicked();
+        else s->OnCloseDecorBoxClicked();
     });
     LeaveHands();
 }

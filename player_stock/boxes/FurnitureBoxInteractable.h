@@ -36,6 +36,8 @@ public:
     void OnCloseDecorBoxClicked();
 
 private:
+    void RefuseToOpen();
+    void Unpack(bool isFurniture);
     void LeaveHands();
     void BackIntoHands();
 };
