@@ -128,8 +128,8 @@ bool FillHoldToMoveRing(GameplayCanvas* hud, FurnitureMesh* mesh, PlayerControll
 void RackInteractable::HoldToMove() {
     // Only the rack in the crosshair fills the ring, and only one that filled it drains it.
     if (!IsTarget() && !crosshairImage) return;
-    if (FillHoldToMoveRing(gameplayCanvas, racksHolder ? racksHolder->rackMesh : nullptr, playerController, IsTarget(), IsJoystickInputZero(), true,
-                           crosshairImage))
+    FurnitureMesh* mesh = racksHolder ? racksHolder->rackMesh : nullptr;
+    if (FillHoldToMoveRing(gameplayCanvas, mesh, playerController, IsTarget(), IsJoystickInputZero(), true, crosshairImage))
         OnPickedForPlacement();
 }
 

@@ -10,8 +10,6 @@
 #include "player_stock/interaction/GameplayCanvas.h"
 #include "player_stock/interaction/HighlightState.h"
 #include "player_stock/interaction/InteractionManager.h"
-#include "player_stock/player/FPCCanvas.h"
-#include "player_stock/player/MoveJoystick.h"
 #include "player_stock/player/PlayerController.h"
 #include "player_stock/racks/RackInteractable.h"
 #include "player_stock/racks/RacksHolder.h"
@@ -81,7 +79,8 @@ bool StorageRackInteractable::IsJoystickInputZero() const { return MoveJoystickI
 void StorageRackInteractable::Update() {
     if (!IsTarget() && !crosshairImage) return;  // the hold ring is the targeted unit's
     const bool emptyHands = playerController && !playerController->carriedBox;
-    if (FillHoldToMoveRing(gameplayCanvas, racksHolder ? racksHolder->rackMesh : nullptr, playerController, IsTarget(), IsJoystickInputZero(), emptyHands,
+    FurnitureMesh* mesh = racksHolder ? racksHolder->rackMesh : nullptr;
+    if (FillHoldToMoveRing(gameplayCanvas, mesh, playerController, IsTarget(), IsJoystickInputZero(), emptyHands,
                            crosshairImage))
         OnPickedForPlacement();
 }
