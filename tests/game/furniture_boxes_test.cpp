@@ -189,7 +189,7 @@ TEST_F(FurnitureBoxes, ClosingInTheTutorialShowsOnlyTheOpenButtonUnlessItIsRestr
     }
 }
 
-TEST_F(FurnitureBoxes, DecorOffersItselfToMoveOnlyToEmptyHands) {
+TEST_F(FurnitureBoxes, DecorOffersItselfToMoveOnlyToEmptyHandsAndAFullHoldPicksItUp) {
     Decor* d = PlacedDecor();
     FurnitureBoxInteractable* box = CarryBoxOf(DecorLine());
     ASSERT_NE(box, nullptr);
@@ -207,6 +207,14 @@ TEST_F(FurnitureBoxes, DecorOffersItselfToMoveOnlyToEmptyHands) {
     EXPECT_TRUE(light->highlightEffect->isOn());
     EXPECT_TRUE(hud().actionBttnContinuous->isPickForPlacement);
     EXPECT_EQ(Hint(), "Tap and hold to move furniture.");
+
+    // The action button held: a full ring takes about 1.32 s.
+    ASSERT_TRUE(driver->Hold("Use", 1.2));
+    EXPECT_FALSE(pm().IsHolding()) << "1.2 s is not enough";
+    driver->Wait(1.0);
+    EXPECT_FLOAT_EQ(Fill(), 0.f) << "drained";
+    ASSERT_TRUE(driver->Hold("Use", 1.4));
+    EXPECT_EQ(pm().decor.Get(), d);
 }
 
 // A finger resting on the piece, the joystick idle: the ring fills at 0.75 a second only while
