@@ -83,7 +83,7 @@ R CheckoutDriver::Click(const std::string& name) {
     return {};
 }
 
-R CheckoutDriver::TapOn(const std::string& name) {
+R CheckoutDriver::TapOn(const std::string& name, double restSeconds) {
     eng::GameObject* target = nullptr;
     if (name == "counter-item") {
         ProductsSpawner* spawner = Spawner();
@@ -93,7 +93,7 @@ R CheckoutDriver::TapOn(const std::string& name) {
         for (const auto& ref : spawner->cartInteractablesOnTable) {
             CartItemInteractable* item = ref.Get();
             if (!item || item->scanned) continue;
-            last = TapAt(item->gameObject(), item->gameObject()->name());
+            last = TapAt(item->gameObject(), item->gameObject()->name(), restSeconds);
             if (last) return last;
         }
         return last;
@@ -107,10 +107,10 @@ R CheckoutDriver::TapOn(const std::string& name) {
         target = engine_.Find(name);
         if (!target) return {1, "no active object named \"" + name + "\""};
     }
-    return TapAt(target, name);
+    return TapAt(target, name, restSeconds);
 }
 
-R CheckoutDriver::TapAt(eng::GameObject* target, const std::string& name) {
+R CheckoutDriver::TapAt(eng::GameObject* target, const std::string& name, double restSeconds) {
     eng::Camera* cam = eng::Camera::Main();
     if (!cam) return {1, "no camera draws the world"};
     eng::Vec3 world;
@@ -127,7 +127,13 @@ R CheckoutDriver::TapAt(eng::GameObject* target, const std::string& name) {
     if (!eng::Physics::Raycast(ray, &hit, cam->farClipPlane, eng::kAllLayers, eng::QueryTriggerInteraction::Ignore) ||
         !IsOrUnder(hit.gameObject(), target))
         return {1, "a tap on \"" + name + "\" would hit " + (hit.gameObject() ? hit.gameObject()->name() : "nothing")};
-    driver_.Tap(point);
+    if (restSeconds > 0) {
+        driver_.Press(eng::PlayDriver::kTapFinger, point);
+        driver_.WaitReal(restSeconds);
+        driver_.Release(eng::PlayDriver::kTapFinger, point);
+    } else {
+        driver_.Tap(point);
+    }
     return {};
 }
 

@@ -30,9 +30,10 @@ public:
 
     CheckoutDriver(eng::Engine& engine, eng::PlayDriver& driver) : engine_(engine), driver_(driver) {}
 
-    // Taps where the object is drawn. Fails when it is off screen, under the interface, or the
-    // tap would reach another object first.
-    Result TapOn(const std::string& name);
+    // Taps where the object is drawn; with restSeconds above 0 the finger rests there that long
+    // (real time) before it lifts. Fails when it is off screen, under the interface, or the tap
+    // would reach another object first.
+    Result TapOn(const std::string& name, double restSeconds = 0);
     // Reads the change due off the till, gives it with the denomination buttons, largest first,
     // then OK. Fails when the change panel is not open.
     Result GiveChange();
@@ -48,7 +49,7 @@ public:
 
 private:
     Result Click(const std::string& name);
-    Result TapAt(eng::GameObject* target, const std::string& name);
+    Result TapAt(eng::GameObject* target, const std::string& name, double restSeconds = 0);
     eng::Engine& engine_;
     eng::PlayDriver& driver_;
 };

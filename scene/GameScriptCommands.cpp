@@ -32,12 +32,13 @@ constexpr float kDefaultSeconds = 30.f;
 // hangs above it), in turn.
 constexpr float kStandOffs[] = {1.4f, 1.1f, 0.8f, 0.6f, 1.8f, 2.2f, 2.6f};
 
-struct WalkArgs {
+// NAME [SECONDS]: walk-to's time limit, tap-on's rest of the finger.
+struct NameSecondsArgs {
     std::string name;
     float seconds = kDefaultSeconds;
 };
 
-std::string ParseWalkArgs(const std::string& args, WalkArgs& out) {
+std::string ParseNameSeconds(const std::string& args, NameSecondsArgs& out) {
     std::istringstream in(args);
     std::vector<std::string> words;
     for (std::string w; in >> w;) words.push_back(w);
@@ -109,8 +110,8 @@ void Face(eng::PlayDriver& d, PlayerController& player, const eng::Vec3& p, bool
 }
 
 eng::ScriptStepResult WalkTo(eng::Engine& e, eng::PlayDriver& d, const std::string& args) {
-    WalkArgs a;
-    if (const std::string err = ParseWalkArgs(args, a); !err.empty()) return {eng::kScriptBad, err};
+    NameSecondsArgs a;
+    if (const std::string err = ParseNameSeconds(args, a); !err.empty()) return {eng::kScriptBad, err};
     eng::GameObject* target = e.Find(a.name);
     if (!target) return {eng::kScriptFailed, "no active object named \"" + a.name + "\""};
     ReferenceManager* refs = ReferenceManager::Instance();
@@ -177,14 +178,6 @@ std::string NoArguments(const std::string& args) {
     return args.find_first_not_of(" \t") == std::string::npos ? "" : "takes no arguments";
 }
 
-std::string OneName(const std::string& args) {
-    std::istringstream in(args);
-    std::vector<std::string> words;
-    for (std::string w; in >> w;) words.push_back(w);
-    if (words.empty()) return "missing argument";
-    return words.size() > 1 ? "too many arguments" : "";
-}
-
 std::string ParseServeSeconds(const std::string& args, double& seconds) {
     std::istringstream in(args);
     std::vector<std::string> words;
@@ -206,15 +199,19 @@ void AddGameScriptCommands(eng::Engine& engine) {
     if (!table) return;
     table->Add({"walk-to", "walk-to NAME [SECONDS]",
                 [](const std::string& args) {
-                    WalkArgs a;
-                    return ParseWalkArgs(args, a);
+                    NameSecondsArgs a;
+                    return ParseNameSeconds(args, a);
                 },
                 WalkTo});
-    table->Add({"tap-on", "tap-on NAME", OneName, [](eng::Engine& e, eng::PlayDriver& d, const std::string& args) {
-                    std::istringstream in(args);
-                    std::string name;
-                    in >> name;
-                    return FromCheckout(CheckoutDriver(e, d).TapOn(name));
+    table->Add({"tap-on", "tap-on NAME [SECONDS]",
+                [](const std::string& args) {
+                    NameSecondsArgs a;
+                    return ParseNameSeconds(args, a);
+                },
+                [](eng::Engine& e, eng::PlayDriver& d, const std::string& args) {
+                    NameSecondsArgs a{.seconds = 0.f};
+                    ParseNameSeconds(args, a);
+                    return FromCheckout(CheckoutDriver(e, d).TapOn(a.name, a.seconds));
                 }});
     table->Add({"give-change", "give-change", NoArguments, [](eng::Engine& e, eng::PlayDriver& d, const std::string&) {
                     return FromCheckout(CheckoutDriver(e, d).GiveChange());

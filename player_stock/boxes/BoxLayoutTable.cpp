@@ -63,6 +63,18 @@ void ReadPlacement(ContentReader& r, const eng::json::Json& doc, const eng::Vec3
     if (out.ghostInset * 2.f >= thinnest)
         r.Error(ContentReader::Sub(p, "ghostInset"), "leaves no ghost inside a box of boxSize");
 }
+void ReadFurnitureBox(ContentReader& r, const eng::json::Json& doc, FurnitureBoxSettings& out) {
+    const eng::json::Json* o = r.Member(doc, "", "furnitureBox", false);  // absent: the defaults
+    if (!o) return;
+    const std::string p = "furnitureBox";
+    if (!o->is_object()) {
+        r.Error(p, "must be an object");
+        return;
+    }
+    r.OnlyKeys(*o, p, {"returnFrom", "returnSeconds"});
+    r.Vec3(*o, p, "returnFrom", true, out.returnFrom);
+    r.Float(*o, p, "returnSeconds", true, out.returnSeconds, true);
+}
 }  // namespace
 
 const std::array<const char*, 6>& BoxLayoutTable::ListNames() {
@@ -102,7 +114,7 @@ BoxLayoutLoad LoadBoxLayoutsFromText(const std::string& text, const std::string&
     ContentReader r(file, load.errors);
     eng::json::Json doc;
     if (!r.Parse(text, doc)) return load;
-    r.OnlyKeys(doc, "", {"boxSize", "carryPose", "layouts", "placement"});
+    r.OnlyKeys(doc, "", {"boxSize", "carryPose", "layouts", "placement", "furnitureBox"});
     r.Vec3(doc, "", "boxSize", true, load.table.boxSize, true);
     if (const eng::json::Json* pose = r.Member(doc, "", "carryPose")) {
         if (!pose->is_object()) {
@@ -122,6 +134,7 @@ BoxLayoutLoad LoadBoxLayoutsFromText(const std::string& text, const std::string&
         }
     }
     ReadPlacement(r, doc, load.table.boxSize, load.table.placement);
+    ReadFurnitureBox(r, doc, load.table.furnitureBox);
     const eng::json::Json* lists = r.Member(doc, "", "layouts");
     if (!lists) return load;
     if (!lists->is_object()) {

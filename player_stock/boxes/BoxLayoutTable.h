@@ -9,7 +9,8 @@
 //                                          "origin": [x, y, z], "itemScale": [x, y, z] }, ... ],
 //                  "shoesPositions": [...], "purseAndPerfumePositions": [...],
 //                  "glassesPositions": [...], "capsPositions": [...], "beltsPositions": [...] },
-//     "placement": { ... } }
+//     "placement": { ... },
+//     "furnitureBox": { "returnFrom": [x, y, z], "returnSeconds": s } }
 //
 // carryPose is where the player holds a picked box, under the camera: local position (in front,
 // within kMaxCarryReach) and Euler angles in degrees. It sets how much of the screen a carried
@@ -67,6 +68,14 @@ struct BoxPlacementSettings {
     std::vector<std::string> tablesMeshes;
 };
 
+// How a furniture-and-decor box comes back into the hands when it is closed over its unpacked
+// piece (the "furnitureBox" section): it starts at returnFrom, local to the camera, and moves to
+// the carry pose in returnSeconds.
+struct FurnitureBoxSettings {
+    eng::Vec3 returnFrom{-0.164f, -0.239f, 3.267f};
+    float returnSeconds = 0.5f;
+};
+
 struct BoxLayoutTable {
     static constexpr float kMaxCarryReach = 2.f;  // farthest a carried box is held from the eye
     eng::Vec3 boxSize{0.6f, 0.4f, 0.45f};
@@ -74,6 +83,7 @@ struct BoxLayoutTable {
     eng::Vec3 carryRotation{0.f};
     std::map<std::string, std::vector<BoxLayoutRecord>> lists;  // by layout list name
     BoxPlacementSettings placement;
+    FurnitureBoxSettings furnitureBox;
 
     static const std::array<const char*, 6>& ListNames();
 };

@@ -13,6 +13,7 @@
 #include "player_stock/boxes/Box.h"
 #include "player_stock/boxes/BoxInteractable.h"
 #include "player_stock/boxes/BoxesManager.h"
+#include "player_stock/boxes/FurnitureBoxInteractable.h"
 #include "player_stock/boxes/PlacementBoxComponents.h"
 #include "player_stock/interaction/HighlightState.h"
 #include "player_stock/store/GameLayers.h"
@@ -188,7 +189,15 @@ void BuildBox(eng::GameObject& go, BoxKind kind, const BoxLayoutTable& table) {
 
     BuildGhost(go, *box, table);
 
-    auto* interactable = go.AddComponent<BoxInteractable>();
+    BoxInteractable* interactable = nullptr;
+    if (furniture) {
+        auto* unpacking = go.AddComponent<FurnitureBoxInteractable>();
+        unpacking->returnFrom = table.furnitureBox.returnFrom;
+        unpacking->returnSeconds = table.furnitureBox.returnSeconds;
+        interactable = unpacking;
+    } else {
+        interactable = go.AddComponent<BoxInteractable>();
+    }
     interactable->box_ = box;
     interactable->rb = body;
     interactable->boxCollider = collider;

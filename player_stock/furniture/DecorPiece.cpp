@@ -6,7 +6,10 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
 #include "player_stock/furniture/Decor.h"
+#include "player_stock/furniture/DecorInteractable.h"
 #include "player_stock/furniture/PlacementRackComponents.h"
+#include "player_stock/racks/FurniturePiece.h"
+#include "player_stock/racks/RacksHolder.h"
 #include "player_stock/store/GameLayers.h"
 
 namespace garmora {
@@ -34,7 +37,13 @@ Decor* BuildDecorPiece(eng::Engine& e, const Decor& t, float placementRackYPos) 
     body->transform()->setLocalPosition(center);
     body->transform()->setLocalScale(t.bodySize);
     body->AddComponent<eng::MeshRenderer>(eng::Mesh::Box(), t.bodyColor);
-    body->AddComponent<eng::BoxCollider>();
+    auto* collider = body->AddComponent<eng::BoxCollider>();
+    auto* mesh = body->AddComponent<FurnitureMesh>();
+    mesh->myCollider = collider;
+    auto* hold = body->AddComponent<DecorInteractable>();
+    hold->decor = piece;
+    hold->furnitureMesh = mesh;
+    hold->highlightState = AddOutline(*body);
     piece->decorInteractable = body;
 
     const PlacementParts parts = BuildPlacementParts(*go, center, t.bodySize, placementRackYPos);

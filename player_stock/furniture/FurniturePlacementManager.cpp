@@ -290,6 +290,35 @@ void FurniturePlacementManager::StartPlacingDecorBoxOpen(Decor* d) {
     Take(d->transform(), true);
 }
 
+void FurniturePlacementManager::BindPlacementButtons(bool decor) {
+    GameplayCanvas* hud = gameplayCanvas;
+    if (!hud && ReferenceManager::Instance()) hud = ReferenceManager::Instance()->GameplayCanvas;
+    if (!hud) return;
+    eng::Ref<FurniturePlacementManager> self(this);
+    auto bind = [self](eng::ui::Button* b, void (FurniturePlacementManager::*fn)()) {
+        if (!b) return;
+        b->onClick.RemoveAllListeners();
+        b->onClick.AddListener([self, fn] {
+            if (FurniturePlacementManager* s = self.Get()) (s->*fn)();
+        });
+        b->gameObject()->SetActive(true);
+    };
+    bind(hud->placeFurnitureBttn, decor ? &FurniturePlacementManager::PlaceDecor : &FurniturePlacementManager::PlaceFurniture);
+    bind(hud->rotateLeftBttn, &FurniturePlacementManager::RotateLeft90);
+    bind(hud->rotateRightBttn, &FurniturePlacementManager::RotateRight90);
+    Show(hud->placeBoxBttn, false);
+}
+
+void FurniturePlacementManager::PickUpForMoving(Furniture* f, Decor* d) {
+    BindPlacementButtons(d != nullptr);
+    if (interactionManager) {
+        interactionManager->ResetRaycast();
+        interactionManager->castRay = false;
+    }
+    if (d) StartPlacingDecor(d);
+    else StartPlacingFurniture(f);
+}
+
 void FurniturePlacementManager::GroundGridsState(bool state) {
     if (storeTablesGrid) storeTablesGrid->SetActive(state);
     auto grid = [state](eng::GameObject* g) {

@@ -119,6 +119,12 @@ public:
     // Taking a piece just unpacked from its box: it rises from 2 m below for 0.5 s.
     void StartPlacingFurnitureBoxOpen(Furniture* furniture);
     void StartPlacingDecorBoxOpen(Decor* decor);
+    // Binds the HUD's place button (to PlaceDecor or PlaceFurniture) and the two turn buttons and
+    // shows them; the place-box button goes.
+    void BindPlacementButtons(bool decor);
+    // A placed piece picked up to be moved (the decor when given, else the furniture): the
+    // placement buttons bound, targeting reset and stopped, then its placement starts.
+    void PickUpForMoving(Furniture* furniture, Decor* decor);
     // Nothing unless the piece is held and valid.
     void PlaceFurniture();
     void PlaceDecor();

@@ -188,11 +188,14 @@ void PlayerController::GroundTest() {
 
 void PlayerController::Look() {
     auto* input = engine().GetModule<eng::InputSystem>();
+    // The frame's drag stays readable until the next look: the hold-to-move rings fill from a
+    // resting finger only while it is zero.
+    delta = eng::Vec2(0.f);
     if (input) {
         look_.mode = m_TouchDetectMode;
         look_.touchLimit = m_TouchLimit;
         int started = -1;
-        delta += look_.Gather(*input, &started);
+        delta = look_.Gather(*input, &started);
         if (started >= 0 && GameConstants::isTutorial && PrefsManager::tutorialStep() == 3 && !once) once = true;
     }
     const float halfW = std::max(1.f, static_cast<float>(eng::Screen::width()) / 2.f);
@@ -201,7 +204,6 @@ void PlayerController::Look() {
     const float pitchChange = sensy * delta.y / halfH;
     yrot += yawChange;
     xrot = glm::clamp(xrot - pitchChange, lookClampUp, lookClampDown);
-    delta = eng::Vec2(0.f);
 
     const float step = glm::clamp(eng::Time::deltaTime() * smoothFactor, 0.f, 1.f);
     if (playerCamRoot) playerCamRoot->setRotation(Lerp(playerCamRoot->rotation(), eng::Euler(xrot, yrot, 0.f), step));

@@ -86,17 +86,18 @@ void RackInteractable::OnRaycastExit() {
     if (highlightBox) highlightBox->SetActive(false);
 }
 
-bool RackInteractable::IsJoystickInputZero() const {
+bool MoveJoystickIdle() {
     UICanvases* c = Canvases();
     FPCCanvas* fpc = c ? c->fpcCanvas : nullptr;
     return !fpc || !fpc->joystick || !fpc->joystick->isJoystickDown();
 }
 
-bool FillHoldToMoveRing(GameplayCanvas* hud, RacksHolder* racksHolder, PlayerController* player, bool isTarget,
+bool RackInteractable::IsJoystickInputZero() const { return MoveJoystickIdle(); }
+
+bool FillHoldToMoveRing(GameplayCanvas* hud, FurnitureMesh* mesh, PlayerController* player, bool isTarget,
                         bool joystickIdle, bool mayHold, eng::ui::Image*& crosshairImage) {
     if (GameConstants::isTutorial || !hud) return false;
     ContinuousButtonHandler* hold = hud->actionBttnContinuous;
-    FurnitureMesh* mesh = racksHolder ? racksHolder->rackMesh : nullptr;
     bool holding = false;
     if (mayHold && hold && hold->isPickForPlacement) {
         const bool pressed = hold->isPointerDown && isTarget;
@@ -127,8 +128,8 @@ bool FillHoldToMoveRing(GameplayCanvas* hud, RacksHolder* racksHolder, PlayerCon
 void RackInteractable::HoldToMove() {
     // Only the rack in the crosshair fills the ring, and only one that filled it drains it.
     if (!IsTarget() && !crosshairImage) return;
-    if (FillHoldToMoveRing(gameplayCanvas, racksHolder, playerController, IsTarget(), IsJoystickInputZero(), true,
-                           crosshairImage))
+    FurnitureMesh* mesh = racksHolder ? racksHolder->rackMesh : nullptr;
+    if (FillHoldToMoveRing(gameplayCanvas, mesh, playerController, IsTarget(), IsJoystickInputZero(), true, crosshairImage))
         OnPickedForPlacement();
 }
 
@@ -148,36 +149,14 @@ void RackInteractable::Update() {
     }
 }
 
-void PickFurnitureForPlacement(GameplayCanvas* hud, InteractionManager* interactionManager, Furniture* furniture) {
+void PickFurnitureForPlacement(Furniture* furniture) {
     ReferenceManager* refs = ReferenceManager::Instance();
-    FurniturePlacementManager* placement = refs ? refs->furniturePlacementManager : nullptr;
-    if (hud) {
-        auto bind = [](eng::ui::Button* b, std::function<void()> fn) {
-            if (!b) return;
-            b->onClick.RemoveAllListeners();
-            b->onClick.AddListener(std::move(fn));
-            b->gameObject()->SetActive(true);
-        };
-        bind(hud->placeFurnitureBttn, [placement] {
-            if (placement) placement->PlaceFurniture();
-        });
-        bind(hud->rotateLeftBttn, [placement] {
-            if (placement) placement->RotateLeft90();
-        });
-        bind(hud->rotateRightBttn, [placement] {
-            if (placement) placement->RotateRight90();
-        });
-        if (hud->placeBoxBttn) hud->placeBoxBttn->gameObject()->SetActive(false);
-    }
-    if (interactionManager) {
-        interactionManager->ResetRaycast();
-        interactionManager->castRay = false;
-    }
-    if (placement) placement->StartPlacingFurniture(furniture);
+    if (FurniturePlacementManager* placement = refs ? refs->furniturePlacementManager : nullptr)
+        placement->PickUpForMoving(furniture, nullptr);
 }
 
 void RackInteractable::OnPickedForPlacement() {
-    PickFurnitureForPlacement(gameplayCanvas, interactionManager, rackComponent ? rackComponent->furniture : nullptr);
+    PickFurnitureForPlacement(rackComponent ? rackComponent->furniture : nullptr);
 }
 
 }  // namespace garmora

@@ -21,6 +21,7 @@ class Image;
 namespace garmora {
 
 class Furniture;
+class FurnitureMesh;
 class GameplayCanvas;
 class InteractionManager;
 class PlayerController;
@@ -65,15 +66,17 @@ private:
 // Picks the furniture up to move it: the placement buttons bound and shown, the place-box button
 // hidden, targeting stopped (so nothing else arms the action button mid-placement), then the
 // placement starts.
-void PickFurnitureForPlacement(GameplayCanvas* hud, InteractionManager* interactionManager, Furniture* furniture);
+void PickFurnitureForPlacement(Furniture* furniture);
 // Offers a targeted rack's furniture to move, with empty hands: the piece highlighted, its body
 // able to take the hold, the action button in hold mode and the hold hint shown.
 void OfferFurnitureToMove(GameplayCanvas* hud, RacksHolder* racksHolder, Furniture* furniture);
-// The hold-to-move ring of a furniture piece, once a frame: it fills while the action button in
-// hold mode is held on the target (or a finger rests on the furniture while the player stands
-// still) and mayHold allows it, and drains otherwise. True on the frame it is full: the furniture
-// is to be picked up.
-bool FillHoldToMoveRing(GameplayCanvas* hud, RacksHolder* racksHolder, PlayerController* player, bool isTarget,
+// The movement joystick is not pressed (or there is none).
+bool MoveJoystickIdle();
+// The hold-to-move ring of a furniture or decor piece, once a frame: it fills while the action
+// button in hold mode is held on the target (or a finger rests on the piece's body mesh while the
+// joystick is idle and the view does not turn) and mayHold allows it, and drains otherwise. True
+// on the frame it is full: the piece is to be picked up.
+bool FillHoldToMoveRing(GameplayCanvas* hud, FurnitureMesh* mesh, PlayerController* player, bool isTarget,
                         bool joystickIdle, bool mayHold, eng::ui::Image*& crosshairImage);
 
 }  // namespace garmora

@@ -10,8 +10,6 @@
 #include "player_stock/interaction/GameplayCanvas.h"
 #include "player_stock/interaction/HighlightState.h"
 #include "player_stock/interaction/InteractionManager.h"
-#include "player_stock/player/FPCCanvas.h"
-#include "player_stock/player/MoveJoystick.h"
 #include "player_stock/player/PlayerController.h"
 #include "player_stock/racks/RackInteractable.h"
 #include "player_stock/racks/RacksHolder.h"
@@ -76,23 +74,19 @@ void StorageRackInteractable::OnPlaceBoxInRackClicked() {
     if (onPlaceBoxInRackClicked.Count() > 0) onPlaceBoxInRackClicked.Invoke();
 }
 
-bool StorageRackInteractable::IsJoystickInputZero() const {
-    UICanvases* c = Canvases();
-    FPCCanvas* fpc = c ? c->fpcCanvas : nullptr;
-    return !fpc || !fpc->joystick || !fpc->joystick->isJoystickDown();
-}
+bool StorageRackInteractable::IsJoystickInputZero() const { return MoveJoystickIdle(); }
 
 void StorageRackInteractable::Update() {
     if (!IsTarget() && !crosshairImage) return;  // the hold ring is the targeted unit's
     const bool emptyHands = playerController && !playerController->carriedBox;
-    if (FillHoldToMoveRing(gameplayCanvas, racksHolder, playerController, IsTarget(), IsJoystickInputZero(), emptyHands,
+    FurnitureMesh* mesh = racksHolder ? racksHolder->rackMesh : nullptr;
+    if (FillHoldToMoveRing(gameplayCanvas, mesh, playerController, IsTarget(), IsJoystickInputZero(), emptyHands,
                            crosshairImage))
         OnPickedForPlacement();
 }
 
 void StorageRackInteractable::OnPickedForPlacement() {
-    PickFurnitureForPlacement(gameplayCanvas, interactionManager,
-                              storageRackComponent ? storageRackComponent->furniture : nullptr);
+    PickFurnitureForPlacement(storageRackComponent ? storageRackComponent->furniture : nullptr);
 }
 
 }  // namespace garmora

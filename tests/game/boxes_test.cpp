@@ -77,6 +77,10 @@ TEST(BoxLayouts, TheTableRefusesBrokenLayoutsAndLayoutsTooSmallForTheirProducts)
         {R"({"boxSize": [0.6, 0.4, 0.45], "layouts": {"hatsPositions": []}})", "unknown layout list \"hatsPositions\""},
         {R"({"boxSize": [0.6, 0.4, 0.45], "layouts": {"clothesPositions": [{"grid": [1.5, 1, 1], "spacing": [0.1, 0.1, 0.1]}]}})",
          "layouts.clothesPositions[0].grid[0]: must be a whole number"},
+        {R"({"boxSize": [0.6, 0.4, 0.45], "furnitureBox": {"returnFrom": [0, 0, 3], "returnSeconds": 0}, "layouts": {}})",
+         "furnitureBox.returnSeconds: must be a number above 0"},
+        {R"({"boxSize": [0.6, 0.4, 0.45], "furnitureBox": {"returnFrom": [0, 3], "returnSeconds": 0.5}, "layouts": {}})",
+         "furnitureBox.returnFrom"},
     };
     for (const Case& c : cases) {
         BoxLayoutLoad load = LoadBoxLayoutsFromText(c.text);
