@@ -19,6 +19,7 @@
 #include "services/ads/AdBreaksController.h"
 #include "services/ads/AdRewardDispatcher.h"
 #include "services/ads/AdsManager.h"
+#include "services/ads/AdsSettings.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "services/analytics/AnalyticsOutbox.h"
 #include "support/GameplayGame.h"
@@ -359,6 +360,66 @@ TEST_F(Ads, TheWorldWaitsBehindAShowingAd) {
     EXPECT_EQ(e().time().timeScale, 1.f);
     e().Step(1.f / 60.f);
     EXPECT_EQ(PrefsManager::energy(), energy + 10);
+}
+
+// ---- assets/services/ads.json
+
+TEST(AdsSettingsFile, TheShippedFileReadsWhole) {
+    const AdsSettingsLoad load = LoadAdsSettings();
+    EXPECT_EQ(load.errors, std::vector<std::string>{});
+    EXPECT_EQ(load.settings.sdkKey.size(), 86u);
+    EXPECT_EQ(load.settings.local.adSeconds, 5.f);
+    EXPECT_EQ(load.settings.local.userGroup, "LocalTestGroup");
+}
+
+// Each broken field stops the start naming the file and the field; the SDK key's value is
+// never part of a message.
+TEST(AdsSettingsFile, ABadFieldIsNamedByItsPointer) {
+    const std::string key(86, 'k');
+    auto doc = [&](const std::string& sdkKey, const std::string& local, const std::string& device) {
+        return R"({"mediation": {"sdkKey": ")" + sdkKey +
+               R"(", "interstitialAdUnitId": "0123456789abcdef", "rewardedAdUnitId": "0123456789ABCDEF",
+                   "bannerAdUnitId": "ffffffffffffffff"},
+                 "localNetwork": {)" + local + R"(},
+                 "device": {)" + device + "}}";
+    };
+    const std::string goodLocal = R"("initSeconds": 1, "loadLatency": 1.5, "adSeconds": 5, "bannerRefresh": 30,
+        "userGroup": "G", "revenue": {"banner": 0, "interstitial": 0.004, "rewarded": 0.01})";
+    const std::string goodDevice = R"("tablet": false, "dpi": 0)";
+    auto local = [&](const std::string& from, const std::string& to) {
+        std::string l = goodLocal;
+        l.replace(l.find(from), from.size(), to);
+        return l;
+    };
+    const struct {
+        std::string text, message;
+    } cases[] = {
+        {doc(key.substr(1), goodLocal, goodDevice),
+         R"(services/ads.json: /mediation/sdkKey: must be 86 letters, digits, "_" or "-")"},
+        {doc(key.substr(1) + "!", goodLocal, goodDevice),
+         R"(services/ads.json: /mediation/sdkKey: must be 86 letters, digits, "_" or "-")"},
+        {doc(key, local("\"loadLatency\": 1.5", "\"loadLatency\": 31"), goodDevice),
+         "services/ads.json: /localNetwork/loadLatency: must be within 0 to 30"},
+        {doc(key, local("\"adSeconds\": 5", "\"adSeconds\": 0.5"), goodDevice),
+         "services/ads.json: /localNetwork/adSeconds: must be within 1 to 60"},
+        {doc(key, local("\"banner\": 0", "\"banner\": -0.01"), goodDevice),
+         "services/ads.json: /localNetwork/revenue/banner: must be 0 or more"},
+        {doc(key, goodLocal, R"("tablet": "yes", "dpi": 0)"), "services/ads.json: /device/tablet: must be true or false"},
+        {doc(key, goodLocal, R"("tablet": true)"), "services/ads.json: /device/dpi: missing"},
+    };
+    EXPECT_EQ(ParseAdsSettings(doc(key, goodLocal, goodDevice), "services/ads.json").errors, std::vector<std::string>{});
+    for (const auto& c : cases) {
+        const AdsSettingsLoad load = ParseAdsSettings(c.text, "services/ads.json");
+        EXPECT_EQ(load.errors, std::vector<std::string>{c.message});
+        for (const std::string& e : load.errors) EXPECT_EQ(e.find(key.substr(1)), std::string::npos) << "the key is a secret";
+    }
+    const AdsSettingsLoad unit = ParseAdsSettings(
+        R"({"mediation": {"sdkKey": ")" + key + R"(", "interstitialAdUnitId": "0123", "rewardedAdUnitId": "0123456789abcdeg",
+             "bannerAdUnitId": "ffffffffffffffff"}, "localNetwork": {)" + goodLocal + R"(}, "device": {)" + goodDevice + "}}",
+        "services/ads.json");
+    EXPECT_EQ(unit.errors, (std::vector<std::string>{
+                               "services/ads.json: /mediation/interstitialAdUnitId: must be 16 hexadecimal digits",
+                               "services/ads.json: /mediation/rewardedAdUnitId: must be 16 hexadecimal digits"}));
 }
 
 }  // namespace
