@@ -21,14 +21,12 @@ constexpr const char* kSkip = "AdPanel/SkipBttn";
 constexpr const char* kClose = "AdPanel/CloseBttn";
 constexpr const char* kBanner = "Banner";
 
-const char* Label(Format f) {
-    switch (f) {
-        case Format::Banner: return "Banner";
-        case Format::Interstitial: return "Interstitial";
-        case Format::Rewarded: return "Rewarded";
-    }
-    return "Rewarded";
-}
+struct FormatNames {
+    const char* label;  // as the ad canvas and the snapshot name it
+    const char* name;   // as impressions name it
+};
+constexpr FormatNames kFormats[] = {{"Banner", "BANNER"}, {"Interstitial", "INTER"}, {"Rewarded", "REWARDED"}};
+const char* Label(Format f) { return kFormats[static_cast<int>(f)].label; }
 
 GameObject* Child(GameObject* root, std::string_view path) {
     return root ? ui::BuiltCanvas(root).Find(path) : nullptr;
@@ -36,14 +34,7 @@ GameObject* Child(GameObject* root, std::string_view path) {
 
 }  // namespace
 
-const char* FormatName(Format format) {
-    switch (format) {
-        case Format::Banner: return "BANNER";
-        case Format::Interstitial: return "INTER";
-        case Format::Rewarded: return "REWARDED";
-    }
-    return "REWARDED";
-}
+const char* FormatName(Format format) { return kFormats[static_cast<int>(format)].name; }
 
 AdNetwork* AdNetwork::Current() {
     if (!Engine::HasCurrent()) return nullptr;

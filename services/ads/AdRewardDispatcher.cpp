@@ -63,35 +63,31 @@ void AdRewardDispatcher::GiveRewardNow() {
                 "); nothing granted");
         eventStr.clear();
     };
+    // Cash and energy report alike, each with its own name and amount.
+    auto currency = [](const std::string& kind, int amount, bool from3D, const char* offerType) {
+        const std::string amountEvent = "Rewarded_" + kind + "_Amount_" + std::to_string(amount) + "_ShopLevel_" + Level();
+        RewardEvent(amountEvent);
+        GameData({"Rewarded", kind, std::to_string(amount)});
+        eventStr = "Rewarded_" + kind + (from3D ? "_3D" : "_Shop");
+        Design(eventStr);
+        Design("Rewarded_" + kind);
+        eventStr = amountEvent;
+        GameEventsAnalytics::Report_CurrencySource("RewardedVideo", kind, kind, offerType);
+    };
     if (needsRegistry && !refs) {
         GM_DEBUG("AdRewardDispatcher: no gameplay registry; the ", RewardedAdTypeName(r.kind), " reward is skipped");
     } else {
         switch (r.kind) {
             case RewardedAdType::Cash: {
-                const std::string amount = std::to_string(CashRewardAmount);
                 const long long cents = eng::ToCents(PrefsManager::playerCash()) + CashRewardAmount * 100LL;
                 PrefsManager::setPlayerCash(static_cast<float>(static_cast<double>(cents) / 100.0));
-                RewardEvent("Rewarded_Cash_Amount_" + amount + "_ShopLevel_" + Level());
-                GameData({"Rewarded", "Cash", amount});
-                eventStr = r.cash3D ? "Rewarded_Cash_3D" : "Rewarded_Cash_Shop";
-                Design(eventStr);
-                Design("Rewarded_Cash");
-                eventStr = "Rewarded_Cash_Amount_" + amount + "_ShopLevel_" + Level();
-                GameEventsAnalytics::Report_CurrencySource("RewardedVideo", "Cash", "Cash", "FreeCash");
+                currency("Cash", CashRewardAmount, r.cash3D, "FreeCash");
                 break;
             }
-            case RewardedAdType::Energy: {
-                const std::string amount = std::to_string(EnergyRewardAmount);
+            case RewardedAdType::Energy:
                 PrefsManager::setEnergy(PrefsManager::energy() + EnergyRewardAmount);
-                RewardEvent("Rewarded_Energy_Amount_" + amount + "_ShopLevel_" + Level());
-                GameData({"Rewarded", "Energy", amount});
-                eventStr = r.energy3D ? "Rewarded_Energy_3D" : "Rewarded_Energy_Shop";
-                Design(eventStr);
-                Design("Rewarded_Energy");
-                eventStr = "Rewarded_Energy_Amount_" + amount + "_ShopLevel_" + Level();
-                GameEventsAnalytics::Report_CurrencySource("RewardedVideo", "Energy", "Energy", "FreeEnergy");
+                currency("Energy", EnergyRewardAmount, r.energy3D, "FreeEnergy");
                 break;
-            }
             case RewardedAdType::Delivery:
                 if (refs->DeliveryController) refs->DeliveryController->OnDeliverInstantlyRewardClaimed();
                 RewardEvent("Rewarded_Delivery_ShopLevel_" + Level());

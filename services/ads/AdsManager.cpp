@@ -329,22 +329,38 @@ void AdsManager::LoadRewardedAd() {
     if (AdNetwork* network = Network()) network->Load(Format::Rewarded, RewardedAdUnitId);
 }
 
+// What both mediated units do alike: a good load clears the failure count, a paid impression is
+// fanned out.
+eng::ads::FullScreenCallbacks AdsManager::CallbacksFor(Format format, int AdsManager::*retryAttempt) {
+    eng::Ref<AdsManager> self(this);
+    eng::ads::FullScreenCallbacks cb;
+    cb.loaded = [self, retryAttempt](const std::string&) {
+        if (AdsManager* ads = self.Get()) ads->*retryAttempt = 0;
+    };
+    cb.paid = [self, format](const PaidImpression& p) {
+        if (AdsManager* ads = self.Get()) ads->ReportPaid(format, p);
+    };
+    return cb;
+}
+
+// One more failure: the next load comes 2 to the power of the count game seconds later (no ceiling).
+void AdsManager::RetryLoad(int& retryAttempt, double& delay, const char* method, void (AdsManager::*load)()) {
+    ++retryAttempt;
+    delay = std::pow(2.0, retryAttempt);
+    eng::Ref<AdsManager> self(this);
+    Invoke(method, static_cast<float>(delay), [self, load] {
+        if (AdsManager* ads = self.Get()) (ads->*load)();
+    });
+}
+
 void AdsManager::SetUpInterstitial() {
     AdNetwork* network = Network();
     if (!network) return;
     eng::Ref<AdsManager> self(this);
-    eng::ads::FullScreenCallbacks cb;
-    cb.loaded = [self](const std::string&) {
-        if (AdsManager* ads = self.Get()) ads->interstitialRetryAttempt = 0;
-    };
+    eng::ads::FullScreenCallbacks cb = CallbacksFor(Format::Interstitial, &AdsManager::interstitialRetryAttempt);
     cb.loadFailed = [self](const std::string&, const std::string&) {
-        AdsManager* ads = self.Get();
-        if (!ads) return;
-        ++ads->interstitialRetryAttempt;
-        ads->retryDelay = std::pow(2.0, ads->interstitialRetryAttempt);
-        ads->Invoke("LoadInterstitial", static_cast<float>(ads->retryDelay), [self] {
-            if (AdsManager* a = self.Get()) a->LoadInterstitial();
-        });
+        if (AdsManager* ads = self.Get())
+            ads->RetryLoad(ads->interstitialRetryAttempt, ads->retryDelay, "LoadInterstitial", &AdsManager::LoadInterstitial);
     };
     cb.showFailed = [self](const std::string&) {
         AdsManager* ads = self.Get();
@@ -369,9 +385,6 @@ void AdsManager::SetUpInterstitial() {
         ads->LoadInterstitial();
         OnMediationInterClosed.Invoke();
     };
-    cb.paid = [self](const PaidImpression& p) {
-        if (AdsManager* ads = self.Get()) ads->ReportPaid(Format::Interstitial, p);
-    };
     network->SetCallbacks(Format::Interstitial, std::move(cb));
     LoadInterstitial();
 }
@@ -380,20 +393,13 @@ void AdsManager::SetUpRewarded() {
     AdNetwork* network = Network();
     if (!network) return;
     eng::Ref<AdsManager> self(this);
-    eng::ads::FullScreenCallbacks cb;
-    cb.loaded = [self](const std::string&) {
-        if (AdsManager* ads = self.Get()) ads->rewardedRetryAttempt = 0;
-    };
+    eng::ads::FullScreenCallbacks cb = CallbacksFor(Format::Rewarded, &AdsManager::rewardedRetryAttempt);
     cb.loadFailed = [self](const std::string&, const std::string&) {
         AdsManager* ads = self.Get();
         if (!ads) return;
-        ++ads->rewardedRetryAttempt;
-        ads->retryDelayRewarded = std::pow(2.0, ads->rewardedRetryAttempt);
         ads->IsRewardedLoaded = false;
         GameConstants::ResetDeliveryRewardedInProgressStatus();
-        ads->Invoke("LoadRewardedAd", static_cast<float>(ads->retryDelayRewarded), [self] {
-            if (AdsManager* a = self.Get()) a->LoadRewardedAd();
-        });
+        ads->RetryLoad(ads->rewardedRetryAttempt, ads->retryDelayRewarded, "LoadRewardedAd", &AdsManager::LoadRewardedAd);
     };
     cb.showFailed = [self](const std::string&) {
         AdsManager* ads = self.Get();
@@ -409,9 +415,6 @@ void AdsManager::SetUpRewarded() {
     cb.rewarded = [self] {
         if (AdsManager* ads = self.Get()) ads->ResetAllInterAds();
         AdRewardDispatcher::RewardedAdWatched();
-    };
-    cb.paid = [self](const PaidImpression& p) {
-        if (AdsManager* ads = self.Get()) ads->ReportPaid(Format::Rewarded, p);
     };
     network->SetCallbacks(Format::Rewarded, std::move(cb));
     LoadRewardedAd();

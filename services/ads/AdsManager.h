@@ -98,6 +98,8 @@ private:
     void SetUpInterstitial();
     void SetUpRewarded();
     void ReportPaid(eng::ads::Format format, const eng::ads::PaidImpression& impression);
+    eng::ads::FullScreenCallbacks CallbacksFor(eng::ads::Format format, int AdsManager::*retryAttempt);
+    void RetryLoad(int& retryAttempt, double& delay, const char* method, void (AdsManager::*load)());
     void Design(const std::string& name);
     void AfterFullScreenShow();
 
