@@ -1,5 +1,6 @@
 #include "app/DesktopInput.h"
 
+#include "engine/ads/LocalAdNetwork.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/InputSystem.h"
@@ -78,6 +79,7 @@ bool DesktopInput::TypingInField() const {
 }
 
 bool DesktopInput::LookIsFree() const {
+    if (eng::ads::LocalAdNetwork::Covering(engine_)) return false;  // the ad's buttons take the pointer
     UICanvases* canvases = UICanvases::Current();
     return canvases && canvases->fpcCanvas && canvases->fpcCanvas->LookIsFree();
 }

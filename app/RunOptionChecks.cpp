@@ -93,4 +93,15 @@ std::string WallClock(const std::string& value) {
     return "needs a date and time with its UTC offset, e.g. 2026-12-26T09:30:00+01:00 (got \"" + value + "\")";
 }
 
+std::string AdsFill(const std::string& value) {
+    return value == "fill" || value == "nofill" || value == "fail" ? "" : "must be fill, nofill or fail";
+}
+
+std::string DeviceRamMb(const std::string& value) {
+    double d;
+    if (!ReadDouble(value, d) || d != std::floor(d)) return value + " is not a whole number of MB";
+    if (!(d >= 0 && d <= 1048576)) return value + " is outside 0 to 1048576 MB";
+    return "";
+}
+
 }  // namespace garmora::app::checks

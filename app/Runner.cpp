@@ -9,7 +9,9 @@
 #include "app/Script.h"
 #include "app/WindowRunner.h"
 
+#include "engine/ads/LocalAdNetwork.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/Device.h"
 #include "engine/core/Log.h"
 #include "engine/persist/Preferences.h"
 #include "engine/persist/SaveHealth.h"
@@ -34,6 +36,7 @@ std::unique_ptr<eng::Engine> BootHeadless(const RunOptions& o, bool writePrefs) 
     // Opened before anything plays: a store that is locked or unreadable stops the start here.
     engine->prefs();
     if (writePrefs) WritePrefOptions(*engine, o);
+    ApplyDeviceOptions(*engine, o);
     RegisterGameScenes(*engine);
     engine->LoadScene(SceneToBoot(o));
     return engine;
@@ -112,6 +115,15 @@ void WritePrefOptions(eng::Engine& engine, const RunOptions& o) {
         if (const std::string why = WritePreference(engine.prefs(), p); !why.empty())
             GM_ERROR("--pref ", p, ": ", why);
     engine.prefs().Save();
+}
+
+void ApplyDeviceOptions(eng::Engine& engine, const RunOptions& o) {
+    if (auto* network = engine.GetModule<eng::ads::LocalAdNetwork>()) {
+        using Fill = eng::ads::LocalAdNetwork::Fill;
+        network->SetFill(o.ads == "nofill" ? Fill::NoFill : o.ads == "fail" ? Fill::Fail : Fill::Fill);
+    }
+    if (auto* device = engine.GetModule<eng::Device>(); device && o.deviceRamMb >= 0)
+        device->systemMemoryMB = o.deviceRamMb;
 }
 
 std::filesystem::path DataFolderOf(const RunOptions& o) {

@@ -30,10 +30,16 @@ struct RunOptions {
     std::string wallClock;   // headless: where the local clock starts (--wall-clock); empty: now
     std::string decimalSeparator;  // "." or "," (--decimal-separator); empty: the system locale's
     bool decimalSeparatorGiven = false;  // on the command line
+    std::string ads;          // what the local ad network's loads give: fill, nofill, fail (--ads); empty: fill
+    int deviceRamMb = -1;     // the device's memory in MB (--device-ram-mb); -1: the machine's
+    bool adsGiven = false, deviceRamGiven = false;  // on the command line
 };
 
 // Writes the --pref values into the engine's preference store and saves it.
 void WritePrefOptions(eng::Engine& engine, const RunOptions& options);
+
+// Sets the engine's stand-ins as the options say (--ads, --device-ram-mb).
+void ApplyDeviceOptions(eng::Engine& engine, const RunOptions& options);
 
 // The engine's name of the scene a run boots (the game unless --scene names another).
 std::string SceneToBoot(const RunOptions& options);

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -74,6 +75,20 @@ bool ApplyScriptOptionsLine(RunOptions& o, std::string& error) {
                 break;
             }
             if (!o.decimalSeparatorGiven) o.decimalSeparator = value;
+        } else if (name == "--ads") {
+            if (!TakeValue(words, i, name, value, error)) break;
+            if (const std::string bad = checks::AdsFill(value); !bad.empty()) {
+                error = "--ads: " + bad;
+                break;
+            }
+            if (!o.adsGiven) o.ads = value;
+        } else if (name == "--device-ram-mb") {
+            if (!TakeValue(words, i, name, value, error)) break;
+            if (const std::string bad = checks::DeviceRamMb(value); !bad.empty()) {
+                error = "--device-ram-mb: " + bad;
+                break;
+            }
+            if (!o.deviceRamGiven) o.deviceRamMb = static_cast<int>(std::strtod(value.c_str(), nullptr));
         } else if (name == "--pref") {
             if (!TakeValue(words, i, name, value, error)) break;
             if (const std::string bad = CheckPreference(value); !bad.empty()) {
@@ -82,7 +97,7 @@ bool ApplyScriptOptionsLine(RunOptions& o, std::string& error) {
             }
             prefs.push_back(value);
         } else {
-            error = "'" + words[i] + "' cannot be given in a script; only --seed, --step, --decimal-separator and --pref";
+            error = "'" + words[i] + "' cannot be given in a script; only --seed, --step, --decimal-separator, --ads, --device-ram-mb and --pref";
             break;
         }
     }

@@ -25,7 +25,10 @@
 #include "engine/backend/SdlAudioOutput.h"
 #include "engine/backend/UiOverlay.h"
 #include "engine/audio/AudioModule.h"
+#include "engine/ads/LocalAdNetwork.h"
 #include "engine/core/Assets.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/Toast.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/persist/DataFolderLock.h"
@@ -174,6 +177,12 @@ int RunWindow(const RunOptions& o) {
         return 1;
     }
     WritePrefOptions(engine, o);
+    ApplyDeviceOptions(engine, o);
+    eng::Device* device = engine.GetModule<eng::Device>();
+    if (SDL_DisplayMode mode; device && SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
+        device->refreshRate = mode.refresh_rate;
+    if (float ddpi = 0; device && SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
+        device->screenDpi = ddpi;
     auto* rs = engine.GetModule<eng::RenderSystem>();
 
     // Sound through the mixer; with no audio device the silent output stays.
@@ -204,6 +213,16 @@ int RunWindow(const RunOptions& o) {
             const ImVec2 ts = font.font()->CalcTextSizeA(size, FLT_MAX, 0.f, text.c_str());
             const ImVec2 at(width - ts.x - 16.f, height - ts.y - 12.f);
             dl.AddRectFilled(ImVec2(at.x - 6.f, at.y - 4.f), ImVec2(at.x + ts.x + 6.f, at.y + ts.y + 4.f), IM_COL32(0, 0, 0, 160));
+            dl.AddText(font.font(), size, at, IM_COL32_WHITE, text.c_str());
+        }
+        // The platform's toast: one short line near the bottom, over everything.
+        if (const auto* toast = engine.GetModule<eng::Toast>(); toast && !toast->Current().empty()) {
+            const std::string text = toast->Current();
+            const float size = 22.f;
+            const ImVec2 ts = font.font()->CalcTextSizeA(size, FLT_MAX, 0.f, text.c_str());
+            const ImVec2 at((width - ts.x) * 0.5f, height - ts.y - 90.f);
+            dl.AddRectFilled(ImVec2(at.x - 18.f, at.y - 10.f), ImVec2(at.x + ts.x + 18.f, at.y + ts.y + 10.f),
+                             IM_COL32(40, 40, 40, 220), 18.f);
             dl.AddText(font.font(), size, at, IM_COL32_WHITE, text.c_str());
         }
         if (auto failure = eng::SaveHealth::FirstFailure()) {
@@ -257,6 +276,7 @@ int RunWindow(const RunOptions& o) {
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     bool running = true;
     bool pausedByMinimize = false;
+    int swapInterval = 1;
     while (running && !engine.quitRequested()) {
         int ww = 0, wh = 0, dw = 0, dh = 0;
         SDL_GetWindowSize(w.window, &ww, &wh);
@@ -266,12 +286,15 @@ int RunWindow(const RunOptions& o) {
 
         SDL_Event ev;
         while (SDL_PollEvent(&ev)) {
-            if (!engine.applicationPaused()) desktop.Handle(ev);
+            // A full-screen ad covers a paused app and takes the clicks itself.
+            const bool covered = eng::ads::LocalAdNetwork::Covering(engine);
+            if (!engine.applicationPaused() || covered) desktop.Handle(ev);
             switch (ev.type) {
                 case SDL_QUIT: running = false; break;
                 case SDL_MOUSEBUTTONUP:
                     // The pause panel's buttons: the game is not stepping, so the click is read here.
-                    if (engine.applicationPaused() && !pausedByMinimize && ev.button.button == SDL_BUTTON_LEFT) {
+                    if (engine.applicationPaused() && !covered && !pausedByMinimize &&
+                        ev.button.button == SDL_BUTTON_LEFT) {
                         const float sx = ww > 0 ? static_cast<float>(dw) / static_cast<float>(ww) : 1.f;
                         const float sy = wh > 0 ? static_cast<float>(dh) / static_cast<float>(wh) : 1.f;
                         const eng::Vec2 at{static_cast<float>(ev.button.x) * sx, static_cast<float>(dh) - static_cast<float>(ev.button.y) * sy};
@@ -283,7 +306,7 @@ int RunWindow(const RunOptions& o) {
                 case SDL_KEYDOWN:
                     if (ev.key.keysym.sym == SDLK_F3 && !ev.key.repeat) showFrameRate = !showFrameRate;
                     // Escape is the platform's back key: it pauses the app and brings it back.
-                    if (ev.key.keysym.sym == SDLK_ESCAPE && !ev.key.repeat) {
+                    if (ev.key.keysym.sym == SDLK_ESCAPE && !ev.key.repeat && !covered) {
                         setPaused(!engine.applicationPaused());
                         pausedByMinimize = false;
                     }
@@ -311,16 +334,26 @@ int RunWindow(const RunOptions& o) {
         const Uint64 now = SDL_GetPerformanceCounter();
         const float dt = static_cast<float>(std::min(0.25, static_cast<double>(now - last) / freq));
         last = now;
-        if (!engine.applicationPaused()) engine.Step(dt);
+        if (!engine.applicationPaused() || eng::ads::LocalAdNetwork::Covering(engine)) engine.Step(dt);
+        // The display and power settings the game asked for.
+        if (device) {
+            if (device->neverSleep && SDL_IsScreenSaverEnabled()) SDL_DisableScreenSaver();
+            if (device->vSyncCount != swapInterval) {
+                swapInterval = device->vSyncCount;
+                SDL_GL_SetSwapInterval(swapInterval > 0 ? 1 : 0);
+            }
+        }
 
         rs->Render();
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         overlay.Paint(engine, dw, dh, dt, banner);
         SDL_GL_SwapWindow(w.window);
         meter.Add(static_cast<double>(dt));
-        // At most 60 frames a second, whatever the swap did.
+        // At most the target frame rate (the display's once the game set it; else 60), whatever
+        // the swap did.
+        const double minFrame = device && device->targetFrameRate > 0 ? 1.0 / device->targetFrameRate : kMinFrameSeconds;
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
-        if (spent < kMinFrameSeconds) SDL_Delay(static_cast<Uint32>((kMinFrameSeconds - spent) * 1000.0));
+        if (spent < minFrame) SDL_Delay(static_cast<Uint32>((minFrame - spent) * 1000.0));
     }
     shotTarget.Free();
     rs->SetRenderer(nullptr);

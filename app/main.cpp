@@ -39,6 +39,13 @@ int main(int argc, char** argv) {
                                      "The decimal separator of the till and the card keypad: . or , (default: the "
                                      "system locale's, . when unset)")
                           ->check(CLI::Validator(checks::DecimalSeparator, ". or ,"));
+    auto* ads = cli.add_option("--ads", opt.ads,
+                               "What the local ad network's loads give: fill (an ad, the default), nofill, or fail "
+                               "(an ad that fails to show)")
+                    ->check(CLI::Validator(checks::AdsFill, "fill|nofill|fail"));
+    auto* ram = cli.add_option("--device-ram-mb", opt.deviceRamMb,
+                               "The device's memory in MB, 0 to 1048576 (0: not reported; default: this machine's)")
+                    ->check(CLI::Validator(checks::DeviceRamMb, "MB"));
     cli.add_option("--scene", opt.scene, "Boot this scene instead of the game: gameplay (the default) or characters");
     auto* wallClock =
         cli.add_option("--wall-clock", opt.wallClock,
@@ -65,6 +72,8 @@ int main(int argc, char** argv) {
     opt.seedGiven = seed->count() > 0;
     opt.stepGiven = step->count() > 0;
     opt.decimalSeparatorGiven = separator->count() > 0;
+    opt.adsGiven = ads->count() > 0;
+    opt.deviceRamGiven = ram->count() > 0;
     std::string error;
     if (!garmora::app::ApplyScriptOptionsLine(opt, error)) {
         std::fprintf(stderr, "garmora: %s: %s\n", opt.script.c_str(), error.c_str());

@@ -10,7 +10,10 @@
 #include "engine/localization/Localization.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/Physics.h"
+#include "engine/ads/LocalAdNetwork.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/Haptics.h"
+#include "engine/platform/Toast.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/WorldPicker.h"
 #include "engine/script/ScriptCommands.h"
@@ -32,6 +35,9 @@ void InstallHeadlessModules(Engine& engine) {
     engine.AddModule<loc::Localization>(assets / "localization");
     engine.AddModule<RenderSystem>(engine);
     engine.AddModule<Haptics>();
+    engine.AddModule<Toast>();
+    engine.AddModule<Device>()->systemMemoryMB = Device::MachineMemoryMB();
+    engine.AddModule<ads::LocalAdNetwork>(engine);
     InstallWorldPicker(engine);
     engine.AddModule<StateSnapshot>(engine);
     engine.AddModule<ScriptCommands>();

@@ -9,7 +9,9 @@
 #include "engine/persist/TextFile.h"
 #include "engine/ui/CanvasFile.h"
 #include "player_stock/furniture/FurnitureCatalogue.h"
+#include "engine/ads/LocalAdNetwork.h"
 #include "scene/PauseMenu.h"
+#include "services/ads/AdsSettings.h"
 #include "scene/PictureCheck.h"
 #include "foundation/audio/SoundTable.h"
 #include "foundation/ui/CanvasLayer.h"
@@ -117,6 +119,8 @@ std::vector<std::string> ContentErrors(const std::filesystem::path& assetsDir) {
     add(LoadDesktopControls(assetsDir).errors);
     canvas(PauseMenu::kFile, PauseMenu::Errors);
     add(LoadFurnitureCatalogue(assetsDir).errors);
+    add(LoadAdsSettings(assetsDir).errors);
+    canvas(eng::ads::kAdCanvasFile, eng::ads::AdCanvasErrors);
     CheckEveryJsonFile(assetsDir, errors);
     return errors;
 }

@@ -25,6 +25,7 @@
 #include "progression/level/ShopLevelSettings.h"
 #include "progression/licenses/LicenseManager.h"
 #include "progression/tutorial/TutorialController.h"
+#include "services/ads/AdsScene.h"
 #include "scene/CharacterSnapshot.h"
 #include "scene/CharactersScene.h"
 #include "scene/GameScriptCommands.h"
@@ -93,6 +94,7 @@ void BuildGameplayScene(eng::Engine& e) {
     BuildCheckout(e, *refs);
     BuildStorage(e, *refs);
     BuildDayCycle(e, *refs);
+    BuildAdServices(e);
     ReportEmptyWaypointPaths(e);  // a walk along one would never end
 
     auto* game = Make<GameManager>(e, "GameManager");

@@ -21,6 +21,7 @@
 #include "player_stock/player/PlayerController.h"
 #include "scene/CheckoutDriver.h"
 #include "scene/ServeUntil.h"
+#include "services/ads/AdsScene.h"
 
 namespace garmora {
 
@@ -228,6 +229,11 @@ void AddGameScriptCommands(eng::Engine& engine) {
                     double s = 60;
                     ParseServeSeconds(args, s);
                     return FromCheckout(CheckoutDriver(e, d).Serve(s));
+                }});
+    table->Add({"ad-next", "ad-next watch|close|nofill|fail", CheckAdNext,
+                [](eng::Engine& e, eng::PlayDriver&, const std::string& args) {
+                    ApplyAdNext(e, args);
+                    return eng::ScriptStepResult{};
                 }});
     table->Add({"serve-until", "serve-until TEXT SECONDS",
                 [](const std::string& args) {

@@ -6,6 +6,7 @@
 #include "player_stock/boxes/BoxPlacementManager.h"
 #include "player_stock/boxes/BoxesStackManager.h"
 #include "progression/level/ShopLevelController.h"
+#include "services/ads/AdRewardDispatcher.h"
 #include "services/ads/AdsManager.h"
 #include "services/analytics/GameEventsAnalytics.h"
 
@@ -65,7 +66,26 @@ const eng::DeclaredValues kEngineValues = eng::DeclaredValues()
                                               .Add(BackendCall::isSpawnGiftBox)
                                               .Add(BackendCall::giftBoxSpawnDelay)
                                               .Add(GameEventsAnalytics::sessionStartTime)
-                                              .Add(AdsManager::adShowTimerThreshold);
+                                              .Add(AdsManager::adShowTimerThreshold)
+                                              .Add(AdsManager::adShowTimerThresholdSL)
+                                              .Add(AdsManager::ShopLvlForAdTimer)
+                                              .Add(AdsManager::isInterstitialAdPresent)
+                                              .Add(AdsManager::showTutAd)
+                                              .Add(AdsManager::adPlacement)
+                                              .Add(AdsManager::eventStr)
+                                              .Add(AdsManager::isMediationInitialized)
+                                              .Add(AdsManager::isBannerAdPresent)
+                                              .Add(AdsManager::isBannerInitialized)
+                                              .Add(AdsManager::lowRamCache)
+                                              .Add(AdsManager::logicalWidthInInches)
+                                              .Add(BackendCall::isResetAdTimerOnReward)
+                                              .Add(AdRewardDispatcher::RewardAdType)
+                                              .Add(AdRewardDispatcher::cash3D)
+                                              .Add(AdRewardDispatcher::energy3D)
+                                              .Add(AdRewardDispatcher::blackFriday3D)
+                                              .Add(AdRewardDispatcher::GiveReward)
+                                              .Add(AdRewardDispatcher::eventStr)
+                                              .Add(AdRewardDispatcher::shownRequest);
 
 }  // namespace
 

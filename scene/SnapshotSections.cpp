@@ -29,6 +29,7 @@
 #include "player_stock/player/PlayerController.h"
 #include "progression/level/ShopLevelController.h"
 #include "scene/CheckoutDriver.h"
+#include "services/ads/AdsScene.h"
 #include "engine/ui/Graphic.h"
 #include "foundation/state/GameConstants.h"
 #include "store_operation/customers/CustomerController.h"
@@ -315,6 +316,7 @@ void AddGameSnapshotSections(eng::Engine& engine) {
     snapshot->AddSection("placement", PlacementSection);
     snapshot->AddSection("stack", StackSection);
     snapshot->AddSection("storage", StorageSection);
+    snapshot->AddSection("ads", AdsSnapshot);
 }
 
 }  // namespace garmora

@@ -13,6 +13,8 @@ public:
     static inline bool isSpawnGiftBox = false;
     // Remote "GiftBoxDelay": seconds before the first gift box.
     static inline long giftBoxSpawnDelay = 30;
+    // Remote "isResetAdTimerOnReward": a rewarded show restarts the ad-break cycle with the short delay.
+    static inline bool isResetAdTimerOnReward = false;
 };
 
 }  // namespace garmora

@@ -9,7 +9,7 @@
 #include "player_stock/interaction/HighlightState.h"
 #include "player_stock/interaction/InteractionManager.h"
 #include "player_stock/player/PlayerController.h"
-#include "services/ads/AdsManager.h"
+#include "services/ads/AdRewardDispatcher.h"
 
 namespace garmora {
 
@@ -50,18 +50,9 @@ bool BoxesStackRewInteractable::OnTouchUp() {
 }
 
 void BoxesStackRewInteractable::OnInteracted() {
-    UICanvases* canvases = UICanvases::Current();
-    if (canvases) canvases->HideHintUnscaledTime();
-    GameConstants::ResetDeliveryRewardedInProgressStatus();
-    AdsManager* ads = AdsManager::Instance();
-    if (!ads) {
-        if (canvases) canvases->ShowRedHint(AdsManager::kNoAdText);
-        return;
-    }
-    ads->ShowRewardedAd(RewardedAdType::BoxesStack, [] {
-        if (ReferenceManager* refs = ReferenceManager::Instance(); refs && refs->boxesStackManager)
-            refs->boxesStackManager->AwardBoxesStackingReward(true);
-    });
+    if (UICanvases* canvases = UICanvases::Current()) canvases->HideHintUnscaledTime();
+    // The reward comes through the dispatcher: BoxesStackManager::AwardBoxesStackingReward(true).
+    AdRewardDispatcher::AskFor(RewardedAdType::BoxesStack);
 }
 
 }  // namespace garmora

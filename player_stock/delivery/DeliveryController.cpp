@@ -27,7 +27,7 @@
 #include "player_stock/products/ProductsManager.h"
 #include "player_stock/storage/StorageManager.h"
 #include "progression/boughtable/Boughtable.h"
-#include "services/ads/AdsManager.h"
+#include "services/ads/AdRewardDispatcher.h"
 #include "services/analytics/GameEventsAnalytics.h"
 
 namespace garmora {
@@ -398,27 +398,10 @@ void DeliveryController::ShowInstantDeliveryAd() {
         GM_WARN("delivery: the rewarded delivery needs a running countdown");
         return;
     }
-    AdsManager* ads = AdsManager::Instance();
-    if (!ads) {
-        GM_WARN("delivery: no ad service for a rewarded delivery");
-        if (UICanvases* c = UICanvases::Instance()) c->ShowRedHint(AdsManager::kNoAdText);
-        return;
-    }
-    if (ads->isRewardedAdShowing) {
-        // A second tap while the ad shows: the showing ad keeps its reward flags.
-        GM_WARN("delivery: a rewarded ad is already showing");
-        return;
-    }
-    GameConstants::ResetDeliveryRewardedInProgressStatus();
-    GameConstants::instantDeliveryRewarded = true;
-    const std::uint64_t askedFor = countdownSerial_;
-    eng::Ref<DeliveryController> self(this);
-    if (ads->ShowRewardedAd(RewardedAdType::Delivery, [self] {
-            if (DeliveryController* d = self.Get()) d->OnDeliverInstantlyRewardClaimed();
-        }))
-        adCountdown_ = askedFor;
-    else
-        GameConstants::ResetDeliveryRewardedInProgressStatus();
+    // Asked as every rewarded asker asks; the reward comes back through
+    // OnDeliverInstantlyRewardClaimed, and counts for this countdown only.
+    adCountdown_ = countdownSerial_;
+    AdRewardDispatcher::AskFor(RewardedAdType::Delivery);
 }
 
 void DeliveryController::OnDeliverInstantlyRewardClaimed() {

@@ -7,6 +7,13 @@
 
 namespace garmora {
 
+// ---- ad reporting (used by the ad orchestrator and the rewarded-ad dispatcher)
+enum class AdEventAction { Show, FailedShow, RewardReceived };
+enum class AdEventType { Interstitial, RewardedVideo };
+const char* AdEventActionName(AdEventAction action);
+const char* AdEventTypeName(AdEventType type);
+// ---- end of ad reporting
+
 class AnalyticsManager : public eng::Component {
 public:
     static AnalyticsManager* Instance() { return instance_; }
@@ -15,6 +22,15 @@ public:
     void Send_DesignEvent(const std::string& designEvent);
     // A tutorial step is done: "Tutorial_" + name + "_Complete".
     void Send_Tutorial_Complete(const std::string& name, int step);
+
+    // ---- ad reporting
+    // The game-analytics service's ad event: action, ad type, network label, placement.
+    static void Send_AdEvent(AdEventAction action, AdEventType type, const std::string& network,
+                             const std::string& placement);
+    // No interstitial was shown: the failed-show ad event, then "Mediation_Interstitial_Failed"
+    // and "No_Interstitial_Avaliable_Internet" or "..._No_Internet" by the device's reachability.
+    void Send_InterstitialFailEvent();
+    // ---- end of ad reporting
 
 protected:
     void Awake() override;

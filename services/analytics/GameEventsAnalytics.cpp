@@ -92,4 +92,37 @@ void GameEventsAnalytics::Report_CurrencySource(const std::string& sourceType, c
 void GameEventsAnalytics::Report_SmallStoreStatus(int day, int flag) { ReportVariant("SmallStore", day, flag); }
 void GameEventsAnalytics::Report_NewLicensesStatus(int day, int flag) { ReportVariant("NewLicenses", day, flag); }
 
+// ---- ad reporting
+
+void GameEventsAnalytics::AdRevEvent(AdRevKind kind, const std::string& network, const std::string& adUnitName,
+                                     const std::string& placement, double revenue) {
+    const char* kinds[] = {"interstitial", "reward", "banner"};
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, revenue);
+    AnalyticsOutbox::Send({kService,
+                           "AdRevenue",
+                           {{"AdType", kinds[static_cast<int>(kind)]},
+                            {"Network", network},
+                            {"AdUnitName", adUnitName},
+                            {"Placement", placement},
+                            {"Revenue", std::string(buf, r.ptr)}},
+                           {}});
+}
+
+void GameEventsAnalytics::Report_AdImpressionStatus(const std::string& placement, const std::string& adFormat,
+                                                    const std::string& revenue, const std::string& network) {
+    Params p{{"AdPlacement", placement}, {"AdType", adFormat}};
+    AppendCommonTail(p);
+    p.emplace_back("Revenue", revenue);
+    p.emplace_back("Network", network);
+    SendCustom("AdImpression", std::move(p));
+}
+
+void GameEventsAnalytics::Report_Revenue() {
+    const std::string total = FloatText(PrefsManager::adRevenue());
+    SendCustom("Revenue", {{"AdRevenue", total}, {"TotalRevenue", total}});
+}
+
+// ---- end of ad reporting
+
 }  // namespace garmora

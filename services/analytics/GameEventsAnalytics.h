@@ -7,6 +7,10 @@
 
 namespace garmora {
 
+// ---- ad reporting: the ad kinds of the service's ad-revenue events
+enum class AdRevKind { interstitial, reward, banner };
+// ---- end of ad reporting
+
 enum class ProgressionStatus { Started = 0, Completed = 1, Failed = 2 };
 const char* ProgressionStatusName(ProgressionStatus status);
 
@@ -36,6 +40,17 @@ public:
     // "PlayerLevel", "SessionCount", "SessionTime", "UserPlaytime", "CurrencyBalanceCash",
     // "CurrencyBalanceEnergy", appended to params.
     static void AppendCommonTail(Params& params);
+
+    // ---- ad reporting
+    // The service's ad-revenue event of a paid impression.
+    static void AdRevEvent(AdRevKind kind, const std::string& network, const std::string& adUnitName,
+                           const std::string& placement, double revenue);
+    // "AdImpression": "AdPlacement", "AdType", tail, "Revenue", "Network".
+    static void Report_AdImpressionStatus(const std::string& placement, const std::string& adFormat,
+                                          const std::string& revenue, const std::string& network);
+    // "Revenue": "AdRevenue" and "TotalRevenue", both the "adRevenue" total.
+    static void Report_Revenue();
+    // ---- end of ad reporting
 };
 
 }  // namespace garmora

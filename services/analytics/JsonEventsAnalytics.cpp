@@ -1,5 +1,7 @@
 #include "services/analytics/JsonEventsAnalytics.h"
 
+#include <cctype>
+
 #include "services/analytics/AnalyticsOutbox.h"
 
 namespace garmora {
@@ -26,5 +28,69 @@ void JsonEventsAnalytics::ReportProgressionCustomEvent(LevelStatus status, const
     if (texts.empty()) return;
     AnalyticsOutbox::Send({"JsonEvents", LevelStatusName(status), {}, NestedJson(texts)});
 }
+
+// ---- ad reporting
+
+const char* AnalyticsTypeName(AnalyticsType type) {
+    switch (type) {
+        case AnalyticsType::Extras: return "Extras";
+        case AnalyticsType::GameData: return "GameData";
+        case AnalyticsType::Monetization: return "Monetization";
+        case AnalyticsType::RemoteConfig: return "RemoteConfig";
+    }
+    return "Extras";
+}
+
+void JsonEventsAnalytics::ReportCustomEvent(AnalyticsType type, const std::vector<std::string>& texts) {
+    if (texts.empty()) return;
+    AnalyticsOutbox::Send({"JsonEvents", AnalyticsTypeName(type), {}, NestedJson(texts)});
+}
+
+void JsonEventsAnalytics::Report_Placement(const std::vector<std::string>& texts) {
+    if (texts.empty()) return;
+    AnalyticsOutbox::Send({"JsonEvents", "Placements", {}, NestedJson(texts)});
+}
+
+namespace {
+const char* RevenueAdType(JsonEventsAnalytics::AdFormat format) {
+    using F = JsonEventsAnalytics::AdFormat;
+    switch (format) {
+        case F::Banner: return "banner";
+        case F::MREC: return "medium rectangle";
+        case F::Interstitial: return "interstitial";
+        case F::Rewarded:
+        case F::RewardedInt: return "rewarded";
+        case F::NativeAd: return "native";
+        case F::AppOpen: return "other";
+    }
+    return "other";
+}
+void RevenueRecord(const eng::ads::PaidImpression& p, JsonEventsAnalytics::AdFormat format, const std::string& placement) {
+    using F = JsonEventsAnalytics::AdFormat;
+    std::vector<std::pair<std::string, std::string>> params = {{"amount", std::to_string(p.revenue)},
+                                                                    {"currency", "USD"},
+                                          {"adType", RevenueAdType(format)},
+                                          {"adNetwork", p.networkName},
+                                          {"adUnitId", p.adUnitId}};
+    if ((format == F::Interstitial || format == F::Rewarded) && !placement.empty()) {
+        std::string lower = placement;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        params.emplace_back("placement", lower);
+    }
+    AnalyticsOutbox::Send({"JsonEvents", "AdRevenue", std::move(params), {}});
+}
+}  // namespace
+
+void JsonEventsAnalytics::ReportRevenue_Mediation(const eng::ads::PaidImpression& p, AdFormat format,
+                                                  const std::string& placement) {
+    RevenueRecord(p, format, placement);
+}
+
+void JsonEventsAnalytics::ReportRevenue_Mediation_InterRewarded(const eng::ads::PaidImpression& p, AdFormat format,
+                                                                const std::string& placement) {
+    RevenueRecord(p, format, placement);
+}
+
+// ---- end of ad reporting
 
 }  // namespace garmora

@@ -4,7 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/ads/AdNetwork.h"
+
 namespace garmora {
+
+// ---- ad reporting: the event names of custom events
+enum class AnalyticsType { Extras = 0, GameData = 1, Monetization = 2, RemoteConfig = 3 };
+const char* AnalyticsTypeName(AnalyticsType type);
+// ---- end of ad reporting
 
 enum class LevelStatus { LevelStarted = 0, LevelFailed = 1, LevelCompleted = 2 };
 // The event name of a level event: "level_started", "level_failed", "level_completed".
@@ -16,6 +23,19 @@ public:
     static void ReportProgressionCustomEvent(LevelStatus status, const std::vector<std::string>& texts);
     // ["a","b","c"] -> {"a":{"b":"c"}}; one text -> "text". Texts are inserted as they are.
     static std::string NestedJson(const std::vector<std::string>& texts);
+
+    // ---- ad reporting
+    enum class AdFormat { Banner = 0, MREC = 1, Interstitial = 2, Rewarded = 3, RewardedInt = 4, AppOpen = 5, NativeAd = 6 };
+    // An event named after the type with the texts as nested JSON; an empty list sends nothing.
+    static void ReportCustomEvent(AnalyticsType type, const std::vector<std::string>& texts);
+    // "Placements": which format showed where and by which network.
+    static void Report_Placement(const std::vector<std::string>& texts);
+    // One ad-revenue record of a paid mediated impression (banner / interstitial and rewarded).
+    static void ReportRevenue_Mediation(const eng::ads::PaidImpression& impression, AdFormat format,
+                                        const std::string& placement);
+    static void ReportRevenue_Mediation_InterRewarded(const eng::ads::PaidImpression& impression, AdFormat format,
+                                                      const std::string& placement);
+    // ---- end of ad reporting
 };
 
 }  // namespace garmora

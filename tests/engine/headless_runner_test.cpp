@@ -126,6 +126,11 @@ TEST(HeadlessRunner, BadPrefsAndOptionsLinesAreRefusedNamingThem) {
          "play.script: line 1: --pref noSuchKey=1: 'noSuchKey' is not a preference of the game"},
         {"--decimal-separator 5", "", "--decimal-separator"},
         {"", "#! --decimal-separator x\nframes 1\n", "play.script: line 1: --decimal-separator: must be . or ,"},
+        {"--ads sometimes", "", "--ads"},
+        {"", "#! --ads maybe\nframes 1\n", "play.script: line 1: --ads: must be fill, nofill or fail"},
+        {"--device-ram-mb 1048577", "", "--device-ram-mb"},
+        {"", "#! --device-ram-mb -1\nframes 1\n", "play.script: line 1: --device-ram-mb: -1 is outside 0 to 1048576 MB"},
+        {"", "#! --device-ram-mb 2.5\nframes 1\n", "--device-ram-mb: 2.5 is not a whole number of MB"},
     };
     for (const auto& c : cases) {
         std::string args = "--headless --data-dir " + data.path().string() + " " + c.args;
@@ -135,6 +140,23 @@ TEST(HeadlessRunner, BadPrefsAndOptionsLinesAreRefusedNamingThem) {
         EXPECT_NE(out.find(c.message), std::string::npos) << out;
     }
     EXPECT_FALSE(std::filesystem::exists(data.path() / "prefs.sqlite")) << "nothing boots";
+}
+
+// The script's line sets the ad fill and the device's memory; the command line wins.
+TEST(HeadlessRunner, TheAdOptionsComeFromTheScriptLineUnlessTheCommandLineGivesThem) {
+    testsupport::TempDir data, scripts;
+    const std::string state = (data.path() / "state.json").string();
+    const std::string script = WriteScript(scripts, "#! --ads nofill --device-ram-mb 2048\nwait-real 3\n");
+    std::string out;
+    ASSERT_EQ(RunGame("--headless --data-dir " + data.path().string() + " --script " + script +
+                          " --device-ram-mb 4096 --dump-state " + state,
+                      &out),
+              0)
+        << out;
+    const auto snapshot = nlohmann::json::parse(ReadAll(state));
+    EXPECT_TRUE(snapshot["ads"]["mediation"]) << "4096 MB from the command line";
+    EXPECT_GE(snapshot["ads"]["retries"]["rewarded"].get<int>(), 1) << "no fill from the script";
+    EXPECT_FALSE(snapshot["ads"]["loaded"]["rewarded"]);
 }
 
 TEST(HeadlessRunner, RestartBootsTheGameAgainOnTheSameDataWithoutQuitting) {

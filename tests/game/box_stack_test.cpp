@@ -12,6 +12,9 @@
 #include "player_stock/boxes/BoxesStackRewInteractable.h"
 #include "player_stock/boxes/BoxesStackRewardedManager.h"
 #include "player_stock/boxes/BoxesStackTimer.h"
+#include "engine/ads/LocalAdNetwork.h"
+#include "engine/platform/Toast.h"
+#include "services/ads/AdRewardDispatcher.h"
 #include "services/ads/AdsManager.h"
 #include "support/StockPlay.h"
 
@@ -131,13 +134,14 @@ TEST_F(BoxStack, ThrowingWithThreeStackedBringsTheNewestIntoTheHands) {
 }
 
 TEST_F(BoxStack, TheLifetimeAdUnlocksForGoodAndItsPanelGivesBackTheTimeScaleItFound) {
-    auto* ads = e().CreateObject("AdsManager")->AddComponent<AdsManager>();
-    driver->Frames(1);
+    auto* network = e().GetModule<eng::ads::LocalAdNetwork>();
+    ASSERT_TRUE(e().StepUntil([&] { return network->IsReady(eng::ads::Format::Rewarded); }, 600));
     PrefsManager::setBoxesStackType(2);
     eng::Time::setTimeScale(0.5f);
+    network->SetNext(eng::ads::LocalAdNetwork::Next::Watch);
     offer()->boxesStackInteractable->GetComponent<BoxesStackRewInteractable>()->OnInteracted();
-    EXPECT_EQ(ads->lastRewardedType, RewardedAdType::BoxesStack);
-    driver->WaitReal(ads->rewardedAdSeconds + 0.1);
+    EXPECT_EQ(AdRewardDispatcher::RewardAdType, RewardedAdType::BoxesStack);
+    driver->WaitReal(network->settings.adSeconds + 0.1);
     EXPECT_TRUE(BoxesStackManager::isStackingActive);
     EXPECT_EQ(PrefsManager::boxesStackClaimedForLifeTime(), 1);
     EXPECT_EQ(PrefsManager::boxesStackClaimedForDay(), 0);
@@ -151,10 +155,12 @@ TEST_F(BoxStack, TheLifetimeAdUnlocksForGoodAndItsPanelGivesBackTheTimeScaleItFo
     eng::Time::setTimeScale(1.f);
 }
 
-TEST_F(BoxStack, WithoutAnAdServiceTheOfferSaysSoAndNothingChanges) {
+TEST_F(BoxStack, WithNoAdReadyTheOfferSaysSoAndNothingChanges) {
     PrefsManager::setBoxesStackType(1);
+    e().GetModule<eng::ads::LocalAdNetwork>()->SetNext(eng::ads::LocalAdNetwork::Next::NoFill);
     offer()->boxesStackInteractable->GetComponent<BoxesStackRewInteractable>()->OnInteracted();
-    EXPECT_EQ(Hint(), AdsManager::kNoAdText);
+    EXPECT_EQ(e().GetModule<eng::Toast>()->Current(), AdsManager::kNoAdText);
+    driver->Frames(2);
     EXPECT_FALSE(BoxesStackManager::isStackingActive);
 }
 

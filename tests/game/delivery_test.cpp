@@ -27,6 +27,9 @@
 #include "player_stock/products/ProductsManager.h"
 #include "player_stock/store/StoreUIManager.h"
 #include "progression/boughtable/Boughtable.h"
+#include "engine/ads/LocalAdNetwork.h"
+#include "engine/platform/Toast.h"
+#include "services/ads/AdRewardDispatcher.h"
 #include "services/ads/AdsManager.h"
 #include "support/GameplayGame.h"
 
@@ -290,55 +293,51 @@ TEST_F(Delivery, TheRecordKeepsAnOrderWithWhatRemainsUntilItsLastBoxExists) {
     EXPECT_EQ(BoxesOf(a), 3);
 }
 
+// A watched ad ends the countdown the frame after it closes; while it covers the app the pause
+// it brings writes no delivery record and its return starts no catch-up.
 TEST_F(Delivery, ARewardedAdEndsTheRunningCountdown) {
-    auto* ads = e().CreateObject("AdsManager")->AddComponent<AdsManager>();
+    auto* network = e().GetModule<eng::ads::LocalAdNetwork>();
     Buy({{1, a}});
-    Run(1.f);
+    ASSERT_TRUE(e().StepUntil([&] { return network->IsReady(eng::ads::Format::Rewarded); }, 200, 0.05f));
+    const std::string before = game.ReadFile("DeliveryData.json");
+    network->SetNext(eng::ads::LocalAdNetwork::Next::Watch);
     dc->ShowInstantDeliveryAd();
+    ASSERT_TRUE(network->showing());
     EXPECT_TRUE(GameConstants::deliveryRewardedInProgress);
-    dc->ShowInstantDeliveryAd();  // a second tap while the ad shows
-    EXPECT_TRUE(GameConstants::deliveryRewardedInProgress) << "the showing ad keeps its flags";
-    EXPECT_TRUE(GameConstants::instantDeliveryRewarded);
-    Run(1.f);  // the stand-in ad shows 0.5 s, the reward comes a frame later
+    EXPECT_TRUE(e().applicationPaused());
+    EXPECT_EQ(game.ReadFile("DeliveryData.json"), before) << "no save at the ad's pause";
+    e().StepUntil([&] { return !network->showing(); }, 200, 0.05f);
+    EXPECT_FALSE(GameConstants::processingSavedDeliveries) << "no catch-up at the ad's return";
+    e().Step(0.05f);  // the reward: the frame after the close
     EXPECT_TRUE(dc->isDeliveryInstant);
     EXPECT_FALSE(GameConstants::deliveryRewardedInProgress);
     Run(2.5f);
     EXPECT_EQ(BoxesOf(a), 1);
-    EXPECT_EQ(ads->rewardedShows, 1);
 }
 
-TEST_F(Delivery, ARewardAfterItsCountdownEndedSendsNoTruck) {
-    auto* ads = e().CreateObject("AdsManager")->AddComponent<AdsManager>();
-    ads->rewardedAdSeconds = 8.f;
-    dc->initialDeliveryTime = 3;
-    Buy({{1, a}});
-    dc->ShowInstantDeliveryAd();
-    Run(12.f);  // the countdown ends, the box comes, the truck leaves; then the reward arrives
-    EXPECT_EQ(BoxesOf(a), 1);
-    EXPECT_EQ(truckStarts, 2) << "in once, out once";
-    EXPECT_FALSE(dc->isDeliveryInstant);
-    EXPECT_TRUE(game.Logged("came after its countdown ended"));
-}
-
-TEST_F(Delivery, ARewardForAnEndedCountdownLeavesTheNextOrderWaiting) {
-    auto* ads = e().CreateObject("AdsManager")->AddComponent<AdsManager>();
-    ads->rewardedAdSeconds = 6.f;
+// A reward reported after its countdown ended (or for an earlier one) sends no truck and leaves
+// the next order's countdown running.
+TEST_F(Delivery, ARewardForAnEndedCountdownIsRefused) {
     dc->initialDeliveryTime = 2;
     dc->timeIncreaseFactor = 30;
     Buy({{1, a}, {1, b}});
-    dc->ShowInstantDeliveryAd();
-    Run(8.f);  // the reward lands while the second order counts down from 32 s
+    dc->ShowInstantDeliveryAd();  // nothing is loaded yet: no ad shows
+    Run(8.f);  // the first countdown ends, its box comes; the second counts down from 32 s
     ASSERT_TRUE(dc->IsCountingDown());
+    AdRewardDispatcher::shownRequest.kind = RewardedAdType::Delivery;
+    AdRewardDispatcher::RewardedAdWatched();
+    Run(1.f);
     EXPECT_FALSE(dc->isDeliveryInstant);
+    EXPECT_EQ(BoxesOf(a), 1);
     EXPECT_EQ(BoxesOf(b), 0);
+    EXPECT_TRUE(game.Logged("came after its countdown ended"));
 }
 
 TEST_F(Delivery, AnAdThatCannotShowTellsThePlayerAndKeepsTheCountdown) {
-    auto* ads = e().CreateObject("AdsManager")->AddComponent<AdsManager>();
-    ads->nextRewardedOutcome = RewardedAdOutcome::NoFill;
+    e().GetModule<eng::ads::LocalAdNetwork>()->SetNext(eng::ads::LocalAdNetwork::Next::NoFill);
     Buy({{1, a}});
     dc->ShowInstantDeliveryAd();
-    EXPECT_EQ(UICanvases::Instance()->hintCanvas->hintText->text(), AdsManager::kNoAdText);
+    EXPECT_EQ(e().GetModule<eng::Toast>()->Current(), AdsManager::kNoAdText);
     EXPECT_FALSE(GameConstants::instantDeliveryRewarded);
     Run(2.f);
     EXPECT_FALSE(dc->isDeliveryInstant);

@@ -95,7 +95,7 @@ TEST(GameplayStart, ComingFromTheSplashSkipsTheNextAppOpenAdAndShowsTheBanner) {
     e.Step(1.f / 60.f);
     EXPECT_TRUE(launcher->skipNextAppOpen);
     EXPECT_FALSE(GameConstants::isComingFromSplash);
-    EXPECT_EQ(ads->bannerShows, 1);
+    EXPECT_TRUE(AdsManager::isBannerAdPresent);
     EXPECT_TRUE(GameConstants::tutAdLimit);  // the tutorial is not completed
 
     // A reload within the same run does not skip again.
@@ -103,7 +103,7 @@ TEST(GameplayStart, ComingFromTheSplashSkipsTheNextAppOpenAdAndShowsTheBanner) {
     e.LoadScene(kGameplayScene);
     e.Step(1.f / 60.f);
     EXPECT_FALSE(launcher->skipNextAppOpen);
-    EXPECT_EQ(ads->bannerShows, 2);
+    EXPECT_EQ(AdsManager::Instance(), ads) << "the orchestrator made before the scene is kept";
 }
 
 TEST(GameplayStart, RegistryPointsAtTheLoadedSceneAndASecondOneIsIgnored) {
@@ -190,7 +190,8 @@ TEST(GameStatics, ASecondGameInTheSameProcessStartsClean) {
     EXPECT_TRUE(eng::Ref<UICanvases>(UICanvases::Instance()));
     EXPECT_FALSE(GameConstants::isTutorial || GameConstants::isDayActive || GameConstants::playerAtCounter);
     EXPECT_EQ(GameConstants::noOfCustomersAtCheckout, 0);
-    EXPECT_FALSE(GameConstants::isObjectiveActive || GameConstants::isGameUpdated || GameConstants::tutAdLimit);
+    EXPECT_FALSE(GameConstants::isObjectiveActive || GameConstants::isGameUpdated);
+    EXPECT_TRUE(GameConstants::tutAdLimit) << "set again by the new game's ad orchestrator: no tutorial done";
     EXPECT_EQ(GameConstants::maxQtyPerProductInCart, 0);  // until the store computer first opens
     EXPECT_EQ(GameConstants::cashierNameIdPref, "cashierNameIndex");
     EXPECT_FALSE(BackendCall::isSpawnGiftBox);

@@ -22,6 +22,7 @@
 #include "progression/level/ShopLevelController.h"
 #include "progression/level/ShopLevelSettings.h"
 #include "progression/tutorial/TutorialController.h"
+#include "services/ads/AdBreaksController.h"
 #include "services/ads/AdsManager.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "services/analytics/AnalyticsOutbox.h"
@@ -219,7 +220,8 @@ TEST_F(ShopLevel, TutorialCountAndServedEvent) {
 // per run, and again at the first level-up of the next run.
 TEST_F(ShopLevel, AdBreakIntervalOncePerRun) {
     Boot({{"shopLvlForAdTimer", 3}, {"shopLvlAdTimerThreshold", 300}});
-    auto* ads = game_->engine().CreateObject("Ads")->AddComponent<AdsManager>();
+    AdsManager* ads = AdsManager::Instance();  // the scene's
+    ASSERT_TRUE(ads && ads->adBreaksController);
     Run(1.f / 60.f);
     AdsManager::adShowTimerThreshold = 120;
     Serve(5);  // level 2: below the ad-break level
@@ -227,11 +229,11 @@ TEST_F(ShopLevel, AdBreakIntervalOncePerRun) {
     EXPECT_FALSE(level->updateAdTimersOnce);
     Serve(10);  // level 3
     EXPECT_EQ(AdsManager::adShowTimerThreshold, 300);
-    EXPECT_EQ(ads->adBreakTimerUpdates, 1);
+    EXPECT_EQ(ads->adBreaksController->timerUpdates, 1);
     AdsManager::adShowTimerThreshold = 120;
     Serve(15);  // level 4: already applied in this run
     EXPECT_EQ(AdsManager::adShowTimerThreshold, 120);
-    EXPECT_EQ(ads->adBreakTimerUpdates, 1);
+    EXPECT_EQ(ads->adBreaksController->timerUpdates, 1);
 
     Restart();
     Serve(20);  // level 5, the next run's first level-up

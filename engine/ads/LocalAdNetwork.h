@@ -1,0 +1,142 @@
+#pragma once
+// The local ad network: the ad service of every run (no outside network can be reached). It
+// starts initSeconds after it is asked, answers each load loadLatency real seconds later as the
+// fill mode says (an ad, no fill, or an ad that fails to show; a loaded unit keeps its ad), and
+// shows a full-screen ad on its own canvas (assets/ui/ad_canvas.json) that counts adSeconds of
+// real time before its Close button shows; Skip leaves early without a reward. While an ad
+// shows the app is covered, as on a phone: focus lost and paused at the show, game time held,
+// and at the close pause off, focus back, the reward, then the hide. The banner is a 320 x 50
+// test banner at the top left, paid every bannerRefresh real seconds while it shows.
+//
+// Tests and the harness steer the next full-screen request (SetNext) and the fill (SetFill).
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/ads/AdNetwork.h"
+#include "engine/core/Module.h"
+#include "engine/core/Ref.h"
+
+namespace eng {
+class Engine;
+class GameObject;
+namespace ui {
+struct CanvasSpec;
+}
+}  // namespace eng
+
+namespace eng::ads {
+
+struct LocalAdSettings {
+    float initSeconds = 1.f;    // real seconds before the start-up answers
+    float loadLatency = 1.5f;   // real seconds before a load answers
+    float adSeconds = 5.f;      // real seconds an ad plays before it can be closed
+    float bannerRefresh = 30.f; // real seconds between paid banner impressions
+    double bannerRevenue = 0.0002, interstitialRevenue = 0.004, rewardedRevenue = 0.01;  // USD each
+    std::string userGroup = "LocalTestGroup";
+    std::string networkName = "Mediation";
+    std::string countryCode = "US";
+    bool tablet = false;
+};
+
+class LocalAdNetwork : public Module, public AdNetwork {
+public:
+    // What loads give.
+    enum class Fill { Fill, NoFill, Fail };
+    // How the next full-screen request goes: an ad that waits for Close (Wait), played out and
+    // closed (Watch), skipped at once (Close), nothing ready (NoFill), failing to show (Fail).
+    enum class Next { Wait, Watch, Close, NoFill, Fail };
+
+    explicit LocalAdNetwork(Engine& engine) : engine_(engine) {}
+
+    LocalAdSettings settings;
+    void SetFill(Fill fill) { fill_ = fill; }
+    Fill fill() const { return fill_; }
+    // NoFill drops the ads the units hold and the loads on their way, so the next request finds
+    // nothing ready; the loads it asks for then answer as the fill says.
+    void SetNext(Next next);
+
+    // ---- AdNetwork
+    void Start(const StartConfig& config, std::function<void(const StartResponse&)> done) override;
+    void SetCallbacks(Format format, FullScreenCallbacks callbacks) override;
+    void Load(Format format, const std::string& adUnitId) override;
+    bool IsReady(Format format) const override;
+    void Show(Format format) override;
+    void StartMediation(const std::string& sdkKey, std::function<void()> initialized) override;
+    bool IsTablet() const override { return settings.tablet; }
+    float AdaptiveBannerHeight(float width) const override;
+    std::string CountryCode() const override { return mediationReady_ ? settings.countryCode : std::string(); }
+    void CreateBanner(const std::string& adUnitId, const std::map<std::string, std::string>& extras, float width,
+                      std::function<void(const PaidImpression&)> paid) override;
+    void ShowBanner() override;
+    void HideBanner() override;
+    void ShowDebugger() override { ++debuggerOpens; }
+
+    // ---- what a player sees and tests read
+    struct Showing {
+        std::string network, format;
+        float secondsLeft = 0;  // until Close shows
+    };
+    std::optional<Showing> showing() const;
+    bool bannerShown() const { return bannerShown_; }
+    bool bannerCreated() const { return bannerCreated_; }
+    const std::map<std::string, std::string>& bannerExtras() const { return bannerExtras_; }
+    // The canvas's buttons.
+    void Skip();
+    void Close();
+    // True while a full-screen ad covers the app (the window keeps stepping its frames then).
+    static bool Covering(Engine& engine);
+
+    int shows = 0, loads = 0, debuggerOpens = 0;
+
+    void Update() override;
+
+private:
+    struct Unit {
+        std::string adUnitId;
+        bool loaded = false, failing = false, loading = false;
+        double dueAt = 0;
+        FullScreenCallbacks callbacks;
+    };
+    Unit& UnitOf(Format f) { return f == Format::Interstitial ? interstitial_ : rewarded_; }
+    const Unit& UnitOf(Format f) const { return f == Format::Interstitial ? interstitial_ : rewarded_; }
+    double Now() const;
+    void AnswerLoad(Unit& unit);
+    bool EnsureCanvas();
+    void RefreshCanvas();
+    void EndShow(bool rewarded);
+    double Revenue(Format f) const;
+
+    Engine& engine_;
+    Fill fill_ = Fill::Fill;
+    Next next_ = Next::Wait;
+    Unit interstitial_, rewarded_;
+
+    std::function<void(const StartResponse&)> startDone_;
+    double startDue_ = -1;
+    std::function<void()> mediationInit_;
+    bool mediationPending_ = false, mediationReady_ = false;
+
+    struct Show_ {
+        Format format = Format::Rewarded;
+        double endsAt = 0;
+        bool autoClose = false;
+        float heldTimeScale = 1.f;
+    };
+    std::optional<Show_> show_;
+
+    bool bannerCreated_ = false, bannerShown_ = false;
+    std::string bannerUnit_;
+    std::map<std::string, std::string> bannerExtras_;
+    std::function<void(const PaidImpression&)> bannerPaid_;
+    double bannerNextPaid_ = 0;
+
+    Ref<GameObject> canvas_;
+};
+
+// The canvas file the local network shows its ads on, and the elements it binds, for the
+// content check at start.
+inline constexpr const char* kAdCanvasFile = "ad_canvas";
+std::vector<std::string> AdCanvasErrors(const ui::CanvasSpec& spec);
+
+}  // namespace eng::ads

@@ -1,0 +1,123 @@
+#include "services/ads/AdRewardDispatcher.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Math.h"
+#include "foundation/startup/ReferenceManager.h"
+#include "foundation/state/GameConstants.h"
+#include "foundation/state/PrefsManager.h"
+#include "player_stock/boxes/BoxesStackManager.h"
+#include "player_stock/delivery/DeliveryController.h"
+#include "services/ads/AdsManager.h"
+#include "services/analytics/AnalyticsManager.h"
+#include "services/analytics/GameEventsAnalytics.h"
+#include "services/analytics/JsonEventsAnalytics.h"
+
+namespace garmora {
+
+namespace {
+
+void Design(const std::string& name) {
+    if (AnalyticsManager* hub = AnalyticsManager::Instance()) hub->Send_DesignEvent(name);
+}
+void RewardEvent(const std::string& placement) {
+    AnalyticsManager::Send_AdEvent(AdEventAction::RewardReceived, AdEventType::RewardedVideo, "Mediation", placement);
+}
+void GameData(std::vector<std::string> texts) {
+    JsonEventsAnalytics::ReportCustomEvent(AnalyticsType::GameData, texts);
+}
+std::string Level() { return std::to_string(PrefsManager::shopLevel()); }
+
+}  // namespace
+
+void AdRewardDispatcher::RememberRequest() { shownRequest = Request{RewardAdType, cash3D, energy3D, blackFriday3D}; }
+
+void AdRewardDispatcher::RewardedAdWatched() { GiveReward = true; }
+
+std::string AdRewardDispatcher::GetRewardedAdTypePlacement() {
+    return RewardedAdTypePlacement(RewardAdType, cash3D, energy3D);
+}
+
+void AdRewardDispatcher::AskFor(RewardedAdType kind) {
+    RewardAdType = kind;
+    GameConstants::ResetDeliveryRewardedInProgressStatus();
+    if (kind == RewardedAdType::Delivery) GameConstants::instantDeliveryRewarded = true;
+    if (AdsManager* ads = AdsManager::Instance()) ads->ShowRewardedAd();
+}
+
+void AdRewardDispatcher::Start() { GiveReward = false; }
+
+void AdRewardDispatcher::Update() {
+    if (!GiveReward) return;
+    GiveReward = false;
+    GiveRewardNow();
+}
+
+void AdRewardDispatcher::GiveRewardNow() {
+    ++grants;
+    const Request r = shownRequest;
+    ReferenceManager* refs = ReferenceManager::Instance();
+    const bool needsRegistry = r.kind != RewardedAdType::Cash && r.kind != RewardedAdType::Energy;
+    // A kind whose handler is not in the game yet: the ad was watched, nothing can be granted.
+    auto unbuilt = [&](const char* handler) {
+        GM_WARN("AdRewardDispatcher: ", RewardedAdTypeName(r.kind), " has no handler yet (", handler,
+                "); nothing granted");
+        eventStr.clear();
+    };
+    // Cash and energy report alike, each with its own name and amount.
+    auto currency = [](const std::string& kind, int amount, bool from3D, const char* offerType) {
+        const std::string amountEvent = "Rewarded_" + kind + "_Amount_" + std::to_string(amount) + "_ShopLevel_" + Level();
+        RewardEvent(amountEvent);
+        GameData({"Rewarded", kind, std::to_string(amount)});
+        eventStr = "Rewarded_" + kind + (from3D ? "_3D" : "_Shop");
+        Design(eventStr);
+        Design("Rewarded_" + kind);
+        eventStr = amountEvent;
+        GameEventsAnalytics::Report_CurrencySource("RewardedVideo", kind, kind, offerType);
+    };
+    if (needsRegistry && !refs) {
+        GM_DEBUG("AdRewardDispatcher: no gameplay registry; the ", RewardedAdTypeName(r.kind), " reward is skipped");
+    } else {
+        switch (r.kind) {
+            case RewardedAdType::Cash: {
+                const long long cents = eng::ToCents(PrefsManager::playerCash()) + CashRewardAmount * 100LL;
+                PrefsManager::setPlayerCash(static_cast<float>(static_cast<double>(cents) / 100.0));
+                currency("Cash", CashRewardAmount, r.cash3D, "FreeCash");
+                break;
+            }
+            case RewardedAdType::Energy:
+                PrefsManager::setEnergy(PrefsManager::energy() + EnergyRewardAmount);
+                currency("Energy", EnergyRewardAmount, r.energy3D, "FreeEnergy");
+                break;
+            case RewardedAdType::Delivery:
+                if (refs->DeliveryController) refs->DeliveryController->OnDeliverInstantlyRewardClaimed();
+                RewardEvent("Rewarded_Delivery_ShopLevel_" + Level());
+                GameData({"Rewarded", "Delivery", std::to_string(EnergyRewardAmount)});
+                eventStr = "Rewarded_Delivery_ShopLevel_" + Level();
+                Design("Rewarded_Delivery");
+                break;
+            case RewardedAdType::BoxesStack:
+                if (refs->boxesStackManager) refs->boxesStackManager->AwardBoxesStackingReward(true);
+                RewardEvent("Rewarded_BoxesStack");
+                GameData({"Rewarded", "BoxesStack"});
+                Design(PrefsManager::boxesStackType() == 1 ? "Rewarded_BoxesStack_Daily"
+                                                           : "Rewarded_BoxesStack_LifeTime");
+                eventStr = "Rewarded_BoxesStack";
+                break;
+            // The handlers still to come; each is wired here, in its kind's case, when it lands.
+            case RewardedAdType::Box: unbuilt("GiftBoxSpawnManager::OnBoxClaimed"); break;
+            case RewardedAdType::LevelUpDoubleReward: unbuilt("LevelUpCanvas::OnDoubleRewardClaimed"); break;
+            case RewardedAdType::floorTexture: unbuilt("StoreInteriorManager::OnFloorTextureRewardClaimed"); break;
+            case RewardedAdType::wallTexture: unbuilt("StoreInteriorManager::OnWallTextureRewardClaimed"); break;
+            case RewardedAdType::HireCashier: unbuilt("RewardedCashierHireCanvas::OnHireCashierRewardClaimed"); break;
+            case RewardedAdType::storeName: unbuilt("StoreName::OnChangeStoreNameClaimed"); break;
+            case RewardedAdType::BlackFriday: unbuilt("BlackFridayManager::OnBlackFridayRewardClaimed"); break;
+            case RewardedAdType::tipClaim: unbuilt("TipController::OnTipClaimed"); break;
+            case RewardedAdType::HireCashierPopUp: unbuilt("CashierHirePopUpCanvas::OnHireCashierRewardClaimed"); break;
+        }
+    }
+    GameConstants::ResetDeliveryRewardedInProgressStatus();
+    Design(eventStr);
+    if (AdsManager* ads = AdsManager::Instance()) ads->TriggerAdBreakAds(true);
+}
+
+}  // namespace garmora

@@ -1,0 +1,95 @@
+#include "services/ads/AdsScene.h"
+
+#include "engine/ads/LocalAdNetwork.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/Toast.h"
+#include "foundation/state/GameConstants.h"
+
+#include <cmath>
+#include <sstream>
+#include "services/ads/AdBreaksController.h"
+#include "services/ads/AdRewardDispatcher.h"
+#include "services/ads/AdsManager.h"
+#include "services/ads/AdsSettings.h"
+#include "services/ads/CheckOutsAdCaller.h"
+#include "services/ads/SecondaryAdsController.h"
+
+namespace garmora {
+
+void BuildAdServices(eng::Engine& e) {
+    e.CreateObject("AdRewardDispatcher")->AddComponent<AdRewardDispatcher>();
+    if (AdsManager::Instance()) return;
+
+    const AdsSettingsLoad load = LoadAdsSettings();
+    for (const std::string& error : load.errors) GM_ERROR(error);
+    const AdsSettings& s = load.settings;
+    if (auto* network = e.GetModule<eng::ads::LocalAdNetwork>()) network->settings = s.local;
+    if (auto* device = e.GetModule<eng::Device>(); device && device->screenDpi == 0) device->screenDpi = s.dpi;
+
+    eng::GameObject* go = e.CreateObject("AdsManager");
+    auto* ads = go->AddComponent<AdsManager>();
+    ads->MediationSdkKey = s.sdkKey;
+    ads->InterstitialAdUnitId = s.interstitialAdUnitId;
+    ads->RewardedAdUnitId = s.rewardedAdUnitId;
+    ads->BannerAdUnitId = s.bannerAdUnitId;
+    // Off until the first re-arm switches it on.
+    eng::GameObject* breaks = e.CreateObject("AdBreaksController", go->transform());
+    ads->adBreaksController = breaks->AddComponent<AdBreaksController>();
+    breaks->SetActive(false);
+    ads->checkOutsAdCaller = e.CreateObject("CheckOutsAdCaller", go->transform())->AddComponent<CheckOutsAdCaller>();
+    e.CreateObject("SecondaryAdsController", go->transform())->AddComponent<SecondaryAdsController>();
+}
+
+nlohmann::json AdsSnapshot(eng::Engine& e) {
+    nlohmann::json out;
+    AdsManager* ads = AdsManager::Instance();
+    auto* network = e.GetModule<eng::ads::LocalAdNetwork>();
+    out["mediation"] = AdsManager::UseMediationAds();
+    out["initialized"] = AdsManager::isMediationInitialized;
+    out["banner"] = network && network->bannerShown();
+    if (auto showing = network ? network->showing() : std::nullopt)
+        out["showing"] = {{"network", showing->network},
+                          {"format", showing->format},
+                          {"secondsLeft", std::ceil(showing->secondsLeft * 10.0) / 10.0}};
+    else
+        out["showing"] = nullptr;
+    out["loaded"] = {{"interstitial", network && network->IsReady(eng::ads::Format::Interstitial)},
+                     {"rewarded", network && network->IsReady(eng::ads::Format::Rewarded)}};
+    out["retries"] = {{"interstitial", ads ? ads->interstitialRetryAttempt : 0},
+                      {"rewarded", ads ? ads->rewardedRetryAttempt : 0}};
+    out["isShowAd"] = ads ? ads->isShowAd : true;
+    out["rewardedGiven"] = ads && ads->RewardedGiven;
+    out["isInterstitialAdPresent"] = AdsManager::isInterstitialAdPresent;
+    out["rewardAdType"] = RewardedAdTypeName(AdRewardDispatcher::RewardAdType);
+    const auto* toast = e.GetModule<eng::Toast>();
+    const std::string text = toast ? toast->Current() : std::string();
+    out["toast"] = text.empty() ? nlohmann::json(nullptr) : nlohmann::json(text);
+    return out;
+}
+
+namespace {
+std::string AdNextWord(const std::string& args) {
+    std::istringstream in(args);
+    std::string word, extra;
+    in >> word;
+    if (in >> extra) return {};
+    return word;
+}
+}  // namespace
+
+std::string CheckAdNext(const std::string& args) {
+    const std::string w = AdNextWord(args);
+    return w == "watch" || w == "close" || w == "nofill" || w == "fail" ? "" : "needs one of watch, close, nofill, fail";
+}
+
+void ApplyAdNext(eng::Engine& e, const std::string& args) {
+    using Next = eng::ads::LocalAdNetwork::Next;
+    auto* network = e.GetModule<eng::ads::LocalAdNetwork>();
+    if (!network) return;
+    const std::string w = AdNextWord(args);
+    network->SetNext(w == "watch" ? Next::Watch : w == "close" ? Next::Close : w == "nofill" ? Next::NoFill : Next::Fail);
+}
+
+}  // namespace garmora

@@ -1,0 +1,25 @@
+#pragma once
+// The ad services of the gameplay scene: the orchestrator with its ad-break components and the
+// second network's adapter, made when no orchestrator exists yet (they then live across scene
+// loads), the local ad network set from assets/services/ads.json, and the scene's rewarded-ad
+// dispatcher.
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace eng {
+class Engine;
+}
+
+namespace garmora {
+
+void BuildAdServices(eng::Engine& engine);
+
+// The snapshot's "ads" section: what the orchestrator holds and the local network shows.
+nlohmann::json AdsSnapshot(eng::Engine& engine);
+
+// The script command "ad-next watch|close|nofill|fail": "" for good arguments, else why not;
+// Apply steers the local network's next full-screen request.
+std::string CheckAdNext(const std::string& args);
+void ApplyAdNext(eng::Engine& engine, const std::string& args);
+
+}  // namespace garmora

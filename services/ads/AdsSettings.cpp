@@ -1,0 +1,144 @@
+#include "services/ads/AdsSettings.h"
+
+#include <cctype>
+#include <cmath>
+
+#include "engine/core/Assets.h"
+#include "engine/persist/JsonRecord.h"
+#include "engine/persist/TextFile.h"
+
+namespace garmora {
+
+namespace {
+
+using eng::json::Json;
+
+class Reader {
+public:
+    Reader(std::string file, std::vector<std::string>& errors) : file_(std::move(file)), errors_(errors) {}
+
+    void Error(const std::string& pointer, const std::string& why) { errors_.push_back(file_ + ": " + pointer + ": " + why); }
+
+    const Json* Object(const Json& parent, const std::string& pointer, const char* key) {
+        auto it = parent.find(key);
+        const std::string at = pointer + "/" + key;
+        if (it == parent.end()) {
+            Error(at, "missing");
+            return nullptr;
+        }
+        if (!it->is_object()) {
+            Error(at, "must be an object");
+            return nullptr;
+        }
+        return &*it;
+    }
+    void Number(const Json& parent, const std::string& pointer, const char* key, double lo, double hi, double& out) {
+        auto it = parent.find(key);
+        const std::string at = pointer + "/" + key;
+        if (it == parent.end()) return Error(at, "missing");
+        if (!it->is_number() || !std::isfinite(it->get<double>())) return Error(at, "must be a number");
+        const double v = it->get<double>();
+        if (v < lo || v > hi) {
+            Error(at, hi > 1e300 ? "must be " + Text(lo) + " or more" : "must be within " + Text(lo) + " to " + Text(hi));
+            return;
+        }
+        out = v;
+    }
+    void Bool(const Json& parent, const std::string& pointer, const char* key, bool& out) {
+        auto it = parent.find(key);
+        const std::string at = pointer + "/" + key;
+        if (it == parent.end()) return Error(at, "missing");
+        if (!it->is_boolean()) return Error(at, "must be true or false");
+        out = it->get<bool>();
+    }
+    // A text of exactly `length` characters each passing `allowed`; the value is never quoted.
+    void Code(const Json& parent, const std::string& pointer, const char* key, std::size_t length,
+              bool (*allowed)(char), const char* what, std::string& out) {
+        auto it = parent.find(key);
+        const std::string at = pointer + "/" + key;
+        if (it == parent.end()) return Error(at, "missing");
+        bool good = it->is_string();
+        if (good) {
+            const std::string& s = it->get_ref<const std::string&>();
+            good = s.size() == length;
+            for (char c : s) good = good && allowed(c);
+        }
+        if (!good) return Error(at, "must be " + std::to_string(length) + " " + what);
+        out = it->get<std::string>();
+    }
+
+private:
+    static std::string Text(double v) {
+        std::string s = std::to_string(v);
+        s.erase(s.find_last_not_of('0') + 1);
+        if (!s.empty() && s.back() == '.') s.pop_back();
+        return s;
+    }
+    std::string file_;
+    std::vector<std::string>& errors_;
+};
+
+bool KeyChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-'; }
+bool HexChar(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
+
+}  // namespace
+
+AdsSettingsLoad ParseAdsSettings(const std::string& text, const std::string& fileName) {
+    AdsSettingsLoad out;
+    Json root;
+    std::string why;
+    Reader r(fileName, out.errors);
+    if (!eng::json::Parse(text, root, &why, eng::json::kContentLimits)) {
+        out.errors.push_back(fileName + ": not valid JSON: " + why);
+        return out;
+    }
+    if (!root.is_object()) {
+        out.errors.push_back(fileName + ": must be an object");
+        return out;
+    }
+    AdsSettings& s = out.settings;
+    constexpr double kAny = 1e308;
+    if (const Json* m = r.Object(root, "", "mediation")) {
+        r.Code(*m, "/mediation", "sdkKey", 86, KeyChar, "letters, digits, \"_\" or \"-\"", s.sdkKey);
+        r.Code(*m, "/mediation", "interstitialAdUnitId", 16, HexChar, "hexadecimal digits", s.interstitialAdUnitId);
+        r.Code(*m, "/mediation", "rewardedAdUnitId", 16, HexChar, "hexadecimal digits", s.rewardedAdUnitId);
+        r.Code(*m, "/mediation", "bannerAdUnitId", 16, HexChar, "hexadecimal digits", s.bannerAdUnitId);
+    }
+    if (const Json* n = r.Object(root, "", "localNetwork")) {
+        eng::ads::LocalAdSettings& l = s.local;
+        auto seconds = [&](const char* key, double lo, double hi, float& field) {
+            double v = field;
+            r.Number(*n, "/localNetwork", key, lo, hi, v);
+            field = static_cast<float>(v);
+        };
+        seconds("initSeconds", 0, 30, l.initSeconds);
+        seconds("loadLatency", 0, 30, l.loadLatency);
+        seconds("adSeconds", 1, 60, l.adSeconds);
+        seconds("bannerRefresh", 1, 3600, l.bannerRefresh);
+        if (auto it = n->find("userGroup"); it == n->end() || !it->is_string() || it->get_ref<const std::string&>().empty())
+            r.Error("/localNetwork/userGroup", "must be a non-empty text");
+        else
+            l.userGroup = it->get<std::string>();
+        if (const Json* rev = r.Object(*n, "/localNetwork", "revenue")) {
+            r.Number(*rev, "/localNetwork/revenue", "banner", 0, kAny, l.bannerRevenue);
+            r.Number(*rev, "/localNetwork/revenue", "interstitial", 0, kAny, l.interstitialRevenue);
+            r.Number(*rev, "/localNetwork/revenue", "rewarded", 0, kAny, l.rewardedRevenue);
+        }
+    }
+    if (const Json* d = r.Object(root, "", "device")) {
+        r.Bool(*d, "/device", "tablet", s.tablet);
+        double dpi = 0;
+        r.Number(*d, "/device", "dpi", 0, 10000, dpi);
+        s.dpi = static_cast<float>(dpi);
+    }
+    s.local.tablet = s.tablet;
+    return out;
+}
+
+AdsSettingsLoad LoadAdsSettings(const std::filesystem::path& assetsDir) {
+    return eng::LoadContentFile(assetsDir / "services" / "ads.json", "services/ads.json", ParseAdsSettings);
+}
+
+AdsSettingsLoad LoadAdsSettings() { return LoadAdsSettings(eng::AssetsDir()); }
+
+}  // namespace garmora

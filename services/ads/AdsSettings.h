@@ -1,0 +1,30 @@
+#pragma once
+// The ad settings of assets/services/ads.json: the mediation service's SDK key and unit ids
+// (settings; the key is never written to a log, not even in a message about it), the local ad
+// network's timings and revenue, and the device's banner facts (tablet, dpi; 0 = not reported).
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/ads/LocalAdNetwork.h"
+
+namespace garmora {
+
+struct AdsSettings {
+    std::string sdkKey, interstitialAdUnitId, rewardedAdUnitId, bannerAdUnitId;
+    eng::ads::LocalAdSettings local;
+    bool tablet = false;
+    float dpi = 0;
+};
+
+struct AdsSettingsLoad {
+    AdsSettings settings;
+    std::vector<std::string> errors;  // "services/ads.json: /json/pointer: reason"
+    bool ok() const { return errors.empty(); }
+};
+
+AdsSettingsLoad ParseAdsSettings(const std::string& text, const std::string& fileName);
+AdsSettingsLoad LoadAdsSettings(const std::filesystem::path& assetsDir);
+AdsSettingsLoad LoadAdsSettings();
+
+}  // namespace garmora
