@@ -43,6 +43,9 @@ public:
     // payment, change or card) until the till shows "$0.00" after an accepted payment. Fails when
     // not at the counter or nothing ends within seconds of game time.
     Result Serve(double seconds = 60);
+    // As Serve, but the change and the card amount are entered only by tapping the key the
+    // give-change guide's hand shows, up to OK. Fails when no hand shows while input is due.
+    Result ServeGuided(double seconds = 60);
 
     // The snapshot's "checkout" section.
     static nlohmann::json Snapshot();
@@ -50,6 +53,9 @@ public:
 private:
     Result Click(const std::string& name);
     Result TapAt(eng::GameObject* target, const std::string& name, double restSeconds = 0);
+    Result ServeWith(double seconds, bool guided);
+    // One key the guide's hand shows, tapped.
+    Result TapGuidedKey();
     eng::Engine& engine_;
     eng::PlayDriver& driver_;
 };

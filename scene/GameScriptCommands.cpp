@@ -22,6 +22,7 @@
 #include "scene/CheckoutDriver.h"
 #include "scene/ServeUntil.h"
 #include "services/ads/AdsScene.h"
+#include "scene/TutorialPointers.h"
 
 namespace garmora {
 
@@ -234,6 +235,27 @@ void AddGameScriptCommands(eng::Engine& engine) {
                 [](eng::Engine& e, eng::PlayDriver&, const std::string& args) {
                     ApplyAdNext(e, args);
                     return eng::ScriptStepResult{};
+                }});
+    table->Add({"serve-guided", "serve-guided [SECONDS]",
+                [](const std::string& args) {
+                    double s = 0;
+                    return ParseServeSeconds(args, s);
+                },
+                [](eng::Engine& e, eng::PlayDriver& d, const std::string& args) {
+                    double s = 60;
+                    ParseServeSeconds(args, s);
+                    return FromCheckout(CheckoutDriver(e, d).ServeGuided(s));
+                }});
+    table->Add({"tap-pointed", "tap-pointed [SECONDS]",
+                [](const std::string& args) {
+                    double s = 0;
+                    return ParseServeSeconds(args, s);
+                },
+                [](eng::Engine& e, eng::PlayDriver& d, const std::string& args) {
+                    double s = 60;
+                    ParseServeSeconds(args, s);
+                    if (args.find_first_not_of(" \t") == std::string::npos) s = 5;
+                    return FromCheckout(TapPointed(e, d, s));
                 }});
     table->Add({"serve-until", "serve-until TEXT SECONDS",
                 [](const std::string& args) {
