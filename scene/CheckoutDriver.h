@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/GameObject.h"
+
 namespace eng {
 class Engine;
 class GameObject;
@@ -34,6 +36,8 @@ public:
     // (real time) before it lifts. Fails when it is off screen, under the interface, or the tap
     // would reach another object first.
     Result TapOn(const std::string& name, double restSeconds = 0);
+    // The same for one object.
+    Result TapObject(eng::GameObject* target) { return TapAt(target, target ? target->name() : "nothing"); }
     // Reads the change due off the till, gives it with the denomination buttons, largest first,
     // then OK. Fails when the change panel is not open.
     Result GiveChange();

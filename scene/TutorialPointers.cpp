@@ -73,7 +73,7 @@ CheckoutDriver::Result TapPointed(eng::Engine& e, eng::PlayDriver& d, double sec
         if (!r) return {1, r.error};
         return {};
     }
-    return CheckoutDriver(e, d).TapOn(target->name());
+    return CheckoutDriver(e, d).TapObject(target);
 }
 
 nlohmann::json TutorialGuideSnapshot() {

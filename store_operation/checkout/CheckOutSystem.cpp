@@ -74,6 +74,7 @@ void CheckOutSystem::AddProduct(Product* product, eng::Transform* productTransfo
         std::erase_if(*productsOnTable, [&](const eng::Ref<eng::GameObject>& go) {
             return !go || go.Get() == productTransform->gameObject();
         });
+    if (tutCOProductHand && tutCOProductHand->activeSelf()) PointAtNextCounterItem();
     if (productTransform) {
         eng::tween::Scale(productTransform, targetScale, timeToGetToTargetScale);
         const eng::Vec3 to = endPos ? endPos->transform()->position() : productTransform->position();

@@ -68,6 +68,12 @@ public:
     // ---- the tutorial's pointers on the till (CheckOutSystemTutorial.cpp)
     eng::GameObject* posDisplayHLCash = nullptr;  // frame round the till's cash summary
     eng::GameObject* posDisplayHLCard = nullptr;  // frame round the till's card total
+    eng::GameObject* tutCOProductHand = nullptr;    // over the next counter item to scan
+    eng::GameObject* tutTakePaymentHand = nullptr;  // over the till customer's notes or card
+    // During the tutorial's checkout step: the item pointer over the next unscanned item, hidden
+    // once none is left; the payment pointer over the payment held out, or hidden.
+    void PointAtNextCounterItem();
+    void PointAtPayment(eng::GameObject* payment);
 
     // ---- the give-change guide (CheckOutSystemTutorial.cpp): while the tutorial's checkout
     // step runs, pointers show which key to press next for the change or the card amount, then

@@ -10,7 +10,9 @@
 #include "store_operation/checkout/CardTerminal.h"
 #include "store_operation/checkout/CheckOutSystem.h"
 #include "store_operation/checkout/CheckoutNumbers.h"
+#include "engine/core/Transform.h"
 #include "store_operation/checkout/InputKeyTut.h"
+#include "store_operation/checkout/TutorialPointer.h"
 
 namespace garmora {
 
@@ -37,6 +39,34 @@ float ReadGuideText(const std::string& text) {
 }  // namespace
 
 std::string CheckOutSystem::GuideText(float value) { return MoneyPlainText(value); }
+
+// ---------------------------------------------------------------- the world pointers
+
+namespace {
+constexpr float kPointerAbove = 0.18f;  // metres above what a world pointer marks
+
+void PointAt(eng::GameObject* hand, eng::GameObject* target) {
+    if (!hand) return;
+    if (auto* mark = hand->GetComponent<TutorialPointer>()) mark->marks = target;
+    if (target) hand->transform()->setPosition(target->transform()->position() + eng::Vec3{0.f, kPointerAbove, 0.f});
+    hand->SetActive(target != nullptr);
+}
+}  // namespace
+
+void CheckOutSystem::PointAtNextCounterItem() {
+    eng::GameObject* next = nullptr;
+    if (isGiveChangeTutActive() && productsOnTable)
+        for (const auto& item : *productsOnTable)
+            if (item) {
+                next = item.Get();
+                break;
+            }
+    PointAt(tutCOProductHand, next);
+}
+
+void CheckOutSystem::PointAtPayment(eng::GameObject* payment) {
+    PointAt(tutTakePaymentHand, isGiveChangeTutActive() ? payment : nullptr);
+}
 
 // ---------------------------------------------------------------- the till's frames
 

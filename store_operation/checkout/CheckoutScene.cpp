@@ -324,6 +324,19 @@ void BuildCheckout(eng::Engine& e, ReferenceManager& refs) {
         system->Receipt = receipt;
     }
 
+    // The tutorial's world pointers over the counter items and the payment: no collider, so a
+    // tap goes through to what they mark.
+    for (auto [hand, name] : {std::pair{&system->tutCOProductHand, "tutCOProductHand"},
+                              std::pair{&system->tutTakePaymentHand, "tutTakePaymentHand"}}) {
+        eng::GameObject* go = e.CreateObject(name);
+        eng::GameObject* mesh = e.CreateObject("Hand", go->transform());
+        mesh->transform()->setLocalScale(eng::Vec3{0.04f, 0.08f, 0.04f});
+        mesh->AddComponent<eng::MeshRenderer>(eng::Mesh::Box(), eng::Vec4{1.f, 0.84f, 0.31f, 1.f});
+        go->AddComponent<TutorialPointer>();
+        go->SetActive(false);
+        *hand = go;
+    }
+
     system->shoppingBag = e.FindObjectOfType<ShoppingBag>();  // the customers' counter bag
 
     eng::GameObject* start = At(e, places, kCounterItemsStart);

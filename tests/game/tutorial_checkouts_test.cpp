@@ -3,8 +3,10 @@
 // the keys the guide's hands show, and their count on the objective line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/script/PlayDriver.h"
 #include "engine/ui/Graphic.h"
@@ -94,9 +96,27 @@ TEST_F(TutorialCheckouts, ThreeGuidedCheckoutsCountFromZeroToThreeThenThePoolIsO
     EXPECT_EQ(Line(), "Serve the customers.\n<color=#00FF00>(0/3)</color>");
     EXPECT_EQ(TutorialGuideSnapshot()["count"], "0/3");
 
+    // The first checkout only by what the pointers show: the items, the notes, each note of the
+    // change and OK.
+    std::vector<std::string> tapped;
+    for (int taps = 0; taps < 40 && ShopLevelController::tutorialCustomersServed == 0; ++taps) {
+        for (int f = 0; f < 60 * 60 && VisiblePointers(game.engine()).empty(); ++f) driver->Frames(1);
+        const std::vector<eng::GameObject*> shown = VisiblePointers(game.engine());
+        const CheckoutDriver::Result r = TapPointed(game.engine(), *driver, 60);
+        ASSERT_TRUE(r) << "tap " << taps << ": " << r.error;
+        tapped.push_back(shown.empty() ? "" : shown.front()->name() == "Hand" ? PointerTarget(shown.front())->name() : shown.front()->name());
+        driver->Frames(2);
+    }
+    EXPECT_EQ(ShopLevelController::tutorialCustomersServed, 1);
+    ASSERT_GE(tapped.size(), 4u);
+    EXPECT_EQ(tapped.front(), "tutCOProductHand");
+    EXPECT_NE(std::find(tapped.begin(), tapped.end(), "tutTakePaymentHand"), tapped.end());
+    EXPECT_EQ(tapped.back(), "OkBttn");
+    EXPECT_EQ(Line(), "Serve the customers.\n<color=#00FF00>(1/3)</color>");
+
     CheckoutDriver checkout(game.engine(), *driver);
-    const char* payments[] = {"cash", "card", nullptr};
-    for (int n = 1; n <= 3; ++n) {
+    const char* payments[] = {"card", nullptr};
+    for (int n = 2; n <= 3; ++n) {
         bool guided = false;
         CheckOutSystem* system = refs->CheckOutSystem;
         // The guide's track is built when the customer pays; it shows a hand at once.
@@ -104,7 +124,7 @@ TEST_F(TutorialCheckouts, ThreeGuidedCheckoutsCountFromZeroToThreeThenThePoolIsO
         ASSERT_TRUE(r) << "checkout " << n << ": " << r.error;
         guided = !system->tutorialTrack.empty();
         EXPECT_TRUE(guided) << n;
-        if (payments[n - 1]) EXPECT_EQ(PaymentTypeName(system->currentPaymentType), std::string(payments[n - 1])) << n;
+        if (payments[n - 2]) EXPECT_EQ(PaymentTypeName(system->currentPaymentType), std::string(payments[n - 2])) << n;
         EXPECT_EQ(Line(), "Serve the customers.\n<color=#00FF00>(" + std::to_string(n) + "/3)</color>");
     }
     EXPECT_FALSE(pool->gameObject()->activeSelf());
