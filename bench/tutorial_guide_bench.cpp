@@ -5,7 +5,10 @@
 //                                      card keypad (goal: p99 at most 200 us headless)
 #include <benchmark/benchmark.h>
 
+#include "FrameTimes.h"
+
 #include <algorithm>
+#include <utility>
 #include <chrono>
 #include <vector>
 
@@ -13,7 +16,6 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/persist/Preferences.h"
 #include "engine/script/PlayDriver.h"
 #include "foundation/startup/ReferenceManager.h"
 #include "foundation/state/GameConstants.h"
@@ -25,7 +27,6 @@
 #include "player_stock/racks/RacksHolder.h"
 #include "progression/tutorial/TutorialController.h"
 #include "scene/CheckoutDriver.h"
-#include "scene/GameScenes.h"
 #include "store_operation/checkout/CartItemInteractable.h"
 #include "store_operation/checkout/CashCounterInteractable.h"
 #include "store_operation/checkout/CheckOutSystem.h"
@@ -74,11 +75,7 @@ BENCHMARK(BM_GuideInput);
 
 void BM_CounterFrameTutorialCustomers(benchmark::State& state) {
     testsupport::GameplayGame game;
-    eng::Engine& engine = game.Open();
-    eng::Prefs().SetInt("TutorialCompleted", 1);
-    eng::Prefs().Save();
-    engine.LoadScene(garmora::kGameplayScene);
-    engine.Step(kFrame);
+    eng::Engine& engine = game.BootWithPrefs({{"TutorialCompleted", 1}});
     eng::PlayDriver driver(engine);
     auto* refs = garmora::ReferenceManager::Instance();
     garmora::GameConstants::isTutorial = true;
@@ -115,11 +112,7 @@ void BM_CounterFrameTutorialCustomers(benchmark::State& state) {
         times.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
     }
     garmora::GameConstants::isTutorial = false;
-    std::sort(times.begin(), times.end());
-    double sum = 0;
-    for (double t : times) sum += t;
-    state.counters["mean_us"] = sum / static_cast<double>(times.size());
-    state.counters["p99_us"] = times[std::min(times.size() - 1, times.size() * 99 / 100)];
+    benchsupport::ReportFrameTimes(state, std::move(times));
     state.counters["handShown"] = system->ShownGuideHand() ? 1 : 0;
     state.SetLabel("a frame at the counter, tutorial customers and the guide's hand; goal p99 at most 200 us");
 }
