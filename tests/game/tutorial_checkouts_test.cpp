@@ -117,14 +117,14 @@ TEST_F(TutorialCheckouts, ThreeGuidedCheckoutsCountFromZeroToThreeThenThePoolIsO
     CheckoutDriver checkout(game.engine(), *driver);
     const char* payments[] = {"card", nullptr};
     for (int n = 2; n <= 3; ++n) {
-        bool guided = false;
         CheckOutSystem* system = refs->CheckOutSystem;
         // The guide's track is built when the customer pays; it shows a hand at once.
         const CheckoutDriver::Result r = checkout.ServeGuided(120);
         ASSERT_TRUE(r) << "checkout " << n << ": " << r.error;
-        guided = !system->tutorialTrack.empty();
-        EXPECT_TRUE(guided) << n;
-        if (payments[n - 2]) EXPECT_EQ(PaymentTypeName(system->currentPaymentType), std::string(payments[n - 2])) << n;
+        EXPECT_FALSE(system->tutorialTrack.empty()) << n;
+        if (payments[n - 2]) {
+            EXPECT_EQ(PaymentTypeName(system->currentPaymentType), std::string(payments[n - 2])) << n;
+        }
         EXPECT_EQ(Line(), "Serve the customers.\n<color=#00FF00>(" + std::to_string(n) + "/3)</color>");
     }
     EXPECT_FALSE(pool->gameObject()->activeSelf());
