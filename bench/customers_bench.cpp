@@ -2,8 +2,11 @@
 // and the pool kept full (as during the sale, so customers without a free rack still walk in).
 #include <benchmark/benchmark.h>
 
+#include "FrameTimes.h"
+
 #include <algorithm>
 #include <chrono>
+#include <utility>
 #include <vector>
 
 #include "engine/persist/Preferences.h"
@@ -69,13 +72,10 @@ void BM_GameplayFrameCustomersAtTheLimit(benchmark::State& state) {
         if (InShop(*pool) >= limit) ++atLimit;
     }
     garmora::GameConstants::isBlackFridayActive = false;
-    std::sort(times.begin(), times.end());
-    double sum = 0;
-    for (double t : times) sum += t;
-    state.counters["mean_us"] = sum / static_cast<double>(times.size());
-    state.counters["p99_us"] = times[std::min(times.size() - 1, times.size() * 99 / 100)];
+    const std::size_t frames = times.size();
+    benchsupport::ReportFrameTimes(state, std::move(times));
     state.counters["limit"] = limit;
-    state.counters["framesAtLimit"] = atLimit / static_cast<double>(times.size());
+    state.counters["framesAtLimit"] = atLimit / static_cast<double>(frames);
     state.SetLabel("a frame with the shop's maximum of customers; goal under 200 us mean");
 }
 BENCHMARK(BM_GameplayFrameCustomersAtTheLimit)->Unit(benchmark::kMicrosecond)->Iterations(3000);  // within one day

@@ -172,7 +172,19 @@ R CheckoutDriver::TypeAmount() {
     return Click("OkKey");
 }
 
-R CheckoutDriver::Serve(double seconds) {
+R CheckoutDriver::Serve(double seconds) { return ServeWith(seconds, false); }
+R CheckoutDriver::ServeGuided(double seconds) { return ServeWith(seconds, true); }
+
+R CheckoutDriver::TapGuidedKey() {
+    CheckOutSystem* system = System();
+    eng::GameObject* hand = system ? system->ShownGuideHand() : nullptr;
+    if (!hand || !hand->activeInHierarchy()) return {1, "no guide hand shows while the change or the amount is due"};
+    eng::Transform* key = hand->transform()->parent();
+    if (!key) return {1, "the guide's hand marks no key"};
+    return Click(key->gameObject()->name());
+}
+
+R CheckoutDriver::ServeWith(double seconds, bool guided) {
     if (!(seconds > 0) || seconds > 86400) return {2, "SECONDS must be a number above 0 and at most 86400"};
     if (!GameConstants::playerAtCounter) return {1, "the player is not at the counter"};
     bool paid = false;
@@ -196,7 +208,9 @@ R CheckoutDriver::Serve(double seconds) {
         Payment* pay = customer ? customer->PaymentOf() : nullptr;
         ProductsSpawner* spawner = Spawner();
         CartItemInteractable* item = spawner ? spawner->NextTappableItem() : nullptr;
-        if (!paid && Open(system->CashPanel)) {
+        if (!paid && guided && system->awaitingPayment && (Open(system->CashPanel) || Open(system->CardTerminalObj))) {
+            step = TapGuidedKey();
+        } else if (!paid && Open(system->CashPanel)) {
             step = GiveChange();
         } else if (!paid && Open(system->CardTerminalObj)) {
             step = TypeAmount();

@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/GameObject.h"
+
 namespace eng {
 class Engine;
 class GameObject;
@@ -34,6 +36,8 @@ public:
     // (real time) before it lifts. Fails when it is off screen, under the interface, or the tap
     // would reach another object first.
     Result TapOn(const std::string& name, double restSeconds = 0);
+    // The same for one object.
+    Result TapObject(eng::GameObject* target) { return TapAt(target, target ? target->name() : "nothing"); }
     // Reads the change due off the till, gives it with the denomination buttons, largest first,
     // then OK. Fails when the change panel is not open.
     Result GiveChange();
@@ -43,6 +47,9 @@ public:
     // payment, change or card) until the till shows "$0.00" after an accepted payment. Fails when
     // not at the counter or nothing ends within seconds of game time.
     Result Serve(double seconds = 60);
+    // As Serve, but the change and the card amount are entered only by tapping the key the
+    // give-change guide's hand shows, up to OK. Fails when no hand shows while input is due.
+    Result ServeGuided(double seconds = 60);
 
     // The snapshot's "checkout" section.
     static nlohmann::json Snapshot();
@@ -50,6 +57,9 @@ public:
 private:
     Result Click(const std::string& name);
     Result TapAt(eng::GameObject* target, const std::string& name, double restSeconds = 0);
+    Result ServeWith(double seconds, bool guided);
+    // One key the guide's hand shows, tapped.
+    Result TapGuidedKey();
     eng::Engine& engine_;
     eng::PlayDriver& driver_;
 };

@@ -31,6 +31,7 @@
 #include "player_stock/racks/RackTable.h"
 #include "player_stock/furniture/SellFurnitureCanvas.h"
 #include "player_stock/store/StoreLayoutTable.h"
+#include "progression/tutorial/TutorialCanvas.h"
 #include "store_operation/checkout/CheckoutScene.h"
 #include "store_operation/day/DayCycleSettings.h"
 #include "progression/level/ShopLevelSettings.h"
@@ -107,6 +108,7 @@ std::vector<std::string> ContentErrors(const std::filesystem::path& assetsDir) {
     canvas(kBoxesStackCanvasFile, BoxesStackCanvasErrors);
     add(StackingErrors());
     canvas(kCheckoutCanvasFile, CheckoutCanvasErrors);
+    canvas(kTutorialCanvasFile, TutorialCanvasErrors);
     add(CheckoutContentErrors(assetsDir));
     // The box panel's contents, beyond what the canvas layer binds (its file errors are listed once).
     if (const auto box = eng::ui::LoadCanvasFile(assetsDir, kBoxSpecsCanvasFile); box.spec)

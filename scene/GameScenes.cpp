@@ -24,6 +24,7 @@
 #include "progression/level/ShopLevelController.h"
 #include "progression/level/ShopLevelSettings.h"
 #include "progression/licenses/LicenseManager.h"
+#include "progression/tutorial/TutorialCanvas.h"
 #include "progression/tutorial/TutorialController.h"
 #include "services/ads/AdsScene.h"
 #include "scene/CharacterSnapshot.h"
@@ -85,6 +86,7 @@ void BuildGameplayScene(eng::Engine& e) {
     giftBoxSpawner->SetActive(false);
 
     BuildCanvasLayer(e, *refs);
+    BuildTutorialCanvas(e);
     BuildPlayerAndInteraction(e, *refs);
     BuildStoreCanvas(e, *refs);
     BuildDelivery(e, *refs);

@@ -22,6 +22,7 @@
 #include "scene/CheckoutDriver.h"
 #include "scene/ServeUntil.h"
 #include "services/ads/AdsScene.h"
+#include "scene/TutorialPointers.h"
 
 namespace garmora {
 
@@ -179,11 +180,11 @@ std::string NoArguments(const std::string& args) {
     return args.find_first_not_of(" \t") == std::string::npos ? "" : "takes no arguments";
 }
 
-std::string ParseServeSeconds(const std::string& args, double& seconds) {
+std::string ParseServeSeconds(const std::string& args, double& seconds, double defaultSeconds = 60) {
     std::istringstream in(args);
     std::vector<std::string> words;
     for (std::string w; in >> w;) words.push_back(w);
-    seconds = 60;
+    seconds = defaultSeconds;
     if (words.empty()) return {};
     if (words.size() > 1) return "too many arguments";
     const char* b = words[0].data();
@@ -191,6 +192,21 @@ std::string ParseServeSeconds(const std::string& args, double& seconds) {
     if (r.ec != std::errc() || r.ptr != b + words[0].size() || !std::isfinite(seconds) || seconds <= 0 || seconds > 86400)
         return "SECONDS must be a number above 0 and at most 86400";
     return {};
+}
+
+// A command taking an optional SECONDS: "NAME [SECONDS]".
+void AddSecondsCommand(eng::ScriptCommands& table, const std::string& name, double defaultSeconds,
+                       CheckoutDriver::Result (*run)(eng::Engine&, eng::PlayDriver&, double)) {
+    table.Add({name, name + " [SECONDS]",
+               [](const std::string& args) {
+                   double s = 0;
+                   return ParseServeSeconds(args, s);
+               },
+               [defaultSeconds, run](eng::Engine& e, eng::PlayDriver& d, const std::string& args) {
+                   double s = defaultSeconds;
+                   ParseServeSeconds(args, s, defaultSeconds);
+                   return FromCheckout(run(e, d, s));
+               }});
 }
 
 }  // namespace
@@ -220,21 +236,20 @@ void AddGameScriptCommands(eng::Engine& engine) {
     table->Add({"type-amount", "type-amount", NoArguments, [](eng::Engine& e, eng::PlayDriver& d, const std::string&) {
                     return FromCheckout(CheckoutDriver(e, d).TypeAmount());
                 }});
-    table->Add({"serve", "serve [SECONDS]",
-                [](const std::string& args) {
-                    double s = 0;
-                    return ParseServeSeconds(args, s);
-                },
-                [](eng::Engine& e, eng::PlayDriver& d, const std::string& args) {
-                    double s = 60;
-                    ParseServeSeconds(args, s);
-                    return FromCheckout(CheckoutDriver(e, d).Serve(s));
-                }});
+    AddSecondsCommand(*table, "serve", 60, [](eng::Engine& e, eng::PlayDriver& d, double s) {
+        return CheckoutDriver(e, d).Serve(s);
+    });
     table->Add({"ad-next", "ad-next watch|close|nofill|fail", CheckAdNext,
                 [](eng::Engine& e, eng::PlayDriver&, const std::string& args) {
                     ApplyAdNext(e, args);
                     return eng::ScriptStepResult{};
                 }});
+    AddSecondsCommand(*table, "serve-guided", 60, [](eng::Engine& e, eng::PlayDriver& d, double s) {
+        return CheckoutDriver(e, d).ServeGuided(s);
+    });
+    AddSecondsCommand(*table, "tap-pointed", 5, [](eng::Engine& e, eng::PlayDriver& d, double s) {
+        return TapPointed(e, d, s);
+    });
     table->Add({"serve-until", "serve-until TEXT SECONDS",
                 [](const std::string& args) {
                     std::string text;

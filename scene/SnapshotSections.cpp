@@ -30,6 +30,7 @@
 #include "progression/level/ShopLevelController.h"
 #include "scene/CheckoutDriver.h"
 #include "services/ads/AdsScene.h"
+#include "scene/TutorialPointers.h"
 #include "engine/ui/Graphic.h"
 #include "foundation/state/GameConstants.h"
 #include "store_operation/customers/CustomerController.h"
@@ -311,6 +312,7 @@ void AddGameSnapshotSections(eng::Engine& engine) {
     snapshot->AddSection("level", LevelSection);
     snapshot->AddSection("racks", RacksSection);
     snapshot->AddSection("checkout", [](eng::Engine&) { return CheckoutDriver::Snapshot(); });
+    snapshot->AddSection("tutorialGuide", [](eng::Engine&) { return TutorialGuideSnapshot(); });
     snapshot->AddSection("customers", CustomersSection);
     snapshot->AddSection("furniture", FurnitureSection);
     snapshot->AddSection("placement", PlacementSection);

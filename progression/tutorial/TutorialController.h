@@ -6,6 +6,7 @@
 namespace garmora {
 
 class CustomersPoolManager;
+class TutorialCustomers;
 
 class TutorialController : public eng::Component {
 public:
@@ -15,6 +16,9 @@ public:
     int licenseCardLicenseNum = 1; // the licence its licence card sells
     int tutorialCheckOuts = 3;     // tutorial customers to serve at the counter
     CustomersPoolManager* CustomerPoolManagerTut = nullptr;  // the tutorial's own customer pool
+    // The tutorial customers' start, their count on the objective line and the regular
+    // customers after them (store_operation/customers/TutorialCustomers.h).
+    TutorialCustomers* tutorialCustomers = nullptr;
 
     // Starts the licence-purchase tutorial when every condition holds; marks it done when its
     // licence is already owned.
@@ -34,6 +38,10 @@ public:
     void UpdatePerformedCOsObjText() {}
     // The counter step's checkouts are all done: the leave-counter step follows.
     void ActivateLeaveCounterTut() {}
+    // The counter camera arrived at stored step 11 or 12: the counter step is done.
+    void OnEnteringCheckOutTableDone() {}
+    // The player left the counter with every tutorial checkout made: the leave step is done.
+    void OnLeaveCheckOutCounterDone() {}
 };
 
 }  // namespace garmora

@@ -29,6 +29,10 @@ void CardTerminal::InPut(const std::string& Value) {
         InputValue = candidate;
         Show();
     }
+    // The guide hears refused keys too.
+    if (checkOutSystem)
+        checkOutSystem->GuideInput(Value == numberDecimalSeparator ? checkOutSystem->dotReqValue
+                                                                   : ReadAmount(Value).value_or(0.f));
     if (SoundManager* s = CheckoutSounds()) s->PlayCardMachineBtnTap();
 }
 
@@ -38,12 +42,14 @@ void CardTerminal::OnClickUndo() {
         if (InputValue == "0") InputValue.clear();
         Show();
     }
+    if (checkOutSystem) checkOutSystem->GuideInput(checkOutSystem->undoReqValue);
     if (SoundManager* s = CheckoutSounds()) s->PlayCardMachineBtnTap();
 }
 
 void CardTerminal::OnClickOk() {
     if (InputValue.empty()) return;
     const std::optional<float> amount = ReadAmount(InputValue);
+    if (checkOutSystem) checkOutSystem->GuideInput(checkOutSystem->okReqValue);
     if (amount && checkOutSystem) checkOutSystem->ConfirmRemainingPayment(*amount, PaymentType::Card);
     if (SoundManager* s = CheckoutSounds()) s->PlayCardMachineBtnTap();
 }
@@ -51,6 +57,7 @@ void CardTerminal::OnClickOk() {
 void CardTerminal::ResetCardTerminal() {
     InputValue.clear();
     Show();
+    if (checkOutSystem) checkOutSystem->GuideInput(checkOutSystem->resetReqValue);
 }
 
 }  // namespace garmora

@@ -24,6 +24,8 @@ void CartItemInteractable::Start() {
 void CartItemInteractable::AllowInteraction() {
     if (PrefsManager::isCashierHired() == 1) return;
     canInteract = true;
+    CheckOutSystem* system = productsSpawner ? productsSpawner->checkOutSystem : nullptr;
+    if (system && system->isGiveChangeTutActive()) system->PointAtNextCounterItem();
 }
 
 bool CartItemInteractable::Tappable() const { return canInteract && !scanned && GameConstants::playerAtCounter; }

@@ -9,6 +9,8 @@
 #include "foundation/startup/ReferenceManager.h"
 #include "player_stock/boxes/BoxesStackManager.h"
 #include "foundation/state/GameConstants.h"
+#include "progression/level/ShopLevelController.h"
+#include "progression/tutorial/TutorialController.h"
 #include "foundation/state/PrefsManager.h"
 #include "foundation/ui/UICanvases.h"
 #include "player_stock/interaction/GameplayCanvas.h"
@@ -128,6 +130,11 @@ void CashCounterInteractable::GoToCashCounter() {
             });
         }
         ShowLeave(true);
+        // The tutorial's go-to-the-counter step ends on arrival (again after a resume at 12).
+        const int step = PrefsManager::tutorialStep();
+        if (GameConstants::isTutorial && (step == 11 || step == 12))
+            if (TutorialController* tutorial = Refs() ? Refs()->TutorialController : nullptr)
+                tutorial->OnEnteringCheckOutTableDone();
     };
     if (cam && cashCounterCamPos && cashCounterCamera) {
         cashCounterCamera->fieldOfView = playerCamFOV;
@@ -170,6 +177,13 @@ void CashCounterInteractable::OnLeaveCashCounter() {
             refs->InteractionManager->ResetRaycast();
         }
         if (PlayerController* p = Player()) p->UnlockCamRotation();
+        // The tutorial's leave step ends once, when every tutorial checkout was made.
+        TutorialController* tutorial = refs ? refs->TutorialController : nullptr;
+        if (GameConstants::isTutorial && tutorial && !c->once &&
+            ShopLevelController::tutorialCustomersServed == tutorial->tutorialCheckOuts) {
+            c->once = true;
+            tutorial->OnLeaveCheckOutCounterDone();
+        }
     };
     if (cam && player && player->playerCamRoot && cashCounterCamera) {
         eng::tween::Float(FovOf(cashCounterCamera),

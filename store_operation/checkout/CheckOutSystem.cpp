@@ -47,6 +47,8 @@ void CheckOutSystem::Start() {
         cardTerminalScript->SetDecimalSeparator();
     }
     if (cashChangePanelScript) cashChangePanelScript->checkOutSystem = this;
+    ShowPanel(posDisplayHLCash, false);
+    ShowPanel(posDisplayHLCard, false);
     ResetCheckOut();
     if (posDisplay) posDisplay->ResetDisPlay();
 }
@@ -72,6 +74,7 @@ void CheckOutSystem::AddProduct(Product* product, eng::Transform* productTransfo
         std::erase_if(*productsOnTable, [&](const eng::Ref<eng::GameObject>& go) {
             return !go || go.Get() == productTransform->gameObject();
         });
+    if (tutCOProductHand && tutCOProductHand->activeSelf()) PointAtNextCounterItem();
     if (productTransform) {
         eng::tween::Scale(productTransform, targetScale, timeToGetToTargetScale);
         const eng::Vec3 to = endPos ? endPos->transform()->position() : productTransform->position();
@@ -110,6 +113,10 @@ void CheckOutSystem::ReceivePayment(float payment, PaymentType paymentType) {
         if (posDisplay) posDisplay->DisplaySummaryCard(payment);
         ShowPanel(CardTerminalObj, true);
         if (cardTerminalScript) cardTerminalScript->ResetCardTerminal();
+        if (isGiveChangeTutActive()) {
+            ShowPanel(posDisplayHLCard, true);
+            MakeTutorialTrack(subTotal, PaymentType::Card);
+        }
     } else {
         RemainingToGive = payment - subTotal;
         if (posDisplay) {
@@ -118,6 +125,10 @@ void CheckOutSystem::ReceivePayment(float payment, PaymentType paymentType) {
         }
         ShowPanel(CashPanel, true);
         if (cashChangePanelScript) cashChangePanelScript->ResetCashPanel();
+        if (isGiveChangeTutActive()) {
+            ShowPanel(posDisplayHLCash, true);
+            MakeTutorialTrack(RemainingToGive, PaymentType::Cash);
+        }
     }
     ShowLeaveButton(false);
 }
@@ -129,19 +140,26 @@ void CheckOutSystem::UpdateRemainingPayment() {
 void CheckOutSystem::GiveRemaining(float remaining) {
     RemainingPayment += remaining;
     UpdateRemainingPayment();
+    GuideInput(remaining);
 }
 
 void CheckOutSystem::OnClickUndo(float minusAmount) {
     RemainingPayment -= minusAmount;
     UpdateRemainingPayment();
+    GuideInput(undoReqValue);
 }
 
 void CheckOutSystem::ResetRemainingPayment() {
     RemainingPayment = 0;
     UpdateRemainingPayment();
+    GuideInput(resetReqValue);
 }
 
-void CheckOutSystem::OnclickConfirmCashPayment() { ConfirmRemainingPayment(RemainingPayment, PaymentType::Cash); }
+void CheckOutSystem::OnclickConfirmCashPayment() {
+    const bool guided = isGiveChangeTutActive();
+    ConfirmRemainingPayment(RemainingPayment, PaymentType::Cash);
+    if (guided) ConfirmCurrentInputForTutorial(okReqValue);
+}
 
 void CheckOutSystem::Accept(PaymentType type) {
     awaitingPayment = false;

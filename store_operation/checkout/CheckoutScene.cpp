@@ -30,10 +30,12 @@
 #include "store_operation/checkout/CheckOutSystem.h"
 #include "store_operation/checkout/CheckoutNumbers.h"
 #include "store_operation/checkout/CurrencyHolder.h"
+#include "store_operation/checkout/InputKeyTut.h"
 #include "store_operation/checkout/MoneyTable.h"
 #include "store_operation/checkout/PosDisplay.h"
 #include "store_operation/checkout/ProductsSpawner.h"
 #include "store_operation/checkout/QueuePosition.h"
+#include "store_operation/checkout/TutorialPointer.h"
 #include "store_operation/checkout/WaitForQueuePosition.h"
 #include "store_operation/customers/ShoppingBag.h"
 
@@ -180,6 +182,45 @@ eng::GameObject* MakeCounterItem(ProductsManager* products, Product& product, en
     return go;
 }
 
+// The guide's key on a button: its value and the hand drawn over it.
+InputKeyTut* GuideKey(ui::Button* button, const std::string& value) {
+    if (!button) return nullptr;
+    auto* key = button->gameObject()->AddComponent<InputKeyTut>();
+    key->keyValue = value;
+    if (eng::Transform* hand = button->gameObject()->transform()->Find("Hand")) {
+        key->keyHand = hand->gameObject();
+        key->keyHand->AddComponent<TutorialPointer>();
+        key->keyHand->SetActive(false);
+    }
+    return key;
+}
+
+void WireGuide(const ui::BuiltCanvas& canvas, CheckOutSystem* system, const MoneyTable& money) {
+    system->resetReqValue = money.resetKey;
+    system->undoReqValue = money.undoKey;
+    system->okReqValue = money.okKey;
+    system->dotReqValue = money.dotKey;
+    const std::string reset = CheckOutSystem::GuideText(money.resetKey), undo = CheckOutSystem::GuideText(money.undoKey),
+                      ok = CheckOutSystem::GuideText(money.okKey), dot = CheckOutSystem::GuideText(money.dotKey);
+    for (std::size_t i = 0; i < money.denominations.size(); ++i)
+        if (InputKeyTut* key = GuideKey(canvas.Get<ui::Button>(kDenominationPath + std::to_string(i)),
+                                        CheckOutSystem::GuideText(money.denominations[i].value)))
+            system->inputKeysCash.push_back(key);
+    system->inputKeyTutUndoCash = GuideKey(canvas.Get<ui::Button>("CashPanel/UndoBttn"), undo);
+    system->inputKeyTutResetCash = GuideKey(canvas.Get<ui::Button>("CashPanel/ResetBttn"), reset);
+    system->inputKeyTutOkCash = GuideKey(canvas.Get<ui::Button>("CashPanel/OkBttn"), ok);
+    for (int d = 0; d <= 9; ++d)
+        if (InputKeyTut* key = GuideKey(canvas.Get<ui::Button>("CardTerminal/Keys/Key" + std::to_string(d)), std::to_string(d)))
+            system->inputKeysCard.push_back(key);
+    if (InputKeyTut* key = GuideKey(canvas.Get<ui::Button>("CardTerminal/Keys/SeparatorKey"), dot))
+        system->inputKeysCard.push_back(key);
+    system->inputKeyTutUndoCard = GuideKey(canvas.Get<ui::Button>("CardTerminal/Keys/UndoKey"), undo);
+    system->inputKeyTutOkCard = GuideKey(canvas.Get<ui::Button>("CardTerminal/OkKey"), ok);
+    for (auto [frame, path] : {std::pair{&system->posDisplayHLCash, "TillScreen/CheckoutSummaryCash/posDisplayHLCash"},
+                               std::pair{&system->posDisplayHLCard, "TillScreen/CheckoutSummaryCard/posDisplayHLCard"}})
+        *frame = canvas.Find(path);
+}
+
 void WireCanvas(const ui::BuiltCanvas& canvas, CheckOutSystem* system, const MoneyTable& money) {
     auto* panel = canvas.Find("CashPanel");
     auto* keypad = canvas.Find("CardTerminal");
@@ -221,6 +262,7 @@ void WireCanvas(const ui::BuiltCanvas& canvas, CheckOutSystem* system, const Mon
         if (auto* b = canvas.Get<ui::Button>("CardTerminal/OkKey")) b->onClick.AddListener([pad] { pad->OnClickOk(); });
         system->cardTerminalScript = pad;
     }
+    WireGuide(canvas, system, money);
 }
 
 CashCounterInteractable* BuildCounter(eng::Engine& e, StoreLayout* store, const std::map<std::string, eng::Transform*>& places,
@@ -282,6 +324,19 @@ void BuildCheckout(eng::Engine& e, ReferenceManager& refs) {
         system->Receipt = receipt;
     }
 
+    // The tutorial's world pointers over the counter items and the payment: no collider, so a
+    // tap goes through to what they mark.
+    for (auto [hand, name] : {std::pair{&system->tutCOProductHand, "tutCOProductHand"},
+                              std::pair{&system->tutTakePaymentHand, "tutTakePaymentHand"}}) {
+        eng::GameObject* go = e.CreateObject(name);
+        eng::GameObject* mesh = e.CreateObject("Hand", go->transform());
+        mesh->transform()->setLocalScale(eng::Vec3{0.04f, 0.08f, 0.04f});
+        mesh->AddComponent<eng::MeshRenderer>(eng::Mesh::Box(), eng::Vec4{1.f, 0.84f, 0.31f, 1.f});
+        go->AddComponent<TutorialPointer>();
+        go->SetActive(false);
+        *hand = go;
+    }
+
     system->shoppingBag = e.FindObjectOfType<ShoppingBag>();  // the customers' counter bag
 
     eng::GameObject* start = At(e, places, kCounterItemsStart);
@@ -318,6 +373,14 @@ std::vector<std::string> CheckoutCanvasErrors(const ui::CanvasSpec& spec) {
         denominations.push_back({"Checkout." + path, path, ui::NeedOf<ui::Button>(), {}});
     }
     ui::CheckBindings(spec, denominations, errors);
+    // The guide's hand over every key, and the till's two frames.
+    ui::BindingTable<eng::GameObject> guide;
+    auto need = [&guide](const std::string& path) { guide.push_back({"Checkout." + path, path, ui::NeedOf<ui::Image>(), {}}); };
+    for (const auto& key : denominations) need(key.path + "/Hand");
+    for (const auto& key : CheckoutButtons()) need(key.path + "/Hand");
+    need("TillScreen/CheckoutSummaryCash/posDisplayHLCash");
+    need("TillScreen/CheckoutSummaryCard/posDisplayHLCard");
+    ui::CheckBindings(spec, guide, errors);
     return errors;
 }
 

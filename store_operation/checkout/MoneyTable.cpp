@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <set>
+#include <utility>
 
 #include "engine/persist/TableReader.h"
 #include "engine/persist/TextFile.h"
@@ -35,7 +36,7 @@ MoneyTableLoad ParseMoneyTable(const std::string& text, const std::string& fileN
     MoneyTable t;
     for (auto it = root.begin(); it != root.end(); ++it)
         if (it.key() != "endPanelLifeTime" && it.key() != "stackYFactor" && it.key() != "denominations" &&
-            it.key() != "templates")
+            it.key() != "templates" && it.key() != "tutorialKeys")
             error("/" + it.key(), "unknown field");
     if (auto it = root.find("endPanelLifeTime"); it != root.end()) {
         if (!it->is_number() || !(it->get<double>() > 0) || it->get<double>() > 10)
@@ -94,6 +95,33 @@ MoneyTableLoad ParseMoneyTable(const std::string& text, const std::string& fileN
             if (!names.count(CurrencyTemplateName(d.value)))
                 error(path + "/value", "no money template named '" + CurrencyTemplateName(d.value) + "'");
             t.denominations.push_back(d);
+        }
+    }
+    if (auto keys = root.find("tutorialKeys"); keys != root.end()) {
+        if (!keys->is_object()) {
+            error("/tutorialKeys", "must be an object of reset, undo, ok and dot");
+        } else {
+            // Each special number must be told apart from every key a player can press.
+            std::set<long long> taken;
+            for (const Denomination& d : t.denominations) taken.insert(eng::ToCents(d.value));
+            for (int digit = 0; digit <= 9; ++digit) taken.insert(digit * 100LL);
+            const std::pair<const char*, float*> fields[] = {
+                {"reset", &t.resetKey}, {"undo", &t.undoKey}, {"ok", &t.okKey}, {"dot", &t.dotKey}};
+            for (auto it = keys->begin(); it != keys->end(); ++it)
+                if (it.key() != "reset" && it.key() != "undo" && it.key() != "ok" && it.key() != "dot")
+                    error("/tutorialKeys/" + it.key(), "unknown field");
+            for (const auto& [name, field] : fields) {
+                const std::string path = std::string("/tutorialKeys/") + name;
+                auto v = keys->find(name);
+                if (v == keys->end() || !v->is_number() || !std::isfinite(v->get<double>()) ||
+                    std::fabs(v->get<double>()) > 1e6) {
+                    error(path, "must be a number");
+                    continue;
+                }
+                *field = v->get<float>();
+                if (!taken.insert(eng::ToCents(*field)).second)
+                    error(path, "must differ from every key value and the other tutorial keys");
+            }
         }
     }
     if (out.errors.empty()) out.table = std::move(t);

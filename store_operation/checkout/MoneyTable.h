@@ -2,11 +2,14 @@
 // The checkout's money and counter as content gives it (assets/checkout/checkout.json):
 //   { "endPanelLifeTime": 1.5, "stackYFactor": 0.03,
 //     "denominations": [ { "value": 50, "label": "$50" }, ... ],
-//     "templates": [ { "name": "50", "size": [0.14, 0.004, 0.07], "color": "#7CB342" }, ... ] }
+//     "templates": [ { "name": "50", "size": [0.14, 0.004, 0.07], "color": "#7CB342" }, ... ],
+//     "tutorialKeys": { "reset": -1, "undo": -2, "ok": -3, "dot": -4 } }
 // Each denomination is a change-panel button (largest first) and needs the money template whose
 // name is its value written with a point ("0.25"); the till's end panel shows endPanelLifeTime
 // seconds (above 0, at most 10); each item piled on the counter lies stackYFactor metres above
-// the one below (0 to 0.5).
+// the one below (0 to 0.5). The tutorial keys are the numbers the give-change guide uses for the
+// Reset, Undo, OK and separator keys: each differs from every denomination, every keypad digit
+// (0 to 9) and the others.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -31,6 +34,7 @@ struct MoneyTable {
     float stackYFactor = 0.1f;
     std::vector<Denomination> denominations;
     std::vector<MoneyTemplate> templates;
+    float resetKey = -1.f, undoKey = -2.f, okKey = -3.f, dotKey = -4.f;
 };
 
 struct MoneyTableLoad {

@@ -64,6 +64,7 @@ void Payment::PresentCashOrCard() {
         paymentType = engine().random().Range(0, 2) == 0 ? PaymentType::Cash : PaymentType::Card;
     Show(CashMesh, paymentType == PaymentType::Cash);
     Show(CardMesh, paymentType == PaymentType::Card);
+    if (CheckOutSystem* system = System(); system && system->isGiveChangeTutActive()) system->PointAtPayment(gameObject());
 }
 
 bool Payment::CanTap() const { return canInteract && GameConstants::playerAtCounter; }
@@ -106,6 +107,7 @@ void Payment::PayBill() {
     CheckOutSystem* system = System();
     if (!system || payBillCalled) return;
     payBillCalled = true;
+    system->PointAtPayment(nullptr);
     if (ReferenceManager* refs = ReferenceManager::Instance())
         if (refs->GameplayCanvas && refs->GameplayCanvas->leaveCashCounterBttn)
             refs->GameplayCanvas->leaveCashCounterBttn->gameObject()->SetActive(false);

@@ -22,6 +22,8 @@
 #include "store_operation/customers/ShoppingController.h"
 #include "store_operation/customers/ShoppingSettings.h"
 #include "store_operation/customers/SpawnPosition.h"
+#include "store_operation/customers/TutorialCustomers.h"
+#include "progression/tutorial/TutorialController.h"
 #include "store_operation/movers/MoveOnPath.h"
 
 namespace garmora {
@@ -83,6 +85,30 @@ void BuildCounterBag(eng::Engine& e, const StoreLayout& store, const ShoppingSet
     mesh->SetActive(false);
 }
 
+// The tutorial's second pool: the same templates and settings, entrance A's spawn points as its
+// own list (the tutorial never rebuilds it), off until the tutorial's checkout step.
+void BuildTutorialPool(eng::Engine& e, ReferenceManager& refs, const CustomersPoolManager& regular) {
+    eng::GameObject* tutObject = e.CreateObject("CustomersPoolManagerTut");
+    auto* tut = tutObject->AddComponent<CustomersPoolManager>();
+    tut->TutPool = true;
+    tut->CustomersCatalog = regular.CustomersCatalog;
+    tut->CustomersParent = e.CreateObject("TutorialCustomers")->transform();
+    tut->minDelay = tut->regulaMinDelay = regular.minDelay;
+    tut->maxDelay = tut->regulaMaxDelay = regular.maxDelay;
+    tut->SpawnPositionsCatalog = regular.SpawnPositionsCatalog;
+    tut->spawnPositions = regular.SpawnPositionsCatalog.spawnPositionsGateA;
+    tut->paths_LeaveShop = regular.paths_LeaveShop;
+    tut->maxActiveCustomers = 0;
+    tutObject->SetActive(false);
+    auto* customers = e.CreateObject("TutorialCustomersStart")->AddComponent<TutorialCustomers>();
+    customers->CustomerPoolManagerTut = tut;
+    if (TutorialController* tutorial = refs.TutorialController) {
+        tutorial->CustomerPoolManagerTut = tut;
+        tutorial->tutorialCustomers = customers;
+        customers->tutorialCheckOuts = tutorial->tutorialCheckOuts;
+    }
+}
+
 }  // namespace
 
 void BuildCustomers(eng::Engine& e, ReferenceManager& refs) {
@@ -134,6 +160,7 @@ void BuildCustomers(eng::Engine& e, ReferenceManager& refs) {
         SetUpSpawnPoints(*pool, *store);
         BuildCounterBag(e, *store, s);
     }
+    BuildTutorialPool(e, refs, *pool);
     e.CreateObject("CustomerPlacesCheck")->AddComponent<CustomerPlacesCheck>();
 }
 

@@ -73,6 +73,15 @@ void ShoppingController::UpdateMaxInShopCustomers(bool activateCustomers) {
     if (activateCustomers && !GameConstants::isTutorial) pool->ActivateCustomers(maxInShopCustomers, false);
 }
 
+void ShoppingController::FillTuTRack(Rack* tutClothesRack) {
+    if (tutClothesRack) {
+        tutClothesRack->ClearInstProductsEditor();
+        tutClothesRack->FillRackEditor();
+    }
+    PopulateFilledRacks();
+    VacateAllBuyPositions();
+}
+
 void ShoppingController::VacateAllBuyPositions() {
     UpdateMaxInShopCustomers(false);
     for (const auto& rack : filledRacks)

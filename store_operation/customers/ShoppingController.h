@@ -63,6 +63,9 @@ public:
     static void SplitBudget(int budget, int& products, int& clonesPerProduct);
     // Drops racks that are gone.
     void Forget(Rack* rack);
+    // The tutorial rack filled afresh for the tutorial's customers, then the stocked racks read
+    // again and every buy position freed.
+    void FillTuTRack(Rack* tutClothesRack);
 
 protected:
     // Starts after the other managers of the scene, so the furniture they placed or restored is
