@@ -63,6 +63,8 @@ void UnlockStorageRoomCard::OnStorageLicenseBuyClicked() {
         onStorageLicensePurchasedWithNumber.Invoke(-1, ProgressionObjectiveType::storageAvailable);
     if (AnalyticsManager* a = AnalyticsManager::Instance()) a->Send_DesignEvent("Storage_License_Purchased");
     GameEventsAnalytics::Report_CurrencySink("StorageLicenseCost");
+    GameEventsAnalytics::Report_Unlock("StorageLicense", "StorageLicenseUnlock", "1", std::to_string(requiredEnergy),
+                                       "Energy", "Unlocked");
 }
 
 }  // namespace garmora
