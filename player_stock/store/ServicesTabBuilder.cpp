@@ -204,24 +204,29 @@ void BuildServicesTab(eng::Engine& e, ReferenceManager& refs) {
     store->licenseStoreUI = licences;
 
     // One card per upgrade, in order.
-    eng::Transform* parent = store->transform()->Find(kQueueCards);
-    if (!spec || !parent) return;
+    for (const QueueUpgradeRecord& u : table.queueUpgrades) AddQueueUpgradeCard(e, *store, u);
+}
+
+CounterUpdateCard* AddQueueUpgradeCard(eng::Engine& e, StoreUIManager& store, const QueueUpgradeRecord& u) {
+    eng::Transform* parent = store.transform()->Find(kQueueCards);
+    const auto spec = ReadGameCanvas(kStoreCanvasFile);
+    if (!spec || !parent || !store.licenseStoreUI) return nullptr;
     const eng::Prefab prefab = ui::TemplatePrefab(spec, kQueueCardTemplate, [](eng::GameObject& go) {
         ui::ApplyBindings(*go.AddComponent<CounterUpdateCard>(), &go, UpgradeCardBindings());
     });
-    for (const QueueUpgradeRecord& u : table.queueUpgrades) {
-        e.Instantiate(prefab, parent, [&](eng::GameObject& go) {
-            go.setName("CounterUpdateCard_" + std::to_string(u.places));
-            auto* card = go.GetComponent<CounterUpdateCard>();
-            card->coQueueCount = u.places;
-            card->counterQueuePrice = u.price;
-            card->requiredShopLevel = u.level;
-            if (eng::Transform* name = go.transform()->Find("Name"))
-                if (auto* text = name->gameObject()->GetComponent<ui::Text>())
-                    text->setText(std::to_string(u.places) + " Places");
-            licences->AllCounterUpdateCards.push_back(card);
-        });
-    }
+    CounterUpdateCard* card = nullptr;
+    e.Instantiate(prefab, parent, [&](eng::GameObject& go) {
+        go.setName("CounterUpdateCard_" + std::to_string(u.places));
+        card = go.GetComponent<CounterUpdateCard>();
+        card->coQueueCount = u.places;
+        card->counterQueuePrice = u.price;
+        card->requiredShopLevel = u.level;
+        if (eng::Transform* name = go.transform()->Find("Name"))
+            if (auto* text = name->gameObject()->GetComponent<ui::Text>())
+                text->setText(std::to_string(u.places) + " Places");
+    });
+    if (card) store.licenseStoreUI->AllCounterUpdateCards.push_back(card);
+    return card;
 }
 
 nlohmann::json ServicesState() {

@@ -25,12 +25,17 @@ struct CanvasSpec;
 
 namespace garmora {
 
+class CounterUpdateCard;
 class ReferenceManager;
+class StoreUIManager;
+struct QueueUpgradeRecord;
 
 inline constexpr const char* kCOQueueUnlockedPanelFile = "coqueue_unlocked_panel";
 inline constexpr const char* kCashiersUnlockedPanelFile = "cashiers_unlocked_panel";
 
 void BuildServicesTab(eng::Engine& engine, ReferenceManager& refs);
+// One more queue-upgrade card at the end of the checkout-queue page.
+CounterUpdateCard* AddQueueUpgradeCard(eng::Engine& engine, StoreUIManager& store, const QueueUpgradeRecord& upgrade);
 // Every element of the store canvas the builder binds that the file lacks.
 std::vector<std::string> ServicesTabCanvasErrors(const eng::ui::CanvasSpec& spec);
 // The information panels' elements.
