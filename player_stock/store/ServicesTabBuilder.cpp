@@ -22,6 +22,7 @@
 #include "player_stock/store/ServicesTabTable.h"
 #include "player_stock/store/StoreCanvas.h"
 #include "player_stock/store/StoreUIManager.h"
+#include "progression/licenses/LicenseCard.h"
 
 namespace garmora {
 
@@ -147,6 +148,26 @@ C* BindCard(StoreUIManager& store, const char* path, const ui::BindingTable<C>& 
 
 bool Shows(const eng::GameObject* go) { return go && go->activeSelf(); }
 
+// Gives every card of both tabs its look once the scene has woken, so the cards read right before
+// they are first shown.
+class ServicesTabStart : public eng::Component {
+public:
+    StoreUIManager* store = nullptr;
+
+protected:
+    void Start() override {
+        if (!store) return;
+        for (const char* path : {kQueueCard, kCashierCard})
+            if (eng::Transform* t = store->transform()->Find(path))
+                if (auto* card = t->gameObject()->GetComponent<ServiceLicenseCard>()) card->UpdateAvailableStatus();
+        if (!store->licenseStoreUI) return;
+        for (CounterUpdateCard* card : store->licenseStoreUI->AllCounterUpdateCards)
+            if (card) card->UpdateAvailableStatus();
+        for (LicenseCard* card : store->licenseStoreUI->allLicenseCards)
+            if (card) card->UpdateUI();
+    }
+};
+
 }  // namespace
 
 std::vector<std::string> ServicesTabCanvasErrors(const ui::CanvasSpec& spec) {
@@ -205,6 +226,7 @@ void BuildServicesTab(eng::Engine& e, ReferenceManager& refs) {
 
     // One card per upgrade, in order.
     for (const QueueUpgradeRecord& u : table.queueUpgrades) AddQueueUpgradeCard(e, *store, u);
+    e.CreateObject("ServicesTabStart")->AddComponent<ServicesTabStart>()->store = store;
 }
 
 CounterUpdateCard* AddQueueUpgradeCard(eng::Engine& e, StoreUIManager& store, const QueueUpgradeRecord& u) {
