@@ -18,22 +18,12 @@
 #include "services/analytics/GameEventsAnalytics.h"
 #include "store_operation/checkout/CheckOutQueueController.h"
 #include "store_operation/customers/ShoppingController.h"
+#include "player_stock/store/CardLook.h"
 
 namespace garmora {
 
-namespace {
-void Show(eng::GameObject* go, bool on) {
-    if (go) go->SetActive(on);
-}
-}  // namespace
-
 void CounterUpdateCard::Start() {
-    if (purchaseBttn) {
-        eng::Ref<CounterUpdateCard> self(this);
-        purchaseBttn->onClick.AddListener([self] {
-            if (CounterUpdateCard* c = self.Get()) c->OnQueueUpdateBuy();
-        });
-    }
+    OnClick(purchaseBttn, this, &CounterUpdateCard::OnQueueUpdateBuy);
     UpdateAvailableStatus();
 }
 
@@ -41,38 +31,36 @@ void CounterUpdateCard::OnEnable() { UpdateAvailableStatus(); }
 
 void CounterUpdateCard::UpdateAvailableStatus() {
     if (queuePriceText) queuePriceText->setText("$" + std::to_string(counterQueuePrice));
-    Show(lockedCounterIcon, true);
-    Show(unLockedCounterIcon, false);
-    auto buyShown = [this](bool on) {
-        if (purchaseBttn) purchaseBttn->gameObject()->SetActive(on);
-    };
+    SetShown(lockedCounterIcon, true);
+    SetShown(unLockedCounterIcon, false);
+    auto buyShown = [this](bool on) { SetShown(purchaseBttn, on); };
     const int owned = PrefsManager::coQueueCount();
     if (owned >= coQueueCount) {
-        Show(lockedInstGO, false);
+        SetShown(lockedInstGO, false);
         buyShown(false);
-        Show(lockedCounterIcon, false);
-        Show(unLockedCounterIcon, true);
-        Show(unLockedInstGO, true);
+        SetShown(lockedCounterIcon, false);
+        SetShown(unLockedCounterIcon, true);
+        SetShown(unLockedInstGO, true);
         return;
     }
     // The level comes first: a card two places ahead whose level is too low shows the level.
     if (PrefsManager::shopLevel() < requiredShopLevel) {
-        Show(unLockedInstGO, false);
+        SetShown(unLockedInstGO, false);
         buyShown(false);
         if (requiredLvlTxt) requiredLvlTxt->setText(TermWithNumber(shopLevelLocalizedStr, std::to_string(requiredShopLevel)));
-        Show(lockedInstGO, true);
+        SetShown(lockedInstGO, true);
         return;
     }
     if (coQueueCount == owned + 1) {
-        Show(unLockedInstGO, false);
-        Show(lockedInstGO, false);
+        SetShown(unLockedInstGO, false);
+        SetShown(lockedInstGO, false);
         buyShown(true);
         return;
     }
-    Show(unLockedInstGO, false);
+    SetShown(unLockedInstGO, false);
     buyShown(false);
     if (requiredLvlTxt) requiredLvlTxt->setText(eng::loc::Text(unlockPreviousLevelLocalizedStr));
-    Show(lockedInstGO, true);
+    SetShown(lockedInstGO, true);
 }
 
 void CounterUpdateCard::OnQueueUpdateBuy() {
@@ -139,7 +127,7 @@ void CounterUpdateCard::HighlightCard() {
     ++cardAnimPlays;
 }
 
-void CounterUpdateCard::SetCardHighlighter(bool on) { Show(cardOutline, on); }
+void CounterUpdateCard::SetCardHighlighter(bool on) { SetShown(cardOutline, on); }
 
 int CounterUpdateCard::GetUpdateIndex() const { return PrefsManager::coQueueCount() - kFirstRunQueuePlaces; }
 

@@ -18,6 +18,7 @@
 #include "player_stock/store/UnlockStorageRoomCard.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "services/analytics/GameEventsAnalytics.h"
+#include "player_stock/store/CardLook.h"
 
 namespace garmora {
 
@@ -41,13 +42,7 @@ const eng::ui::BindingTable<DiscardEmptyBoxesCard>& Bindings() {
 
 int DiscardEnergy(int emptyBoxes) { return emptyBoxes <= 0 ? 0 : (emptyBoxes + 1) / 2; }
 
-void DiscardEmptyBoxesCard::Start() {
-    if (!buyServiceBttn) return;
-    eng::Ref<DiscardEmptyBoxesCard> self(this);
-    buyServiceBttn->onClick.AddListener([self] {
-        if (DiscardEmptyBoxesCard* c = self.Get()) c->OnDiscardEmptyBoxesClicked();
-    });
-}
+void DiscardEmptyBoxesCard::Start() { OnClick(buyServiceBttn, this, &DiscardEmptyBoxesCard::OnDiscardEmptyBoxesClicked); }
 
 void DiscardEmptyBoxesCard::OnEnable() { UpdateRequiredEnergy(); }
 

@@ -7,16 +7,11 @@
 #include "foundation/state/PrefsManager.h"
 #include "foundation/ui/UICanvases.h"
 #include "progression/tutorial/TutorialController.h"
+#include "player_stock/store/CardLook.h"
 
 namespace garmora {
 
 namespace {
-void Show(eng::GameObject* go, bool on) {
-    if (go) go->SetActive(on);
-}
-void Show(eng::ui::Button* b, bool on) {
-    if (b) b->gameObject()->SetActive(on);
-}
 void SetSprite(eng::ui::Image* image, const std::string& sprite) {
     if (image) image->sprite = sprite;
 }
@@ -30,33 +25,26 @@ void TapFeedback() {
 }  // namespace
 
 void LicensesStoreUI::Start() {
-    auto bind = [this](eng::ui::Button* b, void (LicensesStoreUI::*fn)()) {
-        if (!b) return;
-        eng::Ref<LicensesStoreUI> self(this);
-        b->onClick.AddListener([self, fn] {
-            if (LicensesStoreUI* ui = self.Get()) (ui->*fn)();
-        });
-    };
-    bind(licenseBttn, &LicensesStoreUI::OnLicensesBttnClicked);
-    bind(expansionBttn, &LicensesStoreUI::OnExpansionBttnClicked);
-    bind(storageBttn, &LicensesStoreUI::OnStorageBttnClicked);
-    bind(coQueueBttn, &LicensesStoreUI::OnCOQueueBttnClicked);
+    OnClick(licenseBttn, this, &LicensesStoreUI::OnLicensesBttnClicked);
+    OnClick(expansionBttn, this, &LicensesStoreUI::OnExpansionBttnClicked);
+    OnClick(storageBttn, this, &LicensesStoreUI::OnStorageBttnClicked);
+    OnClick(coQueueBttn, this, &LicensesStoreUI::OnCOQueueBttnClicked);
 }
 
 void LicensesStoreUI::OnEnable() {
     ResetPages();
     ShowPage(0);
-    Show(coQueueBttn, false);
-    Show(storageBttn, false);
-    if (PrefsManager::coQueueUpdateLicense() == 1) Show(coQueueBttn, true);
-    if (PrefsManager::storage() == 1) Show(storageBttn, true);
+    SetShown(coQueueBttn, false);
+    SetShown(storageBttn, false);
+    if (PrefsManager::coQueueUpdateLicense() == 1) SetShown(coQueueBttn, true);
+    if (PrefsManager::storage() == 1) SetShown(storageBttn, true);
 }
 
 void LicensesStoreUI::ResetPages() {
-    Show(licensePage, false);
-    Show(expansionPage, false);
-    Show(storagePage, false);
-    Show(coQueuePage, false);
+    SetShown(licensePage, false);
+    SetShown(expansionPage, false);
+    SetShown(storagePage, false);
+    SetShown(coQueuePage, false);
     SetSprite(licenseBttnImage, licenseBttnUnSelectedSprite);
     SetSprite(expansionBttnImage, expansionBttnUnSelectedSprite);
     SetSprite(storageBttnImage, storageBttnUnSelectedSprite);
@@ -65,10 +53,10 @@ void LicensesStoreUI::ResetPages() {
 
 void LicensesStoreUI::ShowPage(int page) {
     switch (page) {
-        case 0: Show(licensePage, true); SetSprite(licenseBttnImage, licenseBttnSelectedSprite); break;
-        case 1: Show(expansionPage, true); SetSprite(expansionBttnImage, expansionBttnSelectedSprite); break;
-        case 2: Show(storagePage, true); SetSprite(storageBttnImage, storageBttnSelectedSprite); break;
-        case 3: Show(coQueuePage, true); SetSprite(coQueueBttnImage, coQueueBttnSelectedSprite); break;
+        case 0: SetShown(licensePage, true); SetSprite(licenseBttnImage, licenseBttnSelectedSprite); break;
+        case 1: SetShown(expansionPage, true); SetSprite(expansionBttnImage, expansionBttnSelectedSprite); break;
+        case 2: SetShown(storagePage, true); SetSprite(storageBttnImage, storageBttnSelectedSprite); break;
+        case 3: SetShown(coQueuePage, true); SetSprite(coQueueBttnImage, coQueueBttnSelectedSprite); break;
         default: break;
     }
 }

@@ -11,39 +11,29 @@
 #include "services/analytics/AnalyticsManager.h"
 #include "services/analytics/GameEventsAnalytics.h"
 #include "store_operation/cashier/CashierManager.h"
+#include "player_stock/store/CardLook.h"
 
 namespace garmora {
-
-namespace {
-void Show(eng::GameObject* go, bool on) {
-    if (go) go->SetActive(on);
-}
-}  // namespace
 
 bool ServiceLicenseCard::Owned() const { return Key() == 1; }
 
 void ServiceLicenseCard::Start() {
-    if (infoNextBttn) {
-        eng::Ref<ServiceLicenseCard> self(this);
-        infoNextBttn->onClick.RemoveAllListeners();
-        infoNextBttn->onClick.AddListener([self] {
-            if (ServiceLicenseCard* c = self.Get()) c->OnTapToNextPressed();
-        });
-    }
+    if (infoNextBttn) infoNextBttn->onClick.RemoveAllListeners();
+    OnClick(infoNextBttn, static_cast<ServiceLicenseCard*>(this), &ServiceLicenseCard::OnTapToNextPressed);
     UpdateAvailableStatus();
 }
 
 void ServiceLicenseCard::OnEnable() { UpdateAvailableStatus(); }
 
 void ServiceLicenseCard::BoughtLook() {
-    Show(unLockedInstGO, true);
-    Show(lockedInstGO, false);
-    if (buyServiceBttn) buyServiceBttn->gameObject()->SetActive(false);
+    SetShown(unLockedInstGO, true);
+    SetShown(lockedInstGO, false);
+    SetShown(buyServiceBttn, false);
 }
 
 void ServiceLicenseCard::UpdateAvailableStatus() {
     if (Owned()) return BoughtLook();
-    Show(unLockedInstGO, false);
+    SetShown(unLockedInstGO, false);
     if (requiredLvlText) requiredLvlText->setText("LEVEL " + std::to_string(requiredShopLevel));
     if (PrefsManager::shopLevel() >= requiredShopLevel) {
         if (requiredEnergyText) requiredEnergyText->setText(std::to_string(requiredEnergy));
@@ -52,12 +42,12 @@ void ServiceLicenseCard::UpdateAvailableStatus() {
             buyServiceBttn->onClick.RemoveAllListeners();
             BindBuy();
         }
-        Show(lockedInstGO, false);
-        if (HidesBuyWhenLocked() && buyServiceBttn) buyServiceBttn->gameObject()->SetActive(true);
+        SetShown(lockedInstGO, false);
+        if (HidesBuyWhenLocked()) SetShown(buyServiceBttn, true);
         return;
     }
-    Show(lockedInstGO, true);
-    if (HidesBuyWhenLocked() && buyServiceBttn) buyServiceBttn->gameObject()->SetActive(false);
+    SetShown(lockedInstGO, true);
+    if (HidesBuyWhenLocked()) SetShown(buyServiceBttn, false);
 }
 
 void ServiceLicenseCard::Buy() {
@@ -72,7 +62,7 @@ void ServiceLicenseCard::Buy() {
         PrefsManager::setEnergy(PrefsManager::energy() - requiredEnergy);
         SetKey();
     }
-    Show(highlighterGO, false);
+    SetShown(highlighterGO, false);
     BoughtLook();
     if (UICanvases* c = UICanvases::Instance(); c && InfoPanel()) c->NewCanvasState(InfoPanel(), true, false, false);
     Purchased();
@@ -92,12 +82,7 @@ void ServiceLicenseCard::OnTapToNextPressed() {
 int COQueueLicenseCard::Key() const { return PrefsManager::coQueueUpdateLicense(); }
 void COQueueLicenseCard::SetKey() const { PrefsManager::setCoQueueUpdateLicense(1); }
 
-void COQueueLicenseCard::BindBuy() {
-    eng::Ref<COQueueLicenseCard> self(this);
-    buyServiceBttn->onClick.AddListener([self] {
-        if (COQueueLicenseCard* c = self.Get()) c->OnCOQueueLicenseBuy();
-    });
-}
+void COQueueLicenseCard::BindBuy() { OnClick(buyServiceBttn, this, &COQueueLicenseCard::OnCOQueueLicenseBuy); }
 
 void COQueueLicenseCard::Purchased() {
     if (onCOCLicensePurchased.Count() > 0) onCOCLicensePurchased.Invoke(-1, ProgressionObjectiveType::counterAvailable);
@@ -108,12 +93,7 @@ void COQueueLicenseCard::Purchased() {
 int HireCashierLicenseCard::Key() const { return PrefsManager::cashierLicense(); }
 void HireCashierLicenseCard::SetKey() const { PrefsManager::setCashierLicense(1); }
 
-void HireCashierLicenseCard::BindBuy() {
-    eng::Ref<HireCashierLicenseCard> self(this);
-    buyServiceBttn->onClick.AddListener([self] {
-        if (HireCashierLicenseCard* c = self.Get()) c->OnCashierLicenseBuy();
-    });
-}
+void HireCashierLicenseCard::BindBuy() { OnClick(buyServiceBttn, this, &HireCashierLicenseCard::OnCashierLicenseBuy); }
 
 void HireCashierLicenseCard::Purchased() {
     // Cashiers can be hired at once, not from the next day.

@@ -19,22 +19,11 @@
 #include "progression/tutorial/TutorialController.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "services/analytics/GameEventsAnalytics.h"
+#include "player_stock/store/CardLook.h"
 
 namespace garmora {
 
-namespace {
-void Show(eng::ui::Button* b, bool on) {
-    if (b) b->gameObject()->SetActive(on);
-}
-}  // namespace
-
-void LicenseCard::Start() {
-    if (!purchaseBttn) return;
-    eng::Ref<LicenseCard> self(this);
-    purchaseBttn->onClick.AddListener([self] {
-        if (LicenseCard* c = self.Get()) c->OnLicenseBuyClicked();
-    });
-}
+void LicenseCard::Start() { OnClick(purchaseBttn, this, &LicenseCard::OnLicenseBuyClicked); }
 
 void LicenseCard::OnEnable() { UpdateUI(); }
 
@@ -44,17 +33,17 @@ void LicenseCard::UpdateUI() {
     if (!licenseData) return;
     if (licensePriceText) licensePriceText->setText("$" + std::to_string(licenseData->licensePrice));
     if (Owned()) {
-        Show(purchaseBttn, false);
-        Show(lockedBttn, false);
-        Show(ownedBttn, true);
+        SetShown(purchaseBttn, false);
+        SetShown(lockedBttn, false);
+        SetShown(ownedBttn, true);
         return;
     }
     const bool locked = PrefsManager::shopLevel() < licenseData->reqShopLevel;
     if (locked && lockedBttnText)
         lockedBttnText->setText(TermWithNumber(shopLevelLocalizedStr, std::to_string(licenseData->reqShopLevel)));
-    Show(ownedBttn, false);
-    Show(lockedBttn, locked);
-    Show(purchaseBttn, !locked);
+    SetShown(ownedBttn, false);
+    SetShown(lockedBttn, locked);
+    SetShown(purchaseBttn, !locked);
 }
 
 void LicenseCard::OnLicenseBuyClicked() {
@@ -107,8 +96,6 @@ void LicenseCard::HighlightCard() {
     ++cardAnimPlays;
 }
 
-void LicenseCard::SetCardHighlighter(bool on) {
-    if (cardOutline) cardOutline->SetActive(on);
-}
+void LicenseCard::SetCardHighlighter(bool on) { SetShown(cardOutline, on); }
 
 }  // namespace garmora
