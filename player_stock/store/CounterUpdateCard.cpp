@@ -3,14 +3,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/localization/Localization.h"
+#include "engine/persist/Preferences.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "foundation/startup/ReferenceManager.h"
 #include "foundation/state/GameConstants.h"
 #include "foundation/state/PrefsManager.h"
 #include "foundation/ui/UICanvases.h"
+#include "player_stock/store/CardLook.h"
 #include "player_stock/store/LevelText.h"
-#include "engine/persist/Preferences.h"
 #include "player_stock/store/LicensesStoreUI.h"
 #include "player_stock/store/ServicesTabTable.h"
 #include "player_stock/store/StoreUIManager.h"
@@ -18,7 +19,6 @@
 #include "services/analytics/GameEventsAnalytics.h"
 #include "store_operation/checkout/CheckOutQueueController.h"
 #include "store_operation/customers/ShoppingController.h"
-#include "player_stock/store/CardLook.h"
 
 namespace garmora {
 

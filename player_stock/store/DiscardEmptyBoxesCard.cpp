@@ -14,11 +14,11 @@
 #include "player_stock/boxes/Box.h"
 #include "player_stock/boxes/BoxesManager.h"
 #include "player_stock/interaction/InteractionManager.h"
+#include "player_stock/store/CardLook.h"
 #include "player_stock/store/StoreUIManager.h"
 #include "player_stock/store/UnlockStorageRoomCard.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "services/analytics/GameEventsAnalytics.h"
-#include "player_stock/store/CardLook.h"
 
 namespace garmora {
 

@@ -6,8 +6,8 @@
 #include "foundation/startup/ReferenceManager.h"
 #include "foundation/state/PrefsManager.h"
 #include "foundation/ui/UICanvases.h"
-#include "progression/tutorial/TutorialController.h"
 #include "player_stock/store/CardLook.h"
+#include "progression/tutorial/TutorialController.h"
 
 namespace garmora {
 

@@ -1,17 +1,17 @@
 #include "player_stock/store/ServiceLicenseCard.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/persist/Preferences.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "foundation/startup/ReferenceManager.h"
-#include "engine/persist/Preferences.h"
 #include "foundation/state/PrefsManager.h"
 #include "foundation/ui/UICanvas.h"
 #include "foundation/ui/UICanvases.h"
+#include "player_stock/store/CardLook.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "services/analytics/GameEventsAnalytics.h"
 #include "store_operation/cashier/CashierManager.h"
-#include "player_stock/store/CardLook.h"
 
 namespace garmora {
 

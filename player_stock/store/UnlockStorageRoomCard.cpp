@@ -5,9 +5,9 @@
 #include "engine/ui/Selectable.h"
 #include "foundation/state/PrefsManager.h"
 #include "foundation/ui/UICanvases.h"
+#include "player_stock/store/CardLook.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "services/analytics/GameEventsAnalytics.h"
-#include "player_stock/store/CardLook.h"
 
 namespace garmora {
 

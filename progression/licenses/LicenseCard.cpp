@@ -11,6 +11,7 @@
 #include "foundation/state/GameConstants.h"
 #include "foundation/state/PrefsManager.h"
 #include "foundation/ui/UICanvases.h"
+#include "player_stock/store/CardLook.h"
 #include "player_stock/store/LevelText.h"
 #include "player_stock/store/StorePages.h"
 #include "player_stock/store/StoreUIManager.h"
@@ -19,7 +20,6 @@
 #include "progression/tutorial/TutorialController.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "services/analytics/GameEventsAnalytics.h"
-#include "player_stock/store/CardLook.h"
 
 namespace garmora {
 
