@@ -1,7 +1,6 @@
 #include "player_stock/store/CounterUpdateCard.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Math.h"
 #include "engine/localization/Localization.h"
 #include "engine/persist/Preferences.h"
 #include "engine/ui/Graphic.h"
@@ -14,6 +13,7 @@
 #include "player_stock/store/LevelText.h"
 #include "player_stock/store/LicensesStoreUI.h"
 #include "player_stock/store/ServicesTabTable.h"
+#include "player_stock/store/StorePayment.h"
 #include "player_stock/store/StoreUIManager.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "services/analytics/GameEventsAnalytics.h"
@@ -67,9 +67,7 @@ void CounterUpdateCard::OnQueueUpdateBuy() {
     UICanvases* canvases = UICanvases::Instance();
     // Only the next upgrade in line is for sale (a tap that outlived the look is ignored).
     if (PrefsManager::coQueueCount() + 1 != coQueueCount || PrefsManager::shopLevel() < requiredShopLevel) return;
-    const long long cash = eng::ToCents(PrefsManager::playerCash());
-    const long long price = static_cast<long long>(counterQueuePrice) * 100;
-    if (cash < price) {
+    if (!CashCovers(counterQueuePrice)) {
         if (canvases) {
             canvases->ShowRedHint(kNotEnoughCash);
             canvases->VibrateAndSoundBttn(true);
@@ -79,7 +77,7 @@ void CounterUpdateCard::OnQueueUpdateBuy() {
     {
         // The cash and the place it bought land in one commit.
         eng::Preferences::Transaction change(eng::Prefs());
-        PrefsManager::setPlayerCash(static_cast<float>(static_cast<double>(cash - price) / 100.0));
+        PayCash(counterQueuePrice);
         PrefsManager::setCoQueueCount(coQueueCount);
     }
     if (GameConstants::isQueueAdvancing) {

@@ -9,6 +9,7 @@
 #include "foundation/ui/UICanvas.h"
 #include "foundation/ui/UICanvases.h"
 #include "player_stock/store/CardLook.h"
+#include "player_stock/store/UnlockStorageRoomCard.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "services/analytics/GameEventsAnalytics.h"
 #include "store_operation/cashier/CashierManager.h"
@@ -53,7 +54,7 @@ void ServiceLicenseCard::UpdateAvailableStatus() {
 void ServiceLicenseCard::Buy() {
     if (Owned()) return;  // bought already (a second tap before the look changed)
     if (PrefsManager::energy() < requiredEnergy) {
-        if (UICanvases* c = UICanvases::Instance()) c->ShowRedHint(kNotEnoughEnergy);
+        if (UICanvases* c = UICanvases::Instance()) c->ShowRedHint(UnlockStorageRoomCard::kNotEnoughEnergy);
         return;
     }
     {

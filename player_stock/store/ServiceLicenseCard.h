@@ -26,8 +26,6 @@ class UICanvas;
 
 class ServiceLicenseCard : public eng::Component {
 public:
-    static inline const std::string kNotEnoughEnergy = "Not enough energy.";
-
     eng::ui::Button* buyServiceBttn = nullptr;
     eng::GameObject* lockedInstGO = nullptr;    // shown while the level is too low
     eng::GameObject* unLockedInstGO = nullptr;  // shown once bought

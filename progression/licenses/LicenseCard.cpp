@@ -3,7 +3,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Math.h"
 #include "engine/persist/Preferences.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
@@ -12,8 +11,10 @@
 #include "foundation/state/PrefsManager.h"
 #include "foundation/ui/UICanvases.h"
 #include "player_stock/store/CardLook.h"
+#include "player_stock/store/CounterUpdateCard.h"
 #include "player_stock/store/LevelText.h"
 #include "player_stock/store/StorePages.h"
+#include "player_stock/store/StorePayment.h"
 #include "player_stock/store/StoreUIManager.h"
 #include "progression/licenses/LicenseFile.h"
 #include "progression/licenses/LicenseManager.h"
@@ -58,10 +59,8 @@ void LicenseCard::OnLicenseBuyClicked() {
         UpdateUI();
         return;
     }
-    const long long cash = eng::ToCents(PrefsManager::playerCash());
-    const long long price = static_cast<long long>(licenseData->licensePrice) * 100;
-    if (cash < price) {
-        if (canvases) canvases->ShowRedHint(kNotEnoughCash);
+    if (!CashCovers(licenseData->licensePrice)) {
+        if (canvases) canvases->ShowRedHint(CounterUpdateCard::kNotEnoughCash);
         return;
     }
     // The file first: a crash before the commit leaves the licence unbought and unpaid.
@@ -71,7 +70,7 @@ void LicenseCard::OnLicenseBuyClicked() {
         // The count, the cash and the key land in one commit: a paid licence is never lost.
         eng::Preferences::Transaction change(eng::Prefs());
         PrefsManager::setNumOfPurchasedLicenses(PrefsManager::numOfPurchasedLicenses() + 1);
-        PrefsManager::setPlayerCash(static_cast<float>(static_cast<double>(cash - price) / 100.0));
+        PayCash(licenseData->licensePrice);
         PrefsManager::SetLicenseAt(n, 1);
     }
     UpdateUI();

@@ -26,8 +26,6 @@ struct LicenseData;
 
 class LicenseCard : public eng::Component {
 public:
-    static inline const std::string kNotEnoughCash = "Not enough cash!";
-
     LicenseData* licenseData = nullptr;
     eng::ui::Text* licensePriceText = nullptr;
     eng::ui::Text* lockedBttnText = nullptr;
