@@ -26,6 +26,9 @@
 #include "player_stock/boxes/BoxPlacementCanvas.h"
 #include "player_stock/boxes/BoxesStackManager.h"
 #include "player_stock/store/DiscardEmptyBoxesCard.h"
+#include "player_stock/store/ServicesTabBuilder.h"
+#include "player_stock/store/ServicesTabTable.h"
+#include "progression/licenses/LicenseCards.h"
 #include "player_stock/products/SetPriceCanvas.h"
 #include "player_stock/products/ProductLooks.h"
 #include "player_stock/racks/RackTable.h"
@@ -94,6 +97,8 @@ std::vector<std::string> ContentErrors(const std::filesystem::path& assetsDir) {
         std::vector<std::string> errors = StoreCanvasErrors(spec);
         for (std::string& more : StorageLicenseCardErrors(spec)) errors.push_back(std::move(more));
         for (std::string& more : DiscardEmptyBoxesCardErrors(spec)) errors.push_back(std::move(more));
+        for (std::string& more : ServicesTabCanvasErrors(spec)) errors.push_back(std::move(more));
+        for (std::string& more : LicenseCardErrors(spec)) errors.push_back(std::move(more));
         return errors;
     });
     canvas(kDeliveryCanvasFile, DeliveryCanvasErrors);
@@ -118,6 +123,9 @@ std::vector<std::string> ContentErrors(const std::filesystem::path& assetsDir) {
     add(RackTableErrors(assetsDir));
     add(StorageRoomErrors(assetsDir));
     canvas(kStorageUnlockedPanelFile, StorageUnlockedPanelErrors);
+    canvas(kCOQueueUnlockedPanelFile, LicenceInfoPanelErrors);
+    canvas(kCashiersUnlockedPanelFile, LicenceInfoPanelErrors);
+    add(ServicesTabErrors(assetsDir));
     add(LoadDesktopControls(assetsDir).errors);
     canvas(PauseMenu::kFile, PauseMenu::Errors);
     add(LoadFurnitureCatalogue(assetsDir).errors);

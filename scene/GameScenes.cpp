@@ -19,10 +19,12 @@
 #include "player_stock/racks/RacksScene.h"
 #include "player_stock/storage/StorageScene.h"
 #include "player_stock/store/StoreBuilder.h"
+#include "player_stock/store/ServicesTabBuilder.h"
 #include "player_stock/store/StoreCanvas.h"
 #include "progression/economy/EconomyManager.h"
 #include "progression/level/ShopLevelController.h"
 #include "progression/level/ShopLevelSettings.h"
+#include "progression/licenses/LicenseCards.h"
 #include "progression/licenses/LicenseManager.h"
 #include "progression/tutorial/TutorialCanvas.h"
 #include "progression/tutorial/TutorialController.h"
@@ -89,6 +91,8 @@ void BuildGameplayScene(eng::Engine& e) {
     BuildTutorialCanvas(e);
     BuildPlayerAndInteraction(e, *refs);
     BuildStoreCanvas(e, *refs);
+    BuildServicesTab(e, *refs);
+    BuildLicenseCards(e, *refs);
     BuildDelivery(e, *refs);
     BuildBoxes(e, *refs);
     BuildRacks(e, *refs);

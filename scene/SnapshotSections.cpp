@@ -27,7 +27,9 @@
 #include "engine/render/TextMesh.h"
 #include "player_stock/delivery/DeliveryController.h"
 #include "player_stock/player/PlayerController.h"
+#include "player_stock/store/ServicesTabBuilder.h"
 #include "progression/level/ShopLevelController.h"
+#include "progression/licenses/LicenseCards.h"
 #include "scene/CheckoutDriver.h"
 #include "services/ads/AdsScene.h"
 #include "scene/TutorialPointers.h"
@@ -319,6 +321,8 @@ void AddGameSnapshotSections(eng::Engine& engine) {
     snapshot->AddSection("stack", StackSection);
     snapshot->AddSection("storage", StorageSection);
     snapshot->AddSection("ads", AdsSnapshot);
+    snapshot->AddSection("services", [](eng::Engine&) { return ServicesState(); });
+    snapshot->AddSection("licenses", [](eng::Engine&) { return LicensesState(); });
 }
 
 }  // namespace garmora

@@ -14,6 +14,7 @@
 #include "player_stock/boxes/Box.h"
 #include "player_stock/boxes/BoxesManager.h"
 #include "player_stock/interaction/InteractionManager.h"
+#include "player_stock/store/CardLook.h"
 #include "player_stock/store/StoreUIManager.h"
 #include "player_stock/store/UnlockStorageRoomCard.h"
 #include "services/analytics/AnalyticsManager.h"
@@ -41,13 +42,7 @@ const eng::ui::BindingTable<DiscardEmptyBoxesCard>& Bindings() {
 
 int DiscardEnergy(int emptyBoxes) { return emptyBoxes <= 0 ? 0 : (emptyBoxes + 1) / 2; }
 
-void DiscardEmptyBoxesCard::Start() {
-    if (!buyServiceBttn) return;
-    eng::Ref<DiscardEmptyBoxesCard> self(this);
-    buyServiceBttn->onClick.AddListener([self] {
-        if (DiscardEmptyBoxesCard* c = self.Get()) c->OnDiscardEmptyBoxesClicked();
-    });
-}
+void DiscardEmptyBoxesCard::Start() { OnClick(buyServiceBttn, this, &DiscardEmptyBoxesCard::OnDiscardEmptyBoxesClicked); }
 
 void DiscardEmptyBoxesCard::OnEnable() { UpdateRequiredEnergy(); }
 

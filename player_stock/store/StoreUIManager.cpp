@@ -21,6 +21,8 @@
 #include "player_stock/furniture/Furniture.h"
 #include "player_stock/products/Product.h"
 #include "player_stock/store/CatalogueCards.h"
+#include "player_stock/store/LevelText.h"
+#include "player_stock/store/LicensesStoreUI.h"
 #include "player_stock/store/StorePages.h"
 #include "progression/boughtable/Boughtable.h"
 #include "progression/tutorial/TutorialController.h"
@@ -254,13 +256,7 @@ void StoreUIManager::UpdateCartQuantityText(int quantity) {
 
 void StoreUIManager::UpdateLockedBttnText(int quantity) {
     formattedQuantity = (quantity <= 9 ? "0" : "") + std::to_string(quantity);
-    if (!cartQuantityText) return;
-    const std::string word = eng::loc::Text(itemsTextLocalizedStr);
-    const eng::loc::Localization* loc = eng::Engine::HasCurrent() ? eng::loc::Loc() : nullptr;
-    if (loc && loc->currentLanguage() == "Arabic")
-        cartQuantityText->setText(formattedQuantity + "   " + word);
-    else
-        cartQuantityText->setText(word + " " + formattedQuantity);
+    if (cartQuantityText) cartQuantityText->setText(TermWithNumber(itemsTextLocalizedStr, formattedQuantity));
 }
 
 void StoreUIManager::ScrollCartRect() {
@@ -299,18 +295,21 @@ void StoreUIManager::OnTakeToExpansionsClicked() {
     if (GameConstants::isTutorial || GameConstants::isLicenseTutorial) return;
     OpenFromShortcut();
     OnLicenseBttnClicked();
+    if (licenseStoreUI) licenseStoreUI->OnExpansionBttnClicked();
 }
 
 void StoreUIManager::OnTakeToStorageExpansionsClicked() {
     if (GameConstants::isTutorial || GameConstants::isLicenseTutorial) return;
     OpenFromShortcut();
     OnLicenseBttnClicked();
+    if (licenseStoreUI) licenseStoreUI->OnStorageBttnClicked();
 }
 
 void StoreUIManager::OnTakeToCounterUpdatesClicked() {
     if (GameConstants::isTutorial || GameConstants::isLicenseTutorial) return;
     OpenFromShortcut();
     OnLicenseBttnClicked();
+    if (licenseStoreUI) licenseStoreUI->OnCOQueueBttnClicked();
 }
 
 void StoreUIManager::OnTakeToServicesClicked(bool doHighlight, bool cashCounter, bool cashierLicense,

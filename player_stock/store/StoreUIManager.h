@@ -37,6 +37,7 @@ class UICanvas;
 class ProductsStoreUI;
 class FurnitureStoreUI;
 class DecorStoreUI;
+class LicensesStoreUI;
 
 // One line of the order: a quantity (1 to the per-line cap) of one catalogue item. The cart holds
 // at most one entry per Boughtable, in the order their quantities last changed.
@@ -98,6 +99,7 @@ public:
     ProductsStoreUI* productsStoreUI = nullptr;
     FurnitureStoreUI* furnitureStoreUI = nullptr;
     DecorStoreUI* decorStoreUI = nullptr;
+    LicensesStoreUI* licenseStoreUI = nullptr;  // the licences tab
     eng::GameObject* storePanel = nullptr;
     eng::GameObject* licensesPanel = nullptr;
     eng::GameObject* servicesPanel = nullptr;

@@ -5,47 +5,33 @@
 #include "engine/ui/Selectable.h"
 #include "foundation/state/PrefsManager.h"
 #include "foundation/ui/UICanvases.h"
+#include "player_stock/store/CardLook.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "services/analytics/GameEventsAnalytics.h"
 
 namespace garmora {
 
-namespace {
-void Show(eng::GameObject* go, bool on) {
-    if (go) go->SetActive(on);
-}
-void Show(eng::ui::Button* b, bool on) {
-    if (b) b->gameObject()->SetActive(on);
-}
-}  // namespace
-
-void UnlockStorageRoomCard::Start() {
-    if (!buyServiceBttn) return;
-    eng::Ref<UnlockStorageRoomCard> self(this);
-    buyServiceBttn->onClick.AddListener([self] {
-        if (UnlockStorageRoomCard* c = self.Get()) c->OnStorageLicenseBuyClicked();
-    });
-}
+void UnlockStorageRoomCard::Start() { OnClick(buyServiceBttn, this, &UnlockStorageRoomCard::OnStorageLicenseBuyClicked); }
 
 void UnlockStorageRoomCard::OnEnable() { UpdateUI(); }
 
 void UnlockStorageRoomCard::BoughtLook() {
-    Show(purchasedBttn, true);
-    Show(lockedBttn, false);
-    Show(buyServiceBttn, false);
+    SetShown(purchasedBttn, true);
+    SetShown(lockedBttn, false);
+    SetShown(buyServiceBttn, false);
 }
 
 void UnlockStorageRoomCard::UpdateUI() {
     if (PrefsManager::storage() == 1) return BoughtLook();
     if (requiredLvlText) requiredLvlText->setText("LEVEL " + std::to_string(requiredShopLevel));
     if (PrefsManager::shopLevel() < requiredShopLevel) {
-        Show(buyServiceBttn, false);
-        Show(lockedBttn, true);
+        SetShown(buyServiceBttn, false);
+        SetShown(lockedBttn, true);
         return;
     }
     if (requiredEnergyText) requiredEnergyText->setText(std::to_string(requiredEnergy));
-    Show(lockedBttn, false);
-    Show(buyServiceBttn, true);
+    SetShown(lockedBttn, false);
+    SetShown(buyServiceBttn, true);
 }
 
 void UnlockStorageRoomCard::OnStorageLicenseBuyClicked() {
@@ -56,13 +42,15 @@ void UnlockStorageRoomCard::OnStorageLicenseBuyClicked() {
     }
     PrefsManager::setEnergy(PrefsManager::energy() - requiredEnergy);
     PrefsManager::setStorage(1);
-    Show(highlighterGO, false);
+    SetShown(highlighterGO, false);
     BoughtLook();
     if (onStorageLicensePurchased.Count() > 0) onStorageLicensePurchased.Invoke();
     if (onStorageLicensePurchasedWithNumber.Count() > 0)
         onStorageLicensePurchasedWithNumber.Invoke(-1, ProgressionObjectiveType::storageAvailable);
     if (AnalyticsManager* a = AnalyticsManager::Instance()) a->Send_DesignEvent("Storage_License_Purchased");
     GameEventsAnalytics::Report_CurrencySink("StorageLicenseCost");
+    GameEventsAnalytics::Report_Unlock("StorageLicense", "StorageLicenseUnlock", "1", std::to_string(requiredEnergy),
+                                       "Energy", "Unlocked");
 }
 
 }  // namespace garmora

@@ -32,7 +32,7 @@ void MoveAside(eng::DataFolder& folder, const std::string& name, const std::stri
 
 }  // namespace
 
-std::optional<LicenseData> LoadLicenseFile(eng::DataFolder& folder, int licenseNum) {
+std::optional<LicenseData> LoadLicenseFile(eng::DataFolder& folder, int licenseNum, std::size_t minProducts) {
     const std::string name = LicenseFileName(licenseNum);
     if (!folder.Exists(name)) return std::nullopt;
     const std::optional<std::string> text = folder.Read(name);
@@ -52,6 +52,12 @@ std::optional<LicenseData> LoadLicenseFile(eng::DataFolder& folder, int licenseN
         // The number inside chooses the file a record is saved to: it cannot be this licence's.
         MoveAside(folder, name,
                   "it holds licence " + std::to_string(record.myLicenseNum) + ", not " + std::to_string(licenseNum));
+        return std::nullopt;
+    }
+    if (record.products.size() < minProducts) {
+        MoveAside(folder, name,
+                  "it holds " + std::to_string(record.products.size()) + " products, the licence " +
+                      std::to_string(minProducts));
         return std::nullopt;
     }
     return record;

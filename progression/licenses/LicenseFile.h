@@ -22,7 +22,9 @@ bool SaveLicenseFile(eng::DataFolder& folder, const LicenseData& license, bool b
 // defaults. A file that cannot be read, is not a licence record (bad JSON, a value of the wrong
 // type) or holds another licence's number gives no record either, and is first moved aside
 // ("NAME.corrupt-<time>", one line saying so), so that no later save of the licence replaces it.
-std::optional<LicenseData> LoadLicenseFile(eng::DataFolder& folder, int licenseNum);
+// A file holding fewer than minProducts products (the licence's own count) is moved aside the
+// same way: the merge pairs products by position.
+std::optional<LicenseData> LoadLicenseFile(eng::DataFolder& folder, int licenseNum, std::size_t minProducts = 0);
 // Deletes the file when it exists; a missing file is no error.
 void DeleteLicenseFile(eng::DataFolder& folder, int licenseNum);
 

@@ -7,6 +7,7 @@
 #include "engine/persist/DataFolder.h"
 #include "engine/persist/Preferences.h"
 #include "foundation/startup/ExecutionOrders.h"
+#include "player_stock/products/Product.h"
 #include "player_stock/products/ProductCatalogue.h"
 #include "progression/licenses/LicenseFile.h"
 
@@ -38,6 +39,7 @@ std::vector<LicenseData*> LicenseManager::MakeLicenseAssets(const LicenseSet& se
             entry.unitPrice = p.unitPrice;
             license->products.push_back(entry);
         }
+        names_[license.get()] = record.name;
         made.push_back(license.get());
         assets_.push_back(std::move(license));
     }
@@ -51,6 +53,11 @@ LicenseData* LicenseManager::GetLicenseAt(int index) const {
         return nullptr;
     }
     return allLicenses[static_cast<std::size_t>(index)];
+}
+
+std::string LicenseManager::LicenseName(const LicenseData* license) const {
+    auto it = names_.find(license);
+    return it == names_.end() ? std::string() : it->second;
 }
 
 int LicenseManager::ExecutionOrder() const { return order::kLicenseManager; }
@@ -89,7 +96,7 @@ void LicenseManager::InitLicenses() {
     std::vector<std::optional<LicenseData>> saved(allLicenses.size());
     for (std::size_t i = 0; i < allLicenses.size(); ++i) {
         LicenseData& license = *allLicenses[i];
-        saved[i] = LoadLicenseFile(folder, static_cast<int>(i));
+        saved[i] = LoadLicenseFile(folder, static_cast<int>(i), license.products.size());
         if (!saved[i]) {
             for (ProductLicense& p : license.products) ClearPrice(p);
             continue;
@@ -110,6 +117,9 @@ void LicenseManager::InitLicenses() {
             license->isUnLocked = file->isUnLocked;
         }
     }
+    for (LicenseData* license : allLicenses)
+        for (ProductLicense& p : license->products)
+            if (p.product) p.product->Init();
 }
 
 void LicenseManager::ResetLicenses() {

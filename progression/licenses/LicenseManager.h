@@ -5,6 +5,7 @@
 //   Start  every licence locked, then InitLicenses: the player's prices come back from the
 //          licence files before any product copy starts or any rack shows a price (it starts
 //          early, order::kLicenseManager).
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,11 +36,15 @@ public:
 
     // The licence of that number; null (with a warning) when there is none.
     LicenseData* GetLicenseAt(int index) const;
+    // The licence's name as its card shows it; empty when it has none.
+    std::string LicenseName(const LicenseData* license) const;
 
     // Merges the licence files into the records and rebuilds the owned lists. A licence's
     // products take the saved price, its flag, the energy paid for it and the gift claim, by
     // position; of a licence not owned only the gift products keep a price. A missing file
-    // clears the price state; a file that does not read is moved aside and counts as missing.
+    // clears the price state; a file that does not read, or holds fewer products than its
+    // licence, is moved aside (one line) and counts as missing. The product templates then take
+    // the merged prices.
     void InitLicenses();
 
     // Every licence locked, its products' price state cleared and its file deleted. Gift
@@ -53,6 +58,7 @@ protected:
 
 private:
     std::vector<std::unique_ptr<LicenseData>> assets_;
+    std::map<const LicenseData*, std::string> names_;
 };
 
 }  // namespace garmora

@@ -27,6 +27,10 @@ public:
     void Activate_UnlockLicenseTut();
     // The licence-purchase tutorial is closed (the day ended while it ran).
     void DeActivateUnlockLicenseTut(bool /*closeObj*/) {}
+    // The licences tab's page buttons: the hand on its licences page shown or hidden.
+    void SetLicenseInnerTabHandActive(bool /*state*/) {}
+    // A licence was bought while the licence tutorial ran.
+    void OnUnlockLicenseDone() {}
     // The first-time tutorial's open-the-store step is done (the sign was used at its step).
     void OnOpenStoreDone() {}
     // The first-time tutorial's dump-the-box step is done (the emptied box went into a dustbin).

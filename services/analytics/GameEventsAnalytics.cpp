@@ -89,6 +89,15 @@ void GameEventsAnalytics::Report_CurrencySource(const std::string& sourceType, c
     SendCustom("CurrencySource", std::move(p));
 }
 
+void GameEventsAnalytics::Report_Unlock(const std::string& itemName, const std::string& itemType,
+                                        const std::string& itemLevel, const std::string& cost,
+                                        const std::string& costType, const std::string& status) {
+    Params p{{"ItemName", itemName}, {"ItemType", itemType}, {"ItemLevel", itemLevel}, {"Cost", cost}, {"CostType", costType}};
+    AppendCommonTail(p);
+    p.emplace_back("Status", status);
+    SendCustom("Unlock", std::move(p));
+}
+
 void GameEventsAnalytics::Report_SmallStoreStatus(int day, int flag) { ReportVariant("SmallStore", day, flag); }
 void GameEventsAnalytics::Report_NewLicensesStatus(int day, int flag) { ReportVariant("NewLicenses", day, flag); }
 

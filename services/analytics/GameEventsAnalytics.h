@@ -35,6 +35,10 @@ public:
     // the cash came from).
     static void Report_CurrencySource(const std::string& sourceType, const std::string& source,
                                       const std::string& offerId, const std::string& offerType);
+    // "Unlock": "ItemName", "ItemType", "ItemLevel", "Cost", "CostType", tail, "Status" (an item
+    // bought or upgraded).
+    static void Report_Unlock(const std::string& itemName, const std::string& itemType, const std::string& itemLevel,
+                              const std::string& cost, const std::string& costType, const std::string& status);
     static float GetSessionTime();
     static float CalculateUserPlayTime();
     // "PlayerLevel", "SessionCount", "SessionTime", "UserPlaytime", "CurrencyBalanceCash",

@@ -25,7 +25,7 @@ const std::map<std::string, std::string> kSaves = {
     {"DeliveryData.json", R"({"boughtableBoxesQuantity":[2]})"},
     // A running day with nobody at the checkout: a restored start writes it back as it is.
     {"DayTimeData.json", R"({"dayState":0,"timeOfDay":12.5,"noOfCustomersAtCheckout":0})"},
-    {"LicensesData_1.json", R"({"myLicenseNum":1,"isUnLocked":true})"},
+    {"LicensesData_1.json", R"({"myLicenseNum":1,"isUnLocked":true,"products":[{},{},{},{},{},{}]})"},
 };
 
 enum class Outcome { Refused, FirstRunSavesAside, PlaysReportingSaves, Plays };

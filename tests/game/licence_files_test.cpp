@@ -112,8 +112,7 @@ TEST_F(LicenceFiles, PricingAnotherProductAfterARestartKeepsTheFirstPriceInTheFi
 }
 
 // Of a licence not owned only a gift product's price comes back; an owned licence takes every
-// product's state and its own flag from the file; a file shorter than its licence sets what it
-// holds.
+// product's state and its own flag from the file.
 TEST_F(LicenceFiles, OwnedLicencesTakeEveryPriceAndOthersOnlyTheirGifts) {
     LicenseManager* licences = refs->LicenseManager;
     ASSERT_GE(licences->allLicenses.size(), 3u);
@@ -125,7 +124,6 @@ TEST_F(LicenceFiles, OwnedLicencesTakeEveryPriceAndOthersOnlyTheirGifts) {
     one.products[1].isClaimedAsGift = true;
     LicenseData two = *licences->GetLicenseAt(2);
     two.isUnLocked = false;
-    two.products.resize(1);
     two.products[0].userPrice = 30.f;
     two.products[0].hasUserSetPrice = true;
     two.products[0].spentEnergyForSetPrice = 2;

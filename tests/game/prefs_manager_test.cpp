@@ -137,7 +137,7 @@ TEST(SecondStart, ChangesNothingThatWasSavedAndKeepsTheSaveFiles) {
     eng::Prefs().Save();
     const float earned = PrefsManager::levelCashEarned();
     game.WriteFile(SaveData::kFurnitureFile, R"({"furnitureDataList":[]})");
-    game.WriteFile(SaveData::LicenseFileName(0), "{}");
+    game.WriteFile(SaveData::LicenseFileName(0), R"({"products":[{},{},{},{},{},{}]})");
 
     game.Restart();
     EXPECT_EQ(PrefsManager::playerCash(), 42.5f);

@@ -84,7 +84,8 @@ TEST_P(StoreCanvasFileBroken, StopsTheStartNamingTheFileAndTheJsonPath) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, StoreCanvasFileBroken,
     ::testing::Values(
-        Breakage{"BuyRenamed", R"("name": "BuyBttn")", R"("name": "PayBttn")",
+        Breakage{"BuyRenamed", R"("name": "BuyBttn", "text": "Buy", "size": [280, 60])",
+                 R"("name": "PayBttn", "text": "Buy", "size": [280, 60])",
                  "ui/store_canvas.json: children[0].children[4].children[6]: no element "
                  "\"Panel/StorePanel/CartPanel/BuyBttn\" below \"StoreCanvas\" for StoreUIManager.buyBttn"},
         Breakage{"TotalAnImage", R"("kind": "text", "name": "TotalPrice", "text")",
