@@ -11,6 +11,7 @@
 #include "foundation/state/GameConstants.h"
 #include "player_stock/boxes/BoxLayoutTable.h"
 #include "player_stock/boxes/BoxesManager.h"
+#include "player_stock/boxes/PlacementBoxComponents.h"
 #include "player_stock/furniture/Decor.h"
 #include "player_stock/furniture/Furniture.h"
 #include "player_stock/products/Product.h"
@@ -50,6 +51,10 @@ void Box::SetLayer(int layer) {
     if (!isProductsBox || !wearableBox) return;
     for (const auto& item : wearableBox->instProducts)
         if (Product* p = item.Get()) SetLookLayer(p->foldedGO.Get(), layer, true);
+}
+
+void Box::DressGhostPictures(const std::string& picture) {
+    if (auto* parts = gameObject()->GetComponent<PlacementBoxComponents>()) parts->DressPictures(picture);
 }
 
 void Box::ChangeLayerToBox() { SetLayer(GameConstants::boxLayerIndex); }
@@ -107,6 +112,7 @@ eng::Transform* BoxPositions::SlotFor(const Product* p, int index) {
 void WearableBox::UpdateBoxSpecs(const Product* p) {
     for (BoxSpecs* label : boxSpecsList)
         if (label) label->UpdateSpecsProduct(p);
+    if (p) DressGhostPictures(p->productRender);
 }
 
 void WearableBox::RefreshCount() {
@@ -200,11 +206,13 @@ void WearableBox::InstRackedBoxSavedItemsOnGameStart(Product* t, int numOfItems,
 void FurnitureAndDecorBox::UpdateBoxSpecs(const Furniture* f) {
     for (BoxSpecs* label : boxSpecsList)
         if (label) label->UpdateSpecsFurniture(f);
+    if (f) DressGhostPictures(f->furnitureRender);
 }
 
 void FurnitureAndDecorBox::UpdateBoxSpecsDecor(const Decor* d) {
     for (BoxSpecs* label : boxSpecsList)
         if (label) label->UpdateSpecsDecor(d);
+    if (d) DressGhostPictures(d->decorRender);
 }
 
 // ---- BoxSpecs

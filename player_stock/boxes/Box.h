@@ -67,6 +67,10 @@ public:
 
     static std::string CountLabel(int count) { return "COUNT: " + std::to_string(count); }
 
+protected:
+    // The placement ghost's pictures show what the box holds.
+    void DressGhostPictures(const std::string& picture);
+
 private:
     void SetLayer(int layer);
 };

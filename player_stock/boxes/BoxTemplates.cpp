@@ -83,12 +83,25 @@ void BuildGhost(eng::GameObject& go, Box& box, const BoxLayoutTable& table) {
     eng::GameObject* bounds =
         Mesh(*ghost, "PlacementBoxBounds", eng::Vec3{0.f}, size - eng::Vec3{2.f * placement.ghostInset}, eng::Vec4{0.f});
     bounds->GetComponent<eng::MeshRenderer>()->setEnabled(false);
+    // A picture of the contents on each long side, just outside the translucent look.
+    std::vector<eng::MeshRenderer*> quads;
+    for (int s = 0; s < 2; ++s) {
+        eng::GameObject* quad = ghost->engine().CreateObject(s == 0 ? "PictureFront" : "PictureBack", ghost->transform());
+        quad->setLayer(GameConstants::coProductLayerIndex);
+        quad->transform()->setLocalPosition({0.f, 0.f, (s == 0 ? 1.f : -1.f) * (size.z * 0.505f + 0.002f)});
+        quad->transform()->setLocalEulerAngles({0.f, s == 0 ? 0.f : 180.f, 0.f});
+        quad->transform()->setLocalScale({size.y * 0.8f, size.y * 0.8f, 1.f});
+        auto* renderer = quad->AddComponent<eng::MeshRenderer>(eng::Mesh::Quad(), eng::Vec4{1.f, 1.f, 1.f, 0.85f});
+        renderer->material().unlit = true;
+        quads.push_back(renderer);
+    }
     ghost->SetActive(false);
     box.placementBox = ghost;
 
     auto* parts = go.AddComponent<PlacementBoxComponents>();
     parts->placementBoxBounds = bounds->GetComponent<eng::MeshRenderer>();
     parts->boxMeshrenderers = {lookRenderer};
+    parts->quads = quads;
     parts->placementBoxYPos = placement.placementBoxYPos;
     parts->groundOffset = placement.groundOffset;
     parts->boxHeight = size.y;

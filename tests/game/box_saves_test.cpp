@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/render/MeshRenderer.h"
 #include "foundation/saves/SaveData.h"
 #include "foundation/state/GameConstants.h"
 #include "foundation/state/PrefsManager.h"
 #include "player_stock/boxes/BoxesManager.h"
+#include "player_stock/boxes/PlacementBoxComponents.h"
 #include "player_stock/furniture/Decor.h"
 #include "player_stock/furniture/DecorManager.h"
 #include "player_stock/storage/StorageManager.h"
@@ -184,6 +186,18 @@ TEST_F(BoxSaves, TheStartRebuildsEachLooseBoxByItsKindAndKeepsWhatItCannotRebuil
     EXPECT_EQ(s->furnitureAndDecorBox->furniture, refs->StorageManager->allStorageFurniturePrefabs[0]);
     EXPECT_TRUE(s->furnitureAndDecorBox->isStorageFurnitureBox);
     EXPECT_EQ(f->ContentName(), refs->FurnitureManager->allFurniturePrefabs[2]->furnitureName);
+    // The placement ghost shows what each restored box holds.
+    auto ghostPictures = [](Box* b) {
+        std::vector<std::string> names;
+        for (eng::MeshRenderer* q : b->GetComponent<PlacementBoxComponents>()->quads) names.push_back(q->material().texture);
+        return names;
+    };
+    const std::string furniturePicture = refs->FurnitureManager->allFurniturePrefabs[2]->furnitureRender;
+    const std::string decorPicture = refs->decorManager->allDecorPrefabs[1]->decorRender;
+    ASSERT_FALSE(furniturePicture.empty());
+    EXPECT_EQ(ghostPictures(f), (std::vector<std::string>{furniturePicture, furniturePicture}));
+    EXPECT_EQ(ghostPictures(d), (std::vector<std::string>{decorPicture, decorPicture}));
+    EXPECT_EQ(ghostPictures(c), (std::vector<std::string>{tee->productRender, tee->productRender}));
 
     // What could not be rebuilt is written back at the next pause.
     game.engine().SetApplicationPause(true);
