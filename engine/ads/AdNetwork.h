@@ -9,6 +9,8 @@
 #include <map>
 #include <string>
 
+#include "engine/ui/UiTypes.h"
+
 namespace eng::ads {
 
 enum class Format { Banner, Interstitial, Rewarded };
@@ -69,6 +71,8 @@ public:
                               float width, std::function<void(const PaidImpression&)> paid) = 0;
     virtual void ShowBanner() = 0;
     virtual void HideBanner() = 0;
+    // The screen rectangle the banner covers now (top left, in pixels); empty while it is hidden.
+    virtual ui::Rect BannerScreenRect() const = 0;
     virtual void ShowDebugger() = 0;
 
     // The current engine's ad network, or null.

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/CanvasFile.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 
@@ -163,6 +164,14 @@ std::optional<LocalAdNetwork::Showing> LocalAdNetwork::showing() const {
 void LocalAdNetwork::StartMediation(const std::string&, std::function<void()> initialized) {
     mediationInit_ = std::move(initialized);
     mediationPending_ = true;
+}
+
+ui::Rect LocalAdNetwork::BannerScreenRect() const {
+    GameObject* root = canvas_.Get();
+    GameObject* banner = root && bannerShown_ ? Child(root, kBanner) : nullptr;
+    auto* uiSystem = engine_.GetModule<ui::UiSystem>();
+    if (!banner || !uiSystem || !banner->activeInHierarchy()) return {};
+    return uiSystem->ScreenRectOf(banner);
 }
 
 float LocalAdNetwork::AdaptiveBannerHeight(float width) const {

@@ -70,6 +70,7 @@ public:
                       std::function<void(const PaidImpression&)> paid) override;
     void ShowBanner() override;
     void HideBanner() override;
+    ui::Rect BannerScreenRect() const override;
     void ShowDebugger() override { ++debuggerOpens; }
 
     // ---- what a player sees and tests read

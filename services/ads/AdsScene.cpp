@@ -13,6 +13,7 @@
 #include "services/ads/AdRewardDispatcher.h"
 #include "services/ads/AdsManager.h"
 #include "services/ads/AdsSettings.h"
+#include "services/ads/BannerClearance.h"
 #include "services/ads/CheckOutsAdCaller.h"
 #include "services/ads/SecondaryAdsController.h"
 
@@ -20,11 +21,12 @@ namespace garmora {
 
 void BuildAdServices(eng::Engine& e) {
     e.CreateObject("AdRewardDispatcher")->AddComponent<AdRewardDispatcher>();
+    const AdsSettingsLoad load = LoadAdsSettings();
+    const AdsSettings& s = load.settings;
+    e.CreateObject("BannerClearance")->AddComponent<BannerClearance>()->keepClear = s.keepClearOfBanner;
     if (AdsManager::Instance()) return;
 
-    const AdsSettingsLoad load = LoadAdsSettings();
     for (const std::string& error : load.errors) GM_ERROR(error);
-    const AdsSettings& s = load.settings;
     if (auto* network = e.GetModule<eng::ads::LocalAdNetwork>()) network->settings = s.local;
     if (auto* device = e.GetModule<eng::Device>(); device && device->screenDpi == 0) device->screenDpi = s.dpi;
 

@@ -131,6 +131,20 @@ AdsSettingsLoad ParseAdsSettings(const std::string& text, const std::string& fil
         r.Number(*d, "/device", "dpi", 0, 10000, dpi);
         s.dpi = static_cast<float>(dpi);
     }
+    if (const Json* b = r.Object(root, "", "banner")) {
+        auto it = b->find("keepClear");
+        if (it == b->end() || !it->is_array()) {
+            r.Error("/banner/keepClear", "must be a list of panel paths");
+        } else {
+            for (std::size_t i = 0; i < it->size(); ++i) {
+                const Json& path = (*it)[i];
+                if (!path.is_string() || path.get_ref<const std::string&>().empty())
+                    r.Error("/banner/keepClear/" + std::to_string(i), "must be a non-empty text");
+                else
+                    s.keepClearOfBanner.push_back(path.get<std::string>());
+            }
+        }
+    }
     s.local.tablet = s.tablet;
     return out;
 }

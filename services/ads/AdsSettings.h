@@ -15,6 +15,7 @@ struct AdsSettings {
     eng::ads::LocalAdSettings local;
     bool tablet = false;
     float dpi = 0;
+    std::vector<std::string> keepClearOfBanner;  // HUD panels' name paths, kept below the banner
 };
 
 struct AdsSettingsLoad {

@@ -381,7 +381,7 @@ TEST(AdsSettingsFile, ABadFieldIsNamedByItsPointer) {
                R"(", "interstitialAdUnitId": "0123456789abcdef", "rewardedAdUnitId": "0123456789ABCDEF",
                    "bannerAdUnitId": "ffffffffffffffff"},
                  "localNetwork": {)" + local + R"(},
-                 "device": {)" + device + "}}";
+                 "device": {)" + device + R"(}, "banner": {"keepClear": ["HUD/Panel"]}})";
     };
     const std::string goodLocal = R"("initSeconds": 1, "loadLatency": 1.5, "adSeconds": 5, "bannerRefresh": 30,
         "userGroup": "G", "revenue": {"banner": 0, "interstitial": 0.004, "rewarded": 0.01})";
@@ -406,6 +406,8 @@ TEST(AdsSettingsFile, ABadFieldIsNamedByItsPointer) {
          "services/ads.json: /localNetwork/revenue/banner: must be 0 or more"},
         {doc(key, goodLocal, R"("tablet": "yes", "dpi": 0)"), "services/ads.json: /device/tablet: must be true or false"},
         {doc(key, goodLocal, R"("tablet": true)"), "services/ads.json: /device/dpi: missing"},
+        {doc(key, goodLocal, goodDevice).replace(doc(key, goodLocal, goodDevice).find("[\"HUD/Panel\"]"), 13, "[\"\"]"),
+         "services/ads.json: /banner/keepClear/0: must be a non-empty text"},
     };
     EXPECT_EQ(ParseAdsSettings(doc(key, goodLocal, goodDevice), "services/ads.json").errors, std::vector<std::string>{});
     for (const auto& c : cases) {
@@ -415,7 +417,8 @@ TEST(AdsSettingsFile, ABadFieldIsNamedByItsPointer) {
     }
     const AdsSettingsLoad unit = ParseAdsSettings(
         R"({"mediation": {"sdkKey": ")" + key + R"(", "interstitialAdUnitId": "0123", "rewardedAdUnitId": "0123456789abcdeg",
-             "bannerAdUnitId": "ffffffffffffffff"}, "localNetwork": {)" + goodLocal + R"(}, "device": {)" + goodDevice + "}}",
+             "bannerAdUnitId": "ffffffffffffffff"}, "localNetwork": {)" + goodLocal + R"(}, "device": {)" + goodDevice +
+            R"(}, "banner": {"keepClear": ["HUD/Panel"]}})",
         "services/ads.json");
     EXPECT_EQ(unit.errors, (std::vector<std::string>{
                                "services/ads.json: /mediation/interstitialAdUnitId: must be 16 hexadecimal digits",

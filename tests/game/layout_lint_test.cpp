@@ -9,9 +9,11 @@
 
 #include "engine/input/InputSystem.h"
 #include "engine/ui/PointerEvents.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "foundation/state/GameConstants.h"
 #include "player_stock/delivery/DeliveryController.h"
+#include "services/ads/AdsManager.h"
 #include "store_operation/checkout/CashCounterInteractable.h"
 #include "store_operation/checkout/CheckOutSystem.h"
 #include "store_operation/day/DayController.h"
@@ -158,6 +160,40 @@ TEST_F(LayoutLint, EveryTappableElementIsOnScreenAndUncoveredInEveryState) {
     AddToCart(Product("White Basic Tee"), 2);
     Check("store canvas with a cart line", faults);
     EXPECT_EQ(faults, std::vector<std::string>{});
+}
+
+// The test banner sits at the top left over the world only: the HUD's panels stand below it, at
+// every screen shape, and go back up when it hides.
+TEST_F(LayoutLint, TheBannerCoversNothingOfTheHud) {
+    ReferenceManager::Instance()->DeliveryController->DeliveryPanel->SetActive(true);
+    driver->WaitReal(3.0);
+    eng::GameObject* banner = Ui().Find("AdCanvas/Banner");
+    ASSERT_NE(banner, nullptr);
+    ASSERT_TRUE(banner->activeInHierarchy()) << "the banner shows once the ad network is up";
+    auto& input = *game.engine().GetModule<eng::InputSystem>();
+    std::vector<std::string> faults;
+    for (const Shape& shape : kShapes) {
+        input.SetScreenSize(shape.width, shape.height);
+        driver->Frames(1);
+        const eng::ui::Rect bannerRect = Ui().ScreenRectOf(banner);
+        for (const auto& canvas : Ui().DrawList()) {
+            if (canvas.object->name() == "AdCanvas") continue;
+            for (const auto& item : canvas.items)
+                if (item.Visible() && item.color.a >= 0.1f && item.screenRect.Overlaps(bannerRect))
+                    faults.push_back(PathOf(item.object) + " is under the banner (" + shape.name + ")");
+        }
+    }
+    input.SetScreenSize(1280, 720);
+    EXPECT_EQ(faults, std::vector<std::string>{});
+
+    eng::GameObject* day = Ui().Find("GameplayCanvas/DayHud/DayPanel");
+    ASSERT_NE(day, nullptr);
+    const eng::Vec2 lowered = day->GetComponent<eng::ui::RectTransform>()->anchoredPosition();
+    AdsManager::Instance()->HideBanner();
+    driver->Frames(2);
+    const eng::Vec2 home = day->GetComponent<eng::ui::RectTransform>()->anchoredPosition();
+    EXPECT_FLOAT_EQ(home.y - lowered.y, 50.f) << "the banner's height at 1280x720";
+    EXPECT_FLOAT_EQ(home.y, -36.f) << "back in its place once the banner hides";
 }
 
 }  // namespace
