@@ -10,7 +10,6 @@
 #include "player_stock/boxes/Box.h"
 #include "player_stock/boxes/BoxInteractable.h"
 #include "player_stock/boxes/BoxesManager.h"
-#include "player_stock/delivery/PurchaseManager.h"
 #include "player_stock/player/PlayerController.h"
 #include "player_stock/products/ProductsManager.h"
 #include "player_stock/store/StoreLayout.h"
@@ -20,8 +19,9 @@
 namespace garmora {
 namespace {
 
-// The first box: a closed clothes box of the first product, off until the pick step. It is the
-// tutorial's own and is not recorded with the saved boxes.
+// The first box: a closed clothes box of the first product, off until the pick step (its body
+// falls to the floor from the spot then). It is the tutorial's own and is not recorded with the
+// saved boxes.
 void BuildFirstBox(eng::Engine& e, ReferenceManager& refs, eng::Transform* spot) {
     BoxesManager* boxes = refs.BoxesManager;
     const auto kind = static_cast<std::size_t>(BoxKind::Clothes);
@@ -40,7 +40,6 @@ void BuildFirstBox(eng::Engine& e, ReferenceManager& refs, eng::Transform* spot)
     go->setName(kFirstBoxName);
     box->wearableBox->Fill(product);
     if (box->boxInteractable && refs.PlayerController) box->boxInteractable->pickPos = refs.PlayerController->pickedBoxPos;
-    if (refs.purchaseManager) refs.purchaseManager->PlaceBoxOnSurface(go->transform(), box);
     go->SetActive(false);
 }
 
