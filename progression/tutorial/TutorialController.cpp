@@ -251,7 +251,7 @@ void TutorialController::OnTutorialComplete(bool showDirectAd) {
     lastShown = "OnTutorialComplete";
     if (AnalyticsManager* analytics = AnalyticsManager::Instance())
         analytics->Send_Tutorial_Complete("All", kDefaultCompletionStep);
-    if (onTutorialComplete.Count() > 0) onTutorialComplete.Invoke();
+    if (!completedOnce && onTutorialComplete.Count() > 0) onTutorialComplete.Invoke();
     completedOnce = true;
     SendAttribution_TutorialComplete(18, "AllComplete");
 }
@@ -273,7 +273,7 @@ void TutorialController::OnTutorialComplete_SmallStore() {
     lastShown = "OnTutorialComplete_SmallStore";
     if (AnalyticsManager* analytics = AnalyticsManager::Instance())
         analytics->Send_Tutorial_Complete("All", kDefaultCompletionStep);
-    if (onTutorialComplete.Count() > 0) onTutorialComplete.Invoke();
+    if (!completedOnce && onTutorialComplete.Count() > 0) onTutorialComplete.Invoke();
     completedOnce = true;
 }
 

@@ -144,6 +144,8 @@ TEST_F(Tutorials, TheTwoCompletionsDiffer) {
         for (const auto& e : AnalyticsOutbox::Sent())
             for (const auto& [k, v] : e.params) completes += v == "Tutorial_All_Complete";
         EXPECT_EQ(completes, 1);
+        Tutorial()->OnTutorialComplete(false);
+        EXPECT_EQ(raised, 1) << "raised once";
         TutorialController::onTutorialComplete.Unsubscribe(this);
     }
 }
