@@ -12,6 +12,7 @@
 #include "engine/localization/Localization.h"
 #include "engine/persist/Preferences.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "foundation/startup/GameManager.h"
 #include "foundation/startup/ReferenceManager.h"
@@ -384,6 +385,13 @@ void TutorialController::RotateTutCameraTowards(eng::Transform* target) {
     });
 }
 
+void TutorialController::ShowElement(eng::GameObject* element, bool on) {
+    if (!element) return;
+    element->SetActive(on);
+    if (!on) return;
+    for (eng::Transform* t = element->transform()->parent(); t; t = t->parent()) t->gameObject()->SetActive(true);
+}
+
 void TutorialController::ShowControls(bool state) {
     if (uiCanvases && uiCanvases->fpcCanvas) uiCanvases->fpcCanvas->gameObject()->SetActive(state);
 }
@@ -529,14 +537,22 @@ void TutorialController::Activate_WelcomeInstTut() {
     lastShown = "Activate_WelcomeInstTut";
     if (objectiveController) objectiveController->CloseObjectivePanel();
     RotateTutCameraTowards(welcomeLookatTarget, false);
-    SetActive(welcomePanel, true);
+    if (welcomePanel) {
+        std::string text;
+        eng::ui::Text* welcome = welcomePanel->transform()->Find("WelcomeText")
+                                     ? welcomePanel->transform()->Find("WelcomeText")->gameObject()->GetComponent<eng::ui::Text>()
+                                     : nullptr;
+        if (welcome && eng::loc::Loc()->TryGet(welcomePanelInstAND, &text)) welcome->setText(text);
+    }
+    ShowElement(welcomePanel, true);
     if (uiCanvases) SetActive(uiCanvases->topBarCanvas, true);
     StartAnalytics("WelcomeInst");
     SendAttribution_TutorialComplete(1, "AllStart");
 }
 
 void TutorialController::OnWelcomeInstTapped() {
-    SetActive(welcomePanel, false);
+    if (PrefsManager::tutorialStep() > 1 || lastShown != "Activate_WelcomeInstTut") return;
+    ShowElement(welcomePanel, false);
     CompleteStep(nullptr, 2, "WelcomeInst", 2, "WelcomeInstruction", "Activate_FollowObjectivesTut",
                  Tut_FollowObjective.startDelay);
 }
@@ -549,6 +565,11 @@ void TutorialController::Activate_FollowObjectivesTut() {
     RotateTutCameraTowards(Tut_StoreName.lookAtTarget, false);
     SetTutorialHighlighters(Tut_FollowObjective, true);
     StartAnalytics("FollowObjectives");
+}
+
+void TutorialController::OnObjectiveLineTapped() {
+    if (GameConstants::isTutorial && PrefsManager::tutorialStep() == 2 && lastShown == "Activate_FollowObjectivesTut")
+        OnFollowObjectivesInstTapped();
 }
 
 void TutorialController::OnFollowObjectivesInstTapped() {
@@ -564,7 +585,7 @@ void TutorialController::Activate_LookAroundTut() {
         objectiveController->CompleteAndUpdateObjective(eng::loc::Text(lookAroundInstLocalizedStr), ObjectiveType::tutorial);
     SetActive(moveAroundControls, false);
     SetActive(lookAroundControls, true);
-    SetActive(lookAroundPanel, true);
+    ShowElement(lookAroundPanel, true);
     if (pc && tutCamera) pc->ResetCamRotation(tutCamera);
     if (pc) pc->UnlockCamRotation();
     ShowControls(true);
@@ -579,9 +600,12 @@ void TutorialController::Activate_MoveAroundTut() {
     lastShown = "Activate_MoveAroundTut";
     if (objectiveController)
         objectiveController->CompleteAndUpdateObjective(eng::loc::Text(moveAroundInstLocalizedStr), ObjectiveType::tutorial);
-    SetActive(lookAroundPanel, false);
+    ShowElement(lookAroundPanel, false);
     SetActive(lookAroundControls, false);
-    SetActive(moveAroundPanel, true);
+    // The joystick alone: the look drag stays off until the box step turns the camera.
+    if (ReferenceManager* refs = ReferenceManager::Instance(); refs && refs->PlayerController)
+        refs->PlayerController->LockCamRotation();
+    ShowElement(moveAroundPanel, true);
     SetActive(moveAroundControls, true);
     StartAnalytics("MoveAround");
 }
@@ -593,8 +617,8 @@ void TutorialController::OnMoveAroundDone() {
 // ------------------------------------------------------------------ box and price steps
 
 void TutorialController::Activate_PickBoxTut() {
-    SetActive(moveAroundPanel, false);
-    SetActive(lookAroundPanel, false);
+    ShowElement(moveAroundPanel, false);
+    ShowElement(lookAroundPanel, false);
     SetActive(lookAroundControls, true);
     SetActive(moveAroundControls, true);
     SetActive(Tut_PickBox.interactableGO, true);

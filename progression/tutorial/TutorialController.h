@@ -164,6 +164,8 @@ public:
     void OnWelcomeInstTapped();
     void Activate_FollowObjectivesTut();
     void OnFollowObjectivesInstTapped();
+    // A tap on the objective line: it ends the objectives step while that step shows.
+    void OnObjectiveLineTapped();
     void Activate_LookAroundTut();
     void OnLookAroundDone();
     void Activate_MoveAroundTut();
@@ -241,6 +243,8 @@ private:
     void StartAnalytics(const char* name);
     void CompleteAnalytics(const char* name);
     void ShowControls(bool state);
+    // Shows or hides an element of the tutorial's canvas; showing one shows the canvas too.
+    void ShowElement(eng::GameObject* element, bool on);
     void RefundTutorialOrder();
     void UnsubscribeOrderSteps();
 

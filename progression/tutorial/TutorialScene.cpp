@@ -1,11 +1,19 @@
 #include "progression/tutorial/TutorialScene.h"
 
+#include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/input/EventSystem.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/CanvasFile.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "foundation/ui/UICanvases.h"
+#include "player_stock/player/FPCCanvas.h"
+#include "player_stock/player/MoveJoystick.h"
+#include "progression/objectives/ObjectiveController.h"
 #include "foundation/startup/ReferenceManager.h"
 #include "player_stock/boxes/Box.h"
 #include "player_stock/boxes/BoxInteractable.h"
@@ -18,6 +26,8 @@
 
 namespace garmora {
 namespace {
+
+constexpr const char* kCanvasFile = "tutorial_canvas";
 
 // The first box: a closed clothes box of the first product, off until the pick step (its body
 // falls to the floor from the spot then). It is the tutorial's own and is not recorded with the
@@ -41,6 +51,31 @@ void BuildFirstBox(eng::Engine& e, ReferenceManager& refs, eng::Transform* spot)
     box->wearableBox->Fill(product);
     if (box->boxInteractable && refs.PlayerController) box->boxInteractable->pickPos = refs.PlayerController->pickedBoxPos;
     go->SetActive(false);
+}
+
+// The first steps' panels on the tutorial's canvas (built here unless the scene has it already),
+// the joystick the move step shows alone, and the objective line, whose tap ends the objectives step.
+void BindFirstSteps(eng::Engine& e, ReferenceManager& refs, TutorialController& tutorial) {
+    if (!FindTutorialObject(e, kTutorialCanvasName)) {
+        const eng::ui::CanvasFileLoad file = eng::ui::LoadCanvasFile(eng::AssetsDir(), kCanvasFile);
+        for (const std::string& error : file.errors) GM_ERROR(error);
+        if (file.spec) eng::ui::BuildCanvas(e, *file.spec);
+    }
+    const std::string root = std::string(kTutorialCanvasName) + "/";
+    tutorial.welcomePanel = FindTutorialObject(e, root + "welcomePanel");
+    tutorial.lookAroundPanel = FindTutorialObject(e, root + "lookAroundPanel");
+    tutorial.moveAroundPanel = FindTutorialObject(e, root + "moveAroundPanel");
+    if (auto* button = tutorial.welcomePanel ? tutorial.welcomePanel->GetComponent<eng::ui::Button>() : nullptr)
+        button->onClick.AddListener([&tutorial] { tutorial.OnWelcomeInstTapped(); });
+    if (refs.UICanvases && refs.UICanvases->fpcCanvas && refs.UICanvases->fpcCanvas->joystick)
+        tutorial.moveAroundControls = refs.UICanvases->fpcCanvas->joystick->gameObject();
+    ObjectiveController* line = refs.ObjectiveController;
+    if (eng::GameObject* panel = line ? line->objectivePanel : nullptr) {
+        if (auto* image = panel->GetComponent<eng::ui::Graphic>()) image->raycastTarget = true;
+        auto* tap = panel->GetComponent<eng::ui::Button>();
+        if (!tap) tap = panel->AddComponent<eng::ui::Button>();
+        tap->onClick.AddListener([&tutorial] { tutorial.OnObjectiveLineTapped(); });
+    }
 }
 
 }  // namespace
@@ -72,6 +107,8 @@ void BuildTutorial(eng::Engine& e, ReferenceManager& refs) {
     camera->nearClipPlane = 0.05f;
     cam->SetActive(false);
     tutorial->tutCamera = cam->transform();
+
+    BindFirstSteps(e, refs, *tutorial);
 
     eng::GameObject* events = e.CreateObject("EventSystem");
     events->AddComponent<eng::EventSystem>();

@@ -204,6 +204,51 @@ TEST_F(Tutorials, NoInputIsTakenWhileTheCameraTurns) {
     EXPECT_GT(glm::length(after - before), 0.1f) << "the stick walks once the turn is over";
 }
 
+// The first steps: the welcome panel's tap, the objective line's tap, then the look step with only
+// the look drag and the move step with only the joystick; each hook counts once per start.
+TEST_F(Tutorials, TheFirstStepsTakeOneControlEachAndTheirHooksOnce) {
+    Boot(0);
+    driver->Wait(2.2);  // the welcome turn is over
+    ASSERT_EQ(Snap()["shown"], "Activate_WelcomeInstTut");
+    ASSERT_TRUE(driver->Click("Tap to continue").ok) << "the welcome panel is a button";
+    driver->Frames(2);
+    EXPECT_EQ(PrefsManager::tutorialStep(), 2);
+    EXPECT_FALSE(driver->Click("Tap to continue").ok) << "the panel is gone";
+    driver->Wait(2);
+    EXPECT_EQ(Snap()["shown"], "Activate_FollowObjectivesTut");
+    Tutorial()->OnWelcomeInstTapped();
+    EXPECT_EQ(PrefsManager::tutorialStep(), 2) << "a second welcome tap does nothing";
+    Tutorial()->OnObjectiveLineTapped();
+    EXPECT_EQ(PrefsManager::tutorialStep(), 3);
+    driver->Wait(1.2);
+    ASSERT_EQ(Snap()["shown"], "Activate_LookAroundTut");
+    eng::GameObject* joystick = Tutorial()->moveAroundControls;
+    ASSERT_NE(joystick, nullptr);
+    EXPECT_FALSE(joystick->activeInHierarchy()) << "only the look drag in the look step";
+    driver->Look({200, 0});
+    driver->Frames(2);
+    EXPECT_EQ(PrefsManager::tutorialStep(), 4);
+    driver->Wait(1.2);
+    ASSERT_EQ(Snap()["shown"], "Activate_MoveAroundTut");
+    EXPECT_TRUE(joystick->activeInHierarchy());
+    PlayerController* player = ReferenceManager::Instance()->PlayerController;
+    const eng::Quat view = player->playerCamRoot->rotation();
+    driver->Look({300, 0});
+    driver->Frames(2);
+    EXPECT_EQ(player->playerCamRoot->rotation(), view) << "no look in the move step";
+    EXPECT_EQ(PrefsManager::tutorialStep(), 4);
+    driver->Joystick({0.f, 1.f}, 0.3);
+    EXPECT_EQ(PrefsManager::tutorialStep(), 5);
+
+    // A resume at the look step takes its first drag again.
+    Boot(3);
+    driver->Wait(1.5);
+    ASSERT_EQ(Snap()["shown"], "Activate_LookAroundTut");
+    driver->Look({200, 0});
+    driver->Frames(2);
+    EXPECT_EQ(PrefsManager::tutorialStep(), 4);
+}
+
 // Content: a record naming an object the scene does not have, and a negative delay, stop the start.
 TEST(TutorialContent, BadNamesAndNegativeDelaysAreRefused) {
     const std::set<std::string> names = TutorialWorldNames(GARMORA_SOURCE_ASSETS);
