@@ -138,7 +138,7 @@ void TutorialController::OnTutorialStart() {
         case 5: Activate_PickBoxTut(); break;
         case 6:
             PositionPlayerAt_StoreFront();
-            SetActive(Tut_PickBox.interactableGO, true);
+            ActivateFirstBox();
             PickFirstBoxTut();
             if (gameplayCanvas) gameplayCanvas->ResetActionBttn();
             if (PlayerController* p = refs ? refs->PlayerController : nullptr) p->UnlockCamRotation();
@@ -147,14 +147,14 @@ void TutorialController::OnTutorialStart() {
             break;
         case 7:
             PositionPlayerAt_StoreFront();
-            SetActive(Tut_PickBox.interactableGO, true);
+            ActivateFirstBox();
             PickAndOpenFirstBoxTut();
             CallStep("Activate_PlaceItemsTut", 0);
             PositionPlayerAt_StoreFront();
             break;
         case 8:
             PositionPlayerAt_StoreFront();
-            SetActive(Tut_PickBox.interactableGO, true);
+            ActivateFirstBox();
             PickOpenAndEmptyFirstBoxTut();
             CallStep("Activate_DumpBoxTut", kDumpResumeDelay);
             PositionPlayerAt_StoreFront();
@@ -616,12 +616,18 @@ void TutorialController::OnMoveAroundDone() {
 
 // ------------------------------------------------------------------ box and price steps
 
+void TutorialController::ActivateFirstBox() {
+    SetActive(Tut_PickBox.interactableGO, true);
+    Box* box = ComponentOf<Box>(Tut_PickBox.interactableGO);
+    if (box && box->wearableBox && !box->wearableBox->product && firstBoxProduct) box->wearableBox->Fill(firstBoxProduct);
+}
+
 void TutorialController::Activate_PickBoxTut() {
     ShowElement(moveAroundPanel, false);
     ShowElement(lookAroundPanel, false);
     SetActive(lookAroundControls, true);
     SetActive(moveAroundControls, true);
-    SetActive(Tut_PickBox.interactableGO, true);
+    ActivateFirstBox();
     SetInteractable(pickBox, true);
     ShowStep("Activate_PickBoxTut", Tut_PickBox, Tut_PickBox.tutInstLocalizedStr, "PickBox");
 }

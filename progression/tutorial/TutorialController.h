@@ -38,6 +38,7 @@ class Furniture;
 class GameplayCanvas;
 class Interactable;
 class ObjectiveController;
+class Product;
 class ShoppingController;
 class StoreUIManager;
 class TutorialCustomers;
@@ -106,6 +107,7 @@ public:
     Interactable* openStore = nullptr;
     Interactable* checkOutCounter = nullptr;
     Interactable* stockTable = nullptr;
+    Product* firstBoxProduct = nullptr;  // what the first box holds, a box's worth
 
     // Copied from the registry by GetRefs.
     ShoppingController* shoppingController = nullptr;
@@ -170,6 +172,8 @@ public:
     void OnLookAroundDone();
     void Activate_MoveAroundTut();
     void OnMoveAroundDone();
+    // The first box shows, filled the first time.
+    void ActivateFirstBox();
     void Activate_PickBoxTut();
     void OnPickBoxDone();
     void Activate_OpenBoxTut();

@@ -48,7 +48,8 @@ void BuildFirstBox(eng::Engine& e, ReferenceManager& refs, eng::Transform* spot)
         return;
     }
     go->setName(kFirstBoxName);
-    box->wearableBox->Fill(product);
+    // Filled when it first shows (ActivateFirstBox), with the scene whole.
+    if (refs.TutorialController) refs.TutorialController->firstBoxProduct = product;
     if (box->boxInteractable && refs.PlayerController) box->boxInteractable->pickPos = refs.PlayerController->pickedBoxPos;
     go->SetActive(false);
 }
