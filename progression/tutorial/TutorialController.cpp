@@ -320,49 +320,30 @@ void TutorialController::SendAttribution_TutorialComplete(int stepId, const std:
 // ------------------------------------------------------------------ camera and placement
 
 void TutorialController::RotateTutCameraTowards(eng::Transform* target, bool enableControlsAfterWards) {
-    ReferenceManager* refs = ReferenceManager::Instance();
-    PlayerController* playerController = refs ? refs->PlayerController : nullptr;
     if (gameplayCanvas) {
         gameplayCanvas->ResetActionBttn();
         gameplayCanvas->gameObject()->SetActive(false);
     }
     ShowControls(false);
-    if (!target || !tutCamera || !playerCamRoot) {
-        if (enableControlsAfterWards) {
-            if (playerController) playerController->UnlockCamRotation();
-            if (gameplayCanvas) gameplayCanvas->gameObject()->SetActive(true);
-            ShowControls(true);
-        }
-        return;
-    }
-    SetActive(eventSystem, false);
-    turning_ = true;
-    tutCamera->setPosition(playerCamRoot->position());
-    tutCamera->setRotation(playerCamRoot->rotation());
-    SetActive(player, false);
-    tutCamera->gameObject()->SetActive(true);
-    const eng::Quat from = tutCamera->rotation();
-    tutCamera->LookAt(target->position());
-    const eng::Quat to = tutCamera->rotation();
-    tutCamera->setRotation(from);
-    eng::tween::RotateQuaternion(tutCamera, to, rotateTime).OnComplete([this, enableControlsAfterWards] {
-        ReferenceManager* r = ReferenceManager::Instance();
-        PlayerController* pc = r ? r->PlayerController : nullptr;
-        SetActive(player, true);
-        if (pc) pc->ResetCamRotation(tutCamera);
-        tutCamera->gameObject()->SetActive(false);
-        if (enableControlsAfterWards) {
-            if (pc) pc->UnlockCamRotation();
-            if (gameplayCanvas) gameplayCanvas->gameObject()->SetActive(true);
-            ShowControls(true);
-        }
-        SetActive(eventSystem, true);
-        turning_ = false;
-    });
+    auto controlsBack = [this, enableControlsAfterWards] {
+        if (!enableControlsAfterWards) return;
+        ReferenceManager* refs = ReferenceManager::Instance();
+        if (PlayerController* pc = refs ? refs->PlayerController : nullptr) pc->UnlockCamRotation();
+        if (gameplayCanvas) gameplayCanvas->gameObject()->SetActive(true);
+        ShowControls(true);
+    };
+    if (!TurnCamera(target, controlsBack)) controlsBack();
 }
 
 void TutorialController::RotateTutCameraTowards(eng::Transform* target) {
-    if (!target || !tutCamera || !playerCamRoot) return;
+    TurnCamera(target, [] {
+        ReferenceManager* refs = ReferenceManager::Instance();
+        if (PlayerController* pc = refs ? refs->PlayerController : nullptr) pc->UnlockCamRotation();
+    });
+}
+
+bool TutorialController::TurnCamera(eng::Transform* target, std::function<void()> afterwards) {
+    if (!target || !tutCamera || !playerCamRoot) return false;
     SetActive(eventSystem, false);
     turning_ = true;
     tutCamera->setPosition(playerCamRoot->position());
@@ -373,16 +354,16 @@ void TutorialController::RotateTutCameraTowards(eng::Transform* target) {
     tutCamera->LookAt(target->position());
     const eng::Quat to = tutCamera->rotation();
     tutCamera->setRotation(from);
-    eng::tween::RotateQuaternion(tutCamera, to, rotateTime).OnComplete([this] {
-        ReferenceManager* r = ReferenceManager::Instance();
-        PlayerController* pc = r ? r->PlayerController : nullptr;
+    eng::tween::RotateQuaternion(tutCamera, to, rotateTime).OnComplete([this, afterwards] {
+        ReferenceManager* refs = ReferenceManager::Instance();
         SetActive(player, true);
-        if (pc) pc->ResetCamRotation(tutCamera);
+        if (PlayerController* pc = refs ? refs->PlayerController : nullptr) pc->ResetCamRotation(tutCamera);
         tutCamera->gameObject()->SetActive(false);
-        if (pc) pc->UnlockCamRotation();
+        afterwards();
         SetActive(eventSystem, true);
         turning_ = false;
     });
+    return true;
 }
 
 void TutorialController::ShowElement(eng::GameObject* element, bool on) {

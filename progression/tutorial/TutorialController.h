@@ -12,6 +12,7 @@
 //          are taken, the camera is locked, the store button hidden, the interactables taken
 //          from the step records, and OnTutorialStart is called initialDelay s later.
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -247,6 +248,10 @@ private:
     void StartAnalytics(const char* name);
     void CompleteAnalytics(const char* name);
     void ShowControls(bool state);
+    // Turns the tutorial camera from the player's view to the target over rotateTime with no
+    // input taken, then gives the view back and runs afterwards; false (nothing done) without a
+    // target or cameras.
+    bool TurnCamera(eng::Transform* target, std::function<void()> afterwards);
     // Shows or hides an element of the tutorial's canvas; showing one shows the canvas too.
     void ShowElement(eng::GameObject* element, bool on);
     void RefundTutorialOrder();

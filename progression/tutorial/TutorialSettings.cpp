@@ -221,24 +221,22 @@ void ApplyTutorialSettings(const TutorialSettings& s, eng::Engine& engine, Tutor
     t.firstLicensePrice = s.firstLicensePrice;
     t.licenseCard = s.licenseCard;
     t.licenseCardLicenseNum = s.licenseCard;
-    auto delay = [&](const char* key, float& out) {
-        if (auto it = s.delays.find(key); it != s.delays.end()) out = it->second;
-    };
-    delay("lookAroundStartDelay", t.lookAroundStartDelay);
-    delay("moveAroundStartDelay", t.moveAroundStartDelay);
-    delay("orderProductStartDelay", t.orderProductStartDelay);
-    delay("useEnergyStartDelay", t.useEnergyStartDelay);
-    delay("compTutStartDelay", t.compTutStartDelay);
-    delay("stockOnNewFurnitureTutStartDelay", t.stockOnNewFurnitureTutStartDelay);
-    auto text = [&](const char* key, std::string& out) {
-        if (auto it = s.texts.find(key); it != s.texts.end()) out = it->second;
-    };
-    text("welcomePanelInstAND", t.welcomePanelInstAND);
-    text("lookAroundInstLocalizedStr", t.lookAroundInstLocalizedStr);
-    text("moveAroundInstLocalizedStr", t.moveAroundInstLocalizedStr);
-    text("orderProductInstLocalizedStr", t.orderProductInstLocalizedStr);
-    text("useEnergyInstLocalizedStr", t.useEnergyInstLocalizedStr);
-    text("completeTutInstTxt", t.completeTutInstTxt);
+    const std::pair<const char*, float*> delays[] = {
+        {"lookAroundStartDelay", &t.lookAroundStartDelay},     {"moveAroundStartDelay", &t.moveAroundStartDelay},
+        {"orderProductStartDelay", &t.orderProductStartDelay}, {"useEnergyStartDelay", &t.useEnergyStartDelay},
+        {"compTutStartDelay", &t.compTutStartDelay},
+        {"stockOnNewFurnitureTutStartDelay", &t.stockOnNewFurnitureTutStartDelay}};
+    for (const auto& [key, field] : delays)
+        if (auto it = s.delays.find(key); it != s.delays.end()) *field = it->second;
+    const std::pair<const char*, std::string*> texts[] = {
+        {"welcomePanelInstAND", &t.welcomePanelInstAND},
+        {"lookAroundInstLocalizedStr", &t.lookAroundInstLocalizedStr},
+        {"moveAroundInstLocalizedStr", &t.moveAroundInstLocalizedStr},
+        {"orderProductInstLocalizedStr", &t.orderProductInstLocalizedStr},
+        {"useEnergyInstLocalizedStr", &t.useEnergyInstLocalizedStr},
+        {"completeTutInstTxt", &t.completeTutInstTxt}};
+    for (const auto& [key, field] : texts)
+        if (auto it = s.texts.find(key); it != s.texts.end()) *field = it->second;
 
     auto object = [&](const std::optional<std::string>& name) -> eng::GameObject* {
         if (!name) return nullptr;
