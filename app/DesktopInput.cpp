@@ -230,6 +230,7 @@ eng::ui::PointerEventData DesktopInput::KeyEvent(eng::GameObject* button) const 
 
 void DesktopInput::PressKey(const std::string& key) {
     if (key.empty() || pressed_.count(key)) return;
+    if (input_ && !input_->eventsEnabled()) return;  // the event system is off (a camera turn)
     const DesktopKeyBinding* binding = controls_.Find(key);
     eng::GameObject* button = binding ? PressableButton(*binding) : nullptr;
     if (!button) return;

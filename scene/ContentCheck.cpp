@@ -38,6 +38,7 @@
 #include "store_operation/checkout/CheckoutScene.h"
 #include "store_operation/day/DayCycleSettings.h"
 #include "progression/level/ShopLevelSettings.h"
+#include "progression/tutorial/TutorialSettings.h"
 #include "store_operation/day/DayScene.h"
 #include "store_operation/characters/CharacterTable.h"
 #include "store_operation/customers/ShoppingSettings.h"
@@ -82,6 +83,7 @@ std::vector<std::string> ContentErrors(const std::filesystem::path& assetsDir) {
     add(LoadSoundTable(assetsDir).errors);
     add(LoadDayCycleSettings(assetsDir).errors);
     add(LoadShopLevelSettings(assetsDir).errors);
+    add(LoadTutorialSettings(assetsDir).errors);
     // Each canvas file, and the elements its builder binds.
     auto canvas = [&](std::string_view name, std::vector<std::string> (*bindings)(const eng::ui::CanvasSpec&)) {
         const eng::ui::CanvasFileLoad file = eng::ui::LoadCanvasFile(assetsDir, name);

@@ -29,6 +29,7 @@
 #include "progression/tutorial/TutorialCanvas.h"
 #include "progression/tutorial/TutorialController.h"
 #include "services/ads/AdsScene.h"
+#include "progression/tutorial/TutorialScene.h"
 #include "scene/CharacterSnapshot.h"
 #include "scene/CharactersScene.h"
 #include "scene/GameScriptCommands.h"
@@ -101,6 +102,7 @@ void BuildGameplayScene(eng::Engine& e) {
     BuildStorage(e, *refs);
     BuildDayCycle(e, *refs);
     BuildAdServices(e);
+    BuildTutorial(e, *refs);
     ReportEmptyWaypointPaths(e);  // a walk along one would never end
 
     auto* game = Make<GameManager>(e, "GameManager");

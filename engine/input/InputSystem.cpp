@@ -79,6 +79,11 @@ void InputSystem::BeginFrame() {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = Vec2{0.f};
     }
+    if (!eventsEnabled_) {
+        std::erase_if(queue_, [](const Queued& q) { return q.kind != Queued::Kind::Up && q.kind != Queued::Kind::Cancel; });
+        text_.clear();
+        pendingLook_ = Vec2{0.f};
+    }
     lookMotion_ = pendingLook_;
     pendingLook_ = Vec2{0.f};
     std::vector<Queued> scrolls;
@@ -251,7 +256,16 @@ void InputSystem::SetInputAxis(const std::string& name, float value) {
     inputAxes_[name] = std::isfinite(value) ? std::clamp(value, -1.f, 1.f) : 0.f;
 }
 
+void InputSystem::SetEventsEnabled(bool on) {
+    if (eventsEnabled_ == on) return;
+    eventsEnabled_ = on;
+    if (!on)
+        for (const Touch& t : touches_)
+            if (!t.ended()) InjectCancel(t.fingerId);
+}
+
 float InputSystem::GetAxis(const std::string& name) const {
+    if (!eventsEnabled_) return 0.f;
     if (auto it = virtualAxes_.find(name); it != virtualAxes_.end()) return it->second.value;
     if (auto it = inputAxes_.find(name); it != inputAxes_.end()) return it->second;
     return 0.f;

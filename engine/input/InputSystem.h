@@ -94,6 +94,10 @@ public:
     // The wheel turned over a screen point; delta in lines (+Y: away from the player, up).
     void InjectScroll(const Vec2& position, const Vec2& delta);
     bool HasPendingInput() const { return !queue_.empty(); }
+    // The event system: while off, no press, move, look, text, scroll or key reaches anything and
+    // every axis reads 0; fingers down when it goes off are cancelled (their release still comes).
+    void SetEventsEnabled(bool on);
+    bool eventsEnabled() const { return eventsEnabled_; }
     // Ids of the fingers that are down (or queued to go down) and not queued to lift.
     bool IsFingerDown(int fingerId) const;
 
@@ -157,6 +161,7 @@ private:
     WorldPicker picker_;
     std::map<int, Ref<GameObject>> worldPressed_;
     std::vector<OnScreenJoystick*> joysticks_;
+    bool eventsEnabled_ = true;
 };
 
 // Game code's short forms, on the current engine's input system (neutral values without one).

@@ -30,6 +30,7 @@
 #include "player_stock/products/Product.h"
 #include "player_stock/storage/StorageRack.h"
 #include "player_stock/store/GameLayers.h"
+#include "progression/tutorial/TutorialController.h"
 
 namespace garmora {
 
@@ -98,6 +99,12 @@ void BoxInteractable::DoOnRaycastHit() {
     if (!hud || !hud->actionBttn) return;
     hud->ResetActionBttn();
     hud->ActivateActionBttn(true, false, false);
+    // The tutorial's pick step hears the press before the box is picked.
+    if (GameConstants::isTutorial && PrefsManager::tutorialStep() <= 7 && !isBoxPicked)
+        if (ReferenceManager* refs = ReferenceManager::Instance(); refs && refs->TutorialController) {
+            TutorialController* tutorial = refs->TutorialController;
+            hud->actionBttn->onClick.AddListener([tutorial] { tutorial->OnPickBoxDone(); });
+        }
     hud->actionBttn->onClick.AddListener([this] { OnPicked(); });
 }
 

@@ -7,6 +7,7 @@
 #include "foundation/state/GameConstants.h"
 #include "foundation/ui/UICanvases.h"
 #include "player_stock/interaction/ContinuousButtonHandler.h"
+#include "progression/tutorial/TutorialController.h"
 
 namespace garmora {
 
@@ -62,7 +63,11 @@ void GameplayCanvas::OpenStoreCanvas() {
 void GameplayCanvas::OnStoreBttnClicked() {
     if (UICanvases* c = Canvases()) c->VibrateAndSoundBttn(true);
     OpenStoreCanvas();
-    if (GameConstants::isTutorial && !once) once = true;
+    if (GameConstants::isTutorial && !once) {
+        once = true;
+        if (ReferenceManager* refs = ReferenceManager::Instance(); refs && refs->TutorialController)
+            refs->TutorialController->OnOpenStockStore();
+    }
 }
 
 void GameplayCanvas::OnTakeToBankClicked() { OnStoreBttnClicked(); }

@@ -12,6 +12,10 @@ public:
         verticalAxisName = "VerticalJ";
     }
     bool once = false;  // the tutorial's first drag was reported
+
+protected:
+    // The tutorial's move step hears the first drag of this joystick.
+    void OnDragged() override;
 };
 
 }  // namespace garmora

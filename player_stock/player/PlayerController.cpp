@@ -13,6 +13,8 @@
 #include "engine/render/FollowCamera.h"
 #include "foundation/state/GameConstants.h"
 #include "foundation/state/PrefsManager.h"
+#include "foundation/startup/ReferenceManager.h"
+#include "progression/tutorial/TutorialController.h"
 
 namespace garmora {
 
@@ -196,7 +198,11 @@ void PlayerController::Look() {
         look_.touchLimit = m_TouchLimit;
         int started = -1;
         delta = look_.Gather(*input, &started);
-        if (started >= 0 && GameConstants::isTutorial && PrefsManager::tutorialStep() == 3 && !once) once = true;
+        if (started >= 0 && GameConstants::isTutorial && PrefsManager::tutorialStep() == 3 && !once) {
+            once = true;
+            if (ReferenceManager* refs = ReferenceManager::Instance(); refs && refs->TutorialController)
+                refs->TutorialController->OnLookAroundDone();
+        }
     }
     const float halfW = std::max(1.f, static_cast<float>(eng::Screen::width()) / 2.f);
     const float halfH = std::max(1.f, static_cast<float>(eng::Screen::height()) / 2.f);

@@ -16,6 +16,7 @@
 #include "player_stock/products/SetPriceCanvas.h"
 #include "player_stock/products/ShelfPrice.h"
 #include "player_stock/racks/Rack.h"
+#include "progression/tutorial/TutorialController.h"
 
 namespace garmora {
 
@@ -37,6 +38,9 @@ void TagboardInteractable::OnRaycastHit() {
     if (hud && hud->actionBttn) {
         hud->ResetActionBttn();
         hud->ActivateActionBttn(true, false, false);
+        if (GameConstants::isTutorial)
+            if (TutorialController* tutorial = Refs() ? Refs()->TutorialController : nullptr)
+                hud->actionBttn->onClick.AddListener([tutorial] { tutorial->OnSetPricePanelOpen(); });
         hud->actionBttn->onClick.AddListener([this] { OnSetPriceClicked(); });
     }
     if (canvases) canvases->ShowHint("Interact to change price.");

@@ -14,6 +14,7 @@
 #include "player_stock/products/Product.h"
 #include "player_stock/products/TagboardInteractable.h"
 #include "progression/licenses/LicenseData.h"
+#include "progression/tutorial/TutorialController.h"
 
 namespace garmora {
 
@@ -129,8 +130,11 @@ void Rack::Landed(Product* p, eng::Transform* tt, const AddMove& move) {
     if (move.lookSwitch) ScheduleLookSwitch(p);
     AfterAddLanded();
     if (move.tutorialHook && occupiedTillIndex >= capacity - 1 && GameConstants::isTutorial && !once &&
-        PrefsManager::tutorialStep() == 7)
+        PrefsManager::tutorialStep() == 7) {
         once = true;  // the tutorial's place-items step
+        if (ReferenceManager* refs = ReferenceManager::Instance(); refs && refs->TutorialController)
+            refs->TutorialController->OnPlaceClothesDone();
+    }
 }
 
 void Rack::AfterAddLanded() {

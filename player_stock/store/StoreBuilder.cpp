@@ -173,6 +173,9 @@ private:
                 store_->signGreenColor = rec.greenColor;
                 break;
             case K::StoreFrontPlayerPos: store_->storeFrontPlayerPos = t; break;
+            case K::CheckoutTablePlayerPos: store_->checkoutTablePlayerPos = t; break;
+            case K::StockTablePlayerPos: store_->stockTablePlayerPos = t; break;
+            case K::FirstBoxSpot: store_->firstBoxSpot = t; break;
             case K::PlayerStart: store_->playerStart = t; break;
             case K::StockTableSpot: store_->stockTableSpot = t; break;
             case K::CounterSpot: store_->counterSpot = t; break;

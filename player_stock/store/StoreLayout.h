@@ -71,6 +71,10 @@ public:
     eng::Vec4 signRedColor{1.f};
     eng::Vec4 signGreenColor{1.f};
     eng::Transform* storeFrontPlayerPos = nullptr;
+    // The tutorial's player placements and its first box's place.
+    eng::Transform* checkoutTablePlayerPos = nullptr;
+    eng::Transform* stockTablePlayerPos = nullptr;
+    eng::Transform* firstBoxSpot = nullptr;
 
     // Builds the navigation mesh again from the ground colliders (walkable) and the furniture
     // colliders (obstacles) of the scene; false when nothing is walkable or there is no module.

@@ -48,6 +48,9 @@ const std::vector<StoreKindInfo> kKinds{
     {"customerExitPoint", K::CustomerExitPoint},
     {"counterBagPoint", K::CounterBagPoint},
     {"storeFrontPlayerPos", K::StoreFrontPlayerPos},
+    {"checkoutTablePlayerPos", K::CheckoutTablePlayerPos},
+    {"stockTablePlayerPos", K::StockTablePlayerPos},
+    {"firstBoxSpot", K::FirstBoxSpot},
     {"shopFloorArea", K::ShopFloorArea},
     {"storageArea", K::StorageArea},
     {"expansionArea", K::ExpansionArea},
@@ -323,7 +326,8 @@ void CheckCounts(Reader& r, const StoreLayoutDoc& doc) {
         if (counts[k] != 1)
             r.Error("objects", "needs exactly one " + std::string(StoreObjectKindName(k)) + " of the first store, found " +
                                    std::to_string(counts[k]));
-    for (K k : {K::OpenCloseSign, K::SignOpenFace, K::SignClosedFace, K::StoreFrontPlayerPos})
+    for (K k : {K::OpenCloseSign, K::SignOpenFace, K::SignClosedFace, K::StoreFrontPlayerPos, K::CheckoutTablePlayerPos,
+                K::StockTablePlayerPos, K::FirstBoxSpot})
         if (counts[k] > 1)
             r.Error("objects", "needs at most one " + std::string(StoreObjectKindName(k)) + " of the first store, found " +
                                    std::to_string(counts[k]));

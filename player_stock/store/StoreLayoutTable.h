@@ -58,6 +58,9 @@ enum class StoreObjectKind {
     CustomerExitPoint,  // a point of a customer's walk out (path), in file order
     CounterBagPoint,    // the counter bag's resting point (BagDefaultPos) and landing point (BagSpawnPos)
     StoreFrontPlayerPos,  // where the player is put in front of the store
+    CheckoutTablePlayerPos,  // where the tutorial puts the player by the counter
+    StockTablePlayerPos,     // where the tutorial puts the player by the store computer
+    FirstBoxSpot,            // where the tutorial's first box stands
     // volumes (position = centre, size = extent)
     ShopFloorArea,    // where store furniture may be placed
     StorageArea,      // where storage furniture may be placed

@@ -28,6 +28,10 @@ void ObjectiveController::CompleteAndUpdateObjective(const std::string& text, Ob
 
 void ObjectiveController::CompleteAndCloseObjective() { Show("", ObjectiveType::objective); }
 
+void ObjectiveController::UpdateObjTitle(ObjectiveType objType) { currentType = objType; }
+
+void ObjectiveController::CloseObjectivePanel() { Show("", currentType); }
+
 void ObjectiveController::ShowWelcomeObjective() { Show(welcomeObjective, ObjectiveType::tutorial); }
 
 }  // namespace garmora

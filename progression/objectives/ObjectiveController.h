@@ -36,6 +36,10 @@ public:
     // The current objective is ticked off and the line closes.
     void CompleteAndCloseObjective();
     void ShowWelcomeObjective();
+    // The line's title follows the kind of goal it shows.
+    void UpdateObjTitle(ObjectiveType objType);
+    // The line closes without a tick.
+    void CloseObjectivePanel();
 
 protected:
     void Awake() override;

@@ -1,25 +1,220 @@
 #pragma once
-// The tutorials' controller. For now the licence-purchase tutorial's gate, which every change of
-// the player's cash asks while that tutorial is not done.
+// The tutorials' controller. The first-time tutorial leads a new player through the first day one
+// step at a time: each step shows its instruction on the objective line, lights its object, turns
+// the camera towards it and waits for one action that another part of the game reports through a
+// hook (On...Done). Every completion writes the next resume point into "TutorialStepCounter"
+// before the next step is called by name, so a quit resumes where it was left (OnTutorialStart).
+// The licence-purchase tutorial's gate is asked on every change of the player's cash while that
+// tutorial is not done.
+//
+//   Start  with "TutorialCompleted" set: ads may show, the first box and the tutorial pool stay
+//          off and only the licence tutorial's gate runs. Otherwise the registry's references
+//          are taken, the camera is locked, the store button hidden, the interactables taken
+//          from the step records, and OnTutorialStart is called initialDelay s later.
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/core/Component.h"
+#include "engine/core/LocalClock.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Statics.h"
+#include "progression/tutorial/Tutorial.h"
+
+namespace eng {
+class GameObject;
+class Transform;
+}  // namespace eng
 
 namespace garmora {
 
+class BoxInteractable;
 class CustomersPoolManager;
+class DayController;
+class DeliveryController;
+class Furniture;
+class GameplayCanvas;
+class Interactable;
+class ObjectiveController;
+class Product;
+class ShoppingController;
+class StoreUIManager;
 class TutorialCustomers;
+class UICanvases;
 
 class TutorialController : public eng::Component {
 public:
+    using Clock = eng::WallClock;
+
     // Scene values.
     bool isDebug = false;
-    int firstLicensePrice = 250;   // cash needed before the licence tutorial starts
-    int licenseCardLicenseNum = 1; // the licence its licence card sells
+    float initialDelay = 1.f;      // from start to the first step
+    float rotateTime = 1.f;        // every camera turn
     int tutorialCheckOuts = 3;     // tutorial customers to serve at the counter
+    int orderProductIndex = 0;     // the product card the order step asks for
+    int firstLicensePrice = 250;   // cash needed before the licence tutorial starts
+    int licenseCard = 1;           // the licence card the licence tutorial points at
+    int licenseCardLicenseNum = 1; // the licence its licence card sells
+    // Step delays of the steps without a record of their own.
+    float lookAroundStartDelay = 1.f;
+    float moveAroundStartDelay = 1.f;
+    float orderProductStartDelay = 0.5f;
+    float useEnergyStartDelay = 0.5f;
+    float compTutStartDelay = 2.f;
+    float stockOnNewFurnitureTutStartDelay = 1.f;
+    // Instruction terms of those steps and of the completion.
+    std::string welcomePanelInstAND;
+    std::string lookAroundInstLocalizedStr;
+    std::string moveAroundInstLocalizedStr;
+    std::string orderProductInstLocalizedStr;
+    std::string useEnergyInstLocalizedStr;
+    std::string completeTutInstTxt;
+
+    // Scene references (empty where the scene has none).
+    eng::GameObject* player = nullptr;
+    eng::Transform* storeFrontPlayerPos = nullptr;
+    eng::Transform* checkoutTablePlayerPos = nullptr;
+    eng::Transform* stockTablePlayerPos = nullptr;
+    eng::GameObject* eventSystem = nullptr;  // input is taken only while it is active
     CustomersPoolManager* CustomerPoolManagerTut = nullptr;  // the tutorial's own customer pool
     // The tutorial customers' start, their count on the objective line and the regular
     // customers after them (store_operation/customers/TutorialCustomers.h).
     TutorialCustomers* tutorialCustomers = nullptr;
+    eng::GameObject* settingsOffBtnObj = nullptr;
+    eng::Transform* playerCamRoot = nullptr;
+    eng::Transform* tutCamera = nullptr;
+    eng::Transform* welcomeLookatTarget = nullptr;
+    eng::GameObject* welcomePanel = nullptr;
+    eng::GameObject* lookAroundPanel = nullptr;
+    eng::GameObject* lookAroundControls = nullptr;
+    eng::GameObject* moveAroundPanel = nullptr;
+    eng::GameObject* moveAroundControls = nullptr;
+    eng::GameObject* setPriceIndHand = nullptr;
+    std::vector<eng::GameObject*> ExtraRacks;
 
+    // The step records.
+    Tutorial Tut_StoreName, Tut_FollowObjective, Tut_PickBox, Tut_OpenBox, Tut_PlaceClothes, Tut_Dumpster,
+        Tut_SetPrice, Tut_OpenStore, Tut_CheckOutCounter, Tut_LeaveCheckOutCounter, Tut_StockTable;
+
+    // Taken from the step records at start.
+    Interactable* pickBox = nullptr;
+    eng::Ref<BoxInteractable> firstBox;
+    Furniture* firstFurniture = nullptr;
+    Interactable* setPrice = nullptr;
+    Interactable* dumpster = nullptr;
+    Interactable* openStore = nullptr;
+    Interactable* checkOutCounter = nullptr;
+    Interactable* stockTable = nullptr;
+    Product* firstBoxProduct = nullptr;  // what the first box holds, a box's worth
+
+    // Copied from the registry by GetRefs.
+    ShoppingController* shoppingController = nullptr;
+    CustomersPoolManager* customersPoolManager = nullptr;
+    ObjectiveController* objectiveController = nullptr;
+    StoreUIManager* storeUIManager = nullptr;
+    GameplayCanvas* gameplayCanvas = nullptr;
+    UICanvases* uiCanvases = nullptr;
+    DeliveryController* deliveryController = nullptr;
+    DayController* dayController = nullptr;
+
+    // Attribution: the current interval's start, the last interval (rounded up) and its text.
+    Clock::time_point tutorialStartTime{};  // construction: Awake, from the local clock
+    float tutPlayTime = 0;
+    double tutorialPlayTime = 0;
+    std::string playTimeStr;
+    std::string currentPerformedCOsStr;
+
+    // Raised once when the main tutorial completes (either completion).
+    static inline eng::StaticEvent<> onTutorialComplete;
+
+    // What the harness reads: the last step operation run, the last attribution report.
+    std::string lastShown;
+    int lastAttributionId = 0;
+    std::string lastAttributionName;
+    bool completedOnce = false;  // onTutorialComplete was raised by this controller
+    bool isTurning() const { return turning_; }
+
+    // ---- shared operations
+    void GetRefs();
+    void OnTutorialStart();
+    void OnTutorialComplete(bool showDirectAd);
+    void OnTutorialComplete_SmallStore();
+    void SendAttribution_TutorialComplete(int stepId, const std::string& stepName);
+    // UTC now on the game's local clock.
+    Clock::time_point Now() const;
+    // Seconds from startTime to now (UTC).
+    double CalculateTutorialStepPlayTime(Clock::time_point startTime) const;
+    void RotateTutCameraTowards(eng::Transform* target, bool enableControlsAfterWards);
+    void RotateTutCameraTowards(eng::Transform* target);
+    void SetTutorialHighlighters(const Tutorial& tutorial, bool state);
+    void SetAllInteractables(bool state);
+    void SetStoreTabBtns(bool state);
+    void HideExtraRacks();
+    void ShowExtraRacks(bool interactable);
+    void PositionPlayerAt_StoreFront();
+    void PositionPlayerAt_CheckOutTablePos();
+    void PositionPlayerAt_StockTable();
+    void SetPlayerPosition(eng::Transform* playerTransform, eng::Transform* targetTransform);
+    void ShowAfterTutorialDirectAd();
+    void TriggerAds();
+    void AddDirectAdShowOnPriceSetOk();
+
+    // ---- the steps (instruction: Activate_...; completion: On...Done)
+    void Activate_WelcomeInstTut();
+    void OnWelcomeInstTapped();
+    void Activate_FollowObjectivesTut();
+    void OnFollowObjectivesInstTapped();
+    // A tap on the objective line: it ends the objectives step while that step shows.
+    void OnObjectiveLineTapped();
+    void Activate_LookAroundTut();
+    void OnLookAroundDone();
+    void Activate_MoveAroundTut();
+    void OnMoveAroundDone();
+    // The first box shows, filled the first time.
+    void ActivateFirstBox();
+    void Activate_PickBoxTut();
+    void OnPickBoxDone();
+    void Activate_OpenBoxTut();
+    void OnOpenBoxDone();
+    void Activate_PlaceItemsTut();
+    void OnPlaceClothesDone();
+    void Activate_DumpBoxTut();
+    void OnDumpBoxDone();
+    void Activate_SetPriceTut();
+    void OnSetPricePanelOpen();
+    void OnPriceSetDone();
+    void Activate_OpenStoreTut();
+    void OnOpenStoreDone();
+    void Activate_CheckOutCounterTut();
+    void OnEnteringCheckOutTableDone();
+    // A checkout of the counter step was made: the checkout count is kept for the line.
+    void UpdatePerformedCOsObjText();
+    // The counter step's checkouts are all done: the leave-counter step follows.
+    void ActivateLeaveCounterTut();
+    void Activate_LeaveCounterTut();
+    void OnLeaveCheckOutCounterDone();
+    void Activate_OpenStockTableTut();
+    void OnOpenStockStore();
+    void Activate_OrderProductTut();
+    void OnProductAddedInCart();
+    void OnCartCleared();
+    void OnOrderProductDone();
+    void Activate_UseEnergyTut();
+    void OnUseEnergyTutDone();
+    void Activate_CompleteTut();
+    // The small store's tutorial: the place-on-the-new-rack step is done.
+    void OnPlaceOnNewRackTutDone() {}
+
+    // The resume routines of the box steps and the tutorial customers (their steps' own work).
+    void PickFirstBoxTut();
+    void PickAndOpenFirstBoxTut() {}
+    void PickOpenAndEmptyFirstBoxTut() {}
+    void ActivateTutorialCustomers();
+
+    // ---- licence-purchase tutorial
     // Starts the licence-purchase tutorial when every condition holds; marks it done when its
     // licence is already owned.
     void TriggerLicensePurchaseTutorial();
@@ -31,21 +226,43 @@ public:
     void SetLicenseInnerTabHandActive(bool /*state*/) {}
     // A licence was bought while the licence tutorial ran.
     void OnUnlockLicenseDone() {}
-    // The first-time tutorial's open-the-store step is done (the sign was used at its step).
-    void OnOpenStoreDone() {}
-    // The first-time tutorial's dump-the-box step is done (the emptied box went into a dustbin).
-    void OnDumpBoxDone() {}
-    // The small store's tutorial: the place-on-the-new-rack step is done, then its closing ad.
-    void OnPlaceOnNewRackTutDone() {}
-    void ShowAfterTutorialDirectAd() {}
-    // A checkout of the counter step was made: the objective line's count is refreshed.
-    void UpdatePerformedCOsObjText() {}
-    // The counter step's checkouts are all done: the leave-counter step follows.
-    void ActivateLeaveCounterTut() {}
-    // The counter camera arrived at stored step 11 or 12: the counter step is done.
-    void OnEnteringCheckOutTableDone() {}
-    // The player left the counter with every tutorial checkout made: the leave step is done.
-    void OnLeaveCheckOutCounterDone() {}
+
+    // The harness's "tutorial" section.
+    nlohmann::json Snapshot() const;
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnDisable() override;
+
+private:
+    // The shared pattern of a step's instruction: the objective line, the record's highlights
+    // and the camera turn (controls back afterwards), then the analytics start.
+    void ShowStep(const char* operation, const Tutorial& record, const std::string& term, const char* analyticsName);
+    // The shared pattern of a completion: the record's highlights off, the next resume point
+    // written, the analytics completion and attribution, then the next step by name.
+    void CompleteStep(const Tutorial* record, int nextStep, const char* analyticsName, int attributionId,
+                      const char* attributionName, const std::string& next, float delay);
+    // Calls the step operation named after delay seconds of game time.
+    void CallStep(const std::string& name, float delay);
+    void StartAnalytics(const char* name);
+    void CompleteAnalytics(const char* name);
+    void ShowControls(bool state);
+    // Turns the tutorial camera from the player's view to the target over rotateTime with no
+    // input taken, then gives the view back and runs afterwards; false (nothing done) without a
+    // target or cameras.
+    bool TurnCamera(eng::Transform* target, std::function<void()> afterwards);
+    // Shows or hides an element of the tutorial's canvas; showing one shows the canvas too.
+    void ShowElement(eng::GameObject* element, bool on);
+    void RefundTutorialOrder();
+    void UnsubscribeOrderSteps();
+
+    bool turning_ = false;
+    bool orderSubscribed_ = false;
+    int priceOkListener_ = 0;
+    int directAdListener_ = 0;
+    std::string pendingCall_;
+    double pendingAt_ = 0;
 };
 
 }  // namespace garmora

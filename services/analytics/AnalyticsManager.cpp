@@ -15,6 +15,10 @@ void AnalyticsManager::Send_DesignEvent(const std::string& designEvent) {
     AnalyticsOutbox::Send({"GameEvents", "Design", {{"eventId", designEvent}}, {}});
 }
 
+void AnalyticsManager::Send_Tutorial_Start(const std::string& name, int /*step*/) {
+    Send_DesignEvent("Tutorial_" + name + "_Start");
+}
+
 void AnalyticsManager::Send_Tutorial_Complete(const std::string& name, int /*step*/) {
     Send_DesignEvent("Tutorial_" + name + "_Complete");
 }

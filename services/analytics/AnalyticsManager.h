@@ -20,6 +20,8 @@ public:
 
     // Sends the name as a design event to the game-analytics service. Returns at once.
     void Send_DesignEvent(const std::string& designEvent);
+    // A tutorial step begins: "Tutorial_" + name + "_Start".
+    void Send_Tutorial_Start(const std::string& name, int step);
     // A tutorial step is done: "Tutorial_" + name + "_Complete".
     void Send_Tutorial_Complete(const std::string& name, int step);
 

@@ -250,6 +250,24 @@ TEST_F(DesktopPlay, EachKeyPressesItsButtonAndTheButtonShowsTheKeyInTheWindowOnl
     EXPECT_TRUE(StoreOpen());
 }
 
+// While the event system is off (the tutorial's camera turn) a key presses nothing; once it is
+// back the same key does.
+TEST_F(DesktopPlay, AKeyPressesNothingWhileTheEventSystemIsOff) {
+    Boot();
+    GameplayCanvas* hud = refs->GameplayCanvas;
+    hud->actionBttn->gameObject()->SetActive(true);
+    hud->ActivateActionBttn(true, false, false);
+    int clicks = 0;
+    hud->actionBttn->onClick.AddListener([&clicks] { ++clicks; });
+    auto* input = game.engine().GetModule<eng::InputSystem>();
+    input->SetEventsEnabled(false);
+    Tap(SDLK_e);
+    EXPECT_EQ(clicks, 0);
+    input->SetEventsEnabled(true);
+    Tap(SDLK_e);
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(DesktopPlay, TheWheelScrollsTheListUnderThePointerAndAPanelOpensAtItsTop) {
     Boot(800, 600);
     UICanvases* canvases = refs->UICanvases;

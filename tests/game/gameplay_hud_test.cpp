@@ -20,7 +20,7 @@ namespace {
 
 TEST(GameplayHud, TheSceneHasThePlayerTheHudAndTargetingFromThePlayersCamera) {
     testsupport::GameplayGame game;
-    eng::Engine& e = game.Boot();
+    eng::Engine& e = game.BootWithPrefs({{"TutorialCompleted", 1}});  // a new game hides the store button
     ReferenceManager* refs = ReferenceManager::Instance();
     ASSERT_NE(refs, nullptr);
     ASSERT_NE(refs->PlayerController, nullptr);

@@ -182,7 +182,8 @@ TEST_F(ShopLevel, ResetProgressStartsAtLevelOne) {
 }
 
 // The tutorial's checkout step counts its checkouts, moves on once at its target (here on the
-// same checkout as a level-up) and the served event follows every call, after the level logic.
+// same checkout as a level-up: the leave-counter step is written, so a later checkout is not
+// counted) and the served event follows every call, after the level logic.
 TEST_F(ShopLevel, TutorialCountAndServedEvent) {
     Boot({{"TutorialStepCounter", 12}});
     GameConstants::isTutorial = true;
@@ -200,7 +201,7 @@ TEST_F(ShopLevel, TutorialCountAndServedEvent) {
     });
     AnalyticsOutbox::Clear();
     Serve(6);
-    const std::vector<std::pair<int, int>> expected = {{1, 1}, {1, 2}, {1, 3}, {1, 4}, {2, 5}, {2, 6}};
+    const std::vector<std::pair<int, int>> expected = {{1, 1}, {1, 2}, {1, 3}, {1, 4}, {2, 5}, {2, 5}};
     EXPECT_EQ(seen, expected);
     EXPECT_FALSE(poolObject->activeSelf());
     EXPECT_EQ(tutorial->CustomerPoolManagerTut->maxActiveCustomers, 0);
@@ -209,10 +210,10 @@ TEST_F(ShopLevel, TutorialCountAndServedEvent) {
         for (const auto& [k, v] : e.params) completes += v == "Tutorial_PerformCheckouts_Complete";
     EXPECT_EQ(completes, 1);
 
+    EXPECT_EQ(PrefsManager::tutorialStep(), 13);
     // Outside the counter step nothing is counted.
-    PrefsManager::setTutorialStep(13);
     Serve(1);
-    EXPECT_EQ(ShopLevelController::tutorialCustomersServed, 6);
+    EXPECT_EQ(ShopLevelController::tutorialCustomersServed, 5);
     ShopLevelController::OnCustomerServed.Unsubscribe(this);
 }
 

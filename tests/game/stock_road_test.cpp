@@ -19,7 +19,7 @@ using namespace garmora;
 
 TEST(StockRoad, AnOrderOnTheStoreButtonArrivesAsBoxesInFrontOfTheStore) {
     testsupport::GameplayGame game;
-    eng::Engine& e = game.Boot();
+    eng::Engine& e = game.BootWithPrefs({{"TutorialCompleted", 1}});
     eng::PlayDriver play(e);
     play.Frames(30);
     const long long cashBefore = eng::ToCents(PrefsManager::playerCash());

@@ -40,7 +40,7 @@ namespace ui = eng::ui;
 class CanvasLayer : public ::testing::Test {
 protected:
     void SetUp() override {
-        game.Boot();
+        game.BootWithPrefs({{"TutorialCompleted", 1}});  // the tutorial's steps hide the HUD on their own
         ui = UICanvases::Instance();
         ASSERT_NE(ui, nullptr);
         hint = ui->hintCanvas;

@@ -32,7 +32,7 @@ namespace testsupport {
 class StockPlay : public ::testing::Test {
 protected:
     void SetUp() override {
-        game.Boot();
+        game.BootWithPrefs({{"TutorialCompleted", 1}});  // past the tutorial: the store plays freely
         driver = std::make_unique<eng::PlayDriver>(game.engine());
         refs = garmora::ReferenceManager::Instance();
         ASSERT_NE(refs, nullptr);

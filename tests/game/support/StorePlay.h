@@ -25,7 +25,7 @@ namespace testsupport {
 class StorePlay : public ::testing::Test {
 protected:
     void SetUp() override {
-        game.Boot();
+        game.BootWithPrefs({{"TutorialCompleted", 1}});  // past the tutorial: the store plays freely
         driver = std::make_unique<eng::PlayDriver>(game.engine());
         store = garmora::ReferenceManager::Instance()->StoreUIManager;
         ASSERT_NE(store, nullptr);

@@ -1,0 +1,277 @@
+// The first-time tutorial's framework: where a start resumes, what the two completions do, the
+// attribution interval and the camera turn that takes no input.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/input/InputSystem.h"
+#include "engine/persist/Preferences.h"
+#include "engine/script/PlayDriver.h"
+#include "foundation/startup/ReferenceManager.h"
+#include "foundation/state/GameConstants.h"
+#include "foundation/state/PrefsManager.h"
+#include "player_stock/player/PlayerController.h"
+#include "progression/level/ShopLevelController.h"
+#include "progression/objectives/ObjectiveController.h"
+#include "progression/tutorial/TutorialController.h"
+#include "progression/tutorial/TutorialScene.h"
+#include "progression/tutorial/TutorialSettings.h"
+#include "scene/GameScenes.h"
+#include "services/analytics/AnalyticsManager.h"
+#include "services/analytics/AnalyticsOutbox.h"
+#include "support/GameplayGame.h"
+
+using namespace garmora;
+
+namespace {
+
+class Tutorials : public ::testing::Test {
+protected:
+    // A game over an empty folder with the stored tutorial values set first.
+    eng::Engine& Boot(int step, float orderCash = 0.f, int completed = 0) {
+        driver.reset();
+        owned = std::make_unique<testsupport::GameplayGame>();
+        testsupport::GameplayGame& game = *owned;
+        game.Open();
+        eng::Prefs().SetInt("TutorialStepCounter", step);
+        eng::Prefs().SetInt("TutorialCompleted", completed);
+        eng::Prefs().SetFloat("playerTutOrderCash", orderCash);
+        eng::Prefs().Save();
+        game.engine().LoadScene(kGameplayScene);
+        game.engine().Step(1.f / 60.f);
+        driver = std::make_unique<eng::PlayDriver>(game.engine());
+        return game.engine();
+    }
+    TutorialController* Tutorial() { return ReferenceManager::Instance()->TutorialController; }
+    nlohmann::json Snap() { return Tutorial()->Snapshot(); }
+
+    std::unique_ptr<testsupport::GameplayGame> owned;
+    std::unique_ptr<eng::PlayDriver> driver;
+};
+
+// Each stored step resumes at its own instruction, with the world rebuilt as the step needs it:
+// the order steps pay the tutorial order back, 15 completes at once without the direct ad.
+TEST_F(Tutorials, AStartResumesAtTheStoredStep) {
+    struct Case {
+        int stored;
+        float orderCash;
+        const char* shown;
+        double cash;
+        bool completed;
+    };
+    for (const Case c : {Case{0, 0, "Activate_WelcomeInstTut", 500, false},
+                         Case{2, 0, "Activate_FollowObjectivesTut", 500, false},
+                         Case{13, 40, "Activate_LeaveCounterTut", 500, false},
+                         Case{14, 40, "Activate_OpenStockTableTut", 540, false},
+                         Case{15, 40, "OnTutorialComplete", 500, true},
+                         Case{16, 40, "Activate_OpenStockTableTut", 540, false},
+                         Case{-1, 40, "Activate_OpenStockTableTut", 540, false}}) {
+        SCOPED_TRACE(c.stored);
+        Boot(c.stored, c.orderCash);
+        EXPECT_FALSE(GameConstants::isTutorial) << "nothing before the initial delay";
+        driver->Wait(1.2);
+        const nlohmann::json s = Snap();
+        EXPECT_EQ(s["shown"], c.shown);
+        EXPECT_DOUBLE_EQ(PrefsManager::playerCash(), c.cash);
+        EXPECT_EQ(s["completed"], c.completed);
+        EXPECT_EQ(s["running"], !c.completed);
+        if (c.completed) {
+            EXPECT_TRUE(s["pending"].is_null()) << "no direct ad after a resumed completion";
+            EXPECT_EQ(s["attribution"]["name"], "AllComplete");
+        }
+        if (c.stored == 13) {
+            EXPECT_EQ(ShopLevelController::tutorialCustomersServed, Tutorial()->tutorialCheckOuts);
+            EXPECT_TRUE(GameConstants::playerAtCounter);
+        }
+        if (c.stored == 14 || c.stored == 16 || c.stored == -1) EXPECT_EQ(PrefsManager::playerTutOrderCash(), 0.f);
+    }
+}
+
+// The refund and the cleared order total are one commit: a second start, or a kill right after
+// the refund, pays nothing again.
+TEST_F(Tutorials, TheTutorialOrderIsRefundedOnceOverTwoRestarts) {
+    Boot(14, 40);
+    testsupport::GameplayGame& game = *owned;
+    driver->Wait(1.2);
+    EXPECT_DOUBLE_EQ(PrefsManager::playerCash(), 540);
+    driver.reset();
+    eng::Prefs().Abandon();  // as a kill: only what was committed survives
+    game.Close();
+    game.Open();
+    game.engine().LoadScene(kGameplayScene);
+    game.engine().Step(1.f / 60.f);
+    eng::PlayDriver(game.engine()).Wait(1.2);
+    EXPECT_DOUBLE_EQ(PrefsManager::playerCash(), 540);
+    game.Restart();
+    eng::PlayDriver(game.engine()).Wait(1.2);
+    EXPECT_DOUBLE_EQ(PrefsManager::playerCash(), 540);
+    EXPECT_EQ(PrefsManager::playerTutOrderCash(), 0.f);
+    EXPECT_EQ(PrefsManager::tutorialStep(), 14);
+}
+
+// The default completion ticks the line off, frees ads and the box buttons, asks for the direct
+// ad 3 s later and reports the attribution; the small store's leaves those to its next step.
+TEST_F(Tutorials, TheTwoCompletionsDiffer) {
+    for (const bool smallStore : {false, true}) {
+        SCOPED_TRACE(smallStore);
+        Boot(14);
+        owned->engine().CreateObject("Analytics")->AddComponent<AnalyticsManager>();
+        driver->Wait(1.2);
+        int raised = 0;
+        TutorialController::onTutorialComplete.Subscribe(this, [&] { ++raised; });
+        AnalyticsOutbox::Clear();
+        if (smallStore) Tutorial()->OnTutorialComplete_SmallStore();
+        else Tutorial()->OnTutorialComplete(true);
+        const nlohmann::json s = Snap();
+        EXPECT_EQ(raised, 1);
+        EXPECT_EQ(PrefsManager::tutorialCompleted(), 1);
+        EXPECT_EQ(PrefsManager::tutorialStep(), 14) << "the completion leaves the stored step";
+        EXPECT_FALSE(GameConstants::isTutorial);
+        EXPECT_EQ(GameConstants::tutAdLimit, smallStore);
+        EXPECT_EQ(GameConstants::tutCloseOpenBtnLimit, smallStore);
+        EXPECT_EQ(s["pending"].is_null(), smallStore);
+        if (!smallStore) EXPECT_EQ(s["pending"], (nlohmann::json{{"call", "TriggerAds"}, {"seconds", 3.0}}));
+        if (smallStore) EXPECT_TRUE(s["attribution"].is_null()) << "no attribution report";
+        else EXPECT_EQ(s["attribution"]["name"], "AllComplete");
+        ObjectiveController* line = ReferenceManager::Instance()->ObjectiveController;
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->currentType, smallStore ? ObjectiveType::tutorial : ObjectiveType::objective);
+        int completes = 0;
+        for (const auto& e : AnalyticsOutbox::Sent())
+            for (const auto& [k, v] : e.params) completes += v == "Tutorial_All_Complete";
+        EXPECT_EQ(completes, 1);
+        Tutorial()->OnTutorialComplete(false);
+        EXPECT_EQ(raised, 1) << "raised once";
+        TutorialController::onTutorialComplete.Unsubscribe(this);
+    }
+}
+
+// A completed tutorial schedules nothing: no step, no turn, the first box stays off, ads may show.
+TEST_F(Tutorials, ACompletedTutorialSchedulesNothing) {
+    Boot(3, 40, 1);
+    driver->Wait(3);
+    const nlohmann::json s = Snap();
+    EXPECT_TRUE(s["pending"].is_null());
+    EXPECT_TRUE(s["shown"].is_null());
+    EXPECT_EQ(s["running"], false);
+    EXPECT_EQ(s["adLimit"], false);
+    EXPECT_EQ(PrefsManager::tutorialStep(), 3);
+    EXPECT_DOUBLE_EQ(PrefsManager::playerCash(), 500) << "no refund once completed";
+    eng::GameObject* box = FindTutorialObject(owned->engine(), kFirstBoxName);
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->activeSelf());
+}
+
+// The interval is rounded up and written with digits only, and each report starts the next one.
+TEST_F(Tutorials, TheAttributionIntervalIsRoundedUpAndRestartedPerReport) {
+    Boot(0);
+    driver->Wait(1.2);
+    TutorialController* t = Tutorial();
+    using namespace std::chrono;
+    t->tutorialStartTime = t->Now() - duration_cast<TutorialController::Clock::duration>(duration<double>(11.2));
+    t->SendAttribution_TutorialComplete(2, "WelcomeInstruction");
+    EXPECT_EQ(t->playTimeStr, "12");
+    EXPECT_EQ(t->tutorialPlayTime, 12.0);
+    driver->Wait(0.5);
+    t->SendAttribution_TutorialComplete(3, "FollowObjectives");
+    EXPECT_EQ(t->playTimeStr, "1") << "from the previous report, not from the start";
+}
+
+// While the camera turns, no touch, look drag, joystick or key reaches the game; afterwards the
+// same stick walks the player.
+TEST_F(Tutorials, NoInputIsTakenWhileTheCameraTurns) {
+    Boot(5);
+    driver->Wait(1.1);  // the pick step's turn runs for rotateTime (1 s)
+    ASSERT_TRUE(Tutorial()->isTurning());
+    auto* input = owned->engine().GetModule<eng::InputSystem>();
+    ASSERT_NE(input, nullptr);
+    EXPECT_FALSE(input->eventsEnabled());
+    input->SetInputAxis("Horizontal", 1.f);
+    EXPECT_EQ(input->GetAxis("Horizontal"), 0.f) << "keys read nothing";
+    input->SetInputAxis("Horizontal", 0.f);
+    driver->Tap({640, 360});
+    EXPECT_EQ(input->touchCount(), 0) << "a tap is dropped";
+    driver->Wait(1.2);
+    EXPECT_FALSE(Tutorial()->isTurning());
+    EXPECT_TRUE(input->eventsEnabled());
+    const eng::Vec3 before = ReferenceManager::Instance()->PlayerController->transform()->position();
+    driver->Joystick({0.f, 1.f}, 0.5);
+    const eng::Vec3 after = ReferenceManager::Instance()->PlayerController->transform()->position();
+    EXPECT_GT(glm::length(after - before), 0.1f) << "the stick walks once the turn is over";
+}
+
+// The first steps: the welcome panel's tap, the objective line's tap, then the look step with only
+// the look drag and the move step with only the joystick; each hook counts once per start.
+TEST_F(Tutorials, TheFirstStepsTakeOneControlEachAndTheirHooksOnce) {
+    Boot(0);
+    driver->Wait(2.2);  // the welcome turn is over
+    ASSERT_EQ(Snap()["shown"], "Activate_WelcomeInstTut");
+    ASSERT_TRUE(driver->Click("Tap to continue").ok) << "the welcome panel is a button";
+    driver->Frames(2);
+    EXPECT_EQ(PrefsManager::tutorialStep(), 2);
+    EXPECT_FALSE(driver->Click("Tap to continue").ok) << "the panel is gone";
+    driver->Wait(2);
+    EXPECT_EQ(Snap()["shown"], "Activate_FollowObjectivesTut");
+    Tutorial()->OnWelcomeInstTapped();
+    EXPECT_EQ(PrefsManager::tutorialStep(), 2) << "a second welcome tap does nothing";
+    Tutorial()->OnObjectiveLineTapped();
+    EXPECT_EQ(PrefsManager::tutorialStep(), 3);
+    driver->Wait(1.2);
+    ASSERT_EQ(Snap()["shown"], "Activate_LookAroundTut");
+    eng::GameObject* joystick = Tutorial()->moveAroundControls;
+    ASSERT_NE(joystick, nullptr);
+    EXPECT_FALSE(joystick->activeInHierarchy()) << "only the look drag in the look step";
+    driver->Look({200, 0});
+    driver->Frames(2);
+    EXPECT_EQ(PrefsManager::tutorialStep(), 4);
+    driver->Wait(1.2);
+    ASSERT_EQ(Snap()["shown"], "Activate_MoveAroundTut");
+    EXPECT_TRUE(joystick->activeInHierarchy());
+    PlayerController* player = ReferenceManager::Instance()->PlayerController;
+    const eng::Quat view = player->playerCamRoot->rotation();
+    driver->Look({300, 0});
+    driver->Frames(2);
+    EXPECT_EQ(player->playerCamRoot->rotation(), view) << "no look in the move step";
+    EXPECT_EQ(PrefsManager::tutorialStep(), 4);
+    driver->Joystick({0.f, 1.f}, 0.3);
+    EXPECT_EQ(PrefsManager::tutorialStep(), 5);
+
+    // A resume at the look step takes its first drag again.
+    Boot(3);
+    driver->Wait(1.5);
+    ASSERT_EQ(Snap()["shown"], "Activate_LookAroundTut");
+    driver->Look({200, 0});
+    driver->Frames(2);
+    EXPECT_EQ(PrefsManager::tutorialStep(), 4);
+}
+
+// Content: a record naming an object the scene does not have, and a negative delay, stop the start.
+TEST(TutorialContent, BadNamesAndNegativeDelaysAreRefused) {
+    const std::set<std::string> names = TutorialWorldNames(GARMORA_SOURCE_ASSETS);
+    EXPECT_TRUE(names.count("wall-shelf-rail/TagBoard_0"));
+    std::ifstream in(std::string(GARMORA_SOURCE_ASSETS) + "/tutorial/tutorial.json");
+    nlohmann::json doc = nlohmann::json::parse(in);
+    EXPECT_TRUE(ParseTutorialSettings(doc.dump(), "tutorial/tutorial.json", names).ok());
+    doc["records"]["Tut_SetPrice"]["interactable"] = "TagBoard_9";
+    doc["delays"]["compTutStartDelay"] = -0.5;
+    doc["records"]["Tut_PickBox"]["startDelay"] = -1;
+    const std::vector<std::string> expected = {
+        "tutorial/tutorial.json: /delays/compTutStartDelay: must be a number of seconds, 0 or more, not -0.5",
+        "tutorial/tutorial.json: /records/Tut_PickBox/startDelay: must be a number of seconds, 0 or more, not -1",
+        "tutorial/tutorial.json: /records/Tut_SetPrice/interactable: no object named 'TagBoard_9'"};
+    EXPECT_EQ(ParseTutorialSettings(doc.dump(), "tutorial/tutorial.json", names).errors, expected);
+}
+
+// Every name the content check accepts is an object of the booted scene.
+TEST(TutorialContent, EveryCheckedNameIsInTheScene) {
+    testsupport::GameplayGame game;
+    eng::Engine& e = game.Boot();
+    for (const std::string& name : TutorialWorldNames(GARMORA_SOURCE_ASSETS))
+        EXPECT_NE(FindTutorialObject(e, name), nullptr) << name;
+}
+
+}  // namespace
