@@ -213,7 +213,8 @@ R CheckoutDriver::ServeWith(double seconds, bool guided) {
             out = {1, "no checkout in this scene"};
             break;
         }
-        if (R r = TakeLevelUp(); !r) {
+        // A pop-up from an earlier checkout is taken first; one this checkout brings up stays.
+        if (R r = paid ? R{} : TakeLevelUp(); !r) {
             out = r;
             break;
         }
