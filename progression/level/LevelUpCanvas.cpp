@@ -322,29 +322,25 @@ void LevelUpCanvas::ShowLevelUpRewardCards(int level) {
                      at < licenseCardPictures.size() ? licenseCardPictures[at] : std::string());
         }
     }
-    if (const int i = FirstIndex(storeExpansionAvailableLevels, level); i >= 0) {
-        const int n = ItemAt(availableStoreExpansionsList, i);
-        currentExpansionIndex = n;
-        if (PrefsManager::currentExpansionNum() < n) {
-            AddRow(newExpansionRewText);
-            if (onStoreExpanAvailable.Count() > 0) onStoreExpanAvailable.Invoke();
-            currentExpNo = n + 1;
-            ShowCard(mainCard_Expansion, (mainCard_Expansion ? mainCard_Expansion->cardTitleStr : "") + " " +
-                                             std::to_string(n + 1));
-        }
-    }
-    if (const int i = FirstIndex(storageExpansionAvailableLvls, level); i >= 0) {
-        const int n = ItemAt(availableStorageExpansionsList, i);
-        currentStorageExpIndex = n;
-        if (PrefsManager::currentStorageExpansionNum() < n) {
-            AddRow(storageExpansionUpdateText);
-            if (onStorageExpanAvailable.Count() > 0) onStorageExpanAvailable.Invoke();
-            currentStorageExpNo = n + 1;
-            ShowCard(mainCard_StorageExpansion,
-                     (mainCard_StorageExpansion ? mainCard_StorageExpansion->cardTitleStr : "") + " " +
-                         std::to_string(n + 1));
-        }
-    }
+    // Rows 2 and 3: an expansion not bought yet; its card shows the expansion's number + 1.
+    const auto expansion = [&](const std::vector<int>& levels, const std::vector<int>& items, int& index, int owned,
+                               const std::string& text, eng::StaticEvent<>& event, MainCard* card, int& shownNo) {
+        const int i = FirstIndex(levels, level);
+        if (i < 0) return;
+        const int n = ItemAt(items, i);
+        index = n;
+        if (owned >= n) return;
+        AddRow(text);
+        if (event.Count() > 0) event.Invoke();
+        shownNo = n + 1;
+        ShowCard(card, (card ? card->cardTitleStr : "") + " " + std::to_string(n + 1));
+    };
+    expansion(storeExpansionAvailableLevels, availableStoreExpansionsList, currentExpansionIndex,
+              PrefsManager::currentExpansionNum(), newExpansionRewText, onStoreExpanAvailable, mainCard_Expansion,
+              currentExpNo);
+    expansion(storageExpansionAvailableLvls, availableStorageExpansionsList, currentStorageExpIndex,
+              PrefsManager::currentStorageExpansionNum(), storageExpansionUpdateText, onStorageExpanAvailable,
+              mainCard_StorageExpansion, currentStorageExpNo);
     const auto single = [&](int unlockLevel, const std::string& text, eng::StaticEvent<>& event, MainCard* card) {
         if (level != unlockLevel) return;
         AddRow(text);
