@@ -61,14 +61,26 @@ void SetText(eng::ui::Text* text, const std::string& s) {
 
 // ---- reward values
 
+namespace {
+// The reward rule of a remote reward set: first value, step per level and cap, for cash and energy.
+struct RewardRule {
+    int cashFirst, cashStep, cashCap, energyFirst, energyStep, energyCap;
+};
+RewardRule RuleOf(int rewardSet) {
+    if (rewardSet == 1) return {50, 5, 75, 1, 1, 5};
+    return {50, 50, 250, 2, 2, 10};  // any other value, 0 on a first run
+}
+int Reward(int first, int step, int cap, int level) { return std::clamp(first + step * (level - 2), 0, cap); }
+}  // namespace
+
 int LevelUpCanvas::CashReward(int level, int rewardSet) {
-    const int first = 50, step = rewardSet == 1 ? 5 : 50, cap = rewardSet == 1 ? 75 : 250;
-    return std::clamp(first + step * (level - 2), 0, cap);
+    const RewardRule r = RuleOf(rewardSet);
+    return Reward(r.cashFirst, r.cashStep, r.cashCap, level);
 }
 
 int LevelUpCanvas::EnergyReward(int level, int rewardSet) {
-    const int first = rewardSet == 1 ? 1 : 2, step = rewardSet == 1 ? 1 : 2, cap = rewardSet == 1 ? 5 : 10;
-    return std::clamp(first + step * (level - 2), 0, cap);
+    const RewardRule r = RuleOf(rewardSet);
+    return Reward(r.energyFirst, r.energyStep, r.energyCap, level);
 }
 
 std::string LevelUpCanvas::TwoDigits(int level) { return (level < 10 ? "0" : "") + std::to_string(level); }
@@ -125,13 +137,13 @@ void LevelUpCanvas::BuildPanelContent() {
 }
 
 void LevelUpCanvas::SetRewardValues() {
-    const bool set1 = PrefsManager::levelUpRewardFetchedValue() == 1;
-    firstCashRewardValue = 50;
-    cashIncrementValue = set1 ? 5 : 50;
-    maxCashRew = set1 ? 75 : 250;
-    firstEnergyRewardValue = set1 ? 1 : 2;
-    energyIncrementValue = set1 ? 1 : 2;
-    maxEnergyRew = set1 ? 5 : 10;
+    const RewardRule r = RuleOf(PrefsManager::levelUpRewardFetchedValue());
+    firstCashRewardValue = r.cashFirst;
+    cashIncrementValue = r.cashStep;
+    maxCashRew = r.cashCap;
+    firstEnergyRewardValue = r.energyFirst;
+    energyIncrementValue = r.energyStep;
+    maxEnergyRew = r.energyCap;
 }
 
 void LevelUpCanvas::InitRewardPanel() {
@@ -141,9 +153,8 @@ void LevelUpCanvas::InitRewardPanel() {
         missRewardBttn->interactable = true;
     }
     const int level = PrefsManager::shopLevel();
-    const int set = PrefsManager::levelUpRewardFetchedValue();
-    currentCashRewValue = CashReward(level, set);
-    currentEnergyRewValue = EnergyReward(level, set);
+    currentCashRewValue = Reward(firstCashRewardValue, cashIncrementValue, maxCashRew, level);
+    currentEnergyRewValue = Reward(firstEnergyRewardValue, energyIncrementValue, maxEnergyRew, level);
     SetText(cashRewText, "+" + std::to_string(currentCashRewValue));
     SetText(energyRewText, "+" + std::to_string(currentEnergyRewValue));
     SetText(levelNumText, TwoDigits(level));
