@@ -4,6 +4,7 @@
 // level-up while it is open, Keep Playing; and the unlock lists' content checks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@
 #include "engine/persist/Preferences.h"
 #include "engine/script/PlayDriver.h"
 #include "engine/script/Snapshot.h"
+#include "engine/ui/CanvasFile.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "foundation/remote/BackendCall.h"
@@ -24,6 +26,7 @@
 #include "foundation/ui/UICanvases.h"
 #include "player_stock/products/ProductCatalogue.h"
 #include "progression/level/LevelUpCanvas.h"
+#include "progression/level/LevelUpScene.h"
 #include "progression/level/LevelUpTable.h"
 #include "progression/level/ShopLevelController.h"
 #include "services/ads/AdsManager.h"
@@ -133,6 +136,8 @@ TEST_F(LevelUp, NoThanksPaysOnceAndKeepPlayingCloses) {
     EXPECT_FALSE(panel->IsOpen());
     EXPECT_EQ(Snap()["open"], false);
     EXPECT_EQ(CashCents(), cash + 5000);
+    EXPECT_TRUE(driver_->ShowsTextOrName("Store")) << "the game's interface is back";
+    EXPECT_TRUE(driver_->ShowsTextOrName("Level 02"));
 }
 
 // The ad's grant: both numbers count up to twice the reward, then the doubled reward is paid
@@ -394,6 +399,31 @@ TEST(LevelUpContent, BrokenDocumentsAndTheShippedFile) {
 
     const LevelUpTableLoad real = LoadLevelUpTable(GARMORA_SOURCE_ASSETS);
     EXPECT_TRUE(real.ok()) << real.errors.front();
+}
+
+TEST(LevelUpContent, TheCanvasFileNamesEveryBoundElement) {
+    const eng::ui::CanvasFileLoad shipped = eng::ui::LoadCanvasFile(GARMORA_SOURCE_ASSETS, kLevelUpCanvasFile);
+    ASSERT_TRUE(shipped.ok());
+    EXPECT_TRUE(LevelUpCanvasErrors(*shipped.spec).empty());
+    // A file without the keep-playing button, the licence card's title or the row's text.
+    const eng::ui::CanvasFileLoad broken = eng::ui::ParseCanvasFile(
+        R"({"kind": "canvas", "name": "LevelUpCanvas",
+            "templates": [{"kind": "image", "name": "LevelUpCard"}],
+            "children": [{"kind": "image", "name": "levelUpPanel", "children": [
+              {"kind": "rect", "name": "allCardsParent", "children": [
+                {"kind": "image", "name": "mainCard_License", "children": [{"kind": "image", "name": "Image"}]}]}]}]})",
+        "ui/level_up_canvas.json");
+    ASSERT_TRUE(broken.spec);
+    const std::vector<std::string> errors = LevelUpCanvasErrors(*broken.spec);
+    const auto names = [&](const std::string& what) {
+        return std::any_of(errors.begin(), errors.end(), [&](const std::string& e) {
+            return e.rfind("ui/level_up_canvas.json: ", 0) == 0 && e.find(what) != std::string::npos;
+        });
+    };
+    EXPECT_TRUE(names("keepPlayingBttn"));
+    EXPECT_TRUE(names("mainCard_License/Title"));
+    EXPECT_TRUE(names("LevelUpCard.text"));
+    EXPECT_FALSE(names("mainCard_License/Image"));
 }
 
 TEST(LevelUpContent, TheServicesTabsLevelsAreReadByName) {
