@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Assets.h"
+#include "engine/localization/Localization.h"
 #include "engine/persist/TableReader.h"
 #include "engine/persist/TextFile.h"
 #include "player_stock/products/ProductCatalogue.h"
@@ -219,9 +220,17 @@ void CheckLevelUpLocks(const LevelUpTable& t, const std::string& fileName, const
                 errors);
 }
 
+void CheckLevelUpTerms(const LevelUpTable& table, const std::string& fileName, const eng::loc::Localization& texts,
+                       std::vector<std::string>& errors) {
+    for (const auto& [row, term] : table.rowTerms)
+        if (!texts.TryGet(term, nullptr))
+            errors.push_back(fileName + ": /rowTerms/" + row + ": no term \"" + term + "\" in localization/");
+}
+
 LevelUpTableLoad LoadLevelUpTable(const std::filesystem::path& assetsDir) {
     LevelUpTableLoad load = eng::LoadContentFile(assetsDir / kLevelUpFile, kLevelUpFile, ParseLevelUpTable);
     if (!load.ok()) return load;
+    CheckLevelUpTerms(load.table, kLevelUpFile, eng::loc::Localization(assetsDir / "localization"), load.errors);
     const CatalogueLoad catalogue = LoadProductCatalogue(assetsDir);
     const StorageRoomLoad room = LoadStorageRoomTable(assetsDir);
     const LicenseSet* standard = catalogue.ok() ? catalogue.catalogue.Standard() : nullptr;

@@ -15,6 +15,10 @@
 #include <string>
 #include <vector>
 
+namespace eng::loc {
+class Localization;
+}
+
 namespace garmora {
 
 struct LicenseSet;
@@ -63,6 +67,9 @@ LevelUpTableLoad ParseLevelUpTable(const std::string& text, const std::string& f
 // level list's JSON pointer.
 void CheckLevelUpLocks(const LevelUpTable& table, const std::string& fileName, const LicenseSet& licences,
                        int storageRoomLevel, const std::optional<ServicesTabLevels>& services,
+                       std::vector<std::string>& errors);
+// Every row term is a term of the languages (a missing one would show its key).
+void CheckLevelUpTerms(const LevelUpTable& table, const std::string& fileName, const eng::loc::Localization& texts,
                        std::vector<std::string>& errors);
 // The shipped file, read and checked against the shipped tables (each reported once by its own
 // loader elsewhere: a table that does not read is not checked against).

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/localization/Localization.h"
 #include "engine/persist/Preferences.h"
 #include "engine/script/PlayDriver.h"
 #include "engine/script/Snapshot.h"
@@ -396,6 +397,13 @@ TEST(LevelUpContent, BrokenDocumentsAndTheShippedFile) {
     CheckLevelUpLocks(expansion.table, f, Licences({1, 2, 4, 6}), 3, std::nullopt, expansion.errors);
     EXPECT_EQ(expansion.errors,
               std::vector<std::string>{"f.json: /storeExpansionAvailableLevels: no expansion can be bought yet; leave it empty"});
+
+    LevelUpTableLoad terms = ParseLevelUpTable(Doc(""), f);
+    eng::loc::Localization english;
+    english.LoadText(R"({"code": "en", "terms": {"a": "A", "b": "B", "c": "C", "d": "D", "e": "E", "f": "F", "g": "G"}})",
+                     "en.json");
+    CheckLevelUpTerms(terms.table, f, english, terms.errors);
+    EXPECT_EQ(terms.errors, std::vector<std::string>{"f.json: /rowTerms/none: no term \"h\" in localization/"});
 
     const LevelUpTableLoad real = LoadLevelUpTable(GARMORA_SOURCE_ASSETS);
     EXPECT_TRUE(real.ok()) << real.errors.front();
