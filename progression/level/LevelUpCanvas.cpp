@@ -22,6 +22,7 @@
 #include "progression/level/LevelUpCards.h"
 #include "progression/objectives/ObjectiveController.h"
 #include "progression/tutorial/TutorialController.h"
+#include "services/ads/AdRewardDispatcher.h"
 #include "services/ads/AdsManager.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "services/analytics/GameEventsAnalytics.h"
@@ -35,7 +36,6 @@ namespace {
 
 constexpr float kGrowTo = 1.2f, kPopOut = 0.1f, kShrink = 0.35f, kShowPanelDelay = 0.3f, kSettle = 0.1f;
 constexpr float kScrollDelay = 1.25f, kScrollTime = 1.f, kCashGrantWait = 0.5f;
-const char* const kDoubleRewardType = "LevelUpDoubleReward";  // the rewarded-ad kind's name
 
 UICanvases* Canvases() { return UICanvases::Current(); }
 
@@ -51,6 +51,12 @@ int FirstIndex(const std::vector<int>& levels, int level) {
 
 int ItemAt(const std::vector<int>& items, int index) {
     return index >= 0 && index < static_cast<int>(items.size()) ? items[static_cast<std::size_t>(index)] : 0;
+}
+
+// Each part of a doubled reward is reported as its own source, named by the ad's kind.
+void ReportDoubledReward() {
+    GameEventsAnalytics::Report_CurrencySource("RewardedVideo", RewardedAdTypeName(AdRewardDispatcher::RewardAdType),
+                                               "DoubleLevelUpReward", "Bundle");
 }
 
 void SetText(eng::ui::Text* text, const std::string& s) {
@@ -175,13 +181,9 @@ void LevelUpCanvas::OnMissRewardClicked() {
 
 void LevelUpCanvas::OnDoubleRewardClicked() {
     if (rewardTaken) return;
-    AdsManager* ads = AdsManager::Instance();
-    if (!ads) return;  // no ad service: the panel stays, No Thanks still takes the reward
-    GameConstants::ResetDeliveryRewardedInProgressStatus();
-    eng::Ref<LevelUpCanvas> self(this);
-    ads->ShowRewardedAd(RewardedAdType::LevelUpDoubleReward, [self] {
-        if (LevelUpCanvas* panel = self.Get()) panel->OnDoubleRewardClaimed();
-    });
+    if (!AdsManager::Instance()) return;  // no ad service: the panel stays, No Thanks still takes the reward
+    // The grant comes back through the dispatcher's OnDoubleRewardClaimed; with no ad, nothing.
+    AdRewardDispatcher::AskFor(RewardedAdType::LevelUpDoubleReward);
 }
 
 void LevelUpCanvas::OnDoubleRewardClaimed() {
@@ -235,7 +237,7 @@ void LevelUpCanvas::PayPendingCountUps() {
 void LevelUpCanvas::GrantCash(int dollars, bool doubledReward) {
     PrefsManager::AddPlayerCash(static_cast<float>(dollars));
     if (doubledReward)
-        GameEventsAnalytics::Report_CurrencySource("RewardedVideo", kDoubleRewardType, "DoubleLevelUpReward", "Bundle");
+        ReportDoubledReward();
     else
         GameEventsAnalytics::Report_CurrencySource("InGameAward", "LevelUpAward", "LevelUpReward", "Bundle");
 }
@@ -243,8 +245,7 @@ void LevelUpCanvas::GrantCash(int dollars, bool doubledReward) {
 void LevelUpCanvas::GrantEnergy(int energy, bool doubledReward) {
     PrefsManager::setEnergy(PrefsManager::energy() + energy);
     // The single reward's report went with the cash: one report for the bundle.
-    if (doubledReward)
-        GameEventsAnalytics::Report_CurrencySource("RewardedVideo", kDoubleRewardType, "DoubleLevelUpReward", "Bundle");
+    if (doubledReward) ReportDoubledReward();
 }
 
 void LevelUpCanvas::CloseRewardPanel() {

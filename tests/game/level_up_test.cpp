@@ -30,7 +30,9 @@
 #include "progression/level/LevelUpScene.h"
 #include "progression/level/LevelUpTable.h"
 #include "progression/level/ShopLevelController.h"
+#include "services/ads/AdRewardDispatcher.h"
 #include "services/ads/AdsManager.h"
+#include "engine/ads/LocalAdNetwork.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "services/analytics/AnalyticsOutbox.h"
 #include "support/GameplayGame.h"
@@ -148,6 +150,7 @@ TEST_F(LevelUp, TheDoubledRewardCountsUpAndPaysTwice) {
     const long long cash = CashCents();
     const int energy = PrefsManager::energy();
     LevelUpNow();
+    AdRewardDispatcher::RewardAdType = RewardedAdType::LevelUpDoubleReward;  // as the ad's grant finds it
     panel->OnDoubleRewardClaimed();
     EXPECT_FALSE(panel->missRewardBttn->gameObject()->activeSelf());
     EXPECT_FALSE(panel->reward2xBttn->interactable);
@@ -173,18 +176,24 @@ TEST_F(LevelUp, TheDoubledRewardCountsUpAndPaysTwice) {
     EXPECT_EQ(SourceTypes(), twice);
 }
 
-// 2x asks the ad service for the level-up kind; the watched ad doubles the reward.
-TEST_F(LevelUp, TwoXAsksForTheDoubleRewardAd) {
+// 2x plays the rewarded ad of the level-up kind; its grant, through the dispatcher, doubles the
+// reward.
+TEST_F(LevelUp, TwoXPlaysTheAdWhoseGrantDoublesTheReward) {
     Boot(2);
-    auto* ads = game_.engine().CreateObject("Ads")->AddComponent<AdsManager>();
-    driver_->Frames(1);
+    auto* network = game_.engine().GetModule<eng::ads::LocalAdNetwork>();
+    ASSERT_TRUE(game_.engine().StepUntil([&] { return network->IsReady(eng::ads::Format::Rewarded); }, 400, 0.05f));
     const long long cash = CashCents();
     LevelUpNow();
+    network->SetNext(eng::ads::LocalAdNetwork::Next::Watch);
     ASSERT_TRUE(driver_->Click("2x"));
-    EXPECT_EQ(ads->lastRewardedType, RewardedAdType::LevelUpDoubleReward);
-    driver_->Wait(1.5);
+    EXPECT_EQ(AdRewardDispatcher::RewardAdType, RewardedAdType::LevelUpDoubleReward);
+    EXPECT_EQ(CashCents(), cash) << "nothing before the ad is watched";
+    driver_->WaitReal(5.5);  // the ad plays out and closes; the grant comes the frame after
+    driver_->Wait(0.8);
     EXPECT_EQ(CashCents(), cash + 10000);
     EXPECT_TRUE(panel->doubled);
+    EXPECT_EQ(SourceTypes(), std::vector<std::string>(2, "RewardedVideo/LevelUpDoubleReward/DoubleLevelUpReward"));
+    ASSERT_EQ(driver_->WaitUntilShown("Keep Playing", 3), eng::PlayDriver::WaitOutcome::Shown);
 }
 
 struct UnlockCase {
