@@ -14,7 +14,6 @@
 #include "engine/ui/Selectable.h"
 #include "foundation/remote/BackendCall.h"
 #include "foundation/startup/ReferenceManager.h"
-#include "foundation/state/GameConstants.h"
 #include "foundation/state/PrefsManager.h"
 #include "foundation/ui/UICanvas.h"
 #include "foundation/ui/UICanvases.h"
