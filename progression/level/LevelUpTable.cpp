@@ -8,6 +8,7 @@
 #include "engine/persist/TextFile.h"
 #include "player_stock/products/ProductCatalogue.h"
 #include "player_stock/storage/StorageRoomTable.h"
+#include "player_stock/store/ServicesTabTable.h"
 
 namespace garmora {
 
@@ -162,33 +163,6 @@ LevelUpTableLoad ParseLevelUpTable(const std::string& text, const std::string& f
     return out;
 }
 
-ServicesTabLevels ReadServicesTabLevels(const std::string& text, std::vector<std::string>& errors) {
-    ServicesTabLevels out;
-    eng::json::TableReader r(kServicesTabFile, errors);
-    Json root;
-    if (!r.ParseObject(text, root)) return out;
-    auto level = [&](const Json& at, const std::string& pointer) {
-        const Json& v = at.contains("level") ? at["level"] : Json();
-        if (!WholeIn(v, 1, kMaxLevel)) r.Error(pointer + "/level", "the level-up lists need a shop level here");
-        return WholeIn(v, 1, kMaxLevel) ? v.get<int>() : 0;
-    };
-    for (const auto& [key, field] : {std::pair{"queueLicense", &ServicesTabLevels::counterLicense},
-                                     std::pair{"cashierLicense", &ServicesTabLevels::cashierLicense}}) {
-        if (root.contains(key) && root[key].is_object())
-            out.*field = level(root[key], std::string("/") + key);
-        else
-            r.Error(std::string("/") + key, "the level-up lists need this licence's level");
-    }
-    if (root.contains("queueUpgrades") && root["queueUpgrades"].is_array()) {
-        const Json& list = root["queueUpgrades"];
-        for (std::size_t i = 0; i < list.size(); ++i)
-            out.counterUpdates.push_back(list[i].is_object() ? level(list[i], Ptr("queueUpgrades", i)) : 0);
-    } else {
-        r.Error("/queueUpgrades", "the level-up lists need the counter updates' levels");
-    }
-    return out;
-}
-
 void CheckLevelUpLocks(const LevelUpTable& t, const std::string& fileName, const LicenseSet& licences,
                        int storageRoomLevel, const std::optional<ServicesTabLevels>& services,
                        std::vector<std::string>& errors) {
@@ -235,16 +209,14 @@ LevelUpTableLoad LoadLevelUpTable(const std::filesystem::path& assetsDir) {
     const StorageRoomLoad room = LoadStorageRoomTable(assetsDir);
     const LicenseSet* standard = catalogue.ok() ? catalogue.catalogue.Standard() : nullptr;
     if (!standard || !room.ok()) return load;  // their own loaders report them
+    // The services tab is checked against when it is there; its own loader reports a broken one.
     std::optional<ServicesTabLevels> services;
-    std::vector<std::string> serviceErrors;
     if (std::error_code ec; std::filesystem::exists(assetsDir / kServicesTabFile, ec))
-        if (const std::optional<std::string> text = eng::ReadTextFile(assetsDir / kServicesTabFile)) {
-            services = ReadServicesTabLevels(*text, serviceErrors);
-            if (!serviceErrors.empty()) {
-                // The services tab's own loader reports a file that does not read.
-                load.errors.insert(load.errors.end(), serviceErrors.begin(), serviceErrors.end());
-                services.reset();
-            }
+        if (const ServicesTabLoad tab = LoadServicesTab(assetsDir); tab.ok()) {
+            services.emplace();
+            services->counterLicense = tab.table.queueLicense.level;
+            services->cashierLicense = tab.table.cashierLicense.level;
+            for (const QueueUpgradeRecord& upgrade : tab.table.queueUpgrades) services->counterUpdates.push_back(upgrade.level);
         }
     CheckLevelUpLocks(load.table, kLevelUpFile, *standard, room.table.requiredShopLevel, services, load.errors);
     return load;

@@ -50,16 +50,12 @@ struct LevelUpTableLoad {
 };
 
 inline constexpr const char* kLevelUpFile = "progression/level_up.json";
-inline constexpr const char* kServicesTabFile = "store/services_tab.json";
-
 // The levels the services tab sells its licences and counter updates at (absent: not checked).
 struct ServicesTabLevels {
     int counterLicense = 0;
     int cashierLicense = 0;
     std::vector<int> counterUpdates;  // by update number - 1
 };
-// Reads the levels by name from the services tab's document; every name missing is an error.
-ServicesTabLevels ReadServicesTabLevels(const std::string& text, std::vector<std::string>& errors);
 
 // One document, checked on its own (fields, kinds, list pairs, levels 1 to 100, items from 1).
 LevelUpTableLoad ParseLevelUpTable(const std::string& text, const std::string& fileName);

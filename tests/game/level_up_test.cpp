@@ -133,7 +133,8 @@ TEST_F(LevelUp, NoThanksPaysOnceAndKeepPlayingCloses) {
     EXPECT_EQ(SourceTypes(), std::vector<std::string>{"InGameAward/LevelUpAward/LevelUpReward"});
     ASSERT_EQ(driver_->WaitUntilShown("Keep Playing", 3), eng::PlayDriver::WaitOutcome::Shown);
     EXPECT_EQ(Snap()["panel"], "unlock");
-    EXPECT_EQ(Snap()["rows"], nlohmann::json::array({"New License Available!"}));
+    EXPECT_EQ(Snap()["rows"], nlohmann::json::array({"New License Available!", "Checkout Unlock Available!",
+                                                     "Checkout Update Available!"}));
     ASSERT_TRUE(driver_->Click("Keep Playing"));
     driver_->Wait(0.6);
     EXPECT_FALSE(panel->IsOpen());
@@ -209,16 +210,20 @@ TEST_F(LevelUp, TheUnlockPanelShowsWhatTheLevelOpens) {
     const std::string none = "Keep going to gain rewards!";
     const std::vector<UnlockCase> cases = {
         {"nothing at level 11", 11, {}, {none}, {{"mainCard_keepPlaying", "Keep Playing"}}, 0},
-        {"licence 1 at level 2", 2, {}, {"New License Available!"}, {{"mainCard_License", "Street Style"}}, 1},
-        {"owned licence: no row, number kept", 2, {{"productLicenses1", 1}}, {none},
-         {{"mainCard_keepPlaying", "Keep Playing"}}, 1},
+        {"licence 1, the counter licence and update 1 at level 2", 2, {},
+         {"New License Available!", "Checkout Unlock Available!", "Checkout Update Available!"},
+         {{"mainCard_License", "Street Style"},
+          {"mainCard_CounterUpdate", "Checkout Update 1"},
+          {"mainCard_CounterLicense", "Checkout Counter"}},
+         1},
+        {"owned licence: no row, number kept", 8, {{"productLicenses4", 1}}, {none},
+         {{"mainCard_keepPlaying", "Keep Playing"}}, 4},
         {"storage licence owned still shows", 3, {{"storage", 1}}, {"Storage License Available!"},
          {{"mainCard_StorageLicense", "Storage Room"}}, 0},
-        {"counter licence owned still shows", 5, {{"coQueueUpdateLicense", 1}}, {"Checkout Unlock Available!"},
-         {{"mainCard_CounterLicense", "Checkout Counter"}}, 0},
-        {"licence before the cashier", 6, {}, {"New License Available!", "Cashier License Available!"},
-         {{"mainCard_License", "Step Out"}, {"mainCard_CashierLicense", "Cashier"}}, 3},
-        {"counter update 2", 9, {}, {"Checkout Update Available!"}, {{"mainCard_CounterUpdate", "Checkout Update 2"}}, 0},
+        {"cashier licence owned still shows", 5, {{"cashierLicense", 1}}, {"Cashier License Available!"},
+         {{"mainCard_CashierLicense", "Cashier"}}, 0},
+        {"licence 2 before counter update 2", 4, {}, {"New License Available!", "Checkout Update Available!"},
+         {{"mainCard_License", "Bags & Scents"}, {"mainCard_CounterUpdate", "Checkout Update 2"}}, 2},
     };
     BackendCall::isShowLvlUpRewardPanel = false;
     for (const UnlockCase& c : cases) {
@@ -441,22 +446,6 @@ TEST(LevelUpContent, TheCanvasFileNamesEveryBoundElement) {
     EXPECT_TRUE(names("mainCard_License/Title"));
     EXPECT_TRUE(names("LevelUpCard.text"));
     EXPECT_FALSE(names("mainCard_License/Image"));
-}
-
-TEST(LevelUpContent, TheServicesTabsLevelsAreReadByName) {
-    std::vector<std::string> errors;
-    const ServicesTabLevels levels = ReadServicesTabLevels(
-        R"({"queueLicense": {"energy": 10, "level": 5}, "cashierLicense": {"level": 6},
-            "queueUpgrades": [{"places": 6, "price": 300, "level": 7}, {"places": 7, "price": 600, "level": 9}]})",
-        errors);
-    EXPECT_TRUE(errors.empty());
-    EXPECT_EQ(levels.counterLicense, 5);
-    EXPECT_EQ(levels.cashierLicense, 6);
-    EXPECT_EQ(levels.counterUpdates, (std::vector<int>{7, 9}));
-    ReadServicesTabLevels(R"({"queueLicense": {}, "queueUpgrades": []})", errors);
-    EXPECT_EQ(errors, (std::vector<std::string>{
-                          "store/services_tab.json: /queueLicense/level: the level-up lists need a shop level here",
-                          "store/services_tab.json: /cashierLicense: the level-up lists need this licence's level"}));
 }
 
 }  // namespace
