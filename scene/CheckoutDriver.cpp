@@ -17,6 +17,8 @@
 #include "engine/ui/UiSystem.h"
 #include "foundation/startup/ReferenceManager.h"
 #include "foundation/state/GameConstants.h"
+#include "foundation/ui/UICanvases.h"
+#include "progression/level/LevelUpCanvas.h"
 #include "store_operation/checkout/CartItemInteractable.h"
 #include "store_operation/checkout/CashChangePanel.h"
 #include "store_operation/checkout/CheckOutQueueController.h"
@@ -172,6 +174,20 @@ R CheckoutDriver::TypeAmount() {
     return Click("OkKey");
 }
 
+R CheckoutDriver::TakeLevelUp() {
+    ReferenceManager* refs = ReferenceManager::Instance();
+    LevelUpCanvas* panel = refs && refs->UICanvases ? refs->UICanvases->levelUpCanvas : nullptr;
+    if (!panel || !panel->IsOpen()) return {};
+    if (panel->rewardPanel && panel->rewardPanel->activeInHierarchy() && !panel->rewardTaken)
+        if (R r = Click("missRewardBttn"); !r) return r;
+    if (driver_.WaitUntilShown("keepPlayingBttn", 10) != eng::PlayDriver::WaitOutcome::Shown)
+        return {1, "the level-up pop-up shows no \"Keep Playing\""};
+    if (R r = Click("keepPlayingBttn"); !r) return r;
+    for (int frame = 0; frame < 120 && panel->IsOpen(); ++frame) driver_.Frames(1);
+    if (panel->IsOpen()) return {1, "the level-up pop-up did not close"};
+    return {};
+}
+
 R CheckoutDriver::Serve(double seconds) { return ServeWith(seconds, false); }
 R CheckoutDriver::ServeGuided(double seconds) { return ServeWith(seconds, true); }
 
@@ -195,6 +211,11 @@ R CheckoutDriver::ServeWith(double seconds, bool guided) {
         CheckOutSystem* system = System();
         if (!system) {
             out = {1, "no checkout in this scene"};
+            break;
+        }
+        // A pop-up from an earlier checkout is taken first; one this checkout brings up stays.
+        if (R r = paid ? R{} : TakeLevelUp(); !r) {
+            out = r;
             break;
         }
         const bool tillClear = system->posDisplay && system->posDisplay->subTotalText &&

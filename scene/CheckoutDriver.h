@@ -50,6 +50,9 @@ public:
     // As Serve, but the change and the card amount are entered only by tapping the key the
     // give-change guide's hand shows, up to OK. Fails when no hand shows while input is due.
     Result ServeGuided(double seconds = 60);
+    // A level-up pop-up in the way is taken as a player takes it: "No Thanks" on the reward
+    // panel, then "Keep Playing", and the pop-up closes. Nothing when none is open.
+    Result TakeLevelUp();
 
     // The snapshot's "checkout" section.
     static nlohmann::json Snapshot();

@@ -37,6 +37,8 @@
 #include "progression/tutorial/TutorialCanvas.h"
 #include "store_operation/checkout/CheckoutScene.h"
 #include "store_operation/day/DayCycleSettings.h"
+#include "progression/level/LevelUpScene.h"
+#include "progression/level/LevelUpTable.h"
 #include "progression/level/ShopLevelSettings.h"
 #include "progression/tutorial/TutorialSettings.h"
 #include "store_operation/day/DayScene.h"
@@ -84,6 +86,7 @@ std::vector<std::string> ContentErrors(const std::filesystem::path& assetsDir) {
     add(LoadDayCycleSettings(assetsDir).errors);
     add(LoadShopLevelSettings(assetsDir).errors);
     add(LoadTutorialSettings(assetsDir).errors);
+    add(LoadLevelUpTable(assetsDir).errors);
     // Each canvas file, and the elements its builder binds.
     auto canvas = [&](std::string_view name, std::vector<std::string> (*bindings)(const eng::ui::CanvasSpec&)) {
         const eng::ui::CanvasFileLoad file = eng::ui::LoadCanvasFile(assetsDir, name);
@@ -128,6 +131,7 @@ std::vector<std::string> ContentErrors(const std::filesystem::path& assetsDir) {
     canvas(kCOQueueUnlockedPanelFile, LicenceInfoPanelErrors);
     canvas(kCashiersUnlockedPanelFile, LicenceInfoPanelErrors);
     add(ServicesTabErrors(assetsDir));
+    canvas(kLevelUpCanvasFile, LevelUpCanvasErrors);
     add(LoadDesktopControls(assetsDir).errors);
     canvas(PauseMenu::kFile, PauseMenu::Errors);
     add(LoadFurnitureCatalogue(assetsDir).errors);

@@ -22,6 +22,7 @@
 #include "player_stock/store/ServicesTabBuilder.h"
 #include "player_stock/store/StoreCanvas.h"
 #include "progression/economy/EconomyManager.h"
+#include "progression/level/LevelUpScene.h"
 #include "progression/level/ShopLevelController.h"
 #include "progression/level/ShopLevelSettings.h"
 #include "progression/licenses/LicenseCards.h"
@@ -103,6 +104,7 @@ void BuildGameplayScene(eng::Engine& e) {
     BuildDayCycle(e, *refs);
     BuildAdServices(e);
     BuildTutorial(e, *refs);
+    BuildLevelUpCanvas(e, *refs);
     ReportEmptyWaypointPaths(e);  // a walk along one would never end
 
     auto* game = Make<GameManager>(e, "GameManager");

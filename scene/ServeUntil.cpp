@@ -58,6 +58,7 @@ CheckoutDriver::Result ServeUntil(eng::Engine& e, eng::PlayDriver& d, const std:
     const double deadline = e.time().timeAsDouble + seconds;
     double stillSince = e.time().unscaledTimeAsDouble, lastGameTime = e.time().timeAsDouble;
     while (!d.ShowsTextOrName(textOrName)) {
+        if (CheckoutDriver::Result r = checkout.TakeLevelUp(); !r) return r;
         const double now = e.time().timeAsDouble;
         if (now >= deadline || e.quitRequested())
             return {1, "\"" + textOrName + "\" did not show within " + SecondsText(seconds) + " s"};

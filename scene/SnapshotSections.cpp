@@ -7,6 +7,7 @@
 #include "engine/script/Snapshot.h"
 #include "foundation/startup/ReferenceManager.h"
 #include "foundation/state/PrefsManager.h"
+#include "foundation/ui/UICanvases.h"
 #include "player_stock/boxes/Box.h"
 #include "player_stock/boxes/BoxInteractable.h"
 #include "player_stock/boxes/BoxPlacementManager.h"
@@ -28,6 +29,7 @@
 #include "player_stock/delivery/DeliveryController.h"
 #include "player_stock/player/PlayerController.h"
 #include "player_stock/store/ServicesTabBuilder.h"
+#include "progression/level/LevelUpCanvas.h"
 #include "progression/level/ShopLevelController.h"
 #include "progression/licenses/LicenseCards.h"
 #include "progression/tutorial/TutorialController.h"
@@ -327,6 +329,11 @@ void AddGameSnapshotSections(eng::Engine& engine) {
     snapshot->AddSection("tutorial", [](eng::Engine&) {
         ReferenceManager* refs = ReferenceManager::Instance();
         return refs && refs->TutorialController ? refs->TutorialController->Snapshot() : nlohmann::json();
+    });
+    snapshot->AddSection("levelUp", [](eng::Engine&) {
+        ReferenceManager* refs = ReferenceManager::Instance();
+        LevelUpCanvas* panel = refs && refs->UICanvases ? refs->UICanvases->levelUpCanvas : nullptr;
+        return panel ? panel->Snapshot() : nlohmann::json();
     });
 }
 

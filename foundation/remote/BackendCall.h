@@ -15,6 +15,8 @@ public:
     static inline long giftBoxSpawnDelay = 30;
     // Remote "isResetAdTimerOnReward": a rewarded show restarts the ad-break cycle with the short delay.
     static inline bool isResetAdTimerOnReward = false;
+    // The level-up pop-up opens on its reward panel (remote "ShowLvlUpReward" once fetched).
+    static inline bool isShowLvlUpRewardPanel = true;
 };
 
 }  // namespace garmora

@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 #include "engine/persist/DataFolder.h"
 #include "engine/persist/Preferences.h"
 #include "foundation/saves/SaveData.h"
@@ -87,6 +88,11 @@ void PrefsManager::setPlayerCash(float value) {
         setLevelCashSpent(levelCashSpent() + cashChange);
         setDayCashSpent(dayCashSpent() + cashChange);
     }
+}
+
+void PrefsManager::AddPlayerCash(float dollars) {
+    const long long cents = eng::ToCents(playerCash()) + eng::ToCents(dollars);
+    setPlayerCash(static_cast<float>(static_cast<double>(cents) / 100.0));
 }
 
 int PrefsManager::energy() { return eng::Prefs().GetInt(GameConstants::energyPref, 0); }

@@ -142,6 +142,8 @@ public:
     // adds the size of the change to the level and day earned or spent counters.
     static float playerCash();
     static void setPlayerCash(float value);
+    // Cash plus an amount (minus a negative one), worked in whole cents.
+    static void AddPlayerCash(float dollars);
     static int energy();
     static void setEnergy(int value);
     GM_PREFS_FLOAT_PROPERTIES(GM_DECLARE_FLOAT)

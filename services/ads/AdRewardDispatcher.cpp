@@ -5,8 +5,10 @@
 #include "foundation/startup/ReferenceManager.h"
 #include "foundation/state/GameConstants.h"
 #include "foundation/state/PrefsManager.h"
+#include "foundation/ui/UICanvases.h"
 #include "player_stock/boxes/BoxesStackManager.h"
 #include "player_stock/delivery/DeliveryController.h"
+#include "progression/level/LevelUpCanvas.h"
 #include "services/ads/AdsManager.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "services/analytics/GameEventsAnalytics.h"
@@ -79,8 +81,7 @@ void AdRewardDispatcher::GiveRewardNow() {
     } else {
         switch (r.kind) {
             case RewardedAdType::Cash: {
-                const long long cents = eng::ToCents(PrefsManager::playerCash()) + CashRewardAmount * 100LL;
-                PrefsManager::setPlayerCash(static_cast<float>(static_cast<double>(cents) / 100.0));
+                PrefsManager::AddPlayerCash(static_cast<float>(CashRewardAmount));
                 currency("Cash", CashRewardAmount, r.cash3D, "FreeCash");
                 break;
             }
@@ -103,9 +104,15 @@ void AdRewardDispatcher::GiveRewardNow() {
                                                            : "Rewarded_BoxesStack_LifeTime");
                 eventStr = "Rewarded_BoxesStack";
                 break;
+            case RewardedAdType::LevelUpDoubleReward:
+                if (refs->UICanvases && refs->UICanvases->levelUpCanvas)
+                    refs->UICanvases->levelUpCanvas->OnDoubleRewardClaimed();
+                RewardEvent("Rewarded_DoubleReward_LevelUp");
+                GameData({"Rewarded", "LevelUpDoubleReward"});
+                eventStr = "Rewarded_DoubleReward_LevelUp";
+                break;
             // The handlers still to come; each is wired here, in its kind's case, when it lands.
             case RewardedAdType::Box: unbuilt("GiftBoxSpawnManager::OnBoxClaimed"); break;
-            case RewardedAdType::LevelUpDoubleReward: unbuilt("LevelUpCanvas::OnDoubleRewardClaimed"); break;
             case RewardedAdType::floorTexture: unbuilt("StoreInteriorManager::OnFloorTextureRewardClaimed"); break;
             case RewardedAdType::wallTexture: unbuilt("StoreInteriorManager::OnWallTextureRewardClaimed"); break;
             case RewardedAdType::HireCashier: unbuilt("RewardedCashierHireCanvas::OnHireCashierRewardClaimed"); break;

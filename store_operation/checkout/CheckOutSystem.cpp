@@ -32,10 +32,6 @@
 namespace garmora {
 
 namespace {
-void AddToCash(float dollars) {
-    const long long cents = eng::ToCents(PrefsManager::playerCash()) + eng::ToCents(dollars);
-    PrefsManager::setPlayerCash(static_cast<float>(static_cast<double>(cents) / 100.0));
-}
 void ShowRedHint(const std::string& text) {
     if (UICanvases* ui = UICanvases::Instance()) ui->ShowRedHint(text);
 }
@@ -163,7 +159,7 @@ void CheckOutSystem::OnclickConfirmCashPayment() {
 
 void CheckOutSystem::Accept(PaymentType type) {
     awaitingPayment = false;
-    AddToCash(subTotal);
+    PrefsManager::AddPlayerCash(subTotal);
     ShowPanel(type == PaymentType::Card ? CardTerminalObj : CashPanel, false);
     StartCoroutine(Show_End_Panel());
     OnEndCheckout.Invoke();
@@ -201,7 +197,7 @@ bool CheckOutSystem::ConfirmRemainingPayment(float paymentByPlayer, PaymentType 
 
 eng::Routine CheckOutSystem::PlayExtraDeductionAnimationandSound(float extra) {
     co_await eng::WaitSeconds{1.5f};
-    AddToCash(-extra);
+    PrefsManager::AddPlayerCash(-extra);
     ShowRedHint("You have given extra $ " + MoneyText(std::fabs(extra)) + ".");
     if (SoundManager* s = CheckoutSounds()) s->PlayExtraMoneyDeduction();
     GameEventsAnalytics::Report_CurrencySink("ExtraChangeDeductCost");

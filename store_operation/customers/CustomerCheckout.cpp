@@ -271,8 +271,7 @@ void CustomerController::CompleteCheckOut_Cashier(float subtotal, ::garmora::Sho
 }
 
 eng::Routine CustomerController::CashierCheckout(float subtotal, eng::Ref<::garmora::ShoppingBag> bag) {
-    const long long cents = eng::ToCents(PrefsManager::playerCash()) + eng::ToCents(subtotal);
-    PrefsManager::setPlayerCash(static_cast<float>(static_cast<double>(cents) / 100.0));
+    PrefsManager::AddPlayerCash(subtotal);
     if (CheckOutSystem* till = Till()) till->ResetCheckOut();
     if (ReferenceManager* refs = Refs()) {
         if (refs->shopLevelController) refs->shopLevelController->ServeCustomer();

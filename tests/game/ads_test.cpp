@@ -284,12 +284,12 @@ TEST_F(Ads, AnUnbuiltHandlerGrantsNothingInOneLine) {
     Boot();
     GameConstants::instantDeliveryRewarded = true;
     GameConstants::SetDeliveryRewardedInProgressStatus();
-    AdRewardDispatcher::RewardAdType = RewardedAdType::LevelUpDoubleReward;
+    AdRewardDispatcher::RewardAdType = RewardedAdType::tipClaim;
     AdRewardDispatcher::RememberRequest();
     AnalyticsOutbox::Clear();
     AdRewardDispatcher::RewardedAdWatched();
     e().Step(1.f / 60.f);
-    EXPECT_TRUE(game.Logged("LevelUpDoubleReward has no handler yet"));
+    EXPECT_TRUE(game.Logged("tipClaim has no handler yet"));
     EXPECT_TRUE(AnalyticsOutbox::Sent().empty());
     EXPECT_FALSE(GameConstants::deliveryRewardedInProgress);
     EXPECT_EQ(ads()->adBreaksController->lowTimeTriggers, 1);
