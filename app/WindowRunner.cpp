@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/DesktopInput.h"
+#include "app/FixedSteps.h"
 #include "player_stock/player/DesktopControls.h"
 #include "scene/PauseMenu.h"
 #include "app/Runner.h"
@@ -272,6 +273,7 @@ int RunWindow(const RunOptions& o) {
     RegisterGameScenes(engine);
     engine.LoadScene(SceneToBoot(o));
 
+    FixedSteps steps(o.step);
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     bool running = true;
@@ -334,7 +336,16 @@ int RunWindow(const RunOptions& o) {
         const Uint64 now = SDL_GetPerformanceCounter();
         const float dt = static_cast<float>(std::min(0.25, static_cast<double>(now - last) / freq));
         last = now;
-        if (!engine.applicationPaused() || eng::ads::LocalAdNetwork::Covering(engine)) engine.Step(dt);
+        // The game steps as headless does (also while an ad covers the paused app); the frame's
+        // input is taken by the first of its steps.
+        if (engine.applicationPaused() && !eng::ads::LocalAdNetwork::Covering(engine)) {
+            steps.Forget();
+        } else {
+            for (int n = steps.StepsFor(dt); n > 0 && !engine.quitRequested(); --n) {
+                engine.Step(static_cast<float>(steps.step()));
+                if (engine.applicationPaused() && !eng::ads::LocalAdNetwork::Covering(engine)) break;
+            }
+        }
         // The display and power settings the game asked for.
         if (device) {
             if (device->neverSleep && SDL_IsScreenSaverEnabled()) SDL_DisableScreenSaver();

@@ -24,6 +24,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Module.h"
 #include "engine/core/Transform.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/persist/Preferences.h"
 #include "engine/script/PlayDriver.h"
 #include "foundation/startup/ReferenceManager.h"
@@ -194,6 +195,9 @@ void BM_DayOfTheFullStore(benchmark::State& state) {
         state.counters["served"] = servedInDay + tailServed;
         state.counters["realtime_x"] = (kDayFrames / 60.0) / (total / 1e6);
         state.counters["tail_ms"] = tailMs;
+        // Boxes lying on the floor are obstacles the paths bend round; this day has none.
+        auto* nav = store.game.engine().GetModule<eng::NavMeshModule>();
+        state.counters["obstacles"] = nav ? static_cast<double>(nav->obstacleCount()) : 0;
         if (!tail) state.SkipWithError(("the day-end button did not show: " + tail.error).c_str());
     }
     state.SetLabel("goals: the 4500 frames under 0.25 s; busy p99 under 200 us");

@@ -1,6 +1,8 @@
 #include "engine/persist/DataFolder.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -171,19 +173,26 @@ bool DataFolder::WriteGroupFiles(std::vector<GroupFile>& files, std::optional<st
     auto dropTemps = [&] {
         for (const std::string& t : temps) ::unlink(t.c_str());
     };
+    // Every text is built before any is written, so each build runs whatever happens to the others.
+    std::vector<std::string> texts(files.size());
+    std::string unbuilt;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        try {
+            if (files[i].build) texts[i] = files[i].build();
+        } catch (const std::exception& e) {
+            if (unbuilt.empty()) unbuilt = files[i].name + ": its text could not be built: " + e.what();
+        }
+    }
+    if (!unbuilt.empty()) {
+        error = std::move(unbuilt);
+        return false;
+    }
     std::string list;
     for (std::size_t i = 0; i < files.size(); ++i) {
-        std::string text, why;
-        try {
-            if (files[i].build) text = files[i].build();
-        } catch (const std::exception& e) {
-            error = files[i].name + ": its text could not be built: " + e.what();
-            dropTemps();
-            return false;
-        }
+        std::string why;
         // The testing aid fails the group's last file, once the others are written.
         const std::string tmp =
-            WriteTemporary(files[i].name, text, i + 1 == files.size() ? failAfter : std::nullopt, why);
+            WriteTemporary(files[i].name, texts[i], i + 1 == files.size() ? failAfter : std::nullopt, why);
         if (tmp.empty()) {
             error = files[i].name + ": " + why;
             dropTemps();
@@ -293,6 +302,12 @@ void DataFolder::WriteInBackground(const std::string& name, std::string text, Fa
 }
 
 void DataFolder::WriterLoop() {
+    // A batch thread: woken by a queued write it waits for its turn instead of taking the core
+    // from the thread that queued it (the frame), which would stall that frame for the whole write.
+    sched_param batch{};
+    batch.sched_priority = 0;
+    if (int err = pthread_setschedparam(pthread_self(), SCHED_BATCH, &batch); err != 0)
+        GM_DEBUG("data folder: the writer thread stays a normal thread (", std::strerror(err), ")");
     std::unique_lock lock(mutex_);
     for (;;) {
         wake_.wait(lock, [&] { return stop_ || !queue_.empty(); });

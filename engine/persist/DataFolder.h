@@ -59,7 +59,9 @@ public:
     using FailureHandler = std::function<void(const std::string& error)>;
     void WriteInBackground(const std::string& name, std::string text, FailureHandler onFailure = {});
     // One file of a group write; its text is built by `build` on the thread that writes it (the
-    // writer thread for a background group), so `build` must own everything it reads.
+    // writer thread for a background group), so `build` must own everything it reads. Every build
+    // handed to the folder runs once, in the order the writes were made, even in a group that
+    // fails: all of a group's texts are built before any is written.
     struct GroupFile {
         std::string name;
         std::function<std::string()> build;

@@ -1,7 +1,6 @@
 #include "foundation/saves/SaveData.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <charconv>
 #include <type_traits>
@@ -197,40 +196,42 @@ void SaveData::WriteTrackedFiles() {
 }
 
 namespace {
-// A file whose text is built from a copy of the list when it is written. The copy goes into the
-// buffer of the last snapshot once the writer has let go of it (assigning over it reuses every
-// record's storage), else into a new one.
+// A keyed list's file: the wrapper's text with the pairs' texts in its list.
 template <class Wrapper, class Pair, class T>
-eng::DataFolder::GroupFile FileOf(const std::string& file, const KeyedList<T>& list, SaveData::ListBuffer<T>& buffer,
-                                  std::vector<Pair> Wrapper::*field) {
-    if (!buffer || buffer.use_count() > 1)
-        buffer = std::make_shared<KeyedList<T>>();
-    else
-        std::atomic_thread_fence(std::memory_order_acquire);  // the writer's reads are over
-    *buffer = list;
-    std::shared_ptr<const KeyedList<T>> copy = buffer;
-    return {file, [copy, field] { return eng::json::ToText(ToWrapper(*copy, field)); }};
+eng::DataFolder::GroupFile FileOf(const std::string& file, const KeyedList<T>& list, SaveData::ListTexts<T>& texts,
+                                  std::vector<Pair> Wrapper::*) {
+    if (!texts) {
+        const std::string empty = eng::json::ToText(Wrapper{});
+        const std::size_t at = empty.find("[]");
+        texts.emplace(
+            empty.substr(0, at + 1), empty.substr(at + 1),
+            [](const std::pair<int, T>& a, const std::pair<int, T>& b) {
+                return a.first == b.first && eng::json::SameText(a.second, b.second);
+            },
+            [](std::string& out, const std::pair<int, T>& e) { eng::json::Write(out, Pair(e.first, e.second)); });
+    }
+    return {file, texts->Snapshot(list)};
 }
 }  // namespace
 
 std::optional<eng::DataFolder::GroupFile> SaveData::BoxesFileOf(const KeyedList<BoxData>& list,
-                                                                ListBuffer<BoxData>& buffer) {
-    return FileOf(kBoxesFile, list, buffer, &BoxDataWrapper::boxesDataList);
+                                                                ListTexts<BoxData>& texts) {
+    return FileOf(kBoxesFile, list, texts, &BoxDataWrapper::boxesDataList);
 }
 std::optional<eng::DataFolder::GroupFile> SaveData::FurnitureFileOf(const KeyedList<FurnitureData>& list,
-                                                                    ListBuffer<FurnitureData>& buffer) {
+                                                                    ListTexts<FurnitureData>& texts) {
     if (list.empty()) return std::nullopt;
-    return FileOf(kFurnitureFile, list, buffer, &FurnitureDataWrapper::furnitureDataList);
+    return FileOf(kFurnitureFile, list, texts, &FurnitureDataWrapper::furnitureDataList);
 }
 std::optional<eng::DataFolder::GroupFile> SaveData::StorageFurnitureFileOf(const KeyedList<FurnitureData>& list,
-                                                                           ListBuffer<FurnitureData>& buffer) {
+                                                                           ListTexts<FurnitureData>& texts) {
     if (list.empty()) return std::nullopt;
-    return FileOf(kStorageFurnitureFile, list, buffer, &StorageFurnitureDataWrapper::furnitureDataList);
+    return FileOf(kStorageFurnitureFile, list, texts, &StorageFurnitureDataWrapper::furnitureDataList);
 }
 std::optional<eng::DataFolder::GroupFile> SaveData::DecorFileOf(const KeyedList<DecorData>& list,
-                                                                ListBuffer<DecorData>& buffer) {
+                                                                ListTexts<DecorData>& texts) {
     if (list.empty()) return std::nullopt;
-    return FileOf(kDecorFile, list, buffer, &DecorDataWrapper::decorDataList);
+    return FileOf(kDecorFile, list, texts, &DecorDataWrapper::decorDataList);
 }
 
 void SaveData::Delete(const std::string& kind, const std::string& file) {

@@ -19,6 +19,7 @@
 
 #include "engine/core/Singleton.h"
 #include "engine/persist/DataFolder.h"
+#include "engine/persist/ListTexts.h"
 #include "foundation/saves/BoxData.h"
 #include "foundation/saves/DecorData.h"
 #include "foundation/saves/DeliveryData.h"
@@ -110,19 +111,20 @@ public:
     void WriteChangedFiles();
     // Writes every tracked file now, in one group, marked or not (the day's end, a new day).
     void WriteTrackedFiles();
-    // Snapshots of the lists, copied now into `buffer` (kept by the caller and reused once the
-    // writer has let go of it, so a snapshot allocates nothing when the list kept its shape). All
-    // but the boxes give none for an empty list, as their pause saves write none.
+    // Snapshots of the lists. `texts` (kept by the caller, one per list) keeps the copy and the
+    // record texts of the last snapshot, so a snapshot copies only the records changed since and
+    // the writer builds only their texts (eng::json::ListTexts). All but the boxes give none for an
+    // empty list, as their pause saves write none.
     template <class T>
-    using ListBuffer = std::shared_ptr<KeyedList<T>>;
+    using ListTexts = std::optional<eng::json::ListTexts<std::pair<int, T>>>;
     static std::optional<eng::DataFolder::GroupFile> BoxesFileOf(const KeyedList<BoxData>& list,
-                                                                 ListBuffer<BoxData>& buffer);
+                                                                 ListTexts<BoxData>& texts);
     static std::optional<eng::DataFolder::GroupFile> FurnitureFileOf(const KeyedList<FurnitureData>& list,
-                                                                     ListBuffer<FurnitureData>& buffer);
+                                                                     ListTexts<FurnitureData>& texts);
     static std::optional<eng::DataFolder::GroupFile> StorageFurnitureFileOf(const KeyedList<FurnitureData>& list,
-                                                                            ListBuffer<FurnitureData>& buffer);
+                                                                            ListTexts<FurnitureData>& texts);
     static std::optional<eng::DataFolder::GroupFile> DecorFileOf(const KeyedList<DecorData>& list,
-                                                                 ListBuffer<DecorData>& buffer);
+                                                                 ListTexts<DecorData>& texts);
 
     // ---- loads
     KeyedList<FurnitureData> LoadFromJsonFurniture();

@@ -14,19 +14,19 @@ namespace garmora {
 class TrackedSaveFile {
 public:
     // `of` turns the list into the file to write (SaveData::BoxesFileOf and the like).
-    template <class Manager, class List>
-    void Track(Manager* manager, const std::string& file, List Manager::*list,
-               std::optional<eng::DataFolder::GroupFile> (*of)(const List&, std::shared_ptr<List>&)) {
+    template <class Manager, class T>
+    void Track(Manager* manager, const std::string& file, KeyedList<T> Manager::*list,
+               std::optional<eng::DataFolder::GroupFile> (*of)(const KeyedList<T>&, SaveData::ListTexts<T>&)) {
         SaveData* store = SaveData::Instance();
         if (!store || !manager) return;
         store_ = store;
         file_ = file;
         eng::Ref<Manager> self(manager);
-        auto buffer = std::make_shared<std::shared_ptr<List>>();  // the copies' storage, reused
-        store->TrackFile(file, [self, list, of, buffer]() -> std::optional<eng::DataFolder::GroupFile> {
+        auto texts = std::make_shared<SaveData::ListTexts<T>>();  // kept from one snapshot to the next
+        store->TrackFile(file, [self, list, of, texts]() -> std::optional<eng::DataFolder::GroupFile> {
             Manager* m = self.Get();
             if (!m) return std::nullopt;
-            return of(m->*list, *buffer);
+            return of(m->*list, *texts);
         });
     }
     void MarkChanged() const {
