@@ -38,6 +38,7 @@
 #include "store_operation/checkout/CheckoutScene.h"
 #include "store_operation/day/DayCycleSettings.h"
 #include "progression/level/ShopLevelSettings.h"
+#include "progression/objectives/ObjectiveScene.h"
 #include "store_operation/day/DayScene.h"
 #include "store_operation/characters/CharacterTable.h"
 #include "store_operation/customers/ShoppingSettings.h"
@@ -131,6 +132,7 @@ std::vector<std::string> ContentErrors(const std::filesystem::path& assetsDir) {
     add(LoadFurnitureCatalogue(assetsDir).errors);
     add(LoadAdsSettings(assetsDir).errors);
     canvas(eng::ads::kAdCanvasFile, eng::ads::AdCanvasErrors);
+    add(ObjectiveContentErrors(assetsDir));
     CheckEveryJsonFile(assetsDir, errors);
     return errors;
 }

@@ -30,6 +30,7 @@
 #include "player_stock/store/ServicesTabBuilder.h"
 #include "progression/level/ShopLevelController.h"
 #include "progression/licenses/LicenseCards.h"
+#include "progression/objectives/ObjectiveScene.h"
 #include "scene/CheckoutDriver.h"
 #include "services/ads/AdsScene.h"
 #include "scene/TutorialPointers.h"
@@ -323,6 +324,7 @@ void AddGameSnapshotSections(eng::Engine& engine) {
     snapshot->AddSection("ads", AdsSnapshot);
     snapshot->AddSection("services", [](eng::Engine&) { return ServicesState(); });
     snapshot->AddSection("licenses", [](eng::Engine&) { return LicensesState(); });
+    snapshot->AddSection("objective", ObjectiveSnapshot);
 }
 
 }  // namespace garmora
