@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ads/LocalAdNetwork.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/persist/DataFolder.h"
@@ -18,6 +19,9 @@
 #include "engine/services/AnalyticsServices.h"
 #include "engine/services/LocalBackend.h"
 #include "foundation/remote/BackendCall.h"
+#include "foundation/state/GameConstants.h"
+#include "services/ads/AdRewardDispatcher.h"
+#include "services/ads/AdsManager.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "support/GameplayGame.h"
 
@@ -219,6 +223,34 @@ TEST_F(Hub, AFolderInTheFilesPlaceCostsOneLineAndNoSave) {
     EXPECT_FALSE(eng::SaveHealth::Failed()) << "a lost analytics line is not a lost save";
     EXPECT_TRUE(std::filesystem::is_directory(game.dir() / LocalAnalytics::kFile / "inside"));
     EXPECT_EQ(GameplayGame::Analytics().back().name, "Again") << "kept in memory";
+}
+
+}  // namespace
+}  // namespace garmora
+
+namespace garmora {
+namespace {
+
+// A watched delivery ad, as the file tells it: the show, its placement, the reward and the
+// reward at the shop level, in that order.
+TEST_F(Hub, AWatchedDeliveryAdReachesTheFileInOrder) {
+    Boot();
+    auto* net = game.engine().GetModule<eng::ads::LocalAdNetwork>();
+    ASSERT_TRUE(game.engine().StepUntil([&] { return net->IsReady(eng::ads::Format::Rewarded); }, 400, 0.05f));
+    net->SetNext(eng::ads::LocalAdNetwork::Next::Watch);
+    GameConstants::instantDeliveryRewarded = true;
+    AdRewardDispatcher::RewardAdType = RewardedAdType::Delivery;
+    AdsManager::Instance()->ShowRewardedAd();
+    driver->WaitReal(5.5);
+    game.engine().SetApplicationPause(true);
+    game.engine().data().Flush();
+    const std::vector<std::string> wanted = {R"("name":"Mediation_Rewarded_Show")",
+                                             R"("name":"Placements","params":{},"body":"{\"Rewarded\":{\"Delivery\":\"Mediation\"}}")",
+                                             R"("name":"Rewarded_Delivery",)", R"("name":"Rewarded_Delivery_ShopLevel_1")"};
+    std::size_t next = 0;
+    for (const std::string& line : Lines(game.dir() / LocalAnalytics::kFile))
+        if (next < wanted.size() && line.find(wanted[next]) != std::string::npos) ++next;
+    EXPECT_EQ(next, wanted.size()) << "missing from the file, in order: " << (next < wanted.size() ? wanted[next] : "");
 }
 
 }  // namespace
