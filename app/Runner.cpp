@@ -124,6 +124,7 @@ void ApplyDeviceOptions(eng::Engine& engine, const RunOptions& o) {
     }
     if (auto* device = engine.GetModule<eng::Device>(); device && o.deviceRamMb >= 0)
         device->systemMemoryMB = o.deviceRamMb;
+    if (auto* device = engine.GetModule<eng::Device>()) device->internetReachable = !o.offline;
 }
 
 std::filesystem::path DataFolderOf(const RunOptions& o) {

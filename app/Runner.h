@@ -33,6 +33,8 @@ struct RunOptions {
     std::string ads;          // what the local ad network's loads give: fill, nofill, fail (--ads); empty: fill
     int deviceRamMb = -1;     // the device's memory in MB (--device-ram-mb); -1: the machine's
     bool adsGiven = false, deviceRamGiven = false;  // on the command line
+    bool offline = false;  // the device cannot reach the internet (--offline)
+    bool offlineGiven = false;  // on the command line
 };
 
 // Writes the --pref values into the engine's preference store and saves it.

@@ -89,6 +89,8 @@ bool ApplyScriptOptionsLine(RunOptions& o, std::string& error) {
                 break;
             }
             if (!o.deviceRamGiven) o.deviceRamMb = static_cast<int>(std::strtod(value.c_str(), nullptr));
+        } else if (name == "--offline") {
+            if (!o.offlineGiven) o.offline = true;
         } else if (name == "--pref") {
             if (!TakeValue(words, i, name, value, error)) break;
             if (const std::string bad = CheckPreference(value); !bad.empty()) {
@@ -97,7 +99,7 @@ bool ApplyScriptOptionsLine(RunOptions& o, std::string& error) {
             }
             prefs.push_back(value);
         } else {
-            error = "'" + words[i] + "' cannot be given in a script; only --seed, --step, --decimal-separator, --ads, --device-ram-mb and --pref";
+            error = "'" + words[i] + "' cannot be given in a script; only --seed, --step, --decimal-separator, --ads, --device-ram-mb, --offline and --pref";
             break;
         }
     }

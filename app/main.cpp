@@ -46,6 +46,8 @@ int main(int argc, char** argv) {
     auto* ram = cli.add_option("--device-ram-mb", opt.deviceRamMb,
                                "The device's memory in MB, 0 to 1048576 (0: not reported; default: this machine's)")
                     ->check(CLI::Validator(checks::DeviceRamMb, "MB"));
+    auto* offline = cli.add_flag("--offline", opt.offline,
+                                 "The device cannot reach the internet (what the ads and analytics see)");
     cli.add_option("--scene", opt.scene, "Boot this scene instead of the game: gameplay (the default) or characters");
     auto* wallClock =
         cli.add_option("--wall-clock", opt.wallClock,
@@ -74,6 +76,7 @@ int main(int argc, char** argv) {
     opt.decimalSeparatorGiven = separator->count() > 0;
     opt.adsGiven = ads->count() > 0;
     opt.deviceRamGiven = ram->count() > 0;
+    opt.offlineGiven = offline->count() > 0;
     std::string error;
     if (!garmora::app::ApplyScriptOptionsLine(opt, error)) {
         std::fprintf(stderr, "garmora: %s: %s\n", opt.script.c_str(), error.c_str());

@@ -41,6 +41,7 @@
 #include "progression/level/LevelUpTable.h"
 #include "progression/level/ShopLevelSettings.h"
 #include "progression/tutorial/TutorialSettings.h"
+#include "progression/objectives/ObjectiveScene.h"
 #include "store_operation/day/DayScene.h"
 #include "store_operation/characters/CharacterTable.h"
 #include "store_operation/customers/ShoppingSettings.h"
@@ -137,6 +138,7 @@ std::vector<std::string> ContentErrors(const std::filesystem::path& assetsDir) {
     add(LoadFurnitureCatalogue(assetsDir).errors);
     add(LoadAdsSettings(assetsDir).errors);
     canvas(eng::ads::kAdCanvasFile, eng::ads::AdCanvasErrors);
+    add(ObjectiveContentErrors(assetsDir));
     CheckEveryJsonFile(assetsDir, errors);
     return errors;
 }

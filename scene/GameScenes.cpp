@@ -28,10 +28,12 @@
 #include "progression/licenses/LicenseCards.h"
 #include "progression/licenses/LicenseManager.h"
 #include "progression/tutorial/TutorialCanvas.h"
+#include "progression/objectives/ObjectiveScene.h"
 #include "progression/tutorial/TutorialController.h"
 #include "services/ads/AdsScene.h"
 #include "progression/tutorial/TutorialScene.h"
 #include "scene/CharacterSnapshot.h"
+#include "services/analytics/AnalyticsScene.h"
 #include "scene/CharactersScene.h"
 #include "scene/GameScriptCommands.h"
 #include "scene/GameStatics.h"
@@ -53,6 +55,7 @@ T* Make(eng::Engine& e, const char* name) {
 }
 
 void BuildGameplayScene(eng::Engine& e) {
+    EnsureAnalyticsServices(e);  // until a splash scene makes them
     BuildStore(e);
 
     auto* refs = Make<ReferenceManager>(e, "ReferenceManager");
@@ -91,6 +94,7 @@ void BuildGameplayScene(eng::Engine& e) {
 
     BuildCanvasLayer(e, *refs);
     BuildTutorialCanvas(e);
+    BuildObjectiveLine(e, *refs);
     BuildPlayerAndInteraction(e, *refs);
     BuildStoreCanvas(e, *refs);
     BuildServicesTab(e, *refs);

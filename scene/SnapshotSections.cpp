@@ -33,6 +33,7 @@
 #include "progression/level/ShopLevelController.h"
 #include "progression/licenses/LicenseCards.h"
 #include "progression/tutorial/TutorialController.h"
+#include "progression/objectives/ObjectiveScene.h"
 #include "scene/CheckoutDriver.h"
 #include "services/ads/AdsScene.h"
 #include "scene/TutorialPointers.h"
@@ -335,6 +336,7 @@ void AddGameSnapshotSections(eng::Engine& engine) {
         LevelUpCanvas* panel = refs && refs->UICanvases ? refs->UICanvases->levelUpCanvas : nullptr;
         return panel ? panel->Snapshot() : nlohmann::json();
     });
+    snapshot->AddSection("objective", ObjectiveSnapshot);
 }
 
 }  // namespace garmora

@@ -48,7 +48,8 @@ std::vector<std::string> AnimationModule::errors() const {
 
 void AnimationModule::Update() {
     const float dt = engine_.time().deltaTime;
-    Each(players_, playersPass_, removals_, [dt](ClipPlayer* p) { p->Advance(dt); });
+    const float realDt = engine_.time().unscaledDeltaTime;
+    Each(players_, playersPass_, removals_, [dt, realDt](ClipPlayer* p) { p->Advance(p->unscaledTime ? realDt : dt); });
     Each(animators_, animatorsPass_, removals_, [dt](Animator* a) { a->Advance(dt); });
     Each(constraints_, constraintsPass_, removals_, [](LookAtConstraint* c) { c->Apply(); });
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Plays clips of the content by name on its object and the nodes below it, on game time (the
-// animation module advances it after the frame's Update, routines and tweens), headless too.
+// Plays clips of the content by name on its object and the nodes below it, on game time (or, with
+// unscaledTime, real time; the animation module advances it after the frame's Update, routines
+// and tweens), headless too.
 // One clip plays at a time. A clip that does not loop stops at its end, holding its last pose.
 // Its events are sent to the components of the player's object.
 //
@@ -20,6 +21,7 @@ public:
     // Template values.
     std::string clip;                 // the default clip
     bool playAutomatically = false;   // play `clip` whenever enabled
+    bool unscaledTime = false;        // advance on real time (interface clips), not game time
 
     // Starts the clip from its beginning and stops any other; a clip already playing goes on.
     // An unknown name is logged and changes nothing; false then.

@@ -166,6 +166,63 @@ bool DataFolder::WriteFile(const std::string& name, const std::string& text, std
     return true;
 }
 
+bool DataFolder::AppendFile(const std::string& name, const std::string& appended, std::size_t rollAt,
+                            const std::string& rolledName, std::string& error) {
+    std::string why;
+    if (!EnsureRoot(why)) {
+        error = why;
+        return false;
+    }
+    const std::filesystem::path path = PathOf(name);
+    if (path.empty()) {
+        error = "not a plain file name";
+        return false;
+    }
+    struct stat st {};
+    const bool exists = ::stat(path.c_str(), &st) == 0;
+    if (exists && S_ISREG(st.st_mode) && rollAt > 0 && st.st_size > 0 &&
+        static_cast<std::size_t>(st.st_size) + appended.size() > rollAt) {
+        const std::filesystem::path rolled = PathOf(rolledName);
+        if (rolled.empty() || ::rename(path.c_str(), rolled.c_str()) != 0) {
+            error = std::string("could not be rolled over: ") + std::strerror(errno);
+            return false;
+        }
+        st.st_size = 0;
+    }
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    std::string text;
+    if (exists && st.st_size > 0) {  // a line a crash cut short ends before the new ones
+        char last = '\n';
+        const int rfd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (rfd >= 0) {
+            if (::pread(rfd, &last, 1, st.st_size - 1) != 1) last = '\n';
+            ::close(rfd);
+        }
+        if (last != '\n') text = "\n";
+    }
+    text += appended;
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            error = std::strerror(errno);
+            ::close(fd);
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (::close(fd) != 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
 // The commit list: one line per file, "<temporary name>/<file name>" (neither holds a '/').
 bool DataFolder::WriteGroupFiles(std::vector<GroupFile>& files, std::optional<std::size_t> failAfter,
                                  std::string& error) {
@@ -301,6 +358,21 @@ void DataFolder::WriteInBackground(const std::string& name, std::string text, Fa
     wake_.notify_one();
 }
 
+void DataFolder::AppendLogInBackground(const std::string& name, std::string text, FailureHandler onFailure,
+                                       std::size_t rollAt, const std::string& rolledName) {
+    ReportBackgroundErrors();
+    {
+        std::lock_guard lock(mutex_);
+        queue_.push_back({name, std::move(text), failAfter_, std::move(onFailure), {}});
+        queue_.back().log = true;
+        queue_.back().rollAt = rollAt;
+        queue_.back().rolledName = rolledName;
+        failAfter_.reset();
+        if (!writer_.joinable()) writer_ = std::thread([this] { WriterLoop(); });
+    }
+    wake_.notify_one();
+}
+
 void DataFolder::WriterLoop() {
     // A batch thread: woken by a queued write it waits for its turn instead of taking the core
     // from the thread that queued it (the frame), which would stall that frame for the whole write.
@@ -316,9 +388,10 @@ void DataFolder::WriterLoop() {
         queue_.pop_front();
         writing_ = true;
         lock.unlock();
-        const bool ok = job.group.empty() ? WriteFile(job.name, job.text, job.failAfter, job.error)
-                                          : WriteGroupFiles(job.group, job.failAfter, job.error);
-        if (!ok) SaveHealth::Report(job.group.empty() ? job.name + ": " + job.error : job.error);
+        const bool ok = job.log              ? AppendFile(job.name, job.text, job.rollAt, job.rolledName, job.error)
+                        : job.group.empty() ? WriteFile(job.name, job.text, job.failAfter, job.error)
+                                            : WriteGroupFiles(job.group, job.failAfter, job.error);
+        if (!ok && !job.log) SaveHealth::Report(job.group.empty() ? job.name + ": " + job.error : job.error);
         job.text.clear();
         job.group.clear();
         lock.lock();
@@ -351,7 +424,7 @@ bool DataFolder::Flush() {
     bool failed;
     {
         std::lock_guard lock(mutex_);
-        failed = !backgroundErrors_.empty();
+        failed = std::any_of(backgroundErrors_.begin(), backgroundErrors_.end(), [](const Queued& q) { return !q.log; });
     }
     ReportBackgroundErrors();
     return !failed;

@@ -58,6 +58,12 @@ public:
     // the reason when given, else as a log line.
     using FailureHandler = std::function<void(const std::string& error)>;
     void WriteInBackground(const std::string& name, std::string text, FailureHandler onFailure = {});
+    // Appends lines to a log the game plays on without (analytics), on the writer thread: a
+    // failure goes to onFailure only and never counts as progress that could not be saved. A log
+    // whose last line a crash cut short gets its line break first. When the log would grow past
+    // rollAt bytes (0: never) it is first renamed rolledName, replacing the one before.
+    void AppendLogInBackground(const std::string& name, std::string text, FailureHandler onFailure,
+                               std::size_t rollAt = 0, const std::string& rolledName = {});
     // One file of a group write; its text is built by `build` on the thread that writes it (the
     // writer thread for a background group), so `build` must own everything it reads. Every build
     // handed to the folder runs once, in the order the writes were made, even in a group that
@@ -97,6 +103,8 @@ public:
 private:
     bool EnsureRoot(std::string& error);
     bool WriteNow(const std::string& name, const std::string& text, bool reportFailure);
+    bool AppendFile(const std::string& name, const std::string& text, std::size_t rollAt,
+                    const std::string& rolledName, std::string& error);
     bool WriteFile(const std::string& name, const std::string& text, std::optional<std::size_t> failAfter,
                    std::string& error);
     // The new text in a flushed temporary file beside the target; its path, or empty on failure.
@@ -121,6 +129,9 @@ private:
         FailureHandler onFailure;
         std::string error;
         std::vector<GroupFile> group;  // a group write when not empty (name and text unused)
+        bool log = false;              // AppendLogInBackground: a failure is not a failed save
+        std::size_t rollAt = 0;
+        std::string rolledName;
     };
     std::deque<Queued> queue_;
     std::vector<Queued> backgroundErrors_;

@@ -3,6 +3,9 @@
 // Everything not listed wakes at 0, after these, in creation order.
 namespace garmora::order {
 
+// The long-lived analytics objects before everything, so the first-run reports of the other
+// wake-ups reach them.
+inline constexpr int kAnalyticsServices = -400;
 // The registry first, so every later wake-up finds ReferenceManager::Instance() set.
 inline constexpr int kReferenceManager = -300;
 // The economy manager tells a new player by the absence of "playerCash" and reads

@@ -71,7 +71,7 @@ void BindFirstSteps(eng::Engine& e, ReferenceManager& refs, TutorialController& 
     if (refs.UICanvases && refs.UICanvases->fpcCanvas && refs.UICanvases->fpcCanvas->joystick)
         tutorial.moveAroundControls = refs.UICanvases->fpcCanvas->joystick->gameObject();
     ObjectiveController* line = refs.ObjectiveController;
-    if (eng::GameObject* panel = line ? line->objectivePanel : nullptr) {
+    if (eng::GameObject* panel = line ? line->ObjectivePanel : nullptr) {
         if (auto* image = panel->GetComponent<eng::ui::Graphic>()) image->raycastTarget = true;
         auto* tap = panel->GetComponent<eng::ui::Button>();
         if (!tap) tap = panel->AddComponent<eng::ui::Button>();

@@ -23,7 +23,7 @@
 #include "services/ads/SecondaryAdsController.h"
 #include "services/analytics/AdRevenueBatchManager.h"
 #include "services/analytics/AnalyticsManager.h"
-#include "services/analytics/AnalyticsOutbox.h"
+#include "engine/services/AnalyticsServices.h"
 #include "services/analytics/AttributionEvents.h"
 #include "services/analytics/GameEventsAnalytics.h"
 #include "services/analytics/JsonEventsAnalytics.h"
@@ -464,15 +464,14 @@ void AdsManager::ReportPaid(Format format, const PaidImpression& p) {
                        : format == Format::Interstitial ? "Paid Ad Impression Interstitial"
                                                         : "Paid Ad Impression");
     // The analytics service's own event, sent whether or not the backend reports itself started.
-    AnalyticsOutbox::Send({"Backend",
-                           "ad_impression",
+    if (eng::svc::BackendAnalytics* backend = eng::svc::LocalAnalytics::Backend())
+        backend->LogEvent("ad_impression",
                            {{"ad_platform", kMediation},
                             {"ad_source", p.networkName},
                             {"ad_unit_name", p.adUnitId},
                             {"ad_format", p.format},
                             {"value", RevenueText(p.revenue)},
-                            {"currency", "USD"}},
-                           {}});
+                            {"currency", "USD"}});
     AttributionEvents::SendMediationRevEvent(p.adUnitId, p.revenue, p.networkName, p.format, p.adUnitId);
     const std::string rewardPlacement = RewardedAdTypeName(AdRewardDispatcher::shownRequest.kind);
     if (banner) {

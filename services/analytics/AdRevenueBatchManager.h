@@ -1,20 +1,16 @@
 #pragma once
-// The ad-revenue batches. For now each paid impression is recorded as it is handed over; the
-// threshold and count batches are not in the game yet.
+// The ad-revenue batches. Not built yet: the threshold and count batches that would tell the
+// backend; a paid impression handed over is only noted in the debug log.
 #include <string>
 
-#include "services/analytics/AnalyticsOutbox.h"
+#include "engine/core/Log.h"
 
 namespace garmora {
 
 class AdRevenueBatchManager {
 public:
     static void RecordRevenueEvent(double revenue, bool isRewardedOrInter) {
-        AnalyticsOutbox::Send({"RevenueBatch",
-                               "RecordRevenueEvent",
-                               {{"revenue", std::to_string(revenue)},
-                                {"isRewardedOrInter", isRewardedOrInter ? "true" : "false"}},
-                               {}});
+        GM_DEBUG("revenue batch: ", revenue, isRewardedOrInter ? " (full-screen)" : " (banner)");
     }
 };
 

@@ -1,26 +1,42 @@
 #include "services/analytics/AnalyticsManager.h"
 
-#include "engine/core/Singleton.h"
+#include "engine/core/Engine.h"
+#include "engine/services/AnalyticsServices.h"
 #include "engine/platform/Device.h"
-#include "services/analytics/AnalyticsOutbox.h"
+#include "foundation/remote/BackendCall.h"
+#include "foundation/startup/ExecutionOrders.h"
+#include "services/analytics/GameEventsAnalytics.h"
 
 namespace garmora {
 
-void AnalyticsManager::Awake() { eng::ClaimInstance(instance_, this); }
+int AnalyticsManager::ExecutionOrder() const { return order::kAnalyticsServices; }
 
-void AnalyticsManager::OnDestroy() { eng::ReleaseInstance(instance_, this); }
+void AnalyticsManager::Awake() {
+    engine().DontDestroyOnLoad(gameObject());
+    if (!instance_) instance_ = this;
+    if (eng::svc::GameAnalytics* game = eng::svc::LocalAnalytics::Game()) game->Initialize();
+}
+
+void AnalyticsManager::OnDestroy() {
+    if (instance_ == this) instance_ = nullptr;
+}
 
 void AnalyticsManager::Send_DesignEvent(const std::string& designEvent) {
-    if (designEvent.empty()) return;
-    AnalyticsOutbox::Send({"GameEvents", "Design", {{"eventId", designEvent}}, {}});
+    if (designEvent.empty()) return;  // a sender with no name for the moment reports nothing
+    if (BackendCall* backend = BackendCall::Instance()) backend->Event(designEvent);
+    if (eng::svc::GameAnalytics* game = eng::svc::LocalAnalytics::Game()) game->NewDesignEvent(designEvent);
 }
 
-void AnalyticsManager::Send_Tutorial_Start(const std::string& name, int /*step*/) {
-    Send_DesignEvent("Tutorial_" + name + "_Start");
+void AnalyticsManager::Send_Tutorial_Start(const std::string& name, int step) {
+    tutorialString = "Tutorial_" + name + "_Start";
+    Send_DesignEvent(tutorialString);
+    GameEventsAnalytics::Report_Tutorial(step, name, ProgressionStatus::Started);
 }
 
-void AnalyticsManager::Send_Tutorial_Complete(const std::string& name, int /*step*/) {
-    Send_DesignEvent("Tutorial_" + name + "_Complete");
+void AnalyticsManager::Send_Tutorial_Complete(const std::string& name, int step) {
+    tutorialString = "Tutorial_" + name + "_Complete";
+    Send_DesignEvent(tutorialString);
+    GameEventsAnalytics::Report_Tutorial(step, name, ProgressionStatus::Completed);
 }
 
 // ---- ad reporting
@@ -40,13 +56,8 @@ const char* AdEventTypeName(AdEventType type) {
 
 void AnalyticsManager::Send_AdEvent(AdEventAction action, AdEventType type, const std::string& network,
                                     const std::string& placement) {
-    AnalyticsOutbox::Send({"GameEvents",
-                           "Ad",
-                           {{"action", AdEventActionName(action)},
-                            {"type", AdEventTypeName(type)},
-                            {"network", network},
-                            {"placement", placement}},
-                           {}});
+    if (eng::svc::GameAnalytics* game = eng::svc::LocalAnalytics::Game())
+        game->NewAdEvent(AdEventActionName(action), AdEventTypeName(type), network, placement);
 }
 
 void AnalyticsManager::Send_InterstitialFailEvent() {

@@ -1,6 +1,11 @@
 #pragma once
-// The design-event hub: a long-lived component (made by the splash scene) reached through its
-// static Instance, which may be absent; callers test it first.
+// The design-event hub: every subsystem reports a named moment through it, and it forwards the
+// name to the backend's analytics service (dropped until the backend is initialised) and to the
+// game-analytics service. A long-lived component (made by the first scene that needs it) reached
+// through its static Instance, which may be absent; callers test it first.
+//
+//   wake-up: takes Instance when it is empty (a later one is left out), survives scene loads,
+//            initialises the game-analytics service.
 #include <string>
 
 #include "engine/core/Component.h"
@@ -18,13 +23,15 @@ class AnalyticsManager : public eng::Component {
 public:
     static AnalyticsManager* Instance() { return instance_; }
 
-    // Sends the name as a design event to the game-analytics service. Returns at once.
-    void Send_DesignEvent(const std::string& designEvent);
-    // A tutorial step begins: "Tutorial_" + name + "_Start".
-    void Send_Tutorial_Start(const std::string& name, int step);
-    // A tutorial step is done: "Tutorial_" + name + "_Complete".
-    void Send_Tutorial_Complete(const std::string& name, int step);
+    // The last tutorial event name built.
+    std::string tutorialString;
 
+    // The name as a design event to both services. Returns at once.
+    void Send_DesignEvent(const std::string& designEvent);
+    // "Tutorial_" + name + "_Start" to both services, then the "Tutorial" game event (Started).
+    void Send_Tutorial_Start(const std::string& name, int step);
+    // "Tutorial_" + name + "_Complete" to both services, then the "Tutorial" game event (Completed).
+    void Send_Tutorial_Complete(const std::string& name, int step);
     // ---- ad reporting
     // The game-analytics service's ad event: action, ad type, network label, placement.
     static void Send_AdEvent(AdEventAction action, AdEventType type, const std::string& network,
@@ -35,6 +42,7 @@ public:
     // ---- end of ad reporting
 
 protected:
+    int ExecutionOrder() const override;
     void Awake() override;
     void OnDestroy() override;
 

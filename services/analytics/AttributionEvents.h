@@ -3,7 +3,7 @@
 // mediated impression, handed to the service as a recorded event.
 #include <string>
 
-#include "services/analytics/AnalyticsOutbox.h"
+#include "engine/services/AnalyticsServices.h"
 
 namespace garmora {
 
@@ -12,14 +12,12 @@ public:
     // Source "mediation_sdk", the revenue in USD, the network, and the unit as format + "_" + id.
     static void SendMediationRevEvent(const std::string& /*adUnitId*/, double revenue, const std::string& networkName,
                                       const std::string& adFormat, const std::string& adUnitIdentifier) {
-        AnalyticsOutbox::Send({"Attribution",
-                               "AdRevenue",
-                               {{"source", "mediation_sdk"},
-                                {"revenue", std::to_string(revenue)},
-                                {"currency", "USD"},
-                                {"network", networkName},
-                                {"unit", adFormat + "_" + adUnitIdentifier}},
-                               {}});
+        if (eng::svc::Attribution* service = eng::svc::LocalAnalytics::Attributions())
+            service->TrackAdRevenue({{"source", "mediation_sdk"},
+                                     {"revenue", std::to_string(revenue)},
+                                     {"currency", "USD"},
+                                     {"network", networkName},
+                                     {"unit", adFormat + "_" + adUnitIdentifier}});
     }
 };
 

@@ -4,12 +4,11 @@
 
 #include "engine/core/Time.h"
 #include "foundation/state/PrefsManager.h"
-#include "services/analytics/AnalyticsOutbox.h"
+#include "engine/services/AnalyticsServices.h"
 
 namespace garmora {
 
 namespace {
-const char* kService = "GameEvents";
 
 std::string FloatText(float f) {
     char buf[32];
@@ -17,8 +16,8 @@ std::string FloatText(float f) {
     return std::string(buf, r.ptr);
 }
 
-void SendCustom(const char* name, GameEventsAnalytics::Params params) {
-    AnalyticsOutbox::Send({kService, name, std::move(params), {}});
+void SendCustom(const char* name, const GameEventsAnalytics::Params& params) {
+    if (eng::svc::GameEvents* service = eng::svc::LocalAnalytics::SecondGame()) service->CustomEvent(name, params);
 }
 
 void AppendLevelBlock(GameEventsAnalytics::Params& p) {
@@ -57,8 +56,10 @@ void GameEventsAnalytics::AppendCommonTail(Params& p) {
 }
 
 void GameEventsAnalytics::Report_Progression(ProgressionStatus status, int level) {
-    AnalyticsOutbox::Send(
-        {kService, "Progression", {{"Status", ProgressionStatusName(status)}, {"Environment", "Garmora"}, {"Stage", std::to_string(level)}}, {}});
+    if (eng::svc::GameEvents* service = eng::svc::LocalAnalytics::SecondGame())
+        service->ProgressionEvent("Progression", {{"Status", ProgressionStatusName(status)},
+                                                  {"Environment", "Garmora"},
+                                                  {"Stage", std::to_string(level)}});
 }
 
 void GameEventsAnalytics::Report_Level(ProgressionStatus status) {
@@ -66,7 +67,7 @@ void GameEventsAnalytics::Report_Level(ProgressionStatus status) {
     AppendLevelBlock(p);
     AppendCommonTail(p);
     p.emplace_back("Status", ProgressionStatusName(status));
-    SendCustom("Level", std::move(p));
+    SendCustom("Level", p);
 }
 
 void GameEventsAnalytics::Report_CurrencySink(const std::string& sink) {
@@ -74,7 +75,7 @@ void GameEventsAnalytics::Report_CurrencySink(const std::string& sink) {
     AppendLevelBlock(p);
     AppendCommonTail(p);
     p.emplace_back("Sink", sink);
-    SendCustom("CurrencySink", std::move(p));
+    SendCustom("CurrencySink", p);
 }
 
 void GameEventsAnalytics::Report_CurrencySource(const std::string& sourceType, const std::string& source,
@@ -86,7 +87,16 @@ void GameEventsAnalytics::Report_CurrencySource(const std::string& sourceType, c
     p.emplace_back("Source", source);
     p.emplace_back("OfferID", offerId);
     p.emplace_back("OfferType", offerType);
-    SendCustom("CurrencySource", std::move(p));
+    SendCustom("CurrencySource", p);
+}
+
+void GameEventsAnalytics::Report_Tutorial(int stepId, const std::string& stepName, ProgressionStatus status) {
+    Params p;
+    p.emplace_back("StepID", std::to_string(stepId));
+    p.emplace_back("StepName", stepName);
+    AppendCommonTail(p);
+    p.emplace_back("Status", ProgressionStatusName(status));
+    SendCustom("Tutorial", p);
 }
 
 void GameEventsAnalytics::Report_Unlock(const std::string& itemName, const std::string& itemType,
@@ -108,14 +118,12 @@ void GameEventsAnalytics::AdRevEvent(AdRevKind kind, const std::string& network,
     const char* kinds[] = {"interstitial", "reward", "banner"};
     char buf[32];
     auto r = std::to_chars(buf, buf + sizeof buf, revenue);
-    AnalyticsOutbox::Send({kService,
-                           "AdRevenue",
-                           {{"AdType", kinds[static_cast<int>(kind)]},
-                            {"Network", network},
-                            {"AdUnitName", adUnitName},
-                            {"Placement", placement},
-                            {"Revenue", std::string(buf, r.ptr)}},
-                           {}});
+    if (eng::svc::GameEvents* service = eng::svc::LocalAnalytics::SecondGame())
+        service->AdRevenueEvent("AdRevenue", {{"AdType", kinds[static_cast<int>(kind)]},
+                                              {"Network", network},
+                                              {"AdUnitName", adUnitName},
+                                              {"Placement", placement},
+                                              {"Revenue", std::string(buf, r.ptr)}});
 }
 
 void GameEventsAnalytics::Report_AdImpressionStatus(const std::string& placement, const std::string& adFormat,

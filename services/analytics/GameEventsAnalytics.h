@@ -25,6 +25,8 @@ public:
     static void Report_Progression(ProgressionStatus status, int level);
     // "Level": level block, tail, "Status".
     static void Report_Level(ProgressionStatus status);
+    // "Tutorial": "StepID", "StepName", tail, "Status" (a tutorial step started or completed).
+    static void Report_Tutorial(int stepId, const std::string& stepName, ProgressionStatus status);
     // "SmallStore" / "NewLicenses": "DayID", "PlayerLevel", "Status" ("ON" when flag is 1).
     static void Report_SmallStoreStatus(int day, int flag);
     static void Report_NewLicensesStatus(int day, int flag);

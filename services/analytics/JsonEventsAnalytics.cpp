@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "services/analytics/AnalyticsOutbox.h"
+#include "engine/services/AnalyticsServices.h"
 
 namespace garmora {
 
@@ -26,7 +26,8 @@ std::string JsonEventsAnalytics::NestedJson(const std::vector<std::string>& text
 
 void JsonEventsAnalytics::ReportProgressionCustomEvent(LevelStatus status, const std::vector<std::string>& texts) {
     if (texts.empty()) return;
-    AnalyticsOutbox::Send({"JsonEvents", LevelStatusName(status), {}, NestedJson(texts)});
+    if (eng::svc::AppMetrics* service = eng::svc::LocalAnalytics::Metrics())
+        service->ReportEvent(LevelStatusName(status), NestedJson(texts));
 }
 
 // ---- ad reporting
@@ -43,12 +44,14 @@ const char* AnalyticsTypeName(AnalyticsType type) {
 
 void JsonEventsAnalytics::ReportCustomEvent(AnalyticsType type, const std::vector<std::string>& texts) {
     if (texts.empty()) return;
-    AnalyticsOutbox::Send({"JsonEvents", AnalyticsTypeName(type), {}, NestedJson(texts)});
+    if (eng::svc::AppMetrics* service = eng::svc::LocalAnalytics::Metrics())
+        service->ReportEvent(AnalyticsTypeName(type), NestedJson(texts));
 }
 
 void JsonEventsAnalytics::Report_Placement(const std::vector<std::string>& texts) {
     if (texts.empty()) return;
-    AnalyticsOutbox::Send({"JsonEvents", "Placements", {}, NestedJson(texts)});
+    if (eng::svc::AppMetrics* service = eng::svc::LocalAnalytics::Metrics())
+        service->ReportEvent("Placements", NestedJson(texts));
 }
 
 namespace {
@@ -77,7 +80,7 @@ void RevenueRecord(const eng::ads::PaidImpression& p, JsonEventsAnalytics::AdFor
         for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         params.emplace_back("placement", lower);
     }
-    AnalyticsOutbox::Send({"JsonEvents", "AdRevenue", std::move(params), {}});
+    if (eng::svc::AppMetrics* service = eng::svc::LocalAnalytics::Metrics()) service->ReportRevenue("AdRevenue", params);
 }
 }  // namespace
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/ads/AdNetwork.h"
-#include "services/analytics/AnalyticsOutbox.h"
+#include "engine/services/AnalyticsServices.h"
 
 namespace garmora {
 
@@ -16,17 +16,15 @@ public:
         return network ? network->CountryCode() : std::string();
     }
     static void ReportAdRevenue(const eng::ads::PaidImpression& p, const std::string& countryCode) {
-        AnalyticsOutbox::Send({"Marketing",
-                               "AdRevenue",
-                               {{"device_ad_mediation_platform", "mediation_sdk"},
+        if (eng::svc::Marketing* service = eng::svc::LocalAnalytics::BusinessEvents())
+            service->ReportAdRevenue({{"device_ad_mediation_platform", "mediation_sdk"},
                                 {"revenue", std::to_string(p.revenue)},
                                 {"country_code", countryCode},
                                 {"network_name", p.networkName},
                                 {"ad_format", p.format},
                                 {"ad_unit_id", p.adUnitId},
                                 {"placement", p.placement},
-                                {"network_placement", ""}},
-                               {}});
+                                {"network_placement", ""}});
     }
 };
 

@@ -63,7 +63,7 @@ void TutorialCustomers::UpdatePerformedCOsObjText() {
                                                     ShopLevelController::tutorialCustomersServed, CheckOuts());
     ReferenceManager* refs = ReferenceManager::Instance();
     ObjectiveController* line = refs ? refs->ObjectiveController : nullptr;
-    if (line && line->objectiveText) line->objectiveText->setText(currentPerformedCOsStr);
+    if (line && line->objectiveTxt) line->objectiveTxt->setText(currentPerformedCOsStr);
 }
 
 void TutorialCustomers::StartRegularCustomers() {

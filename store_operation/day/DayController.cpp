@@ -24,7 +24,7 @@
 #include "progression/tutorial/TutorialController.h"
 #include "services/ads/AdsManager.h"
 #include "services/analytics/AnalyticsManager.h"
-#include "services/analytics/AnalyticsOutbox.h"
+#include "engine/services/AnalyticsServices.h"
 #include "services/analytics/GameEventsAnalytics.h"
 #include "store_operation/cashier/CashierManager.h"
 #include "store_operation/checkout/CashCounterInteractable.h"
@@ -377,8 +377,8 @@ void DayController::SendAttribution_DayCompleted() {
     dayCashEarnedStr = F2(PrefsManager::dayCashEarned());
     playerCashStr = F2(PrefsManager::playerCash());
     const int served = refs && refs->dayEndManager ? refs->dayEndManager->daysServedCustomers : 0;
-    AnalyticsOutbox::Send({"Attribution",
-                           "Day_Completed",
+    if (eng::svc::Attribution* attribution = eng::svc::LocalAnalytics::Attributions())
+        attribution->TrackEvent("Day_Completed",
                            {{"shopLevel", std::to_string(PrefsManager::shopLevel())},
                             {"day", std::to_string(PrefsManager::currentDay())},
                             {"dayCashSpent", dayCashSpentStr},
@@ -390,8 +390,7 @@ void DayController::SendAttribution_DayCompleted() {
                             {"customersServed", std::to_string(served)},
                             {"playTime", std::to_string(static_cast<long long>(dPlayTime))},
                             {"dayRewardedCount", std::to_string(PrefsManager::dayRewardedCount())},
-                            {"dayInterCount", std::to_string(PrefsManager::dayInterCount())}},
-                           {}});
+                            {"dayInterCount", std::to_string(PrefsManager::dayInterCount())}});
     PrefsManager::setDayCashSpent(0);
     PrefsManager::setDayCashEarned(0);
     PrefsManager::setDayEnergySpent(0);

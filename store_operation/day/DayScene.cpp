@@ -65,14 +65,6 @@ const ui::BindingTable<DayController>& DayHudBindings() {
     return table;
 }
 
-const ui::BindingTable<ObjectiveController>& ObjectiveBindings() {
-    static const ui::BindingTable<ObjectiveController> table = {
-        Bind("ObjectiveController.objectivePanel", &ObjectiveController::objectivePanel, "ObjectivePanel"),
-        Bind("ObjectiveController.objectiveText", &ObjectiveController::objectiveText, "ObjectivePanel/ObjectiveText"),
-    };
-    return table;
-}
-
 // The parts the builder itself wires: the day-end button's click and the toggle's track.
 const ui::BindingTable<eng::GameObject>& DayHudParts() {
     static const ui::BindingTable<eng::GameObject> table = [] {
@@ -179,7 +171,6 @@ void BuildDayEndCanvas(eng::Engine& e, DayEndManager* stats, DayController* day)
 std::vector<std::string> DayHudErrors(const ui::CanvasSpec& spec) {
     std::vector<std::string> errors;
     ui::CheckBindings(spec, DayHudBindings(), errors);
-    ui::CheckBindings(spec, ObjectiveBindings(), errors);
     ui::CheckBindings(spec, DayHudParts(), errors);
     ui::CheckValues(spec, kKnobValues, errors);
     return errors;
@@ -223,9 +214,9 @@ DayController* BuildDayCycle(eng::Engine& e, ReferenceManager& refs) {
 
     ensure(refs.ObjectiveController, "ObjectiveController");
     ObjectiveController* objectives = refs.ObjectiveController;
-    objectives->welcomeObjective = eng::loc::Text("Day/Welcome");
+    objectives->welcomeObjectiveTxt = eng::loc::Text("Day/Welcome");
 
-    // The clock, the day number, the objective line, the day-end button and the toggle, on the HUD.
+    // The clock, the day number, the day-end button and the toggle, on the HUD.
     if (!refs.GameplayCanvas) {
         GM_ERROR("day: no HUD to put the clock on");
         return day;
@@ -239,7 +230,6 @@ DayController* BuildDayCycle(eng::Engine& e, ReferenceManager& refs) {
         ui::BuildElementInto(*area->gameObject(), file.spec->root);
         const ui::BuiltCanvas hud(area->gameObject());
         ui::ApplyBindings(*day, hud.root(), DayHudBindings());
-        ui::ApplyBindings(*objectives, hud.root(), ObjectiveBindings());
         if (auto* dayEnd = hud.Get<ui::Button>("dayEndBtn")) dayEnd->onClick.AddListener([day] { day->DayEndPressed(); });
         WireToggle(hud, *file.spec, day);
     }

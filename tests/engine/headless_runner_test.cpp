@@ -381,3 +381,18 @@ TEST(HeadlessRunner, ANavigationMeshThatCannotBeKeptDoesNotFailTheRun) {
 }
 
 }  // namespace
+
+TEST(HeadlessRunner, AnAnalyticsFileThatCannotBeWrittenCostsOneLineAndNotTheExitCode) {
+    testsupport::TempDir data, scripts;
+    std::filesystem::create_directories(data.path() / "analytics.jsonl");
+    // --offline is taken on the script's line too.
+    const std::string script = WriteScript(scripts, "#! --pref TutorialCompleted=1 --offline\nwait-real 2.5\npause\nresume\n");
+    std::string out;
+    EXPECT_EQ(RunGame("--headless --data-dir " + data.path().string() + " --script " + script, &out), 0) << out;
+    std::size_t lines = 0;
+    for (std::size_t at = out.find("analytics.jsonl could not be written"); at != std::string::npos;
+         at = out.find("analytics.jsonl could not be written", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 1u) << out;
+    EXPECT_TRUE(std::filesystem::is_directory(data.path() / "analytics.jsonl"));
+}

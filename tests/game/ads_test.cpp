@@ -21,7 +21,6 @@
 #include "services/ads/AdsManager.h"
 #include "services/ads/AdsSettings.h"
 #include "services/analytics/AnalyticsManager.h"
-#include "services/analytics/AnalyticsOutbox.h"
 #include "support/GameplayGame.h"
 
 using namespace garmora;
@@ -34,7 +33,6 @@ constexpr int kRoomyRamMb = 8192;
 
 class Ads : public ::testing::Test {
 protected:
-    void SetUp() override { AnalyticsOutbox::Clear(); }
 
     eng::Engine& Boot(int ramMb = kRoomyRamMb, bool tutorialDone = true) {
         eng::Engine& engine = game.Open();
@@ -45,7 +43,6 @@ protected:
         }
         engine.LoadScene(kGameplayScene);
         engine.Step(1.f / 60.f);
-        engine.CreateObject("AnalyticsManager")->AddComponent<AnalyticsManager>();
         return engine;
     }
     eng::Engine& e() { return game.engine(); }
@@ -66,19 +63,26 @@ protected:
         Real(2.f);  // the reload after the hide answers no fill
         ASSERT_FALSE(net()->IsReady(Format::Rewarded));
         ASSERT_TRUE(net()->IsReady(Format::Interstitial));
-        AnalyticsOutbox::Clear();
+        testsupport::GameplayGame::ClearAnalytics();
     }
+    // The body, or the parameter's value, of each record of that name; "Ad" names the game
+    // analytics' ad events.
     static std::vector<std::string> Named(const std::string& name, const std::string& param = {}) {
         std::vector<std::string> out;
-        for (const AnalyticsEvent& ev : AnalyticsOutbox::Sent()) {
-            if (ev.name != name) continue;
+        for (const eng::svc::AnalyticsRecord& ev : testsupport::GameplayGame::Analytics()) {
+            if ((name == "Ad") != (ev.kind == "ad") || (name != "Ad" && ev.name != name)) continue;
             if (param.empty()) out.push_back(ev.body);
             for (const auto& [k, v] : ev.params)
                 if (k == param) out.push_back(v);
         }
         return out;
     }
-    static std::vector<std::string> Designs() { return Named("Design", "eventId"); }
+    static std::vector<std::string> Designs() {
+        std::vector<std::string> out;
+        for (const eng::svc::AnalyticsRecord& ev : testsupport::GameplayGame::Analytics())
+            if (ev.service == "gameAnalytics" && ev.kind == "design") out.push_back(ev.name);
+        return out;
+    }
     std::size_t Toasts() { return e().GetModule<eng::Toast>()->shown().size(); }
 
     testsupport::GameplayGame game;
@@ -124,7 +128,7 @@ TEST_F(Ads, TwoRewardedRequestsWithin250MsStartOne) {
 TEST_F(Ads, ARewardedRequestTriesTheRewardedAdThenTheInterstitialThenToasts) {
     Boot();
     ASSERT_TRUE(WaitReady(Format::Rewarded));
-    AnalyticsOutbox::Clear();
+    testsupport::GameplayGame::ClearAnalytics();
     AdRewardDispatcher::AskFor(RewardedAdType::Cash);
     ASSERT_TRUE(net()->showing());
     EXPECT_EQ(net()->showing()->format, "Rewarded");
@@ -134,7 +138,7 @@ TEST_F(Ads, ARewardedRequestTriesTheRewardedAdThenTheInterstitialThenToasts) {
     EXPECT_FALSE(GameConstants::deliveryRewardedInProgress);
 
     // Nothing anywhere: the toast for 2 s, both loads asked for, the fail events.
-    AnalyticsOutbox::Clear();
+    testsupport::GameplayGame::ClearAnalytics();
     Real(0.3f);
     net()->SetNext(LocalAdNetwork::Next::NoFill);
     const int loads = net()->loads;
@@ -170,10 +174,10 @@ TEST_F(Ads, DuringTheTutorialAnInterstitialIsNotShownAndSendsNothing) {
     Boot(kRoomyRamMb, /*tutorialDone=*/false);
     ASSERT_TRUE(GameConstants::tutAdLimit);
     ASSERT_TRUE(WaitReady(Format::Interstitial));
-    AnalyticsOutbox::Clear();
+    testsupport::GameplayGame::ClearAnalytics();
     ads()->ShowInterstitial();
     EXPECT_FALSE(net()->showing());
-    EXPECT_TRUE(AnalyticsOutbox::Sent().empty());
+    EXPECT_TRUE(testsupport::GameplayGame::Analytics().empty());
     EXPECT_FALSE(eng::Prefs().HasKey("FirstAd"));
 }
 
@@ -181,7 +185,7 @@ TEST_F(Ads, TheFirstInterstitialMarksFirstAdAndCountsTheDay) {
     Boot();
     ASSERT_TRUE(WaitReady(Format::Interstitial));
     ASSERT_FALSE(eng::Prefs().HasKey("FirstAd"));
-    AnalyticsOutbox::Clear();
+    testsupport::GameplayGame::ClearAnalytics();
     net()->SetNext(LocalAdNetwork::Next::Close);
     ads()->ShowInterstitial();
     EXPECT_EQ(eng::Prefs().GetInt("FirstAd", 0), 1);
@@ -230,7 +234,7 @@ TEST_F(Ads, ACashRewardPaysFiftyAndReportsInOrder) {
     const float cash = PrefsManager::playerCash();
     AdRewardDispatcher::RewardAdType = RewardedAdType::Cash;
     AdRewardDispatcher::RememberRequest();
-    AnalyticsOutbox::Clear();
+    testsupport::GameplayGame::ClearAnalytics();
     AdRewardDispatcher::RewardedAdWatched();
     AdRewardDispatcher::RewardedAdWatched();  // two reports in one frame
     e().Step(1.f / 60.f);
@@ -254,7 +258,7 @@ TEST_F(Ads, TheGrantPaysTheKindAndFlagsOfTheRequestThatShowed) {
     AdRewardDispatcher::AskFor(RewardedAdType::Energy);  // within 250 ms: refused
     const int energy = PrefsManager::energy();
     const float cash = PrefsManager::playerCash();
-    AnalyticsOutbox::Clear();
+    testsupport::GameplayGame::ClearAnalytics();
     Real(5.3f);
     EXPECT_EQ(PrefsManager::playerCash(), cash + 50.f);
     EXPECT_EQ(PrefsManager::energy(), energy);
@@ -269,7 +273,7 @@ TEST_F(Ads, TheBoxesStackGrantNamesItsStackType) {
         PrefsManager::setBoxesStackType(type);
         AdRewardDispatcher::RewardAdType = RewardedAdType::BoxesStack;
         AdRewardDispatcher::RememberRequest();
-        AnalyticsOutbox::Clear();
+        testsupport::GameplayGame::ClearAnalytics();
         AdRewardDispatcher::RewardedAdWatched();
         e().Step(1.f / 60.f);
         EXPECT_EQ(Designs(), (std::vector<std::string>{type == 1 ? "Rewarded_BoxesStack_Daily"
@@ -286,11 +290,11 @@ TEST_F(Ads, AnUnbuiltHandlerGrantsNothingInOneLine) {
     GameConstants::SetDeliveryRewardedInProgressStatus();
     AdRewardDispatcher::RewardAdType = RewardedAdType::tipClaim;
     AdRewardDispatcher::RememberRequest();
-    AnalyticsOutbox::Clear();
+    testsupport::GameplayGame::ClearAnalytics();
     AdRewardDispatcher::RewardedAdWatched();
     e().Step(1.f / 60.f);
     EXPECT_TRUE(game.Logged("tipClaim has no handler yet"));
-    EXPECT_TRUE(AnalyticsOutbox::Sent().empty());
+    for (const eng::svc::AnalyticsRecord& r : testsupport::GameplayGame::Analytics()) ADD_FAILURE() << r.Line();
     EXPECT_FALSE(GameConstants::deliveryRewardedInProgress);
     EXPECT_EQ(ads()->adBreaksController->lowTimeTriggers, 1);
 }

@@ -23,7 +23,6 @@
 #include "engine/core/Log.h"
 #include "player_stock/store/InteriorLightsController.h"
 #include "progression/objectives/ObjectiveController.h"
-#include "services/analytics/AnalyticsOutbox.h"
 #include "store_operation/customers/CustomersPoolManager.h"
 #include "store_operation/day/DayController.h"
 #include "store_operation/day/DayEndManager.h"
@@ -85,7 +84,11 @@ protected:
         Wait(1.0);
         ASSERT_TRUE(GameConstants::isDayEnded);
     }
-    std::string Objective() const { return refs->ObjectiveController->currentObjective; }
+    // The instruction the line shows, "" when it is closed.
+    std::string Objective() const {
+        const ObjectiveController* o = refs->ObjectiveController;
+        return GameConstants::isObjectiveActive && o->objectiveTxt ? o->objectiveTxt->text() : "";
+    }
     bool Shows(eng::GameObject* go) const { return go && go->activeInHierarchy(); }
     std::size_t ShopOpenSounds() {
         auto* audio = game.engine().GetModule<eng::audio::AudioModule>();
@@ -271,6 +274,7 @@ TEST_F(Day, TheDayEndButtonWaitsForAnEmptyShopAndTheHandShowsOnlyOnce) {
     SetCheckoutCustomers(2);
     RunToDayEnd();
     EXPECT_FALSE(Shows(day->dayEndBtn));
+    driver->WaitReal(1.0);  // the open-store line is ticked off and slides away first
     EXPECT_EQ(Objective(), day->dealCustomersInst);
     // Hiding the toggle stops the component's routines, not the poll.
     day->HideOpenStoreBtn();
@@ -280,6 +284,7 @@ TEST_F(Day, TheDayEndButtonWaitsForAnEmptyShopAndTheHandShowsOnlyOnce) {
     Wait(3.1);
     EXPECT_TRUE(Shows(day->dayEndBtn));
     EXPECT_TRUE(Shows(day->dayEndBtnHand)) << "the first day end of the player";
+    driver->WaitReal(1.0);
     EXPECT_EQ(Objective(), day->endDayInst);
     EXPECT_FALSE(day->IsInvoking("Check_ShowEndDay_Objective"));
 
@@ -316,9 +321,9 @@ TEST_F(Day, ANewDayAddsOneAndSavesTheMorningOnce) {
     EXPECT_FALSE(refs->InteriorLightsController->AnyLit());
     EXPECT_FALSE(refs->dayEndManager->dayEndUiCanvas->gameObject()->activeSelf());
     // One day report, with the day's counters, which start again from 0.
-    const AnalyticsEvent* report = nullptr;
+    const eng::svc::AnalyticsRecord* report = nullptr;
     int reports = 0;
-    for (const auto& e : AnalyticsOutbox::Sent())
+    for (const auto& e : GameplayGame::Analytics())
         if (e.name == "Day_Completed") {
             report = &e;
             ++reports;
@@ -366,8 +371,8 @@ TEST_F(Day, TheToggleOpensTheStoreOnceAndGoesAway) {
     EXPECT_EQ(ShopOpenSounds(), 1u);
     EXPECT_TRUE(GameConstants::isDayActive);
     EXPECT_TRUE(Shows(day->onTitleObj));
-    EXPECT_EQ(Objective(), "");
     driver->WaitReal(1.0);
+    EXPECT_EQ(Objective(), "") << "ticked off and slid away";
     EXPECT_FALSE(Shows(day->openStoreBtn));
     // Closing by the sign asks again and brings the toggle back, off.
     sign->SwitchStoreState();

@@ -34,7 +34,6 @@
 #include "services/ads/AdsManager.h"
 #include "engine/ads/LocalAdNetwork.h"
 #include "services/analytics/AnalyticsManager.h"
-#include "services/analytics/AnalyticsOutbox.h"
 #include "support/GameplayGame.h"
 
 namespace garmora {
@@ -53,7 +52,7 @@ protected:
         driver_ = std::make_unique<eng::PlayDriver>(game_.engine());
         panel = ReferenceManager::Instance()->UICanvases->levelUpCanvas;
         ASSERT_NE(panel, nullptr);
-        AnalyticsOutbox::Clear();
+        testsupport::GameplayGame::ClearAnalytics();
     }
     // The checkout that levels up, then the pop-up's opening.
     void LevelUpNow() {
@@ -62,20 +61,20 @@ protected:
     }
     nlohmann::json Snap() { return game_.engine().GetModule<eng::StateSnapshot>()->Take()["levelUp"]; }
     long long CashCents() { return eng::ToCents(PrefsManager::playerCash()); }
-    std::vector<const AnalyticsEvent*> Events(const std::string& name) {
-        std::vector<const AnalyticsEvent*> out;
-        for (const AnalyticsEvent& e : AnalyticsOutbox::Sent())
+    std::vector<const eng::svc::AnalyticsRecord*> Events(const std::string& name) {
+        std::vector<const eng::svc::AnalyticsRecord*> out;
+        for (const eng::svc::AnalyticsRecord& e : testsupport::GameplayGame::Analytics())
             if (e.name == name) out.push_back(&e);
         return out;
     }
-    static std::string Param(const AnalyticsEvent& e, const std::string& key) {
+    static std::string Param(const eng::svc::AnalyticsRecord& e, const std::string& key) {
         for (const auto& [k, v] : e.params)
             if (k == key) return v;
         return "";
     }
     std::vector<std::string> SourceTypes() {
         std::vector<std::string> out;
-        for (const AnalyticsEvent* e : Events("CurrencySource"))
+        for (const eng::svc::AnalyticsRecord* e : Events("CurrencySource"))
             out.push_back(Param(*e, "SourceType") + "/" + Param(*e, "Source") + "/" + Param(*e, "OfferID"));
         return out;
     }
@@ -265,25 +264,26 @@ TEST_F(LevelUp, SwitchedOffTheRewardIsSkipped) {
 // Reaching level 7: the design, JSON and progression events of the unlock panel.
 TEST_F(LevelUp, LevelSevensEvents) {
     Boot(7, {{"customersServed", 104}});
-    game_.engine().CreateObject("Analytics")->AddComponent<AnalyticsManager>();
     driver_->Frames(1);
     LevelUpNow();
     std::vector<std::string> design;
-    for (const AnalyticsEvent* e : Events("Design")) design.push_back(Param(*e, "eventId"));
+    for (const eng::svc::AnalyticsRecord& e : testsupport::GameplayGame::Analytics())
+        if (e.kind == "design") design.push_back(e.name);
     EXPECT_EQ(design, std::vector<std::string>{"RewardPanelShown_ShopLevel_7"});
     ASSERT_TRUE(driver_->Click("No Thanks"));
     design.clear();
-    for (const AnalyticsEvent* e : Events("Design")) design.push_back(Param(*e, "eventId"));
+    for (const eng::svc::AnalyticsRecord& e : testsupport::GameplayGame::Analytics())
+        if (e.kind == "design") design.push_back(e.name);
     EXPECT_EQ(design, (std::vector<std::string>{"RewardPanelShown_ShopLevel_7", "Level_Up_7_105"}));
     ASSERT_EQ(Events("level_completed").size(), 1u);
     EXPECT_EQ(Events("level_completed")[0]->body, R"({"7":"7"})");
     ASSERT_EQ(Events("level_started").size(), 1u);
     EXPECT_EQ(Events("level_started")[0]->body, R"({"8":"8"})");
     std::vector<std::string> progression;
-    for (const AnalyticsEvent* e : Events("Progression")) progression.push_back(Param(*e, "Status") + " " + Param(*e, "Stage"));
+    for (const eng::svc::AnalyticsRecord* e : Events("Progression")) progression.push_back(Param(*e, "Status") + " " + Param(*e, "Stage"));
     EXPECT_EQ(progression, (std::vector<std::string>{"Completed 7", "Started 8"}));
     std::vector<std::string> levels;
-    for (const AnalyticsEvent* e : Events("Level")) levels.push_back(Param(*e, "Status"));
+    for (const eng::svc::AnalyticsRecord* e : Events("Level")) levels.push_back(Param(*e, "Status"));
     EXPECT_EQ(levels, (std::vector<std::string>{"Completed", "Started"}));
 }
 

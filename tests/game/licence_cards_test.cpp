@@ -21,7 +21,6 @@
 #include "progression/licenses/LicenseFile.h"
 #include "progression/licenses/LicenseManager.h"
 #include "services/analytics/AnalyticsManager.h"
-#include "services/analytics/AnalyticsOutbox.h"
 #include "support/StockPlay.h"
 
 namespace garmora {
@@ -47,7 +46,7 @@ protected:
     // What the unlock reports said, item level first.
     std::vector<std::string> UnlockLevels() {
         std::vector<std::string> out;
-        for (const auto& ev : AnalyticsOutbox::Sent())
+        for (const auto& ev : testsupport::GameplayGame::Analytics())
             if (ev.name == "Unlock")
                 for (const auto& [k, v] : ev.params)
                     if (k == "ItemLevel") out.push_back(v);
@@ -66,8 +65,7 @@ protected:
 };
 
 TEST_F(LicenceCards, TheFirstLicenceIsBoughtWithExactlyItsPriceAndReportsItemLevelTwo) {
-    auto* hub = e().CreateObject("AnalyticsManager")->AddComponent<AnalyticsManager>();
-    ASSERT_EQ(AnalyticsManager::Instance(), hub);
+    ASSERT_NE(AnalyticsManager::Instance(), nullptr);  // the gameplay scene makes the hub
     PrefsManager::setShopLevel(2);
     PrefsManager::setPlayerCash(249.99f);
     OpenLicences();
@@ -85,7 +83,7 @@ TEST_F(LicenceCards, TheFirstLicenceIsBoughtWithExactlyItsPriceAndReportsItemLev
         if (t == ProgressionObjectiveType::licenseAvailable) event = n;
     });
     PrefsManager::setPlayerCash(250.f);
-    AnalyticsOutbox::Clear();
+    testsupport::GameplayGame::ClearAnalytics();
     ASSERT_TRUE(driver->Click("Buy", "Street Style"));
     LicenseCard::onLicensePurchased.Unsubscribe(this);
     EXPECT_EQ(event, 1);
@@ -93,7 +91,8 @@ TEST_F(LicenceCards, TheFirstLicenceIsBoughtWithExactlyItsPriceAndReportsItemLev
     EXPECT_EQ(PrefsManager::GetLicenseAt(1), 1);
     EXPECT_EQ(UnlockLevels(), std::vector<std::string>{"2"});
     bool designed = false;
-    for (const auto& ev : AnalyticsOutbox::Sent()) designed |= ev.name == "Design" && ev.params.at(0).second == "License_Bought_1";
+    for (const auto& ev : testsupport::GameplayGame::Analytics())
+        designed |= ev.kind == "design" && ev.name == "License_Bought_1";
     EXPECT_TRUE(designed);
     EXPECT_EQ(Look(1), "owned");
     EXPECT_TRUE(driver->HasVisibleText("Owned", "Street Style"));

@@ -17,7 +17,6 @@
 #include "player_stock/products/ProductCatalogue.h"
 #include "progression/economy/CashDisplayController.h"
 #include "progression/economy/EnergyDisplayController.h"
-#include "services/analytics/AnalyticsOutbox.h"
 #include "support/GameplayGame.h"
 
 namespace garmora {
@@ -118,13 +117,16 @@ TEST(FirstRun, ReportsTheStartOfLevelOneOnce) {
     GameplayGame game;
     game.Boot();
     std::vector<std::string> names;
-    for (const auto& e : AnalyticsOutbox::Sent())
-        if (e.name == "level_started" || e.name == "Progression" || e.name == "Level") names.push_back(e.name);
+    std::string body;
+    for (const auto& e : GameplayGame::Analytics())
+        if (e.name == "level_started" || e.name == "Progression" || e.name == "Level") {
+            names.push_back(e.name);
+            if (e.name == "level_started") body = e.body;
+        }
     EXPECT_EQ(names, (std::vector<std::string>{"level_started", "Progression", "Level"}));
-    EXPECT_EQ(AnalyticsOutbox::Sent()[2].body, R"({"1":"1"})");
-    AnalyticsOutbox::Clear();
+    EXPECT_EQ(body, R"({"1":"1"})");
     game.Restart();
-    for (const auto& e : AnalyticsOutbox::Sent()) EXPECT_NE(e.name, "level_started");
+    for (const auto& e : GameplayGame::Analytics()) EXPECT_NE(e.name, "level_started");
 }
 
 TEST(SecondStart, ChangesNothingThatWasSavedAndKeepsTheSaveFiles) {

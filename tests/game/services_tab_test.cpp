@@ -25,7 +25,6 @@
 #include "player_stock/store/ServicesTabTable.h"
 #include "player_stock/store/StoreUIManager.h"
 #include "services/analytics/AnalyticsManager.h"
-#include "services/analytics/AnalyticsOutbox.h"
 #include "store_operation/checkout/CheckOutQueueController.h"
 #include "store_operation/customers/CustomersPoolManager.h"
 #include "support/StockPlay.h"
@@ -153,8 +152,7 @@ TEST_F(ServicesTab, BuyingWhileTheQueueMovesRebuildsThePlacesWhenItStops) {
 }
 
 TEST_F(ServicesTab, ALicenceCardHoldsOnePurchaseHandlerAfterThreeOpenings) {
-    auto* hub = e().CreateObject("AnalyticsManager")->AddComponent<AnalyticsManager>();
-    ASSERT_EQ(AnalyticsManager::Instance(), hub);
+    ASSERT_NE(AnalyticsManager::Instance(), nullptr);  // the gameplay scene makes the hub
     PrefsManager::setShopLevel(2);
     PrefsManager::setEnergy(25);
     for (int i = 0; i < 3; ++i) {
@@ -169,7 +167,7 @@ TEST_F(ServicesTab, ALicenceCardHoldsOnePurchaseHandlerAfterThreeOpenings) {
     Open();
     ASSERT_TRUE(driver->Click("Services"));
     driver->Frames(2);
-    AnalyticsOutbox::Clear();
+    testsupport::GameplayGame::ClearAnalytics();
     ASSERT_TRUE(driver->Click("10", "Checkout Queue"));
     driver->WaitReal(0.6);
     EXPECT_EQ(PrefsManager::energy(), 15);
@@ -177,7 +175,8 @@ TEST_F(ServicesTab, ALicenceCardHoldsOnePurchaseHandlerAfterThreeOpenings) {
     EXPECT_TRUE(driver->HasVisibleText("CHECKOUT QUEUE UNLOCKED!"));
     EXPECT_EQ(ServicesState()["queueLicense"]["look"], "bought");
     std::vector<std::string> names;
-    for (const auto& ev : AnalyticsOutbox::Sent()) names.push_back(ev.name == "Design" ? ev.params.at(0).second : ev.name);
+    for (const auto& ev : testsupport::GameplayGame::Analytics())
+        if (ev.service != "backend") names.push_back(ev.name);  // the backend's copy of a design event aside
     EXPECT_EQ(names, (std::vector<std::string>{"Queue_License_Unlocked_2", "CurrencySink", "Unlock"}));
     ASSERT_TRUE(driver->Click("Next"));
     driver->WaitReal(0.6);

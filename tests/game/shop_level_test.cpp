@@ -25,7 +25,6 @@
 #include "services/ads/AdBreaksController.h"
 #include "services/ads/AdsManager.h"
 #include "services/analytics/AnalyticsManager.h"
-#include "services/analytics/AnalyticsOutbox.h"
 #include "store_operation/customers/CustomersPoolManager.h"
 #include "support/GameplayGame.h"
 
@@ -192,22 +191,21 @@ TEST_F(ShopLevel, TutorialCountAndServedEvent) {
     tutorial->tutorialCheckOuts = 5;
     auto* poolObject = game_->engine().CreateObject("TutorialPool");
     tutorial->CustomerPoolManagerTut = poolObject->AddComponent<CustomersPoolManager>();
-    game_->engine().CreateObject("Analytics")->AddComponent<AnalyticsManager>();
     Run(1.f / 60.f);
 
     std::vector<std::pair<int, int>> seen;  // level and tutorial count at each raise
     ShopLevelController::OnCustomerServed.Subscribe(this, [&] {
         seen.emplace_back(level->currentLevel, ShopLevelController::tutorialCustomersServed);
     });
-    AnalyticsOutbox::Clear();
+    GameplayGame::ClearAnalytics();
     Serve(6);
     const std::vector<std::pair<int, int>> expected = {{1, 1}, {1, 2}, {1, 3}, {1, 4}, {2, 5}, {2, 5}};
     EXPECT_EQ(seen, expected);
     EXPECT_FALSE(poolObject->activeSelf());
     EXPECT_EQ(tutorial->CustomerPoolManagerTut->maxActiveCustomers, 0);
     int completes = 0;
-    for (const auto& e : AnalyticsOutbox::Sent())
-        for (const auto& [k, v] : e.params) completes += v == "Tutorial_PerformCheckouts_Complete";
+    for (const auto& e : GameplayGame::Analytics())
+        completes += e.service == "gameAnalytics" && e.name == "Tutorial_PerformCheckouts_Complete";
     EXPECT_EQ(completes, 1);
 
     EXPECT_EQ(PrefsManager::tutorialStep(), 13);

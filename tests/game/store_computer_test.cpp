@@ -14,13 +14,13 @@
 #include "player_stock/store/StoreLayout.h"
 #include "progression/boughtable/Boughtable.h"
 #include "services/analytics/AnalyticsManager.h"
-#include "services/analytics/AnalyticsOutbox.h"
 #include "store_operation/day/DayEndManager.h"
 #include "support/StorePlay.h"
 
 namespace garmora {
 namespace {
 
+using testsupport::GameplayGame;
 using testsupport::StorePlay;
 
 // Records every raise of the buy events: the lines handed over and the cash at that moment.
@@ -91,7 +91,7 @@ TEST_F(StoreComputer, BuyingRaisesTheEventBeforeTakingTheExactTotalAndCloses) {
     Click("Furniture");
     AddToCart(FurniturePiece("Belts Stand"), 2);  // 2 x 137.5
     BuyRecorder buys;
-    AnalyticsOutbox::Clear();
+    GameplayGame::ClearAnalytics();
 
     Click("Buy");
     ASSERT_EQ(buys.raised, 1);
@@ -104,7 +104,7 @@ TEST_F(StoreComputer, BuyingRaisesTheEventBeforeTakingTheExactTotalAndCloses) {
     EXPECT_EQ(Cents(PrefsManager::playerCash()), 100000 - 54500);
     EXPECT_EQ(Cents(dayEnd->supplyCash), 54500);
     bool sink = false;
-    for (const auto& ev : AnalyticsOutbox::Sent())
+    for (const auto& ev : GameplayGame::Analytics())
         for (const auto& [k, v] : ev.params) sink = sink || (ev.name == "CurrencySink" && k == "Sink" && v == "ProductsBuyCost");
     EXPECT_TRUE(sink);
 
@@ -202,18 +202,17 @@ TEST_F(StoreComputer, TheTutorialEventsFollowClearingAndBuyingOnlyDuringTheTutor
 }
 
 TEST_F(StoreComputer, DesignEventsNameEveryBoughtUnit) {
-    auto* hub = game.engine().CreateObject("AnalyticsManager")->AddComponent<AnalyticsManager>();
-    ASSERT_EQ(AnalyticsManager::Instance(), hub);
+    ASSERT_NE(AnalyticsManager::Instance(), nullptr);  // the gameplay scene makes the hub
     Product("Cotton Shorts")->product->productName = "Red Scarf-XL";
     PrefsManager::setPlayerCash(2000.f);
     Open();
     AddToCart(Product("Red Scarf-XL"), 3);
     AddToCart(Product("Plain Hoodie"), 2);
-    AnalyticsOutbox::Clear();
+    GameplayGame::ClearAnalytics();
     Click("Buy");
     std::vector<std::string> design;
-    for (const auto& ev : AnalyticsOutbox::Sent())
-        if (ev.name == "Design") design.push_back(ev.params.at(0).second);
+    for (const auto& ev : GameplayGame::Analytics())
+        if (ev.service == "gameAnalytics" && ev.kind == "design") design.push_back(ev.name);
     EXPECT_EQ(design, (std::vector<std::string>{"Bought_Red_Scarf_XL", "Bought_Red_Scarf_XL", "Bought_Red_Scarf_XL",
                                                 "Bought_Plain_Hoodie", "Bought_Plain_Hoodie"}));
 }

@@ -57,7 +57,7 @@ protected:
     }
     std::string Line() const {
         const ObjectiveController* line = refs->ObjectiveController;
-        return line && line->objectiveText ? line->objectiveText->text() : "<no line>";
+        return line && line->objectiveTxt ? line->objectiveTxt->text() : "<no line>";
     }
 
     testsupport::GameplayGame game;

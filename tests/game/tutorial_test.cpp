@@ -22,7 +22,6 @@
 #include "progression/tutorial/TutorialSettings.h"
 #include "scene/GameScenes.h"
 #include "services/analytics/AnalyticsManager.h"
-#include "services/analytics/AnalyticsOutbox.h"
 #include "support/GameplayGame.h"
 
 using namespace garmora;
@@ -119,11 +118,10 @@ TEST_F(Tutorials, TheTwoCompletionsDiffer) {
     for (const bool smallStore : {false, true}) {
         SCOPED_TRACE(smallStore);
         Boot(14);
-        owned->engine().CreateObject("Analytics")->AddComponent<AnalyticsManager>();
         driver->Wait(1.2);
         int raised = 0;
         TutorialController::onTutorialComplete.Subscribe(this, [&] { ++raised; });
-        AnalyticsOutbox::Clear();
+        testsupport::GameplayGame::ClearAnalytics();
         if (smallStore) Tutorial()->OnTutorialComplete_SmallStore();
         else Tutorial()->OnTutorialComplete(true);
         const nlohmann::json s = Snap();
@@ -137,13 +135,15 @@ TEST_F(Tutorials, TheTwoCompletionsDiffer) {
         if (!smallStore) EXPECT_EQ(s["pending"], (nlohmann::json{{"call", "TriggerAds"}, {"seconds", 3.0}}));
         if (smallStore) EXPECT_TRUE(s["attribution"].is_null()) << "no attribution report";
         else EXPECT_EQ(s["attribution"]["name"], "AllComplete");
+        int completes = 0;
+        for (const auto& e : testsupport::GameplayGame::Analytics())
+            completes += e.kind == "design" && e.name == "Tutorial_All_Complete";
+        EXPECT_EQ(completes, 1);
+        // The line takes its new kind once the finished step's tick and slide are over.
+        driver->WaitReal(1.2);
         ObjectiveController* line = ReferenceManager::Instance()->ObjectiveController;
         ASSERT_NE(line, nullptr);
-        EXPECT_EQ(line->currentType, smallStore ? ObjectiveType::tutorial : ObjectiveType::objective);
-        int completes = 0;
-        for (const auto& e : AnalyticsOutbox::Sent())
-            for (const auto& [k, v] : e.params) completes += v == "Tutorial_All_Complete";
-        EXPECT_EQ(completes, 1);
+        EXPECT_EQ(line->currentObjType, smallStore ? ObjectiveType::tutorial : ObjectiveType::objective);
         Tutorial()->OnTutorialComplete(false);
         EXPECT_EQ(raised, 1) << "raised once";
         TutorialController::onTutorialComplete.Unsubscribe(this);

@@ -16,7 +16,7 @@
 #include "engine/persist/Preferences.h"
 #include "scene/GameScenes.h"
 #include "foundation/state/GameConstants.h"
-#include "services/analytics/AnalyticsOutbox.h"
+#include "engine/services/AnalyticsServices.h"
 #include "support/TempDir.h"
 
 namespace testsupport {
@@ -92,6 +92,16 @@ public:
         return std::filesystem::exists(File(name));
     }
 
+    // What the analytics services were told since the engine started (or ClearAnalytics).
+    static const std::vector<eng::svc::AnalyticsRecord>& Analytics() {
+        static const std::vector<eng::svc::AnalyticsRecord> none;
+        const eng::svc::LocalAnalytics* a = eng::svc::LocalAnalytics::Instance();
+        return a ? a->records() : none;
+    }
+    static void ClearAnalytics() {
+        if (eng::svc::LocalAnalytics* a = eng::svc::LocalAnalytics::Instance()) a->Clear();
+    }
+
     // Whether a captured log line contains the text.
     static bool Logged(const std::string& text) {
         for (const auto& l : eng::Log::Captured())
@@ -100,10 +110,7 @@ public:
     }
 
 private:
-    static void Clear() {
-        eng::Log::Reset();
-        garmora::AnalyticsOutbox::Clear();
-    }
+    static void Clear() { eng::Log::Reset(); }
 
     std::optional<TempDir> dir_;
     std::filesystem::path path_;

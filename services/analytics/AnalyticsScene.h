@@ -1,0 +1,13 @@
+#pragma once
+// The long-lived analytics objects: the local services (the analytics stand-in and the
+// backend), the backend object and the design-event hub. The first scene that needs them makes
+// those whose Instance is absent; they live across scene loads.
+namespace eng {
+class Engine;
+}
+
+namespace garmora {
+
+void EnsureAnalyticsServices(eng::Engine& e);
+
+}  // namespace garmora
