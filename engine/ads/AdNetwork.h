@@ -71,7 +71,10 @@ public:
                               float width, std::function<void(const PaidImpression&)> paid) = 0;
     virtual void ShowBanner() = 0;
     virtual void HideBanner() = 0;
+    // Whether the banner is on screen now.
+    virtual bool BannerShowing() const = 0;
     // The screen rectangle the banner covers now (top left, in pixels); empty while it is hidden.
+    // It lays the interface out to answer: ask it when the banner or the screen has changed.
     virtual ui::Rect BannerScreenRect() const = 0;
     virtual void ShowDebugger() = 0;
 

@@ -70,6 +70,7 @@ public:
                       std::function<void(const PaidImpression&)> paid) override;
     void ShowBanner() override;
     void HideBanner() override;
+    bool BannerShowing() const override { return bannerShown_; }
     ui::Rect BannerScreenRect() const override;
     void ShowDebugger() override { ++debuggerOpens; }
 

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/input/InputSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 
@@ -41,7 +42,14 @@ void BannerClearance::Start() {
 
 void BannerClearance::LateUpdate() {
     eng::ads::AdNetwork* network = eng::ads::AdNetwork::Current();
-    const eng::ui::Rect banner = network ? network->BannerScreenRect() : eng::ui::Rect{};
+    const bool showing = network && network->BannerShowing();
+    const auto* input = engine().GetModule<eng::InputSystem>();
+    const eng::Vec2 screen = input ? input->screenSize() : eng::Vec2{0.f};
+    // Set again only when the banner shows or hides, or the screen (and so its height) changes.
+    if (showing == wasShowing_ && (!showing || screen == screen_)) return;
+    wasShowing_ = showing;
+    screen_ = screen;
+    const eng::ui::Rect banner = showing ? network->BannerScreenRect() : eng::ui::Rect{};
     const float pixels = banner.empty() ? 0.f : banner.height();
     if (pixels == shownPixels_ && pixels == 0.f) return;
     shownPixels_ = pixels;
