@@ -1,31 +1,14 @@
 #include "services/ads/BannerClearance.h"
 
-#include <cmath>
-
 #include "engine/ads/AdNetwork.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Transform.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 
 namespace garmora {
-
-namespace {
-
-// Screen pixels per unit of the panel's own canvas; a panel not laid out yet (never shown) takes
-// its parent's.
-float PixelsPerUnit(eng::ui::RectTransform& rect) {
-    if (rect.scaleToScreen().y > 0.f) return rect.scaleToScreen().y;
-    for (eng::Transform* t = rect.gameObject()->transform()->parent(); t; t = t->parent())
-        if (auto* up = t->gameObject()->GetComponent<eng::ui::RectTransform>(); up && up->scaleToScreen().y > 0.f)
-            return up->scaleToScreen().y;
-    return 1.f;
-}
-
-}  // namespace
 
 void BannerClearance::Start() {
     auto* ui = engine().GetModule<eng::ui::UiSystem>();
@@ -47,16 +30,24 @@ void BannerClearance::LateUpdate() {
     const eng::Vec2 screen = input ? input->screenSize() : eng::Vec2{0.f};
     // Set again only when the banner shows or hides, or the screen (and so its height) changes.
     if (showing == wasShowing_ && (!showing || screen == screen_)) return;
+    const eng::ui::Rect banner = showing ? network->BannerScreenRect() : eng::ui::Rect{};
+    // Screen pixels per interface unit, from a panel on screen now (the HUD's canvases share one
+    // scaling, so a hidden panel moves by the same units).
+    float perUnit = 0.f;
+    for (const Panel& panel : panels_)
+        if (const eng::ui::RectTransform* rect = panel.rect.Get(); rect && rect->gameObject()->activeInHierarchy())
+            if (rect->scaleToScreen().y > 0.f) {
+                perUnit = rect->scaleToScreen().y;
+                break;
+            }
+    if (showing && (banner.empty() || perUnit <= 0.f)) return;  // not laid out yet: asked again next frame
     wasShowing_ = showing;
     screen_ = screen;
-    const eng::ui::Rect banner = showing ? network->BannerScreenRect() : eng::ui::Rect{};
-    const float pixels = banner.empty() ? 0.f : banner.height();
-    if (pixels == shownPixels_ && pixels == 0.f) return;
-    shownPixels_ = pixels;
+    const float units = showing ? banner.height() / perUnit : 0.f;
     for (Panel& panel : panels_) {
         eng::ui::RectTransform* rect = panel.rect.Get();
         if (!rect) continue;
-        const eng::Vec2 at = panel.home - eng::Vec2{0.f, pixels / PixelsPerUnit(*rect)};
+        const eng::Vec2 at = panel.home - eng::Vec2{0.f, units};
         if (rect->anchoredPosition() != at) rect->setAnchoredPosition(at);
     }
 }

@@ -28,7 +28,6 @@ private:
         eng::Vec2 home{0.f};  // its place with no banner, in its own units
     };
     std::vector<Panel> panels_;
-    float shownPixels_ = 0;  // the banner height the panels stand below now
     // What the panels were last set for: the banner showing, on a screen of this size.
     bool wasShowing_ = false;
     eng::Vec2 screen_{0.f};
