@@ -23,6 +23,7 @@
 #include "player_stock/store/StoreLayout.h"
 #include "progression/tutorial/TutorialController.h"
 #include "progression/tutorial/TutorialSettings.h"
+#include "progression/tutorial/TutorialCanvas.h"
 
 namespace garmora {
 namespace {
@@ -61,6 +62,13 @@ void BindFirstSteps(eng::Engine& e, ReferenceManager& refs, TutorialController& 
         const eng::ui::CanvasFileLoad file = eng::ui::LoadCanvasFile(eng::AssetsDir(), kCanvasFile);
         for (const std::string& error : file.errors) GM_ERROR(error);
         if (file.spec) eng::ui::BuildCanvas(e, *file.spec);
+    }
+    if (eng::GameObject* go = FindTutorialObject(e, kTutorialCanvasName)) {
+        tutorial.canvas = go->GetComponent<TutorialCanvas>();
+        if (tutorial.canvas) {
+            tutorial.setPriceIndHand = tutorial.canvas->setPriceIndHand;
+            tutorial.buyBtnHighlighter = tutorial.canvas->buyBtnHighlighter;
+        }
     }
     const std::string root = std::string(kTutorialCanvasName) + "/";
     tutorial.welcomePanel = FindTutorialObject(e, root + "welcomePanel");
