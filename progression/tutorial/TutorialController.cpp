@@ -426,7 +426,8 @@ void TutorialController::SetTutorialHighlighters(const Tutorial& tutorial, bool 
 }
 
 void TutorialController::SetAllInteractables(bool state) {
-    SetInteractable(pickBox, state);
+    // The first box is gone once thrown in the dustbin: reached through its reference only.
+    if (BoxInteractable* box = firstBox.Get()) box->SetInteractable(state);
     if (firstFurniture) firstFurniture->SetInteractable(state);
     SetInteractable(setPrice, state);
     SetInteractable(dumpster, state);
@@ -556,7 +557,9 @@ void TutorialController::Activate_FollowObjectivesTut() {
                                              ObjectiveType::tutorial, false);
     RotateTutCameraTowards(Tut_StoreName.lookAtTarget, false);
     SetTutorialHighlighters(Tut_FollowObjective, true);
-    if (canvas && objectiveController) Point(canvas->uiArrow, objectiveController->objectivePanel);
+    if (canvas && objectiveController && objectiveController->ObjectivePanel)
+        if (auto* line = objectiveController->ObjectivePanel->GetComponentInChildren<eng::ui::Button>(true))
+            Point(canvas->uiArrow, line->gameObject());
     StartAnalytics("FollowObjectives");
 }
 

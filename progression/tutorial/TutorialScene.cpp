@@ -79,8 +79,12 @@ void BindFirstSteps(eng::Engine& e, ReferenceManager& refs, TutorialController& 
     if (refs.UICanvases && refs.UICanvases->fpcCanvas && refs.UICanvases->fpcCanvas->joystick)
         tutorial.moveAroundControls = refs.UICanvases->fpcCanvas->joystick->gameObject();
     ObjectiveController* line = refs.ObjectiveController;
-    if (eng::GameObject* panel = line ? line->ObjectivePanel : nullptr) {
-        if (auto* image = panel->GetComponent<eng::ui::Graphic>()) image->raycastTarget = true;
+    // The line's first picture (its backing) takes the tap.
+    eng::ui::Graphic* image = line && line->ObjectivePanel
+                                  ? line->ObjectivePanel->GetComponentInChildren<eng::ui::Graphic>(true)
+                                  : nullptr;
+    if (eng::GameObject* panel = image ? image->gameObject() : nullptr) {
+        image->raycastTarget = true;
         auto* tap = panel->GetComponent<eng::ui::Button>();
         if (!tap) tap = panel->AddComponent<eng::ui::Button>();
         tap->onClick.AddListener([&tutorial] { tutorial.OnObjectiveLineTapped(); });
