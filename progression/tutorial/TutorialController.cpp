@@ -557,9 +557,8 @@ void TutorialController::Activate_FollowObjectivesTut() {
                                              ObjectiveType::tutorial, false);
     RotateTutCameraTowards(Tut_StoreName.lookAtTarget, false);
     SetTutorialHighlighters(Tut_FollowObjective, true);
-    if (canvas && objectiveController && objectiveController->ObjectivePanel)
-        if (auto* line = objectiveController->ObjectivePanel->GetComponentInChildren<eng::ui::Button>(true))
-            Point(canvas->uiArrow, line->gameObject());
+    SetObjectiveLineTappable(true);
+    if (canvas && objectiveLineTap) Point(canvas->uiArrow, objectiveLineTap->gameObject());
     StartAnalytics("FollowObjectives");
 }
 
@@ -568,8 +567,15 @@ void TutorialController::OnObjectiveLineTapped() {
         OnFollowObjectivesInstTapped();
 }
 
+void TutorialController::SetObjectiveLineTappable(bool state) {
+    if (!objectiveLineTap) return;
+    objectiveLineTap->interactable = state;
+    if (auto* image = objectiveLineTap->gameObject()->GetComponent<eng::ui::Graphic>()) image->raycastTarget = state;
+}
+
 void TutorialController::OnFollowObjectivesInstTapped() {
     if (canvas) Point(canvas->uiArrow, nullptr);
+    SetObjectiveLineTappable(false);
     CompleteStep(&Tut_FollowObjective, 3, "FollowObjectives", 3, "FollowObjectives", "Activate_LookAroundTut",
                  lookAroundStartDelay);
 }
@@ -907,9 +913,10 @@ void TutorialController::PickAndOpenFirstBox(int itemsToKeep, float openAfter) {
 void TutorialController::PickAndOpenFirstBoxTut() {
     BoxInteractable* box = firstBox.Get();
     int count = box && box->wearableBox ? box->wearableBox->occupiedTillIndex + 1 : 0;
+    // The tutorial rack: the one the place step's outline goes round.
     int rackTop = -1;
-    if (Rack* rack = Tut_PlaceClothes.interactableGO ? Tut_PlaceClothes.interactableGO->GetComponentInChildren<Rack>(true) : nullptr)
-        rackTop = rack->occupiedTillIndex;
+    eng::Transform* outlined = Tut_PlaceClothes.highlightedMesh ? Tut_PlaceClothes.highlightedMesh->transform()->parent() : nullptr;
+    if (Rack* rack = outlined ? outlined->gameObject()->GetComponent<Rack>() : nullptr) rackTop = rack->occupiedTillIndex;
     PickAndOpenFirstBox(ItemsLeftInFirstBox(count, rackTop), 1.f);
 }
 

@@ -28,6 +28,9 @@ namespace eng {
 class GameObject;
 class Transform;
 }  // namespace eng
+namespace eng::ui {
+class Button;
+}  // namespace eng::ui
 
 namespace garmora {
 
@@ -97,6 +100,7 @@ public:
     eng::GameObject* setPriceIndHand = nullptr;
     eng::GameObject* buyBtnHighlighter = nullptr;  // round the cart's Buy while the order waits
     TutorialCanvas* canvas = nullptr;               // the tutorial's pointers over other canvases
+    eng::ui::Button* objectiveLineTap = nullptr;    // the objective line's tap of the objectives step
     std::vector<eng::GameObject*> ExtraRacks;
 
     // The step records.
@@ -174,6 +178,8 @@ public:
     void OnFollowObjectivesInstTapped();
     // A tap on the objective line: it ends the objectives step while that step shows.
     void OnObjectiveLineTapped();
+    // The objective line takes taps, or not.
+    void SetObjectiveLineTappable(bool state);
     void Activate_LookAroundTut();
     void OnLookAroundDone();
     void Activate_MoveAroundTut();

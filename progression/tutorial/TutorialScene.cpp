@@ -79,14 +79,15 @@ void BindFirstSteps(eng::Engine& e, ReferenceManager& refs, TutorialController& 
     if (refs.UICanvases && refs.UICanvases->fpcCanvas && refs.UICanvases->fpcCanvas->joystick)
         tutorial.moveAroundControls = refs.UICanvases->fpcCanvas->joystick->gameObject();
     ObjectiveController* line = refs.ObjectiveController;
-    // The line's first picture (its backing) takes the tap.
+    // The line's first picture (its backing) takes the tap, only while the objectives step shows.
     eng::ui::Graphic* image = line && line->ObjectivePanel
                                   ? line->ObjectivePanel->GetComponentInChildren<eng::ui::Graphic>(true)
                                   : nullptr;
     if (eng::GameObject* panel = image ? image->gameObject() : nullptr) {
-        image->raycastTarget = true;
         auto* tap = panel->GetComponent<eng::ui::Button>();
         if (!tap) tap = panel->AddComponent<eng::ui::Button>();
+        tutorial.objectiveLineTap = tap;
+        tutorial.SetObjectiveLineTappable(false);
         tap->onClick.AddListener([&tutorial] { tutorial.OnObjectiveLineTapped(); });
     }
 }
