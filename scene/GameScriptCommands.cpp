@@ -23,6 +23,7 @@
 #include "scene/ServeUntil.h"
 #include "services/ads/AdsScene.h"
 #include "scene/TutorialPointers.h"
+#include "progression/tutorial/TutorialController.h"
 
 namespace garmora {
 
@@ -65,14 +66,17 @@ bool IsOrUnder(const eng::GameObject* go, const eng::GameObject* target) {
 }
 
 // The point to look at: the collider centre of the first interactable at or under the object.
-eng::Vec3 AimPoint(eng::GameObject* target) {
+// Where the crosshair aims: the middle of the object's interactable collider, or (part -1, +1) its
+// lower or upper part, for an object whose middle a neighbour hides.
+eng::Vec3 AimPoint(eng::GameObject* target, int part = 0) {
     std::vector<eng::Transform*> open{target->transform()};
     while (!open.empty()) {
         eng::Transform* t = open.front();
         open.erase(open.begin());
         if (t->gameObject()->GetComponent<Interactable>()) {
             if (auto* c = t->gameObject()->GetComponent<eng::BoxCollider>())
-                return t->gameObject()->transform()->TransformPoint(c->center());
+                return t->gameObject()->transform()->TransformPoint(
+                    c->center() + eng::Vec3{0.f, 0.35f * static_cast<float>(part) * c->size().y, 0.f});
             return t->position();
         }
         for (eng::Transform* c : t->children())
@@ -111,11 +115,9 @@ void Face(eng::PlayDriver& d, PlayerController& player, const eng::Vec3& p, bool
     if (turned) d.Frames(12);  // the camera eases into the new view
 }
 
-eng::ScriptStepResult WalkTo(eng::Engine& e, eng::PlayDriver& d, const std::string& args) {
-    NameSecondsArgs a;
-    if (const std::string err = ParseNameSeconds(args, a); !err.empty()) return {eng::kScriptBad, err};
-    eng::GameObject* target = e.Find(a.name);
-    if (!target) return {eng::kScriptFailed, "no active object named \"" + a.name + "\""};
+// Walks until the crosshair targets the object or one of its children, for seconds of game time.
+eng::ScriptStepResult WalkToObject(eng::Engine& e, eng::PlayDriver& d, eng::GameObject* target, double seconds) {
+    const NameSecondsArgs a{.name = target->name(), .seconds = static_cast<float>(seconds)};
     ReferenceManager* refs = ReferenceManager::Instance();
     PlayerController* player = refs ? refs->PlayerController : nullptr;
     InteractionManager* im = refs ? refs->InteractionManager : nullptr;
@@ -163,12 +165,46 @@ eng::ScriptStepResult WalkTo(eng::Engine& e, eng::PlayDriver& d, const std::stri
         Face(d, *player, aim, true);
         d.Frames(3);  // targeting runs on the physics step
         if (settled()) return {};
+        for (int part : {-1, 1}) {
+            Face(d, *player, AimPoint(ref.Get(), part), true);
+            d.Frames(3);
+            if (settled()) return {};
+        }
         standOffIndex = (standOffIndex + 1) % std::size(kStandOffs);  // something is in the way
         standOff = kStandOffs[standOffIndex];
     }
     if (settled()) return {};
     return {eng::kScriptFailed, "the crosshair did not reach \"" + a.name + "\" in " + std::to_string(a.seconds) +
                                     " s of game time"};
+}
+
+eng::ScriptStepResult WalkTo(eng::Engine& e, eng::PlayDriver& d, const std::string& args) {
+    NameSecondsArgs a;
+    if (const std::string err = ParseNameSeconds(args, a); !err.empty()) return {eng::kScriptBad, err};
+    eng::GameObject* target = e.Find(a.name);
+    if (!target) return {eng::kScriptFailed, "no active object named \"" + a.name + "\""};
+    return WalkToObject(e, d, target, a.seconds);
+}
+
+// Waits for the tutorial's mark on one world object with no camera turn running, then walks to it.
+eng::ScriptStepResult WalkToMarked(eng::Engine& e, eng::PlayDriver& d, double seconds) {
+    const double deadline = e.time().timeAsDouble + seconds;
+    std::vector<eng::GameObject*> marked;
+    for (;;) {
+        marked = MarkedObjects(e);
+        ReferenceManager* refs = ReferenceManager::Instance();
+        const TutorialController* tutorial = refs ? refs->TutorialController : nullptr;
+        const bool turning = tutorial && tutorial->isTurning();
+        if ((marked.size() == 1 && !turning) || e.time().timeAsDouble >= deadline || e.quitRequested()) break;
+        d.Frames(1);
+    }
+    if (marked.empty()) return {eng::kScriptFailed, "no tutorial mark shows after " + std::to_string(seconds) + " s of game time"};
+    if (marked.size() > 1) {
+        std::string list;
+        for (const eng::GameObject* m : marked) list += (list.empty() ? "" : ", ") + ElementPath(m);
+        return {eng::kScriptFailed, "marks show on several objects: " + list};
+    }
+    return WalkToObject(e, d, marked.front(), seconds);
 }
 
 eng::ScriptStepResult FromCheckout(const CheckoutDriver::Result& r) {
@@ -220,6 +256,16 @@ void AddGameScriptCommands(eng::Engine& engine) {
                     return ParseNameSeconds(args, a);
                 },
                 WalkTo});
+    table->Add({"walk-to-marked", "walk-to-marked [SECONDS]",
+                [](const std::string& args) {
+                    double s = 0;
+                    return ParseServeSeconds(args, s);
+                },
+                [](eng::Engine& e, eng::PlayDriver& d, const std::string& args) {
+                    double s = 30;
+                    ParseServeSeconds(args, s, 30);
+                    return WalkToMarked(e, d, s);
+                }});
     table->Add({"tap-on", "tap-on NAME [SECONDS]",
                 [](const std::string& args) {
                     NameSecondsArgs a;

@@ -6,17 +6,29 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/script/PlayDriver.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "foundation/startup/ReferenceManager.h"
 #include "foundation/state/GameConstants.h"
 #include "progression/level/ShopLevelController.h"
 #include "progression/tutorial/TutorialController.h"
+#include "progression/tutorial/TutorialMark.h"
 #include "store_operation/checkout/CheckOutSystem.h"
 #include "store_operation/checkout/InputKeyTut.h"
 #include "store_operation/checkout/TutorialPointer.h"
 
 namespace garmora {
+
+std::vector<eng::GameObject*> MarkedObjects(eng::Engine& e) {
+    std::vector<eng::GameObject*> out;
+    for (TutorialMark* m : e.FindObjectsOfType<TutorialMark>())
+        if (eng::GameObject* on = m->marked(); on && std::find(out.begin(), out.end(), on) == out.end()) out.push_back(on);
+    std::sort(out.begin(), out.end(), [](const eng::GameObject* a, const eng::GameObject* b) {
+        return ElementPath(a) < ElementPath(b);
+    });
+    return out;
+}
 
 std::vector<eng::GameObject*> VisiblePointers(eng::Engine& e) {
     std::vector<eng::GameObject*> out;
@@ -55,7 +67,9 @@ CheckoutDriver::Result TapPointed(eng::Engine& e, eng::PlayDriver& d, double sec
             eng::GameObject* t = PointerTarget(p);
             if (std::find(targets.begin(), targets.end(), t) == targets.end()) targets.push_back(t);
         }
-        if (targets.size() == 1 || e.time().timeAsDouble >= deadline || e.quitRequested()) break;
+        ReferenceManager* refs = ReferenceManager::Instance();
+        const bool turning = refs && refs->TutorialController && refs->TutorialController->isTurning();
+        if ((targets.size() == 1 && !turning) || e.time().timeAsDouble >= deadline || e.quitRequested()) break;
         d.Frames(1);
     }
     if (targets.empty()) return {1, "no pointer shows after " + std::to_string(seconds) + " s of game time"};
@@ -69,9 +83,23 @@ CheckoutDriver::Result TapPointed(eng::Engine& e, eng::PlayDriver& d, double sec
     // An interface element is clicked where it shows (refused when covered); a world object is
     // tapped where it is drawn.
     if (target->GetComponent<eng::ui::RectTransform>()) {
-        const eng::PlayDriver::Result r = d.Click(target->name());
-        if (!r) return {1, r.error};
-        return {};
+        // A panel still opening shows its elements a moment later.
+        for (;;) {
+            eng::PlayDriver::Result r = d.Click(target->name());
+            if (r) return {};
+            // Several elements of that name (one per card): the one inside what a text around
+            // the marked one shows.
+            if (r.error.find(" matches ") != std::string::npos)
+                for (eng::Transform* up = target->transform()->parent(); up; up = up->parent()) {
+                    for (eng::ui::Text* text : up->gameObject()->GetComponentsInChildren<eng::ui::Text>())
+                        if (!text->text().empty() && (r = d.Click(target->name(), text->text()))) return {};
+                    if (r.error.find(" matches ") == std::string::npos) break;
+                }
+            if (r.error.find("no visible element") == std::string::npos || e.time().timeAsDouble >= deadline ||
+                e.quitRequested())
+                return {1, r.error};
+            d.Frames(1);
+        }
     }
     return CheckoutDriver(e, d).TapObject(target);
 }
@@ -83,6 +111,10 @@ nlohmann::json TutorialGuideSnapshot() {
     if (e)
         for (eng::GameObject* p : VisiblePointers(*e)) pointers.push_back(ElementPath(p));
     out["pointers"] = pointers;
+    nlohmann::json marked = nlohmann::json::array();
+    if (e)
+        for (eng::GameObject* m : MarkedObjects(*e)) marked.push_back(ElementPath(m));
+    out["marked"] = marked;
     ReferenceManager* refs = ReferenceManager::Instance();
     CheckOutSystem* system = refs ? refs->CheckOutSystem : nullptr;
     nlohmann::json guide = nlohmann::json::object();

@@ -20,6 +20,8 @@ class PlayDriver;
 
 namespace garmora {
 
+// The world objects a tutorial mark (arrow or outline) shows on now, each once.
+std::vector<eng::GameObject*> MarkedObjects(eng::Engine& e);
 // The pointers that show now.
 std::vector<eng::GameObject*> VisiblePointers(eng::Engine& e);
 // What a pointer marks: its own mark, else its nearest ancestor that takes taps; none when neither.
@@ -28,7 +30,7 @@ eng::GameObject* PointerTarget(eng::GameObject* pointer);
 std::string ElementPath(const eng::GameObject* go);
 CheckoutDriver::Result TapPointed(eng::Engine& e, eng::PlayDriver& d, double seconds = 5);
 
-// The tutorial snapshot's guide part: "pointers" (element paths), "guide" ("active", "track",
+// The tutorial snapshot's guide part: "marked" (the names of the objects marked), "pointers" (element paths), "guide" ("active", "track",
 // "at", "expects", "wrong") and "count" (the checkouts of the tutorial's checkout step, "1/3").
 nlohmann::json TutorialGuideSnapshot();
 

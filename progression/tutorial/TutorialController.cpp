@@ -33,6 +33,11 @@
 #include "player_stock/store/StoreUIManager.h"
 #include "progression/level/ShopLevelController.h"
 #include "progression/objectives/ObjectiveController.h"
+#include "progression/tutorial/TutorialCanvas.h"
+#include "player_stock/products/Product.h"
+#include "player_stock/racks/Rack.h"
+#include "player_stock/store/StorePages.h"
+#include "store_operation/checkout/TutorialPointer.h"
 #include "services/ads/AdsManager.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "store_operation/cashier/CashierManager.h"
@@ -51,6 +56,7 @@ constexpr const char* kShowDirectAdCall = "TriggerAds";
 constexpr float kDirectAdDelay = 3.f;
 constexpr float kDumpResumeDelay = 1.5f;
 constexpr int kDefaultCompletionStep = 100;
+constexpr int kCompletedAtOnceStep = 15;  // a resume there completes the tutorial at once
 
 void SetActive(eng::GameObject* go, bool state) {
     if (go) go->SetActive(state);
@@ -136,15 +142,7 @@ void TutorialController::OnTutorialStart() {
         case 3: Activate_LookAroundTut(); break;
         case 4: Activate_MoveAroundTut(); break;
         case 5: Activate_PickBoxTut(); break;
-        case 6:
-            PositionPlayerAt_StoreFront();
-            ActivateFirstBox();
-            PickFirstBoxTut();
-            if (gameplayCanvas) gameplayCanvas->ResetActionBttn();
-            if (PlayerController* p = refs ? refs->PlayerController : nullptr) p->UnlockCamRotation();
-            PositionPlayerAt_StoreFront();
-            CallStep("Activate_OpenBoxTut", 0);
-            break;
+        case 6:  // the box opens by itself once picked: a quit in between resumes at the place step
         case 7:
             PositionPlayerAt_StoreFront();
             ActivateFirstBox();
@@ -166,7 +164,7 @@ void TutorialController::OnTutorialStart() {
         case 10:
             ShowExtraRacks(true);
             PositionPlayerAt_CheckOutTablePos();
-            SetActive(setPriceIndHand, false);
+            Point(setPriceIndHand, nullptr);
             CallStep("Activate_OpenStoreTut", 0);
             PositionPlayerAt_CheckOutTablePos();
             break;
@@ -366,6 +364,19 @@ bool TutorialController::TurnCamera(eng::Transform* target, std::function<void()
     return true;
 }
 
+void TutorialController::Point(eng::GameObject* pointer, eng::GameObject* target) {
+    if (!pointer) return;
+    if (canvas && pointer->transform()->parent() == canvas->transform()) {
+        canvas->PointAt(pointer, target);
+        return;
+    }
+    // A pointer of another canvas stands where that canvas put it, over what it marks.
+    auto* mark = pointer->GetComponent<TutorialPointer>();
+    if (!mark) mark = pointer->AddComponent<TutorialPointer>();
+    mark->marks = target;
+    pointer->SetActive(target != nullptr);
+}
+
 void TutorialController::ShowElement(eng::GameObject* element, bool on) {
     if (!element) return;
     element->SetActive(on);
@@ -415,7 +426,8 @@ void TutorialController::SetTutorialHighlighters(const Tutorial& tutorial, bool 
 }
 
 void TutorialController::SetAllInteractables(bool state) {
-    SetInteractable(pickBox, state);
+    // The first box is gone once thrown in the dustbin: reached through its reference only.
+    if (BoxInteractable* box = firstBox.Get()) box->SetInteractable(state);
     if (firstFurniture) firstFurniture->SetInteractable(state);
     SetInteractable(setPrice, state);
     SetInteractable(dumpster, state);
@@ -545,6 +557,8 @@ void TutorialController::Activate_FollowObjectivesTut() {
                                              ObjectiveType::tutorial, false);
     RotateTutCameraTowards(Tut_StoreName.lookAtTarget, false);
     SetTutorialHighlighters(Tut_FollowObjective, true);
+    SetObjectiveLineTappable(true);
+    if (canvas && objectiveLineTap) Point(canvas->uiArrow, objectiveLineTap->gameObject());
     StartAnalytics("FollowObjectives");
 }
 
@@ -553,7 +567,15 @@ void TutorialController::OnObjectiveLineTapped() {
         OnFollowObjectivesInstTapped();
 }
 
+void TutorialController::SetObjectiveLineTappable(bool state) {
+    if (!objectiveLineTap) return;
+    objectiveLineTap->interactable = state;
+    if (auto* image = objectiveLineTap->gameObject()->GetComponent<eng::ui::Graphic>()) image->raycastTarget = state;
+}
+
 void TutorialController::OnFollowObjectivesInstTapped() {
+    if (canvas) Point(canvas->uiArrow, nullptr);
+    SetObjectiveLineTappable(false);
     CompleteStep(&Tut_FollowObjective, 3, "FollowObjectives", 3, "FollowObjectives", "Activate_LookAroundTut",
                  lookAroundStartDelay);
 }
@@ -665,7 +687,7 @@ void TutorialController::OnDumpBoxDone() {
 void TutorialController::Activate_SetPriceTut() {
     PositionPlayerAt_StoreFront();
     SetInteractable(setPrice, true);
-    SetActive(setPriceIndHand, true);
+    Point(setPriceIndHand, setPrice ? setPrice->gameObject() : nullptr);
     // The set-price panel's OK completes the step, once.
     ReferenceManager* refs = ReferenceManager::Instance();
     SetPriceCanvas* price = refs && refs->UICanvases ? refs->UICanvases->setPriceCanvas : nullptr;
@@ -675,7 +697,13 @@ void TutorialController::Activate_SetPriceTut() {
 }
 
 void TutorialController::OnSetPricePanelOpen() {
-    // The hand moves from the price board to the panel's OK (the step's pointers).
+    SetTutorialHighlighters(Tut_SetPrice, false);
+    SetInteractable(setPrice, false);
+    // The panel's own canvas state hides the HUD and the controls while it shows; the action
+    // button keeps its listeners, as the board's handler that opens the panel runs after this one.
+    ReferenceManager* refs = ReferenceManager::Instance();
+    SetPriceCanvas* price = refs && refs->UICanvases ? refs->UICanvases->setPriceCanvas : nullptr;
+    Point(setPriceIndHand, price && price->okButton ? price->okButton->gameObject() : nullptr);
 }
 
 void TutorialController::OnPriceSetDone() {
@@ -684,7 +712,7 @@ void TutorialController::OnPriceSetDone() {
     if (price && price->okButton && priceOkListener_) price->okButton->onClick.RemoveListener(priceOkListener_);
     priceOkListener_ = 0;
     if (PrefsManager::tutorialStep() != 9) return;
-    SetActive(setPriceIndHand, false);
+    Point(setPriceIndHand, nullptr);
     CompleteStep(&Tut_SetPrice, 10, "SetPrice", 10, "SetPrice", "Activate_OpenStoreTut", Tut_OpenStore.startDelay);
 }
 
@@ -751,12 +779,19 @@ void TutorialController::Activate_OpenStockTableTut() {
 }
 
 void TutorialController::OnOpenStockStore() {
+    if (CustomerPoolManagerTut) CustomerPoolManagerTut->gameObject()->SetActive(false);
     CompleteStep(&Tut_StockTable, -1, "OpenStockStore", 15, "OpenStockStore", "Activate_OrderProductTut",
                  orderProductStartDelay);
 }
 
 void TutorialController::Activate_OrderProductTut() {
     lastShown = "Activate_OrderProductTut";
+    ProductsStoreUI* cards = storeUIManager ? storeUIManager->productsStoreUI : nullptr;
+    ProductCard = cards && orderProductIndex >= 0 && orderProductIndex < static_cast<int>(cards->productsCards.size())
+                      ? cards->productsCards[static_cast<std::size_t>(orderProductIndex)]
+                      : nullptr;
+    if (!ProductCard) GM_WARN("tutorial: no product card ", orderProductIndex, " to order");
+    if (ProductCard && ProductCard->addToCartBttn) Point(ProductCard->buyHighlighter, ProductCard->addToCartBttn->gameObject());
     if (objectiveController)
         objectiveController->CompleteAndUpdateObjective(eng::loc::Text(orderProductInstLocalizedStr),
                                                         ObjectiveType::tutorial);
@@ -770,11 +805,19 @@ void TutorialController::Activate_OrderProductTut() {
 }
 
 void TutorialController::OnProductAddedInCart() {
-    // The order step's highlight moves from the card to the buy button (the step's pointers).
+    if (ProductCard) {
+        Point(ProductCard->buyHighlighter, nullptr);
+        if (ProductCard->addToCartBttn) ProductCard->addToCartBttn->interactable = false;
+    }
+    Point(buyBtnHighlighter, storeUIManager && storeUIManager->buyBttn ? storeUIManager->buyBttn->gameObject() : nullptr);
 }
 
 void TutorialController::OnCartCleared() {
-    // The order step's highlight goes back to the card (the step's pointers).
+    Point(buyBtnHighlighter, nullptr);
+    if (ProductCard && ProductCard->addToCartBttn) {
+        ProductCard->addToCartBttn->interactable = true;
+        Point(ProductCard->buyHighlighter, ProductCard->addToCartBttn->gameObject());
+    }
 }
 
 void TutorialController::UnsubscribeOrderSteps() {
@@ -790,6 +833,19 @@ void TutorialController::OnOrderProductDone() {
     ProductCard::onBoughtableAddedInCart.Unsubscribe(this);
     StoreUIManager::onCartCleared.Unsubscribe(this);
     orderSubscribed_ = false;
+    SetStoreTabBtns(false);
+    if (gameplayCanvas) {
+        SetActive(gameplayCanvas->storeBtnObj, false);
+        SetActive(gameplayCanvas->interiorDesignBtnOffObj, true);
+    }
+    Point(buyBtnHighlighter, nullptr);
+    if (ProductCard) {
+        Point(ProductCard->buyHighlighter, nullptr);
+        if (ProductCard->addToCartBttn) ProductCard->addToCartBttn->interactable = true;
+    }
+    SetInteractable(stockTable, false);
+    if (storeUIManager && storeUIManager->closeBttn) storeUIManager->closeBttn->interactable = true;
+    SetInteractable(checkOutCounter, true);
     CompleteStep(nullptr, -1, "OrderProduct", 16, "OrderProduct", "Activate_UseEnergyTut", useEnergyStartDelay);
 }
 
@@ -799,15 +855,72 @@ void TutorialController::Activate_UseEnergyTut() {
         objectiveController->CompleteAndUpdateObjective(eng::loc::Text(useEnergyInstLocalizedStr), ObjectiveType::tutorial);
     DeliveryController::OnUseEnergyTutorialDone.Unsubscribe(this);
     DeliveryController::OnUseEnergyTutorialDone.Subscribe(this, [this] { OnUseEnergyTutDone(); });
+    if (deliveryController && deliveryController->useEnergyHand) {
+        eng::Transform* row = deliveryController->useEnergyHand->transform()->parent();
+        eng::Transform* energy = row ? row->Find("EnergyButton") : nullptr;
+        Point(deliveryController->useEnergyHand, energy ? energy->gameObject() : deliveryController->useEnergyHand);
+    }
     StartAnalytics("UseEnergy");
 }
 
 void TutorialController::OnUseEnergyTutDone() {
     DeliveryController::OnUseEnergyTutorialDone.Unsubscribe(this);
-    CompleteStep(nullptr, -1, "UseEnergy", 17, "UseEnergy", "Activate_CompleteTut", compTutStartDelay);
+    if (deliveryController) Point(deliveryController->useEnergyHand, nullptr);
+    // The order's boxes are here: a quit before the completion completes at the next start
+    // rather than paying the order back.
+    CompleteStep(nullptr, kCompletedAtOnceStep, "UseEnergy", 17, "UseEnergy", "", 0);
+    if (AdsManager* ads = AdsManager::Instance()) ads->TriggerAdBreakAds(false);
+    // The default completion; the small store's pick-and-place steps are not built.
+    GameConstants::tutAdLimit = false;
+    CallStep("Activate_CompleteTut", compTutStartDelay);
 }
 
 void TutorialController::Activate_CompleteTut() { OnTutorialComplete(true); }
+
+int TutorialController::ItemsLeftInFirstBox(int boxCount, int rackOccupiedTillIndex) {
+    const int count = std::max(0, boxCount);
+    return std::clamp(count - (rackOccupiedTillIndex + 1), 0, count);
+}
+
+void TutorialController::PickAndOpenFirstBox(int itemsToKeep, float openAfter) {
+    BoxInteractable* box = firstBox.Get();
+    if (!box) return;
+    box->GetBoxComponent();
+    box->OnPicked();
+    auto hideButtons = [this] {
+        if (!gameplayCanvas) return;
+        if (gameplayCanvas->throwBttn) gameplayCanvas->throwBttn->gameObject()->SetActive(false);
+        if (gameplayCanvas->openBoxBttn) gameplayCanvas->openBoxBttn->gameObject()->SetActive(false);
+    };
+    hideButtons();
+    if (WearableBox* items = box->wearableBox) {
+        while (items->occupiedTillIndex + 1 > itemsToKeep && !items->instProducts.empty()) {
+            if (Product* p = items->instProducts.back().Get()) engine().Destroy(p->gameObject());
+            items->OnProductPlaced(static_cast<int>(items->instProducts.size()) - 1);
+        }
+    }
+    eng::Ref<BoxInteractable> ref(box);
+    Invoke("PickAndOpenFirstBoxTut", openAfter, [this, ref, hideButtons] {
+        BoxInteractable* b = ref.Get();
+        if (!b) return;
+        if (b->box_) b->box_->ChangeLayerToBox();
+        b->isBoxOpen = false;
+        b->OnOpenBoxClicked();
+        hideButtons();
+    });
+}
+
+void TutorialController::PickAndOpenFirstBoxTut() {
+    BoxInteractable* box = firstBox.Get();
+    int count = box && box->wearableBox ? box->wearableBox->occupiedTillIndex + 1 : 0;
+    // The tutorial rack: the one the place step's outline goes round.
+    int rackTop = -1;
+    eng::Transform* outlined = Tut_PlaceClothes.highlightedMesh ? Tut_PlaceClothes.highlightedMesh->transform()->parent() : nullptr;
+    if (Rack* rack = outlined ? outlined->gameObject()->GetComponent<Rack>() : nullptr) rackTop = rack->occupiedTillIndex;
+    PickAndOpenFirstBox(ItemsLeftInFirstBox(count, rackTop), 1.f);
+}
+
+void TutorialController::PickOpenAndEmptyFirstBoxTut() { PickAndOpenFirstBox(0, 1.f); }
 
 void TutorialController::PickFirstBoxTut() {
     BoxInteractable* box = firstBox.Get();

@@ -28,6 +28,9 @@ namespace eng {
 class GameObject;
 class Transform;
 }  // namespace eng
+namespace eng::ui {
+class Button;
+}  // namespace eng::ui
 
 namespace garmora {
 
@@ -42,6 +45,8 @@ class ObjectiveController;
 class Product;
 class ShoppingController;
 class StoreUIManager;
+class ProductCard;
+class TutorialCanvas;
 class TutorialCustomers;
 class UICanvases;
 
@@ -93,6 +98,9 @@ public:
     eng::GameObject* moveAroundPanel = nullptr;
     eng::GameObject* moveAroundControls = nullptr;
     eng::GameObject* setPriceIndHand = nullptr;
+    eng::GameObject* buyBtnHighlighter = nullptr;  // round the cart's Buy while the order waits
+    TutorialCanvas* canvas = nullptr;               // the tutorial's pointers over other canvases
+    eng::ui::Button* objectiveLineTap = nullptr;    // the objective line's tap of the objectives step
     std::vector<eng::GameObject*> ExtraRacks;
 
     // The step records.
@@ -109,6 +117,7 @@ public:
     Interactable* checkOutCounter = nullptr;
     Interactable* stockTable = nullptr;
     Product* firstBoxProduct = nullptr;  // what the first box holds, a box's worth
+    class ProductCard* ProductCard = nullptr;  // the card the order step asks for
 
     // Copied from the registry by GetRefs.
     ShoppingController* shoppingController = nullptr;
@@ -169,6 +178,8 @@ public:
     void OnFollowObjectivesInstTapped();
     // A tap on the objective line: it ends the objectives step while that step shows.
     void OnObjectiveLineTapped();
+    // The objective line takes taps, or not.
+    void SetObjectiveLineTappable(bool state);
     void Activate_LookAroundTut();
     void OnLookAroundDone();
     void Activate_MoveAroundTut();
@@ -210,8 +221,11 @@ public:
 
     // The resume routines of the box steps and the tutorial customers (their steps' own work).
     void PickFirstBoxTut();
-    void PickAndOpenFirstBoxTut() {}
-    void PickOpenAndEmptyFirstBoxTut() {}
+    void PickAndOpenFirstBoxTut();
+    void PickOpenAndEmptyFirstBoxTut();
+    // The first box's items less those already on the tutorial rack, none below 0: what a resume
+    // at the place step leaves in the box.
+    static int ItemsLeftInFirstBox(int boxCount, int rackOccupiedTillIndex);
     void ActivateTutorialCustomers();
 
     // ---- licence-purchase tutorial
@@ -255,6 +269,10 @@ private:
     // Shows or hides an element of the tutorial's canvas; showing one shows the canvas too.
     void ShowElement(eng::GameObject* element, bool on);
     void RefundTutorialOrder();
+    // Shows a pointer on what it marks; none hides it.
+    void Point(eng::GameObject* pointer, eng::GameObject* target);
+    // The first box into the hand, open, its buttons hidden (the resume routines' shared part).
+    void PickAndOpenFirstBox(int itemsToKeep, float openAfter);
     void UnsubscribeOrderSteps();
 
     bool turning_ = false;

@@ -23,6 +23,7 @@
 #include "player_stock/store/StoreLayout.h"
 #include "progression/tutorial/TutorialController.h"
 #include "progression/tutorial/TutorialSettings.h"
+#include "progression/tutorial/TutorialCanvas.h"
 
 namespace garmora {
 namespace {
@@ -62,6 +63,13 @@ void BindFirstSteps(eng::Engine& e, ReferenceManager& refs, TutorialController& 
         for (const std::string& error : file.errors) GM_ERROR(error);
         if (file.spec) eng::ui::BuildCanvas(e, *file.spec);
     }
+    if (eng::GameObject* go = FindTutorialObject(e, kTutorialCanvasName)) {
+        tutorial.canvas = go->GetComponent<TutorialCanvas>();
+        if (tutorial.canvas) {
+            tutorial.setPriceIndHand = tutorial.canvas->setPriceIndHand;
+            tutorial.buyBtnHighlighter = tutorial.canvas->buyBtnHighlighter;
+        }
+    }
     const std::string root = std::string(kTutorialCanvasName) + "/";
     tutorial.welcomePanel = FindTutorialObject(e, root + "welcomePanel");
     tutorial.lookAroundPanel = FindTutorialObject(e, root + "lookAroundPanel");
@@ -71,10 +79,15 @@ void BindFirstSteps(eng::Engine& e, ReferenceManager& refs, TutorialController& 
     if (refs.UICanvases && refs.UICanvases->fpcCanvas && refs.UICanvases->fpcCanvas->joystick)
         tutorial.moveAroundControls = refs.UICanvases->fpcCanvas->joystick->gameObject();
     ObjectiveController* line = refs.ObjectiveController;
-    if (eng::GameObject* panel = line ? line->ObjectivePanel : nullptr) {
-        if (auto* image = panel->GetComponent<eng::ui::Graphic>()) image->raycastTarget = true;
+    // The line's first picture (its backing) takes the tap, only while the objectives step shows.
+    eng::ui::Graphic* image = line && line->ObjectivePanel
+                                  ? line->ObjectivePanel->GetComponentInChildren<eng::ui::Graphic>(true)
+                                  : nullptr;
+    if (eng::GameObject* panel = image ? image->gameObject() : nullptr) {
         auto* tap = panel->GetComponent<eng::ui::Button>();
         if (!tap) tap = panel->AddComponent<eng::ui::Button>();
+        tutorial.objectiveLineTap = tap;
+        tutorial.SetObjectiveLineTappable(false);
         tap->onClick.AddListener([&tutorial] { tutorial.OnObjectiveLineTapped(); });
     }
 }

@@ -16,6 +16,7 @@
 #include "player_stock/storage/StorageRoomTable.h"
 #include "player_stock/store/StoreLayoutTable.h"
 #include "progression/tutorial/TutorialController.h"
+#include "progression/tutorial/TutorialMark.h"
 
 namespace garmora {
 namespace {
@@ -262,8 +263,9 @@ void ApplyTutorialSettings(const TutorialSettings& s, eng::Engine& engine, Tutor
         rec.interactableGO = object(n.interactable);
         eng::GameObject* look = object(n.lookAt);
         rec.lookAtTarget = look ? look->transform() : nullptr;
-        rec.indicationArrow = object(n.arrow);
-        rec.highlightedMesh = object(n.highlight);
+        // The step's arrow over, and outline round, the objects named.
+        rec.indicationArrow = MakeTutorialMark(object(n.arrow), TutorialMark::Kind::arrow);
+        rec.highlightedMesh = MakeTutorialMark(object(n.highlight), TutorialMark::Kind::outline);
         // The interface pointers join with the tutorial's canvas.
         rec.uiArrow = n.uiArrow ? FindTutorialObject(engine, *n.uiArrow) : nullptr;
         rec.uihighlighter = n.uiHighlighter ? FindTutorialObject(engine, *n.uiHighlighter) : nullptr;

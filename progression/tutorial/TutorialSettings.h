@@ -11,7 +11,9 @@
 //                  "lookAt", "arrow", "highlight", "uiArrow", "uiHighlighter" }, ... } }
 // Times are game seconds, 0 or more; texts and instructions are "Tutorial/" terms; the world names
 // (interactable, lookAt, arrow, highlight, welcomeLookAt, extraRacks) are null or objects of the
-// gameplay scene, "Parent/Child" for a child; uiArrow and uiHighlighter name interface elements.
+// gameplay scene, "Parent/Child" for a child; arrow and highlight name the objects the step's arrow
+// stands over and its outline goes round (the tutorial makes both); uiArrow and uiHighlighter
+// name interface elements.
 // Every record of the eleven is required. Errors read "file: /json/pointer: reason".
 #include <filesystem>
 #include <map>

@@ -14,7 +14,10 @@
 #include "foundation/startup/ReferenceManager.h"
 #include "foundation/state/GameConstants.h"
 #include "foundation/state/PrefsManager.h"
+#include "player_stock/boxes/Box.h"
+#include "player_stock/boxes/BoxInteractable.h"
 #include "player_stock/player/PlayerController.h"
+#include "engine/render/TextMesh.h"
 #include "progression/level/ShopLevelController.h"
 #include "progression/objectives/ObjectiveController.h"
 #include "progression/tutorial/TutorialController.h"
@@ -87,6 +90,43 @@ TEST_F(Tutorials, AStartResumesAtTheStoredStep) {
             EXPECT_TRUE(GameConstants::playerAtCounter);
         }
         if (c.stored == 14 || c.stored == 16 || c.stored == -1) EXPECT_EQ(PrefsManager::playerTutOrderCash(), 0.f);
+    }
+}
+
+// A quit in the box steps brings the first box back into the hands, open: 6 goes on as 7 (the
+// place step), 8 comes back empty with the dustbin step 1.5 s on.
+TEST_F(Tutorials, TheBoxStepsResumeWithTheFirstBoxOpenInTheHands) {
+    for (const int stored : {6, 7, 8}) {
+        SCOPED_TRACE(stored);
+        Boot(stored);
+        driver->Wait(1.2);
+        if (stored == 8) {
+            EXPECT_NE(Snap()["shown"], "Activate_DumpBoxTut") << "the dustbin step waits 1.5 s";
+            driver->Wait(1.6);
+        }
+        driver->Wait(1.2);
+        EXPECT_EQ(Snap()["shown"], stored == 8 ? "Activate_DumpBoxTut" : "Activate_PlaceItemsTut");
+        BoxInteractable* box = Tutorial()->firstBox.Get();
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->isBoxPicked);
+        EXPECT_TRUE(box->isBoxOpen);
+        if (stored != 8) continue;
+        ASSERT_NE(box->wearableBox, nullptr);
+        EXPECT_EQ(box->wearableBox->occupiedTillIndex, -1);
+        ASSERT_NE(box->box_, nullptr);
+        if (box->box_->itemCountText) EXPECT_EQ(box->box_->itemCountText->text, "COUNT: 0");
+    }
+}
+
+// What a resume at 7 leaves in the first box: its own count less the rail's items, never below 0.
+TEST(TutorialFirstBox, ItKeepsWhatTheRailDoesNotHold) {
+    struct Case {
+        int count, rackTop, left;
+    };
+    for (const Case c : {Case{12, -1, 12}, Case{12, 3, 8}, Case{12, 10, 1}, Case{12, 11, 0}, Case{6, 10, 0},
+                         Case{0, -1, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.count << " " << c.rackTop);
+        EXPECT_EQ(TutorialController::ItemsLeftInFirstBox(c.count, c.rackTop), c.left);
     }
 }
 
