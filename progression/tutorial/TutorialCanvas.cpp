@@ -8,7 +8,9 @@
 #include "engine/localization/Localization.h"
 #include "engine/ui/CanvasFile.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UiSystem.h"
 #include "store_operation/checkout/TutorialPointer.h"
 
 namespace garmora {
@@ -67,6 +69,34 @@ void TutorialCanvas::PointAt(eng::GameObject* pointer, eng::GameObject* target) 
     mark->marks = target;
     if (target) pointer->transform()->setPosition(target->transform()->position());
     Show(pointer, target != nullptr);
+}
+
+void TutorialCanvas::LateUpdate() {
+    auto* ui = engine().GetModule<eng::ui::UiSystem>();
+    if (!ui) return;
+    for (eng::GameObject* pointer : Pointers()) {
+        if (!pointer || !pointer->activeInHierarchy()) continue;
+        auto* mark = pointer->GetComponent<TutorialPointer>();
+        eng::GameObject* target = mark ? mark->marks.Get() : nullptr;
+        auto* rect = pointer->GetComponent<eng::ui::RectTransform>();
+        eng::Transform* parent = pointer->transform()->parent();
+        auto* area = parent ? parent->gameObject()->GetComponent<eng::ui::RectTransform>() : nullptr;
+        if (!target || !rect || !area || !target->activeInHierarchy()) continue;
+        const eng::ui::Rect on = ui->ScreenRectOf(target);
+        const eng::ui::Rect within = ui->ScreenRectOf(parent->gameObject());
+        const float scale = area->scaleToScreen().y;
+        if (on.empty() || within.empty() || scale <= 0.f) continue;
+        eng::Vec2 centre = on.center();
+        if (pointer->name().find("ighlighter") != std::string::npos) {
+            rect->sizeDelta = on.size / scale + eng::Vec2{16.f};
+        } else {
+            const float half = rect->sizeDelta.y * scale * 0.5f;
+            centre.y = on.min.y - half >= half ? on.min.y - half : on.max().y + half;
+        }
+        // Anchored at its parent's middle: the offset from there, in the parent's units.
+        const eng::Vec2 at = (centre - within.center()) / scale;
+        if (rect->anchoredPosition() != at) rect->setAnchoredPosition(at);
+    }
 }
 
 void TutorialCanvas::Show(eng::GameObject* element, bool on) {

@@ -48,6 +48,10 @@ public:
     void Show(eng::GameObject* element, bool on);
     // Every pointer of this canvas.
     std::vector<eng::GameObject*> Pointers() const;
+
+    // Keeps each shown pointer on the element it marks, wherever that element stands on screen
+    // (a frame round it, a hand just below it, or above it near the screen's bottom).
+    void LateUpdate() override;
 };
 
 // Builds the canvas, hidden, its texts from the "Tutorial/" terms.
