@@ -10,6 +10,12 @@
 // serialises a few elements instead of all of them. The text is exactly the one of the whole list
 // written at once.
 //
+// The owner may also say which elements it changed (Snapshot with `marked`): an element not
+// marked is then taken as unchanged when it is the same one (`sameOne`, its key) as the one kept,
+// and is not compared, so a save after a few changes costs the changed elements, not the list.
+// With checkMarkedSnapshots on (the tests) every element not marked is compared as well, and one
+// that changed stops the program: a change made without its mark would be lost.
+//
 // The builds of one ListTexts must run once each, in the order their snapshots were taken (the
 // data folder's writes do, DataFolder::GroupFile). A build that finds the build before it missing
 // throws, and the next snapshot starts again from the whole list.
@@ -18,6 +24,8 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -58,19 +66,26 @@ bool SameText(const T& a, const T& b) {
     }
 }
 
+// Compare the elements not marked as well, and stop on one changed without its mark.
+inline std::atomic<bool> checkMarkedSnapshots{false};
+
 template <class E>
 class ListTexts {
 public:
     using Same = bool (*)(const E&, const E&);
     using WriteElement = void (*)(std::string& out, const E&);
+    using Marked = std::function<bool(const E&)>;
 
     // The file is `prefix` + the elements' texts separated by commas + `suffix`.
-    ListTexts(std::string prefix, std::string suffix, Same same, WriteElement write)
-        : same_(same), built_(NewBuilt(std::move(prefix), std::move(suffix), write)) {}
+    ListTexts(std::string prefix, std::string suffix, Same same, WriteElement write, Same sameOne = nullptr)
+        : same_(same), sameOne_(sameOne), built_(NewBuilt(std::move(prefix), std::move(suffix), write)) {}
 
     // The text of the list as it is now, to be built by the returned call (which owns all it
-    // reads, so it can run on another thread).
-    std::function<std::string()> Snapshot(const std::vector<E>& list) {
+    // reads, so it can run on another thread). With `marked` (and a `sameOne`), only the marked
+    // elements are compared; without, every element is.
+    std::function<std::string()> Snapshot(const std::vector<E>& list, const Marked& marked = {}) {
+        const bool trust = marked && sameOne_;
+        const bool check = trust && checkMarkedSnapshots.load(std::memory_order_relaxed);
         if (built_->outOfStep.load(std::memory_order_acquire)) {
             built_ = NewBuilt(built_->prefix, built_->suffix, built_->write);
             mirror_.clear();
@@ -87,11 +102,17 @@ public:
         bool inPlace = list.size() == kept;
         for (std::size_t i = 0; i < list.size(); ++i) {
             std::int32_t from = -1;
-            for (std::size_t k = next; k < std::min(kept, next + kLookAhead); ++k)
-                if (same_(list[i], mirror_[k])) {
-                    from = static_cast<std::int32_t>(k);
-                    break;
+            const bool unmarked = trust && !marked(list[i]);
+            for (std::size_t k = next; k < std::min(kept, next + kLookAhead); ++k) {
+                const bool same = unmarked ? sameOne_(list[i], mirror_[k]) : same_(list[i], mirror_[k]);
+                if (!same) continue;
+                if (check && unmarked && !same_(list[i], mirror_[k])) {
+                    std::fputs("ListTexts: an element changed without its mark\n", stderr);
+                    std::abort();
                 }
+                from = static_cast<std::int32_t>(k);
+                break;
+            }
             change.from[i] = from;
             if (from < 0) {
                 change.changed.push_back(list[i]);
@@ -164,7 +185,7 @@ private:
         return out;
     }
 
-    Same same_;
+    Same same_, sameOne_;
     std::shared_ptr<Built> built_;
     std::vector<E> mirror_, spare_;  // the list as of the last snapshot; the spare's storage is reused
     std::uint64_t generation_ = 0;

@@ -151,20 +151,39 @@ void SaveData::TrackFile(const std::string& file, FileSnapshot snapshot) {
             t.snapshot = std::move(snapshot);
             return;
         }
-    tracked_.push_back({file, std::move(snapshot), false});
+    tracked_.push_back({file, std::move(snapshot), false, {}});
 }
 
 bool SaveData::IsTracked(const std::string& file) const {
     return std::any_of(tracked_.begin(), tracked_.end(), [&](const TrackedFile& t) { return t.name == file; });
 }
 
+SaveData::TrackedFile* SaveData::Tracked(const std::string& file) {
+    for (TrackedFile& t : tracked_)
+        if (t.name == file) return &t;
+    return nullptr;
+}
+
 void SaveData::MarkChanged(const std::string& file) {
-    for (TrackedFile& t : tracked_) {
-        if (t.name != file || t.changed) continue;
-        t.changed = true;
-        if (changedCount_++ == 0) dueAt_ = eng::Time::realtimeSinceStartup() + kChangedFileDelay;
-        return;
-    }
+    TrackedFile* t = Tracked(file);
+    if (!t) return;
+    t->keys.whole = true;
+    if (t->changed) return;
+    t->changed = true;
+    if (changedCount_++ == 0) dueAt_ = eng::Time::realtimeSinceStartup() + kChangedFileDelay;
+}
+
+void SaveData::MarkChanged(const std::string& file, int key) {
+    TrackedFile* t = Tracked(file);
+    if (!t) return;
+    if (!t->keys.whole) t->keys.keys.insert(key);
+    if (t->changed) return;
+    t->changed = true;
+    if (changedCount_++ == 0) dueAt_ = eng::Time::realtimeSinceStartup() + kChangedFileDelay;
+}
+
+void SaveData::CompareWholeList(const std::string& file) {
+    if (TrackedFile* t = Tracked(file)) t->keys.whole = true;
 }
 
 void SaveData::TakeTrackedFiles(std::vector<eng::DataFolder::GroupFile>& group, bool all, const std::string& except) {
@@ -173,7 +192,10 @@ void SaveData::TakeTrackedFiles(std::vector<eng::DataFolder::GroupFile>& group, 
         if (t.changed) --changedCount_;
         t.changed = false;
         if (t.name == except || !t.snapshot || keptInPlace_.count(t.name)) continue;
-        if (std::optional<eng::DataFolder::GroupFile> f = t.snapshot()) group.push_back(std::move(*f));
+        // The keys are forgotten only once a snapshot has taken them in.
+        const ChangedKeys keys = std::exchange(t.keys, ChangedKeys{false, {}});
+        if (std::optional<eng::DataFolder::GroupFile> f = t.snapshot(keys)) group.push_back(std::move(*f));
+        else t.keys.whole = true;  // nothing taken in (an empty list): compare all next time
     }
 }
 
@@ -199,7 +221,7 @@ namespace {
 // A keyed list's file: the wrapper's text with the pairs' texts in its list.
 template <class Wrapper, class Pair, class T>
 eng::DataFolder::GroupFile FileOf(const std::string& file, const KeyedList<T>& list, SaveData::ListTexts<T>& texts,
-                                  std::vector<Pair> Wrapper::*) {
+                                  const SaveData::ChangedKeys* changed, std::vector<Pair> Wrapper::*) {
     if (!texts) {
         const std::string empty = eng::json::ToText(Wrapper{});
         const std::size_t at = empty.find("[]");
@@ -208,30 +230,36 @@ eng::DataFolder::GroupFile FileOf(const std::string& file, const KeyedList<T>& l
             [](const std::pair<int, T>& a, const std::pair<int, T>& b) {
                 return a.first == b.first && eng::json::SameText(a.second, b.second);
             },
-            [](std::string& out, const std::pair<int, T>& e) { eng::json::Write(out, Pair(e.first, e.second)); });
+            [](std::string& out, const std::pair<int, T>& e) { eng::json::Write(out, Pair(e.first, e.second)); },
+            [](const std::pair<int, T>& a, const std::pair<int, T>& b) { return a.first == b.first; });
     }
-    return {file, texts->Snapshot(list)};
+    if (!changed || changed->whole) return {file, texts->Snapshot(list)};
+    return {file, texts->Snapshot(list, [changed](const std::pair<int, T>& e) { return changed->keys.count(e.first) > 0; })};
 }
 }  // namespace
 
 std::optional<eng::DataFolder::GroupFile> SaveData::BoxesFileOf(const KeyedList<BoxData>& list,
-                                                                ListTexts<BoxData>& texts) {
-    return FileOf(kBoxesFile, list, texts, &BoxDataWrapper::boxesDataList);
+                                                                ListTexts<BoxData>& texts,
+                                                                const ChangedKeys* changed) {
+    return FileOf(kBoxesFile, list, texts, changed, &BoxDataWrapper::boxesDataList);
 }
 std::optional<eng::DataFolder::GroupFile> SaveData::FurnitureFileOf(const KeyedList<FurnitureData>& list,
-                                                                    ListTexts<FurnitureData>& texts) {
+                                                                    ListTexts<FurnitureData>& texts,
+                                                                const ChangedKeys* changed) {
     if (list.empty()) return std::nullopt;
-    return FileOf(kFurnitureFile, list, texts, &FurnitureDataWrapper::furnitureDataList);
+    return FileOf(kFurnitureFile, list, texts, changed, &FurnitureDataWrapper::furnitureDataList);
 }
 std::optional<eng::DataFolder::GroupFile> SaveData::StorageFurnitureFileOf(const KeyedList<FurnitureData>& list,
-                                                                           ListTexts<FurnitureData>& texts) {
+                                                                           ListTexts<FurnitureData>& texts,
+                                                                const ChangedKeys* changed) {
     if (list.empty()) return std::nullopt;
-    return FileOf(kStorageFurnitureFile, list, texts, &StorageFurnitureDataWrapper::furnitureDataList);
+    return FileOf(kStorageFurnitureFile, list, texts, changed, &StorageFurnitureDataWrapper::furnitureDataList);
 }
 std::optional<eng::DataFolder::GroupFile> SaveData::DecorFileOf(const KeyedList<DecorData>& list,
-                                                                ListTexts<DecorData>& texts) {
+                                                                ListTexts<DecorData>& texts,
+                                                                const ChangedKeys* changed) {
     if (list.empty()) return std::nullopt;
-    return FileOf(kDecorFile, list, texts, &DecorDataWrapper::decorDataList);
+    return FileOf(kDecorFile, list, texts, changed, &DecorDataWrapper::decorDataList);
 }
 
 void SaveData::Delete(const std::string& kind, const std::string& file) {

@@ -14,6 +14,7 @@
 #include <set>
 #include <string_view>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -102,10 +103,21 @@ public:
     static constexpr float kChangedFileDelay = 2.f;
     // The file as it is to be written now (its text built later, on the writing thread); none
     // when nothing is to be written (a guarded list that is empty).
-    using FileSnapshot = std::function<std::optional<eng::DataFolder::GroupFile>()>;
+    // The records changed since the file's last snapshot, by key, when its manager marked each
+    // one (`whole` when it did not: every record is compared).
+    struct ChangedKeys {
+        bool whole = true;
+        std::unordered_set<int> keys;
+    };
+    using FileSnapshot = std::function<std::optional<eng::DataFolder::GroupFile>(const ChangedKeys&)>;
     // A later call for the same file replaces the snapshot.
     void TrackFile(const std::string& file, FileSnapshot snapshot);
+    // A change to the file's list not said record by record: the next snapshot compares them all.
     void MarkChanged(const std::string& file);
+    // A change to the record of `key` alone (added, changed or removed).
+    void MarkChanged(const std::string& file, int key);
+    // The list was replaced (a load): the next snapshot compares every record, no write is due.
+    void CompareWholeList(const std::string& file);
     bool HasChangedFiles() const { return changedCount_ > 0; }
     // Writes every marked file now, in one group.
     void WriteChangedFiles();
@@ -118,13 +130,17 @@ public:
     template <class T>
     using ListTexts = std::optional<eng::json::ListTexts<std::pair<int, T>>>;
     static std::optional<eng::DataFolder::GroupFile> BoxesFileOf(const KeyedList<BoxData>& list,
-                                                                 ListTexts<BoxData>& texts);
+                                                                 ListTexts<BoxData>& texts,
+                                                                 const ChangedKeys* changed = nullptr);
     static std::optional<eng::DataFolder::GroupFile> FurnitureFileOf(const KeyedList<FurnitureData>& list,
-                                                                     ListTexts<FurnitureData>& texts);
+                                                                     ListTexts<FurnitureData>& texts,
+                                                                 const ChangedKeys* changed = nullptr);
     static std::optional<eng::DataFolder::GroupFile> StorageFurnitureFileOf(const KeyedList<FurnitureData>& list,
-                                                                            ListTexts<FurnitureData>& texts);
+                                                                            ListTexts<FurnitureData>& texts,
+                                                                 const ChangedKeys* changed = nullptr);
     static std::optional<eng::DataFolder::GroupFile> DecorFileOf(const KeyedList<DecorData>& list,
-                                                                 ListTexts<DecorData>& texts);
+                                                                 ListTexts<DecorData>& texts,
+                                                                 const ChangedKeys* changed = nullptr);
 
     // ---- loads
     KeyedList<FurnitureData> LoadFromJsonFurniture();
@@ -171,6 +187,7 @@ private:
         std::string name;
         FileSnapshot snapshot;
         bool changed = false;
+        ChangedKeys keys;  // since the last snapshot
     };
     void Write(const std::string& kind, const std::string& file, const std::string& text, bool folderOnlyInLine);
     // Writes the group now: on the writer thread during play, at once when the app is leaving
@@ -178,6 +195,7 @@ private:
     bool WriteGroup(std::vector<eng::DataFolder::GroupFile> group);
     // Adds the snapshots of the marked files (all tracked ones with `all`) but `except` to the
     // group, clearing their marks.
+    TrackedFile* Tracked(const std::string& file);
     void TakeTrackedFiles(std::vector<eng::DataFolder::GroupFile>& group, bool all, const std::string& except);
     bool IsTracked(const std::string& file) const;
     void Delete(const std::string& kind, const std::string& file);

@@ -96,7 +96,7 @@ void BoxesManager::AssignBoxDataKVPValue(Box* box) {
     Snapshot(*box);
     box->boxDataKVP = {box->boxData.myKey, box->boxData};
     PopulateBoxkDataListForSaving(box->boxDataKVP);
-    saveFile_.MarkChanged();
+    saveFile_.MarkChanged(box->boxDataKVP.first);
 }
 
 void BoxesManager::PopulateBoxkDataListForSaving(const std::pair<int, BoxData>& kvp) {
@@ -109,7 +109,7 @@ void BoxesManager::DestroyBoxFromList(Box* box, const std::pair<int, BoxData>& k
     if (box) box->boxDataKVP = {box->boxData.myKey, box->boxData};
     const int key = kvp.second.myKey;
     if (std::erase_if(boxesDataListForSaving, [&](const auto& e) { return e.first == key; }) > 0)
-        saveFile_.MarkChanged();
+        saveFile_.MarkChanged(key);
 }
 
 void BoxesManager::DeleteSpecificBoxDataFromSaveFile(Box* box) {
@@ -127,6 +127,7 @@ void BoxesManager::LoadBoxesData() {
     SaveData* store = SaveData::Instance();
     if (!store) return;
     boxesDataListForSaving = store->LoadFromJsonBoxes();
+    saveFile_.CompareWholeList();
     InstBoxesFromSaveFile();
 }
 

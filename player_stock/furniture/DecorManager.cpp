@@ -28,7 +28,7 @@ void DecorManager::AssignDecorDataKVPValue(Decor* decor) {
     d.decorRotation = QuaternionData(decor->transform()->rotation());
     decor->decorDataKVP = {d.myKey, d};
     PopulateRackDataListForSaving(decor->decorDataKVP);
-    saveFile_.MarkChanged();
+    saveFile_.MarkChanged(d.myKey);
 }
 
 void DecorManager::PopulateRackDataListForSaving(const std::pair<int, DecorData>& kvp) {
@@ -41,7 +41,7 @@ void DecorManager::DeleteDecorFromSaveData(Decor* decor) {
     if (!decor) return;
     const int key = decor->decorData.myKey;
     std::erase_if(decorDataListForSaving, [&](const auto& e) { return e.first == key; });
-    saveFile_.MarkChanged();
+    saveFile_.MarkChanged(key);
 }
 
 void DecorManager::SaveDecorData() {
@@ -55,6 +55,7 @@ void DecorManager::SaveDecorDataInstanly() {
 void DecorManager::LoadDecorData() {
     SaveData* store = SaveData::Instance();
     decorDataListForSaving = store ? store->LoadFromJsonDecor() : decltype(decorDataListForSaving){};
+    saveFile_.CompareWholeList();
     InstDecorFromSaveFile();
 }
 

@@ -75,7 +75,7 @@ void FurnitureManager::AssignFurnitureDataKVPValue(Furniture* f) {
         }
     }
     PopulateRackDataListForSaving(f->furnitureDataKVP);
-    saveFile_.MarkChanged();
+    saveFile_.MarkChanged(f->furnitureDataKVP.second.myKey);
 }
 
 void FurnitureManager::PopulateRackDataListForSaving(const std::pair<int, FurnitureData>& kvp) {
@@ -85,7 +85,7 @@ void FurnitureManager::PopulateRackDataListForSaving(const std::pair<int, Furnit
 void FurnitureManager::DeleteFurnitureFromSaveData(Furniture* f) {
     if (!f) return;
     EraseKeyed(furnitureDataListForSaving, f->furnitureDataKVP.second.myKey);
-    saveFile_.MarkChanged();
+    saveFile_.MarkChanged(f->furnitureDataKVP.second.myKey);
 }
 
 void FurnitureManager::SaveFurnitureData() {
@@ -136,6 +136,7 @@ void FurnitureManager::LoadFurnitureData() {
     InitFirstFurniture();
     if (isSecondFurniture) InitSecondFurniture();
     InstFurnitureFromSaveFile();
+    saveFile_.CompareWholeList();
 }
 
 void FurnitureManager::InitFirstFurniture() {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -17,6 +18,13 @@
 #include "support/TempDir.h"
 
 namespace {
+
+// Every test of the program checks that the managers mark each record they change: a snapshot
+// taken with marks compares the unmarked records as well and stops on one that changed.
+const bool kCheckMarks = [] {
+    eng::json::checkMarkedSnapshots = true;
+    return true;
+}();
 
 struct Slot {
     int count = 0;
@@ -56,7 +64,8 @@ eng::json::ListTexts<Entry> Texts() {
     return eng::json::ListTexts<Entry>(
         "{\"itemList\":[", "]}",
         [](const Entry& a, const Entry& b) { return a.first == b.first && eng::json::SameText(a.second, b.second); },
-        [](std::string& out, const Entry& e) { eng::json::Write(out, ItemPair(e.first, e.second)); });
+        [](std::string& out, const Entry& e) { eng::json::Write(out, ItemPair(e.first, e.second)); },
+        [](const Entry& a, const Entry& b) { return a.first == b.first; });
 }
 
 Item MakeItem(std::mt19937& rng, int id) {
@@ -74,8 +83,15 @@ Item MakeItem(std::mt19937& rng, int id) {
     return it;
 }
 
-// The edits the managers make between two saves, each checked against the whole text.
-TEST(ListTexts, EveryBuildIsTheTextOfTheWholeListAfterAnyEdits) {
+// The edits the managers make between two saves, each checked against the whole text, with every
+// record compared and with only the records said to have changed (a removal or a new order is
+// not said: the keys show it).
+class ListTextsEdits : public ::testing::TestWithParam<bool> {};
+
+TEST_P(ListTextsEdits, EveryBuildIsTheTextOfTheWholeListAfterAnyEdits) {
+    ASSERT_TRUE(kCheckMarks);
+    const bool withMarks = GetParam();
+    std::set<int> changed;
     std::mt19937 rng(7);
     List list;
     for (int k = 0; k < 40; ++k) list.emplace_back(k, MakeItem(rng, k));
@@ -87,13 +103,15 @@ TEST(ListTexts, EveryBuildIsTheTextOfTheWholeListAfterAnyEdits) {
             const std::size_t at = list.empty() ? 0 : rng() % list.size();
             switch (rng() % 7) {
                 case 0:  // a field changed in place
-                    if (!list.empty()) list[at].second.y += 1.f;
+                    if (!list.empty()) list[at].second.y += 1.f, changed.insert(list[at].first);
                     break;
                 case 1:  // a nested list changed in place
-                    if (!list.empty() && !list[at].second.slots.empty()) list[at].second.slots[0].keys.push_back(3);
+                    if (!list.empty() && !list[at].second.slots.empty())
+                        list[at].second.slots[0].keys.push_back(3), changed.insert(list[at].first);
                     break;
                 case 2: {  // refreshed: taken out and put last, as the managers' replace step does
                     if (list.empty()) break;
+                    changed.insert(list[at].first);
                     Entry moved = list[at];
                     moved.second.id += 100;
                     list.erase(list.begin() + static_cast<std::ptrdiff_t>(at));
@@ -104,6 +122,7 @@ TEST(ListTexts, EveryBuildIsTheTextOfTheWholeListAfterAnyEdits) {
                     if (!list.empty()) list.erase(list.begin() + static_cast<std::ptrdiff_t>(at));
                     break;
                 case 4:  // added
+                    changed.insert(nextKey);
                     list.emplace_back(nextKey, MakeItem(rng, nextKey));
                     ++nextKey;
                     break;
@@ -118,8 +137,24 @@ TEST(ListTexts, EveryBuildIsTheTextOfTheWholeListAfterAnyEdits) {
             }
         }
         if (round % 97 == 96) list.clear();
-        ASSERT_EQ(texts.Snapshot(list)(), WholeText(list)) << "round " << round;
+        const auto snapshot = withMarks ? texts.Snapshot(list, [&](const Entry& e) { return changed.count(e.first) > 0; })
+                                        : texts.Snapshot(list);
+        changed.clear();
+        ASSERT_EQ(snapshot(), WholeText(list)) << "round " << round;
     }
+}
+INSTANTIATE_TEST_SUITE_P(ListTexts, ListTextsEdits, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "OnlyMarked" : "AllCompared"; });
+
+// A record changed without its mark would be written as it was: the check stops there.
+TEST(ListTextsDeathTest, ARecordChangedWithoutItsMarkStopsTheCheck) {
+    std::mt19937 rng(3);
+    List list;
+    for (int k = 0; k < 5; ++k) list.emplace_back(k, MakeItem(rng, k));
+    auto texts = Texts();
+    texts.Snapshot(list)();
+    list[2].second.y += 1.f;
+    EXPECT_DEATH(texts.Snapshot(list, [](const Entry&) { return false; })(), "changed without its mark");
 }
 
 // Values that compare equal but write differently (0 and -0), and ones that never compare equal
