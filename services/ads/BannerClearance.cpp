@@ -30,16 +30,18 @@ void BannerClearance::LateUpdate() {
     const eng::Vec2 screen = input ? input->screenSize() : eng::Vec2{0.f};
     // Set again only when the banner shows or hides, or the screen (and so its height) changes.
     if (showing == wasShowing_ && (!showing || screen == screen_)) return;
-    const eng::ui::Rect banner = showing ? network->BannerScreenRect() : eng::ui::Rect{};
-    // Screen pixels per interface unit, from a panel on screen now (the HUD's canvases share one
-    // scaling, so a hidden panel moves by the same units).
-    float perUnit = 0.f;
+    // Screen pixels per interface unit, from a panel on screen (the HUD's canvases share one
+    // scaling, so a hidden panel moves by the same units); none on screen (the counter view):
+    // asked again once one shows.
+    const eng::ui::RectTransform* onScreen = nullptr;
     for (const Panel& panel : panels_)
-        if (const eng::ui::RectTransform* rect = panel.rect.Get(); rect && rect->gameObject()->activeInHierarchy())
-            if (rect->scaleToScreen().y > 0.f) {
-                perUnit = rect->scaleToScreen().y;
-                break;
-            }
+        if (const eng::ui::RectTransform* rect = panel.rect.Get(); rect && rect->gameObject()->activeInHierarchy()) {
+            onScreen = rect;
+            break;
+        }
+    if (showing && !onScreen) return;
+    const eng::ui::Rect banner = showing ? network->BannerScreenRect() : eng::ui::Rect{};  // lays out
+    const float perUnit = onScreen ? onScreen->scaleToScreen().y : 0.f;
     if (showing && (banner.empty() || perUnit <= 0.f)) return;  // not laid out yet: asked again next frame
     wasShowing_ = showing;
     screen_ = screen;
