@@ -82,8 +82,8 @@ void TutorialCanvas::LateUpdate() {
         eng::Transform* parent = pointer->transform()->parent();
         auto* area = parent ? parent->gameObject()->GetComponent<eng::ui::RectTransform>() : nullptr;
         if (!target || !rect || !area || !target->activeInHierarchy()) continue;
-        const eng::ui::Rect on = ui->ScreenRectOf(target);
-        const eng::ui::Rect within = ui->ScreenRectOf(parent->gameObject());
+        const eng::ui::Rect on = ui->ScreenRectOf(target);  // lays out once; the parent's rect is from it
+        const eng::ui::Rect within = area->screenRect();
         const float scale = area->scaleToScreen().y;
         if (on.empty() || within.empty() || scale <= 0.f) continue;
         eng::Vec2 centre = on.center();
