@@ -137,12 +137,13 @@ inline bool Accepts(const Collider* c, LayerMask mask, bool hitTriggers) {
 // stand still (the world zeroes their velocities as they fall asleep), so what it would work
 // out for them is where they already are.
 //
-// Every object's bounds are handed to the broadphase each step, as Bullet does when it updates
-// them all: the broadphase keeps an object it is told of in its moving tree, and the order it
-// finds pairs in (and so the contacts' order in the solver) depends on that. But only what can
-// have moved is measured again: objects awake now or at the last step, and those just added.
-// A resting or static object hands back the bounds it has, which measuring would give again
-// (a sync that moves one between steps measures it at once).
+// Only what can have moved has its bounds measured and handed to the broadphase: objects awake
+// now or at the last step, and those just added (a sync that moves a resting one between steps
+// measures it at once). A resting or static object is not told of again, so the broadphase
+// moves it to its still tree and stops looking for new pairs between two still objects; the
+// pairs they had stay, and a body that wakes is measured and moved back at its step. Telling
+// the broadphase of every object each step kept all of them in the moving tree, which cost
+// most of a frame's physics with a few hundred boxes at rest.
 struct DynamicsWorld : btDiscreteDynamicsWorld {
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
     // An object's user index 2: measure its bounds at the next step.
@@ -161,8 +162,6 @@ struct DynamicsWorld : btDiscreteDynamicsWorld {
                 o->getActivationState() == DISABLE_SIMULATION) {
                 updateSingleAabb(o);
                 o->setUserIndex2(active ? kMeasure : 0);
-            } else {
-                m_broadphasePairCache->setAabb(proxy, proxy->m_aabbMin, proxy->m_aabbMax, m_dispatcher1);
             }
         }
     }
