@@ -112,6 +112,24 @@ void BoxesManager::DestroyBoxFromList(Box* box, const std::pair<int, BoxData>& k
         saveFile_.MarkChanged(key);
 }
 
+void BoxesManager::DestroyBoxesFromList(const std::vector<Box*>& boxes) {
+    std::vector<int> keys;
+    keys.reserve(boxes.size());
+    for (Box* box : boxes) {
+        if (!box) continue;
+        box->boxDataKVP = {box->boxData.myKey, box->boxData};
+        keys.push_back(box->boxData.myKey);
+    }
+    std::sort(keys.begin(), keys.end());
+    std::vector<int> erased;
+    std::erase_if(boxesDataListForSaving, [&](const auto& e) {
+        if (!std::binary_search(keys.begin(), keys.end(), e.first)) return false;
+        erased.push_back(e.first);
+        return true;
+    });
+    for (int key : erased) saveFile_.MarkChanged(key);
+}
+
 void BoxesManager::DeleteSpecificBoxDataFromSaveFile(Box* box) {
     if (!box) return;
     const int key = box->boxDataKVP.first;

@@ -41,6 +41,8 @@ public:
     // Removes the box's record from the save list (the caller destroys the box and resets the
     // key counter when the list is left empty).
     void DestroyBoxFromList(Box* box, const std::pair<int, BoxData>& boxDataKVP);
+    // The same for many boxes at once, in one pass over the save list.
+    void DestroyBoxesFromList(const std::vector<Box*>& boxes);
     // Removes the box's record and writes the file at once.
     void DeleteSpecificBoxDataFromSaveFile(Box* box);
     void SaveBoxesData();

@@ -71,14 +71,12 @@ void DiscardEmptyBoxesCard::OnDiscardEmptyBoxesClicked() {
     PrefsManager::setEnergy(PrefsManager::energy() - price);
     if (AnalyticsManager* a = AnalyticsManager::Instance())
         a->Send_DesignEvent("DiscardBoxes_Buy_" + std::to_string(n) + "_" + std::to_string(price));
-    const std::vector<eng::Ref<Box>> listed = boxesManager->sessionEmptyBoxes;
-    for (const eng::Ref<Box>& ref : listed) {
-        Box* box = ref.Get();
-        if (!box) continue;  // gone meanwhile
-        boxesManager->DestroyBoxFromList(box, box->boxDataKVP);
-        if (boxesManager->boxesDataListForSaving.empty()) PrefsManager::setNumOfInstBoxes(0);
-        engine().Destroy(box->gameObject());
-    }
+    std::vector<Box*> boxes;
+    for (const eng::Ref<Box>& ref : boxesManager->sessionEmptyBoxes)
+        if (Box* box = ref.Get()) boxes.push_back(box);  // a box gone meanwhile is left out
+    boxesManager->DestroyBoxesFromList(boxes);
+    if (boxesManager->boxesDataListForSaving.empty()) PrefsManager::setNumOfInstBoxes(0);
+    for (Box* box : boxes) engine().Destroy(box->gameObject());
     // The energy is already saved: the file follows at once, so a crash cannot bring them back.
     boxesManager->SaveBoxesData();
     if (ReferenceManager* refs = ReferenceManager::Instance(); refs && refs->InteractionManager)
