@@ -328,7 +328,6 @@ void DataFolder::WriteGroupInBackground(std::vector<GroupFile> files, FailureHan
         failAfter_.reset();
         if (!writer_.joinable()) writer_ = std::thread([this] { WriterLoop(); });
     }
-    wake_.notify_one();
 }
 
 bool DataFolder::WriteNow(const std::string& name, const std::string& text, bool reportFailure) {
@@ -355,7 +354,6 @@ void DataFolder::WriteInBackground(const std::string& name, std::string text, Fa
         failAfter_.reset();
         if (!writer_.joinable()) writer_ = std::thread([this] { WriterLoop(); });
     }
-    wake_.notify_one();
 }
 
 void DataFolder::AppendLogInBackground(const std::string& name, std::string text, FailureHandler onFailure,
@@ -370,7 +368,6 @@ void DataFolder::AppendLogInBackground(const std::string& name, std::string text
         failAfter_.reset();
         if (!writer_.joinable()) writer_ = std::thread([this] { WriterLoop(); });
     }
-    wake_.notify_one();
 }
 
 void DataFolder::WriterLoop() {
@@ -382,7 +379,7 @@ void DataFolder::WriterLoop() {
         GM_DEBUG("data folder: the writer thread stays a normal thread (", std::strerror(err), ")");
     std::unique_lock lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [&] { return stop_ || !queue_.empty(); });
+        if (!wake_.wait_for(lock, kWriterPoll, [&] { return stop_ || !queue_.empty(); })) continue;
         if (queue_.empty()) return;  // stopping, and nothing left to write
         Queued job = std::move(queue_.front());
         queue_.pop_front();
@@ -403,6 +400,7 @@ void DataFolder::WriterLoop() {
 
 void DataFolder::WaitIdle() const {
     std::unique_lock lock(mutex_);
+    if (!queue_.empty()) wake_.notify_one();
     idle_.wait(lock, [&] { return queue_.empty() && !writing_; });
 }
 

@@ -4,13 +4,17 @@
 // old one, so a crash or a failed write leaves the old file or the new one, never a torn one.
 // Writes made during play can go to a writer thread (WriteInBackground) so the frame does not
 // wait for the disk; they reach the disk in the order they were made, and every other operation
-// of the folder first waits for them. A failed write is reported (SaveHealth).
+// of the folder first waits for them. A failed write is reported (SaveHealth). The frame does not
+// wake the writer either (a wake is a system call that cost a frame 12 to 40 us): the writer looks
+// at the queue every kWriterPoll while it has nothing to do, and is woken only by what waits for
+// it (Flush, the folder's other operations, its end).
 //
 // A group write replaces several files as one: every new text is written and flushed to its own
 // temporary file, then a commit list of the renames (".commit-pending") is put in place, then the
 // renames run and the list goes. A crash before the list is in place leaves every old file; one
 // after it is finished at the next start (RemoveStaleTemporaries renames what the list names
 // first), so a reader never sees some files of a group new and others old.
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -120,6 +124,8 @@ private:
     std::filesystem::path root_;
     std::optional<std::size_t> failAfter_;
     std::string lastError_;
+
+    static constexpr std::chrono::milliseconds kWriterPoll{20};
 
     mutable std::mutex mutex_;
     mutable std::condition_variable wake_, idle_;
