@@ -16,6 +16,7 @@
 #include "player_stock/interaction/GameplayCanvas.h"
 #include "player_stock/interaction/HighlightState.h"
 #include "player_stock/interaction/InteractionManager.h"
+#include "player_stock/player/AspectFovFitter.h"
 #include "player_stock/player/FPCCanvas.h"
 #include "player_stock/player/PlayerController.h"
 
@@ -137,6 +138,12 @@ void CashCounterInteractable::GoToCashCounter() {
                 tutorial->OnEnteringCheckOutTableDone();
     };
     if (cam && cashCounterCamPos && cashCounterCamera) {
+        // The view is framed for one screen: the fit gives this screen's angle, which the camera
+        // then opens to from the player's own.
+        if (cashCounterFovFitter) {
+            cashCounterFovFitter->UpdateCamera();
+            counterCamFOV = cashCounterCamera->fieldOfView;
+        }
         cashCounterCamera->fieldOfView = playerCamFOV;
         eng::tween::Float(FovOf(cashCounterCamera),
                           counterCamFOV, 0.8f * flyInTime)

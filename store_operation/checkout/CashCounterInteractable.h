@@ -17,6 +17,7 @@ class Transform;
 
 namespace garmora {
 
+class AspectFovFitter;
 class CheckOutSystem;
 
 class CashCounterInteractable : public Interactable {
@@ -25,11 +26,12 @@ public:
 
     eng::GameObject* cashCounterCam = nullptr;      // the counter camera's object
     eng::Camera* cashCounterCamera = nullptr;
+    AspectFovFitter* cashCounterFovFitter = nullptr;  // fits the counter view to the screen
     eng::Transform* cashCounterCamPos = nullptr;    // the camera's pose at the counter
     eng::Transform* cashCounterPlayerPos = nullptr; // where the hidden player is put
     eng::Collider* myCollider = nullptr;
     float playerCamFOV = 60.f;
-    float counterCamFOV = 55.f;
+    float counterCamFOV = 55.f;  // the fitted angle, stored on each arrival
     float flyInTime = 1.f;
     float flyOutTime = 0.25f;
     bool once = false;

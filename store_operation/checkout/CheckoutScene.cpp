@@ -31,6 +31,7 @@
 #include "store_operation/checkout/CheckoutNumbers.h"
 #include "store_operation/checkout/CurrencyHolder.h"
 #include "store_operation/checkout/InputKeyTut.h"
+#include "player_stock/player/AspectFovFitter.h"
 #include "store_operation/checkout/MoneyTable.h"
 #include "store_operation/checkout/PosDisplay.h"
 #include "store_operation/checkout/ProductsSpawner.h"
@@ -266,7 +267,7 @@ void WireCanvas(const ui::BuiltCanvas& canvas, CheckOutSystem* system, const Mon
 }
 
 CashCounterInteractable* BuildCounter(eng::Engine& e, StoreLayout* store, const std::map<std::string, eng::Transform*>& places,
-                                      ReferenceManager& refs) {
+                                      ReferenceManager& refs, const CounterCameraLens& lens) {
     if (!store || !store->checkOutCounter) {
         GM_ERROR("checkout: the store has no counter");
         return nullptr;
@@ -289,6 +290,13 @@ CashCounterInteractable* BuildCounter(eng::Engine& e, StoreLayout* store, const 
         counter->playerCamFOV = player->playerCam->fieldOfView;
         camera->nearClipPlane = 0.05f;
     }
+    camera->fieldOfView = lens.fieldOfView;  // the framed angle the fitter starts from
+    auto* fitter = cam->AddComponent<AspectFovFitter>();
+    fitter->ReferenceResolution = eng::Vec2{lens.referenceWidth, lens.referenceHeight};
+    fitter->componentCamera = camera;
+    fitter->Mode = static_cast<AspectFovFitter::WorkingMode>(lens.mode);
+    fitter->MatchWidthOrHeight = lens.matchWidthOrHeight;
+    counter->cashCounterFovFitter = fitter;
     camera->setEnabled(false);
     counter->cashCounterCam = cam;
     counter->cashCounterCamera = camera;
@@ -349,7 +357,7 @@ void BuildCheckout(eng::Engine& e, ReferenceManager& refs) {
     spawner->makeItem = [products](Product& p, eng::Transform* parent) { return MakeCounterItem(products, p, parent); };
     refs.ProductsSpawner = spawner;
 
-    CashCounterInteractable* counter = BuildCounter(e, store, places, refs);
+    CashCounterInteractable* counter = BuildCounter(e, store, places, refs, money.table.counterCamera);
     refs.CheckOutTable = counter;
     if (counter) counter->checkOutSystem = system;
 

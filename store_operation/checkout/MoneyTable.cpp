@@ -1,6 +1,8 @@
 #include "store_operation/checkout/MoneyTable.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <set>
 #include <utility>
 
@@ -36,7 +38,7 @@ MoneyTableLoad ParseMoneyTable(const std::string& text, const std::string& fileN
     MoneyTable t;
     for (auto it = root.begin(); it != root.end(); ++it)
         if (it.key() != "endPanelLifeTime" && it.key() != "stackYFactor" && it.key() != "denominations" &&
-            it.key() != "templates" && it.key() != "tutorialKeys")
+            it.key() != "templates" && it.key() != "tutorialKeys" && it.key() != "counterCamera")
             error("/" + it.key(), "unknown field");
     if (auto it = root.find("endPanelLifeTime"); it != root.end()) {
         if (!it->is_number() || !(it->get<double>() > 0) || it->get<double>() > 10)
@@ -121,6 +123,47 @@ MoneyTableLoad ParseMoneyTable(const std::string& text, const std::string& fileN
                 *field = v->get<float>();
                 if (!taken.insert(eng::ToCents(*field)).second)
                     error(path, "must differ from every key value and the other tutorial keys");
+            }
+        }
+    }
+    if (auto cam = root.find("counterCamera"); cam != root.end()) {
+        CounterCameraLens& lens = t.counterCamera;
+        if (!cam->is_object()) {
+            error("/counterCamera", "must be an object");
+        } else {
+            for (auto it = cam->begin(); it != cam->end(); ++it)
+                if (it.key() != "fieldOfView" && it.key() != "referenceResolution" && it.key() != "mode" &&
+                    it.key() != "matchWidthOrHeight")
+                    error("/counterCamera/" + it.key(), "unknown field");
+            if (auto v = cam->find("fieldOfView"); v != cam->end()) {
+                if (!v->is_number() || !(v->get<double>() >= 10) || v->get<double>() > 120)
+                    error("/counterCamera/fieldOfView", "must be a number from 10 to 120");
+                else
+                    lens.fieldOfView = v->get<float>();
+            }
+            if (auto v = cam->find("referenceResolution"); v != cam->end()) {
+                if (!v->is_array() || v->size() != 2 || !(*v)[0].is_number() || !(*v)[1].is_number() ||
+                    !((*v)[0].get<double>() >= 1) || !((*v)[1].get<double>() >= 1))
+                    error("/counterCamera/referenceResolution", "must be a width and a height of 1 or more");
+                else
+                    lens.referenceWidth = (*v)[0].get<float>(), lens.referenceHeight = (*v)[1].get<float>();
+            }
+            if (auto v = cam->find("mode"); v != cam->end()) {
+                static const char* const kModes[] = {"ConstantHeight", "ConstantWidth", "MatchWidthOrHeight", "Expand",
+                                                     "Shrink"};
+                const auto* at = v->is_string() ? std::find(std::begin(kModes), std::end(kModes), v->get<std::string>())
+                                                : std::end(kModes);
+                if (at == std::end(kModes))
+                    error("/counterCamera/mode",
+                          "must be ConstantHeight, ConstantWidth, MatchWidthOrHeight, Expand or Shrink");
+                else
+                    lens.mode = static_cast<int>(at - std::begin(kModes));
+            }
+            if (auto v = cam->find("matchWidthOrHeight"); v != cam->end()) {
+                if (!v->is_number() || v->get<double>() < 0 || v->get<double>() > 1)
+                    error("/counterCamera/matchWidthOrHeight", "must be a number from 0 to 1");
+                else
+                    lens.matchWidthOrHeight = v->get<float>();
             }
         }
     }

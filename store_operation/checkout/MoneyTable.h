@@ -29,12 +29,22 @@ struct MoneyTemplate {
     eng::Vec4 color{1.f};
 };
 
+// The counter view's lens: the angle it was framed at, for the screen it was framed on, and how
+// the fit to another screen's aspect weighs its width against its height.
+struct CounterCameraLens {
+    float fieldOfView = 55.f;
+    float referenceWidth = 1280.f, referenceHeight = 720.f;
+    int mode = 2;                     // AspectFovFitter::WorkingMode
+    float matchWidthOrHeight = 0.5f;  // the tablet weight; phones take the fitter's own
+};
+
 struct MoneyTable {
     float endPanelLifeTime = 1.5f;
     float stackYFactor = 0.1f;
     std::vector<Denomination> denominations;
     std::vector<MoneyTemplate> templates;
     float resetKey = -1.f, undoKey = -2.f, okKey = -3.f, dotKey = -4.f;
+    CounterCameraLens counterCamera;
 };
 
 struct MoneyTableLoad {
