@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Slider.h"
+#include "foundation/ui/ToggleSwitchGroupManager.h"
 
 namespace garmora {
 
@@ -15,7 +16,16 @@ float ToggleSwitch::SlideEase(float u) {
 
 void ToggleSwitch::OnPointerClick(eng::ui::PointerEventData&) { Toggle(); }
 
-void ToggleSwitch::Toggle() { SetStateAndStartAnimation(!CurrentValue); }
+void ToggleSwitch::Toggle() {
+    if (_toggleSwitchGroupManager)
+        _toggleSwitchGroupManager->ToggleGroup(this);
+    else
+        SetStateAndStartAnimation(!CurrentValue);
+}
+
+void ToggleSwitch::ToggleByGroupManager(bool valueToSetTo) { SetStateAndStartAnimation(valueToSetTo); }
+
+void ToggleSwitch::SetupForManager(ToggleSwitchGroupManager* manager) { _toggleSwitchGroupManager = manager; }
 
 void ToggleSwitch::SetStateAndStartAnimation(bool state) {
     const bool old = CurrentValue;
@@ -33,9 +43,7 @@ void ToggleSwitch::SetStateAndStartAnimation(bool state) {
         SetSlider(CurrentValue ? 1.f : 0.f);
         return;
     }
-    startValue = _slider ? _slider->value() : sliderValue;
-    endValue = CurrentValue ? 1.f : 0.f;
-    keptSlide_ = StartCoroutine(Slide(!useToggleOff));
+    keptSlide_ = StartCoroutine(Slide(!useToggleOff, /*fromSlider=*/true));
 }
 
 void ToggleSwitch::ChangeHandleState(bool state) {
@@ -46,7 +54,7 @@ void ToggleSwitch::ChangeHandleState(bool state) {
         SetSlider(endValue);
         return;
     }
-    StartCoroutine(Slide(false));
+    StartCoroutine(Slide(false, /*fromSlider=*/false));
 }
 
 void ToggleSwitch::SetSlider(float v) {
@@ -54,8 +62,14 @@ void ToggleSwitch::SetSlider(float v) {
     if (_slider) _slider->SetValueWithoutNotify(v);
 }
 
-eng::Routine ToggleSwitch::Slide(bool waitFrame) {
+// A value-change slide starts where the handle is once its wait is over; ChangeHandleState's
+// starts from the far end it set.
+eng::Routine ToggleSwitch::Slide(bool waitFrame, bool fromSlider) {
     if (waitFrame) co_await eng::NextFrame{};
+    if (fromSlider) {
+        startValue = _slider ? _slider->value() : sliderValue;
+        endValue = CurrentValue ? 1.f : 0.f;
+    }
     const float from = startValue;
     const float to = endValue;
     time = 0;
