@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/persist/Preferences.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/Haptics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
@@ -26,6 +27,7 @@
 #include "foundation/ui/ToggleSwitch.h"
 #include "foundation/ui/ToggleSwitchGroupManager.h"
 #include "player_stock/player/PlayerController.h"
+#include "progression/tutorial/TutorialController.h"
 #include "scene/GameScenes.h"
 #include "support/GameplayGame.h"
 
@@ -294,6 +296,20 @@ TEST_F(Presets, CullingTakesTheLaterRecordAndSwitchingItOffUsesTheFarPlaneOfThat
     q->SetQualityLevel(2);
     for (float d : cam->layerCullDistances()) EXPECT_EQ(d, 500.f);
     EXPECT_EQ(game.engine().GetModule<eng::RenderSystem>()->qualityLevel(), 2);
+}
+
+TEST(QualityAtTutorialEnd, TheFirstCompletionPicksThePresetTheDeviceMemorySuits) {
+    GameplayGame game;
+    eng::Engine& e = game.Open();
+    e.GetModule<eng::Device>()->systemMemoryMB = 2048;  // as --device-ram-mb 2048
+    e.LoadScene(kGameplayScene);
+    e.Step(1.f / 60.f);
+    EXPECT_EQ(QualitySnapshot()["preset"], "High") << "a new player plays at the first-run level 2";
+    EXPECT_EQ(QualitySnapshot()["memoryMb"], 2048);
+    TutorialController::onTutorialComplete.Invoke();
+    EXPECT_EQ(PrefsManager::graphicsSettings(), 0);
+    EXPECT_EQ(QualitySnapshot()["preset"], "Low");
+    EXPECT_EQ(QualitySnapshot()["far"], 60.0);
 }
 
 TEST(QualityTableFile, FaultsAreNamedByFileAndPointer) {
