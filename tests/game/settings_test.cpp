@@ -236,6 +236,17 @@ TEST_F(Panel, AGraphicsSwitchTurnsTheOthersOffAndAppliesItsPresetAtOnce) {
     EXPECT_EQ(SettingsSnapshot()["open"], false);
 }
 
+TEST_F(Panel, EachLinkButtonAsksTheOpenerForItsContactLink) {
+    Boot();
+    std::vector<std::string> asked;
+    SetContactLinkOpener([&](const std::string& key) { asked.push_back(key); });
+    for (const char* text : {"Terms of Service", "Privacy Policy", "Email Us", "Support"})
+        EXPECT_TRUE(driver->Click(text)) << text;
+    SetContactLinkOpener({});
+    EXPECT_EQ(asked, (std::vector<std::string>{"termsOfService", "privacyPolicy", "mail", "support"}));
+    EXPECT_TRUE(driver->ShowsTextOrName("Build ID: 113"));
+}
+
 // ---------------------------------------------------------------- quality
 
 class Presets : public ::testing::Test {
