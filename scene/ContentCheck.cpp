@@ -14,7 +14,6 @@
 #include "services/ads/AdsSettings.h"
 #include "engine/localization/Localization.h"
 #include "foundation/settings/LocalizationsManager.h"
-#include "foundation/settings/QualityTable.h"
 #include "foundation/settings/SettingsScene.h"
 #include "scene/PictureCheck.h"
 #include "foundation/audio/SoundTable.h"
@@ -144,7 +143,7 @@ std::vector<std::string> ContentErrors(const std::filesystem::path& assetsDir) {
     canvas(eng::ads::kAdCanvasFile, eng::ads::AdCanvasErrors);
     add(ObjectiveContentErrors(assetsDir));
     canvas(kSettingsCanvasFile, SettingsCanvasErrors);
-    add(LoadQualityTable(assetsDir).errors);
+    add(QualityContentErrors(assetsDir));
     add(LoadLanguageList(assetsDir, eng::loc::Localization(assetsDir / "localization").languageNames()).errors);
     CheckEveryJsonFile(assetsDir, errors);
     return errors;

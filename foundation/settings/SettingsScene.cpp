@@ -1,5 +1,6 @@
 #include "foundation/settings/SettingsScene.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -33,6 +34,7 @@
 #include "foundation/ui/UICanvases.h"
 #include "player_stock/interaction/GameplayCanvas.h"
 #include "player_stock/player/PlayerController.h"
+#include "player_stock/store/StoreLayoutTable.h"
 
 namespace garmora {
 
@@ -251,6 +253,17 @@ std::vector<std::string> SettingsCanvasErrors(const ui::CanvasSpec& spec) {
         if (path.size() > 5 && path.compare(path.size() - 5, 5, "/Text") == 0) continue;  // a button's own label
         ui::CheckBinding(spec, spec.root, t.term, path, ui::NeedOf<ui::Text>(), errors);
     }
+    return errors;
+}
+
+std::vector<std::string> QualityContentErrors(const std::filesystem::path& assetsDir) {
+    std::vector<std::string> errors = LoadQualityTable(assetsDir).errors;
+    const StoreLayoutLoad store = LoadStoreLayout(assetsDir);
+    if (!store.ok()) return errors;  // the store's own check names its faults
+    const auto& objects = store.layout.objects;
+    if (std::none_of(objects.begin(), objects.end(), [](const StoreObjectRecord& o) { return o.name == kShopWindowGlass; }))
+        errors.push_back(std::string(kStoreLayoutFile) + ": objects: no \"" + kShopWindowGlass +
+                         "\" for the graphics presets to show or hide");
     return errors;
 }
 

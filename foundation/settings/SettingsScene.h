@@ -2,6 +2,7 @@
 // The settings of the gameplay scene: the quality manager with its three presets, the per-layer
 // culling of the main camera and the shop window's glass (assets/settings/quality.json), and the
 // settings panel (assets/ui/settings_canvas.json) that the HUD's settings button shows.
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -26,6 +27,8 @@ inline constexpr const char* kShopWindowGlass = "ShopWindowGlass";
 // After the player, the HUD and the sound player are built.
 void BuildSettings(eng::Engine& e, ReferenceManager& refs);
 std::vector<std::string> SettingsCanvasErrors(const eng::ui::CanvasSpec& spec);
+// The quality table's faults, and the store's lack of the glass the presets show or hide.
+std::vector<std::string> QualityContentErrors(const std::filesystem::path& assetsDir);
 
 // The panel's link buttons ask for a contact link by its key ("termsOfService", "privacyPolicy",
 // "mail", "support"); the app's link opener takes them. Until one is set they are logged.

@@ -2,12 +2,16 @@
 // dragged), the switch group, the graphics presets and the quality table.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "engine/audio/AudioModule.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/persist/Preferences.h"
+#include "engine/persist/TextFile.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Haptics.h"
 #include "engine/render/Camera.h"
@@ -30,6 +34,7 @@
 #include "progression/tutorial/TutorialController.h"
 #include "scene/GameScenes.h"
 #include "support/GameplayGame.h"
+#include "support/TempDir.h"
 
 namespace garmora {
 namespace {
@@ -307,6 +312,19 @@ TEST_F(Presets, CullingTakesTheLaterRecordAndSwitchingItOffUsesTheFarPlaneOfThat
     q->SetQualityLevel(2);
     for (float d : cam->layerCullDistances()) EXPECT_EQ(d, 500.f);
     EXPECT_EQ(game.engine().GetModule<eng::RenderSystem>()->qualityLevel(), 2);
+}
+
+TEST(QualityContent, TheShippedTableAndGlassPassAndAStoreWithoutTheGlassIsRefused) {
+    EXPECT_TRUE(QualityContentErrors(eng::AssetsDir()).empty());
+    testsupport::TempDir dir;
+    std::filesystem::copy(eng::AssetsDir() / "settings", dir.path() / "settings");
+    std::filesystem::create_directories(dir.path() / "layout");
+    std::string store = eng::ReadTextFile(eng::AssetsDir() / "layout" / "store.json").value();
+    store.replace(store.find("ShopWindowGlass"), 15, "ShopWindowPane");
+    std::ofstream(dir.path() / "layout" / "store.json") << store;
+    const std::vector<std::string> errors = QualityContentErrors(dir.path());
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "layout/store.json: objects: no \"ShopWindowGlass\" for the graphics presets to show or hide");
 }
 
 TEST(QualityAtTutorialEnd, TheFirstCompletionPicksThePresetTheDeviceMemorySuits) {
