@@ -126,40 +126,21 @@ constexpr std::array<TermText, 15> kTermTexts{{
 }};
 
 const std::vector<ui::ValueNeed> kPanelValues = {{"toggleSelectedSprite", ui::ValueKind::Text},
-                                                 {"toggleUnSelectedSprite", ui::ValueKind::Text},
-                                                 {"trackOnColor", ui::ValueKind::Color},
-                                                 {"trackOffColor", ui::ValueKind::Color}};
+                                                 {"toggleUnSelectedSprite", ui::ValueKind::Text}};
 
 // A switch: the track takes the taps; its slider only shows the position, with the slider's
 // handle as the knob.
-ToggleSwitch* WireSwitch(const ui::BuiltCanvas& built, const SwitchRow& row, SettingsCanvas& panel) {
-    eng::GameObject* track = built.Find(row.path);
-    auto* slider = built.Get<ui::Slider>(TrackPath(row.path));
-    if (!track || !slider) return nullptr;
-    slider->targetGraphic = nullptr;
-    for (ui::Graphic* g : slider->gameObject()->GetComponentsInChildren<ui::Graphic>(true)) {
-        g->raycastTarget = false;
-        g->color = ui::Color::Clear();
-    }
-    auto* toggle = track->AddComponent<ToggleSwitch>();
-    toggle->_slider = slider;
+void WireSwitch(const ui::BuiltCanvas& built, const SwitchRow& row, SettingsCanvas& panel) {
+    ui::Image* knob = nullptr;
+    ToggleSwitch* toggle =
+        ToggleSwitch::OnTrack(built.Find(row.path), built.Get<ui::Slider>(TrackPath(row.path)), kKnobGap, &knob);
+    if (!toggle) return;
     SettingsCanvas* p = &panel;
     toggle->onToggleOn.AddListener([p, on = row.on] { (p->*on)(); });
     if (row.off) toggle->onToggleOff.AddListener([p, off = row.off] { (p->*off)(); });
     panel.*row.toggle = toggle;
-    ui::RectTransform* handle = slider->handleRect.Get();
-    auto* trackRect = track->GetComponent<ui::RectTransform>();
-    if (handle && trackRect) {
-        const float knob = trackRect->sizeDelta.y - 2.f * kKnobGap;
-        if (auto* area = handle->transform()->parent()->gameObject()->GetComponent<ui::RectTransform>())
-            area->Stretch(eng::Vec4{knob * 0.5f + kKnobGap, 0.f, knob * 0.5f + kKnobGap, 0.f});
-        handle->sizeDelta = {knob, -2.f * kKnobGap};
-        if (auto* img = handle->GetComponent<ui::Image>()) {
-            img->color = ui::Color::White();
-            panel.*row.handle = img;
-        }
-    }
-    return toggle;
+    if (knob) knob->color = ui::Color::White();
+    panel.*row.handle = knob;
 }
 
 void BuildQuality(eng::Engine& e, ReferenceManager& refs) {

@@ -4,6 +4,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "foundation/ui/ToggleSwitchGroupManager.h"
 
@@ -12,6 +14,27 @@ namespace garmora {
 float ToggleSwitch::SlideEase(float u) {
     u = std::clamp(u, 0.f, 1.f);
     return u * u * (3.f - 2.f * u);
+}
+
+ToggleSwitch* ToggleSwitch::OnTrack(eng::GameObject* track, eng::ui::Slider* slider, float knobGap,
+                                   eng::ui::Image** knob) {
+    if (!track || !slider) return nullptr;
+    slider->targetGraphic = nullptr;  // no press tint: the knob keeps its own colour
+    for (eng::ui::Graphic* g : slider->gameObject()->GetComponentsInChildren<eng::ui::Graphic>(true)) {
+        g->raycastTarget = false;
+        g->color = eng::ui::Color::Clear();
+    }
+    auto* toggle = track->AddComponent<ToggleSwitch>();
+    toggle->_slider = slider;
+    eng::ui::RectTransform* handle = slider->handleRect.Get();
+    auto* trackRect = track->GetComponent<eng::ui::RectTransform>();
+    if (!handle || !trackRect) return toggle;
+    const float size = trackRect->sizeDelta.y - 2.f * knobGap;
+    if (auto* area = handle->transform()->parent()->gameObject()->GetComponent<eng::ui::RectTransform>())
+        area->Stretch(eng::Vec4{size * 0.5f + knobGap, 0.f, size * 0.5f + knobGap, 0.f});
+    handle->sizeDelta = {size, -2.f * knobGap};
+    if (knob) *knob = handle->GetComponent<eng::ui::Image>();
+    return toggle;
 }
 
 void ToggleSwitch::OnPointerClick(eng::ui::PointerEventData&) { Toggle(); }

@@ -10,9 +10,13 @@
 #include "engine/ui/Listeners.h"
 #include "engine/ui/PointerEvents.h"
 
-namespace eng::ui {
-class Slider;
+namespace eng {
+class GameObject;
 }
+namespace eng::ui {
+class Image;
+class Slider;
+}  // namespace eng::ui
 
 namespace garmora {
 
@@ -32,6 +36,11 @@ public:
 
     // The slide's curve at u in 0..1.
     static float SlideEase(float u);
+    // A switch on a track element: the track takes the taps; the slider (a child spanning it)
+    // only shows the position, its graphics clear and untouchable, its handle a square knob
+    // knobGap from the track's edges, returned through knob when asked.
+    static ToggleSwitch* OnTrack(eng::GameObject* track, eng::ui::Slider* slider, float knobGap,
+                                 eng::ui::Image** knob = nullptr);
 
     void OnPointerClick(eng::ui::PointerEventData& e) override;
     // The switch's own tap.
