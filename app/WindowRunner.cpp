@@ -302,6 +302,7 @@ int RunWindow(const RunOptions& o) {
                         const eng::Vec2 at{static_cast<float>(ev.button.x) * sx, static_cast<float>(dh) - static_cast<float>(ev.button.y) * sy};
                         const PauseMenu::Choice choice = pauseMenu.Click(at);
                         if (choice == PauseMenu::Choice::Resume) setPaused(false);
+                        if (choice == PauseMenu::Choice::Settings) setPaused(false), PauseMenu::OpenSettings();
                         if (choice == PauseMenu::Choice::Quit) running = false;  // the app's quit below saves
                     }
                     break;

@@ -12,6 +12,9 @@
 #include "engine/ads/LocalAdNetwork.h"
 #include "scene/PauseMenu.h"
 #include "services/ads/AdsSettings.h"
+#include "engine/localization/Localization.h"
+#include "foundation/settings/LocalizationsManager.h"
+#include "foundation/settings/SettingsScene.h"
 #include "scene/PictureCheck.h"
 #include "foundation/audio/SoundTable.h"
 #include "foundation/ui/CanvasLayer.h"
@@ -139,6 +142,9 @@ std::vector<std::string> ContentErrors(const std::filesystem::path& assetsDir) {
     add(LoadAdsSettings(assetsDir).errors);
     canvas(eng::ads::kAdCanvasFile, eng::ads::AdCanvasErrors);
     add(ObjectiveContentErrors(assetsDir));
+    canvas(kSettingsCanvasFile, SettingsCanvasErrors);
+    add(QualityContentErrors(assetsDir));
+    add(LoadLanguageList(assetsDir, eng::loc::Localization(assetsDir / "localization").languageNames()).errors);
     CheckEveryJsonFile(assetsDir, errors);
     return errors;
 }

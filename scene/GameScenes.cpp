@@ -6,6 +6,8 @@
 #include "engine/core/Log.h"
 #include "foundation/audio/SoundTable.h"
 #include "foundation/saves/SaveData.h"
+#include "foundation/settings/LocalizationsManager.h"
+#include "foundation/settings/SettingsScene.h"
 #include "foundation/startup/GameManager.h"
 #include "foundation/startup/ReferenceManager.h"
 #include "foundation/state/PrefsManager.h"
@@ -56,6 +58,7 @@ T* Make(eng::Engine& e, const char* name) {
 
 void BuildGameplayScene(eng::Engine& e) {
     EnsureAnalyticsServices(e);  // until a splash scene makes them
+    EnsureLocalizationsManager(e);
     BuildStore(e);
 
     auto* refs = Make<ReferenceManager>(e, "ReferenceManager");
@@ -109,6 +112,7 @@ void BuildGameplayScene(eng::Engine& e) {
     BuildAdServices(e);
     BuildTutorial(e, *refs);
     BuildLevelUpCanvas(e, *refs);
+    BuildSettings(e, *refs);
     ReportEmptyWaypointPaths(e);  // a walk along one would never end
 
     auto* game = Make<GameManager>(e, "GameManager");

@@ -6,11 +6,14 @@
 #include "engine/core/Log.h"
 #include "engine/ui/CanvasFile.h"
 #include "engine/ui/UiSystem.h"
+#include "foundation/startup/ReferenceManager.h"
+#include "player_stock/interaction/GameplayCanvas.h"
 
 namespace garmora {
 
 namespace {
 constexpr const char* kResumePath = "Panel/ResumeBttn";
+constexpr const char* kSettingsPath = "Panel/SettingsBttn";
 constexpr const char* kQuitPath = "Panel/QuitBttn";
 }  // namespace
 
@@ -18,6 +21,7 @@ std::vector<std::string> PauseMenu::Errors(const eng::ui::CanvasSpec& spec) {
     std::vector<std::string> errors;
     const eng::ui::BindingNeed button = eng::ui::NeedOf<eng::ui::Button>();
     eng::ui::CheckBinding(spec, spec.root, "Resume", kResumePath, button, errors);
+    eng::ui::CheckBinding(spec, spec.root, "Settings", kSettingsPath, button, errors);
     eng::ui::CheckBinding(spec, spec.root, "Quit", kQuitPath, button, errors);
     return errors;
 }
@@ -30,9 +34,15 @@ void PauseMenu::Show(bool shown) {
         const eng::ui::BuiltCanvas built = eng::ui::BuildCanvas(engine_, *file.spec);
         root_ = built.root();
         resume_ = built.Find(kResumePath);
+        settings_ = built.Find(kSettingsPath);
         quit_ = built.Find(kQuitPath);
     }
     if (eng::GameObject* root = root_.Get()) root->SetActive(shown);
+}
+
+void PauseMenu::OpenSettings() {
+    ReferenceManager* refs = ReferenceManager::Instance();
+    if (GameplayCanvas* hud = refs ? refs->GameplayCanvas : nullptr) hud->OnSettingsBttnClicked();
 }
 
 PauseMenu::Choice PauseMenu::Click(const eng::Vec2& screen) {
@@ -41,6 +51,7 @@ PauseMenu::Choice PauseMenu::Click(const eng::Vec2& screen) {
     for (eng::GameObject* hit = ui->Raycast(screen); hit;
          hit = hit->transform()->parent() ? hit->transform()->parent()->gameObject() : nullptr) {
         if (hit == resume_.Get()) return Choice::Resume;
+        if (hit == settings_.Get()) return Choice::Settings;
         if (hit == quit_.Get()) return Choice::Quit;
     }
     return Choice::None;

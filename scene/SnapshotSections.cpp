@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/script/Snapshot.h"
+#include "foundation/settings/SettingsScene.h"
 #include "foundation/startup/ReferenceManager.h"
 #include "foundation/state/PrefsManager.h"
 #include "foundation/ui/UICanvases.h"
@@ -337,6 +338,8 @@ void AddGameSnapshotSections(eng::Engine& engine) {
         return panel ? panel->Snapshot() : nlohmann::json();
     });
     snapshot->AddSection("objective", ObjectiveSnapshot);
+    snapshot->AddSection("settings", [](eng::Engine&) { return SettingsSnapshot(); });
+    snapshot->AddSection("quality", [](eng::Engine&) { return QualitySnapshot(); });
 }
 
 }  // namespace garmora

@@ -8,6 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/localization/RightToLeft.h"
 #include "engine/persist/TextFile.h"
 
 namespace eng::loc {
@@ -115,6 +116,9 @@ bool Localization::LoadText(const std::string& text, const std::string& origin) 
                 "\" is already the source language");
         lang.source = false;
     }
+    // Right-to-left texts are kept shaped and in display order, line by line.
+    if (lang.rightToLeft)
+        for (auto& [term, shown] : terms) shown = ShapeRightToLeft(shown);
     languages_.push_back(lang);
     terms_.push_back(std::move(terms));
     // The source: the marked one, else English, else the first loaded.

@@ -8,7 +8,8 @@
 // Nested objects in "terms" give keys joined with '/' ("Hints/BoxEmpty"). "language" and "code"
 // default to the file name; the source language is the one marked "source" (else "en", else the
 // first). A term missing from the current language comes from the source language; a term found
-// nowhere shows its key. A missing folder, a bad file or a bad term is logged and skipped.
+// nowhere shows its key. The texts of a right-to-left language are kept shaped and in display
+// order, line by line (RightToLeft.h), so they draw left to right. A missing folder, a bad file or a bad term is logged and skipped.
 #include <filesystem>
 #include <map>
 #include <set>

@@ -4,7 +4,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "foundation/ui/ToggleSwitchGroupManager.h"
 
 namespace garmora {
 
@@ -13,9 +16,39 @@ float ToggleSwitch::SlideEase(float u) {
     return u * u * (3.f - 2.f * u);
 }
 
+ToggleSwitch* ToggleSwitch::OnTrack(eng::GameObject* track, eng::ui::Slider* slider, float knobGap,
+                                   eng::ui::Image** knob) {
+    if (!track || !slider) return nullptr;
+    slider->targetGraphic = nullptr;  // no press tint: the knob keeps its own colour
+    for (eng::ui::Graphic* g : slider->gameObject()->GetComponentsInChildren<eng::ui::Graphic>(true)) {
+        g->raycastTarget = false;
+        g->color = eng::ui::Color::Clear();
+    }
+    auto* toggle = track->AddComponent<ToggleSwitch>();
+    toggle->_slider = slider;
+    eng::ui::RectTransform* handle = slider->handleRect.Get();
+    auto* trackRect = track->GetComponent<eng::ui::RectTransform>();
+    if (!handle || !trackRect) return toggle;
+    const float size = trackRect->sizeDelta.y - 2.f * knobGap;
+    if (auto* area = handle->transform()->parent()->gameObject()->GetComponent<eng::ui::RectTransform>())
+        area->Stretch(eng::Vec4{size * 0.5f + knobGap, 0.f, size * 0.5f + knobGap, 0.f});
+    handle->sizeDelta = {size, -2.f * knobGap};
+    if (knob) *knob = handle->GetComponent<eng::ui::Image>();
+    return toggle;
+}
+
 void ToggleSwitch::OnPointerClick(eng::ui::PointerEventData&) { Toggle(); }
 
-void ToggleSwitch::Toggle() { SetStateAndStartAnimation(!CurrentValue); }
+void ToggleSwitch::Toggle() {
+    if (_toggleSwitchGroupManager)
+        _toggleSwitchGroupManager->ToggleGroup(this);
+    else
+        SetStateAndStartAnimation(!CurrentValue);
+}
+
+void ToggleSwitch::ToggleByGroupManager(bool valueToSetTo) { SetStateAndStartAnimation(valueToSetTo); }
+
+void ToggleSwitch::SetupForManager(ToggleSwitchGroupManager* manager) { _toggleSwitchGroupManager = manager; }
 
 void ToggleSwitch::SetStateAndStartAnimation(bool state) {
     const bool old = CurrentValue;
@@ -33,9 +66,7 @@ void ToggleSwitch::SetStateAndStartAnimation(bool state) {
         SetSlider(CurrentValue ? 1.f : 0.f);
         return;
     }
-    startValue = _slider ? _slider->value() : sliderValue;
-    endValue = CurrentValue ? 1.f : 0.f;
-    keptSlide_ = StartCoroutine(Slide(!useToggleOff));
+    keptSlide_ = StartCoroutine(Slide(!useToggleOff, /*fromSlider=*/true));
 }
 
 void ToggleSwitch::ChangeHandleState(bool state) {
@@ -46,7 +77,7 @@ void ToggleSwitch::ChangeHandleState(bool state) {
         SetSlider(endValue);
         return;
     }
-    StartCoroutine(Slide(false));
+    StartCoroutine(Slide(false, /*fromSlider=*/false));
 }
 
 void ToggleSwitch::SetSlider(float v) {
@@ -54,8 +85,14 @@ void ToggleSwitch::SetSlider(float v) {
     if (_slider) _slider->SetValueWithoutNotify(v);
 }
 
-eng::Routine ToggleSwitch::Slide(bool waitFrame) {
+// A value-change slide starts where the handle is once its wait is over; ChangeHandleState's
+// starts from the far end it set.
+eng::Routine ToggleSwitch::Slide(bool waitFrame, bool fromSlider) {
     if (waitFrame) co_await eng::NextFrame{};
+    if (fromSlider) {
+        startValue = _slider ? _slider->value() : sliderValue;
+        endValue = CurrentValue ? 1.f : 0.f;
+    }
     const float from = startValue;
     const float to = endValue;
     time = 0;

@@ -123,29 +123,14 @@ OpenCloseSignInteractable* BuildSign(StoreLayout* store) {
 // The open-store toggle: the track takes the taps; its slider only shows the switch's position,
 // with the slider's handle as the knob.
 void WireToggle(const ui::BuiltCanvas& hud, const ui::CanvasSpec& spec, DayController* day) {
-    eng::GameObject* root = hud.Find("openStoreBtn");
-    auto* slider = hud.Get<ui::Slider>("openStoreBtn/Switch");
-    if (!root || !slider) return;
-    slider->targetGraphic = nullptr;  // no press tint: the knob keeps its own colour
-    for (ui::Graphic* g : slider->gameObject()->GetComponentsInChildren<ui::Graphic>(true)) {
-        g->raycastTarget = false;
-        g->color = ui::Color::Clear();
-    }
-    auto* toggle = root->AddComponent<ToggleSwitch>();
-    toggle->_slider = slider;
+    auto* toggle = ToggleSwitch::OnTrack(hud.Find("openStoreBtn"), hud.Get<ui::Slider>("openStoreBtn/Switch"), kKnobGap,
+                                         &day->knobImg);
+    if (!toggle) return;
     toggle->useToggleOff = false;
     toggle->onToggleOn.AddListener([day] { day->OnOpenStorePressed(); });
     day->openStoreToggleSwitch = toggle;
     day->offSprite = spec.ColorValue("knobOffColor", day->offSprite);
     day->onSprite = spec.ColorValue("knobOnColor", day->onSprite);
-    ui::RectTransform* handle = slider->handleRect.Get();
-    auto* track = root->GetComponent<ui::RectTransform>();
-    if (!handle || !track) return;
-    const float knob = track->sizeDelta.y - 2.f * kKnobGap;
-    if (auto* area = handle->transform()->parent()->gameObject()->GetComponent<ui::RectTransform>())
-        area->Stretch(eng::Vec4{knob * 0.5f + kKnobGap, 0.f, knob * 0.5f + kKnobGap, 0.f});
-    handle->sizeDelta = {knob, -2.f * kKnobGap};
-    day->knobImg = handle->GetComponent<ui::Image>();
     if (day->knobImg) {
         day->knobImg->sprite = spec.TextValue("knobSprite");
         day->knobImg->preserveAspect = true;

@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/localization/Localization.h"
+#include "engine/localization/RightToLeft.h"
 
 namespace {
 
@@ -78,7 +79,27 @@ TEST_F(LocalizationTest, RightToLeftIsAPropertyOfTheLanguage) {
     loc.SetLanguage("Arabic");
     EXPECT_TRUE(loc.IsRightToLeft());
     EXPECT_EQ(loc.current()->code, "ar");
-    EXPECT_EQ(loc.Get("Settings"), "إعدادات");
+    // Kept shaped and in display order: the joined forms of "إعدادات", last letter first.
+    EXPECT_EQ(loc.Get("Settings"), eng::loc::ShapeRightToLeft("إعدادات"));
+    EXPECT_NE(loc.Get("Settings"), "إعدادات");
+}
+
+TEST(RightToLeftText, EachLineIsShapedAndPutInDisplayOrder) {
+    struct Case {
+        const char* logical;
+        const char* shown;
+    };
+    for (const Case& c : {
+             Case{"\u0628", "\uFE8F"},                       // beh alone: its isolated form
+             Case{"\u0628\u0628", "\uFE90\uFE91"},         // two joined: the final form shows on the left
+             Case{"\u0644\u0627", "\uFEFB"},                // lam and alef make one ligature
+             Case{"Word", "Word"},                            // a left-to-right run keeps its order
+             Case{"\u0628 abc", "abc \uFE8F"},              // and sits left of the Arabic that precedes it
+             Case{"\u0628\u0628\n\u0628", "\uFE90\uFE91\n\uFE8F"},  // line by line
+             Case{"<color=#012a3b>\u0628</color>", ">roloc/<\uFE8F>b3a210#=roloc<"},  // a tag lands backwards
+         }) {
+        EXPECT_EQ(eng::loc::ShapeRightToLeft(c.logical), c.shown) << c.logical;
+    }
 }
 
 TEST_F(LocalizationTest, BadFilesAreReportedAndSkipped) {

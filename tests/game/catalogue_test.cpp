@@ -178,11 +178,9 @@ TEST_F(Catalogue, TheCountLabelPadsToTwoDigits) {
     }
     // In Arabic the number comes first, then three blanks and the word.
     eng::loc::Localization* loc = eng::loc::Loc();
-    ASSERT_TRUE(loc->LoadText(R"({"language": "Arabic", "code": "ar", "rightToLeft": true, "terms": {"Items": "Word"}})",
-                              "ar.json"));
     ASSERT_TRUE(loc->SetLanguage("Arabic"));
     store->UpdateLockedBttnText(3);
-    EXPECT_EQ(TextOf(store->cartQuantityText), "03   Word");
+    EXPECT_EQ(TextOf(store->cartQuantityText), "03   " + loc->Get("Items"));
 }
 
 TEST_F(Catalogue, StorageRacksJoinTheFurniturePageOnceTheStorageRoomIsOwned) {

@@ -116,16 +116,16 @@ struct CardCase {
 TEST_F(LicenceCards, ACardShowsLockedWithItsLevelBuyableOrOwned) {
     LicenseData* four = refs->LicenseManager->GetLicenseAt(4);
     ASSERT_EQ(four->reqShopLevel, 8);
-    eng::loc::Loc()->LoadText(R"({"language": "Arabic", "code": "ar", "rightToLeft": true, "terms": {"Store": {"ShopLevel": "LVL"}}})",
-                              "ar.json");
     for (const CardCase& c : {CardCase{7, false, 0, "locked", "Shop Level 8"}, CardCase{8, false, 0, "buyable", ""},
-                              CardCase{7, true, 0, "locked", "8   LVL"}, CardCase{7, false, 1, "owned", ""}}) {
+                              CardCase{7, true, 0, "locked", "8   "}, CardCase{7, false, 1, "owned", ""}}) {
         PrefsManager::setShopLevel(c.level);
         PrefsManager::SetLicenseAt(4, c.owned);
         eng::loc::Loc()->SetLanguage(c.arabic ? "Arabic" : "English");
         Card(4)->UpdateUI();
         EXPECT_EQ(Look(4), c.look) << c.level << c.arabic << c.owned;
-        if (!c.lockedText.empty()) EXPECT_EQ(Card(4)->lockedBttnText->text(), c.lockedText);
+        // In Arabic the level comes first, then three blanks and the shipped word.
+        const std::string locked = c.arabic ? c.lockedText + eng::loc::Text("Store/ShopLevel") : c.lockedText;
+        if (!c.lockedText.empty()) EXPECT_EQ(Card(4)->lockedBttnText->text(), locked);
         EXPECT_EQ(Card(4)->licensePriceText->text(), "$1500");
     }
 }

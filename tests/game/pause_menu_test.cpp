@@ -23,6 +23,7 @@ TEST(PauseMenu, AClickOnResumeOrQuitIsTheChoiceAndElsewhereNothing) {
     EXPECT_EQ(ui->OpenCanvasNames().back(), "PauseCanvas");
     const auto at = [&](const char* path) { return ui->ScreenRectOf(ui->Find("PauseCanvas/Panel/" + std::string(path))).center(); };
     EXPECT_EQ(menu.Click(at("ResumeBttn")), PauseMenu::Choice::Resume);
+    EXPECT_EQ(menu.Click(at("SettingsBttn")), PauseMenu::Choice::Settings);
     EXPECT_EQ(menu.Click(at("QuitBttn")), PauseMenu::Choice::Quit);
     EXPECT_EQ(menu.Click(at("Title")), PauseMenu::Choice::None);
     EXPECT_EQ(menu.Click({5, 5}), PauseMenu::Choice::None) << "the dimmed screen around the panel";
@@ -32,6 +33,16 @@ TEST(PauseMenu, AClickOnResumeOrQuitIsTheChoiceAndElsewhereNothing) {
     e.SetApplicationPause(false);
     EXPECT_EQ(menu.Click(at("ResumeBttn")), PauseMenu::Choice::None);
     for (const std::string& name : ui->OpenCanvasNames()) EXPECT_NE(name, "PauseCanvas");
+}
+
+TEST(PauseMenu, SettingsResumesThenShowsTheSettingsPanel) {
+    testsupport::GameplayGame game;
+    eng::Engine& e = game.Boot();
+    auto* ui = e.GetModule<eng::ui::UiSystem>();
+    PauseMenu::OpenSettings();
+    e.Step(1.f / 60.f);
+    const std::vector<std::string> open = ui->OpenCanvasNames();
+    EXPECT_NE(std::find(open.begin(), open.end(), "SettingsCanvas"), open.end());
 }
 
 }  // namespace
