@@ -898,6 +898,11 @@ void TutorialController::PickAndOpenFirstBox(int itemsToKeep, float openAfter) {
             if (Product* p = items->instProducts.back().Get()) engine().Destroy(p->gameObject());
             items->OnProductPlaced(static_cast<int>(items->instProducts.size()) - 1);
         }
+        // The first box is no saved box: its record is kept here.
+        if (box->box_) {
+            box->box_->boxData.numOfItems = static_cast<int>(items->instProducts.size());
+            box->box_->boxData.boxOccupiedTillIndex = items->occupiedTillIndex;
+        }
     }
     eng::Ref<BoxInteractable> ref(box);
     Invoke("PickAndOpenFirstBoxTut", openAfter, [this, ref, hideButtons] {
@@ -912,6 +917,8 @@ void TutorialController::PickAndOpenFirstBox(int itemsToKeep, float openAfter) {
 
 void TutorialController::PickAndOpenFirstBoxTut() {
     BoxInteractable* box = firstBox.Get();
+    // The box was switched on this frame: its parts are resolved here, before its own start.
+    if (box) box->GetBoxComponent();
     int count = box && box->wearableBox ? box->wearableBox->occupiedTillIndex + 1 : 0;
     // The tutorial rack: the one the place step's outline goes round.
     int rackTop = -1;

@@ -11,6 +11,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/persist/Preferences.h"
 #include "engine/script/PlayDriver.h"
+#include "engine/script/ScriptCommands.h"
 #include "foundation/startup/ReferenceManager.h"
 #include "foundation/state/GameConstants.h"
 #include "foundation/state/PrefsManager.h"
@@ -110,11 +111,60 @@ TEST_F(Tutorials, TheBoxStepsResumeWithTheFirstBoxOpenInTheHands) {
         ASSERT_NE(box, nullptr);
         EXPECT_TRUE(box->isBoxPicked);
         EXPECT_TRUE(box->isBoxOpen);
-        if (stored != 8) continue;
         ASSERT_NE(box->wearableBox, nullptr);
+        if (stored != 8) {
+            EXPECT_EQ(box->wearableBox->occupiedTillIndex + 1, 12) << "the box comes back full";
+            continue;
+        }
         EXPECT_EQ(box->wearableBox->occupiedTillIndex, -1);
         ASSERT_NE(box->box_, nullptr);
         if (box->box_->itemCountText) EXPECT_EQ(box->box_->itemCountText->text, "COUNT: 0");
+    }
+}
+
+// A resume at the place step with 0, 4 or 5 items on the rail (it holds 6): the box comes back
+// open in the hands holding the rest of its twelve, its label and saved count saying so, and the
+// rail is filled from it.
+TEST_F(Tutorials, AResumeAtThePlaceStepKeepsTheItemsTheRailLacks) {
+    struct Case {
+        int onRail, inBox;
+    };
+    for (const Case c : {Case{0, 12}, Case{4, 8}, Case{5, 7}}) {
+        SCOPED_TRACE(c.onRail);
+        Boot(7);
+        driver->Wait(3.5);
+        ASSERT_EQ(Snap()["shown"], "Activate_PlaceItemsTut");
+        if (c.onRail > 0) {
+            auto* walk = owned->engine().GetModule<eng::ScriptCommands>()->Find("walk-to-marked");
+            ASSERT_EQ(walk->run(owned->engine(), *driver, "").exitCode, 0);
+            for (int i = 0; i < c.onRail; ++i) {
+                ASSERT_TRUE(driver->Click("Use").ok) << i;
+                driver->Wait(0.3);
+            }
+            driver->Wait(1);
+            driver.reset();
+            owned->Restart();
+            driver = std::make_unique<eng::PlayDriver>(owned->engine());
+            driver->Wait(3.5);
+        }
+        BoxInteractable* box = Tutorial()->firstBox.Get();
+        ASSERT_NE(box, nullptr);
+        ASSERT_NE(box->wearableBox, nullptr);
+        EXPECT_TRUE(box->isBoxPicked);
+        EXPECT_TRUE(box->isBoxOpen);
+        EXPECT_EQ(box->wearableBox->occupiedTillIndex + 1, c.inBox);
+        EXPECT_EQ(static_cast<int>(box->wearableBox->instProducts.size()), c.inBox);
+        ASSERT_NE(box->box_, nullptr);
+        EXPECT_EQ(box->box_->boxData.numOfItems, c.inBox);
+        ASSERT_NE(box->box_->itemCountText, nullptr);
+        EXPECT_EQ(box->box_->itemCountText->text, "COUNT: " + std::to_string(c.inBox));
+        // The rest fills the rail and ends the step.
+        auto* walk = owned->engine().GetModule<eng::ScriptCommands>()->Find("walk-to-marked");
+        ASSERT_EQ(walk->run(owned->engine(), *driver, "").exitCode, 0);
+        ASSERT_TRUE(driver->Hold("Use", 0.4 * (6 - c.onRail) + 0.5).ok);
+        driver->Wait(1);
+        EXPECT_EQ(PrefsManager::tutorialStep(), 8);
+        EXPECT_EQ(box->wearableBox->occupiedTillIndex + 1, 6) << "the rail took what it lacked";
     }
 }
 
