@@ -38,6 +38,7 @@
 #include "player_stock/racks/Rack.h"
 #include "player_stock/store/StorePages.h"
 #include "store_operation/checkout/TutorialPointer.h"
+#include "services/ads/AdBreaksController.h"
 #include "services/ads/AdsManager.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "store_operation/cashier/CashierManager.h"
@@ -288,7 +289,7 @@ void TutorialController::TriggerAds() {
     AdsManager* ads = AdsManager::Instance();
     if (!ads) return;
     ads->ShowBanner();
-    // The timed ad breaks' direct ad joins with the ad breaks; it shows only when allowed remotely.
+    if (ads->adBreaksController) ads->adBreaksController->ShowDirectAd_ResetTimer();
 }
 
 void TutorialController::AddDirectAdShowOnPriceSetOk() {

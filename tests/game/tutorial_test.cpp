@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/ads/LocalAdNetwork.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/InputSystem.h"
 #include "engine/persist/Preferences.h"
@@ -25,6 +26,7 @@
 #include "progression/tutorial/TutorialScene.h"
 #include "progression/tutorial/TutorialSettings.h"
 #include "scene/GameScenes.h"
+#include "services/ads/AdsManager.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "support/GameplayGame.h"
 
@@ -238,6 +240,34 @@ TEST_F(Tutorials, TheTwoCompletionsDiffer) {
         EXPECT_EQ(raised, 1) << "raised once";
         TutorialController::onTutorialComplete.Unsubscribe(this);
     }
+}
+
+// The direct ad: 3 s after the completion the banner shows and, only where remote configuration
+// allows it ("ShowTutAd"), the ad network shows an interstitial.
+TEST_F(Tutorials, TheDirectAdFollowsTheCompletionBy3Seconds) {
+    for (const bool allowed : {true, false}) {
+        SCOPED_TRACE(allowed);
+        Boot(14);
+        driver->Wait(1.2);
+        AdsManager::showTutAd = allowed;
+        auto* net = owned->engine().GetModule<eng::ads::LocalAdNetwork>();
+        ASSERT_NE(net, nullptr);
+        ASSERT_TRUE(owned->engine().StepUntil([&] { return net->IsReady(eng::ads::Format::Interstitial); }, 400, 0.05f));
+        const int before = net->shows;
+        testsupport::GameplayGame::ClearAnalytics();
+        Tutorial()->OnTutorialComplete(true);
+        driver->Wait(2.9);
+        EXPECT_EQ(net->shows, before) << "not before 3 s";
+        driver->Wait(0.2);
+        EXPECT_EQ(net->shows, before + (allowed ? 1 : 0));
+        EXPECT_EQ(net->showing().has_value(), allowed);
+        EXPECT_TRUE(net->bannerShown());
+        int shown = 0;
+        for (const auto& ev : testsupport::GameplayGame::Analytics())
+            shown += ev.kind == "design" && ev.name == "DirectAfterTut_Interstitial_Show";
+        EXPECT_EQ(shown, allowed ? 1 : 0);
+    }
+    AdsManager::showTutAd = false;
 }
 
 // A completed tutorial schedules nothing: no step, no turn, the first box stays off, ads may show.
