@@ -188,16 +188,16 @@ void TutorialController::OnTutorialStart() {
             if (CashCounterInteractable* counter = refs ? refs->CheckOutTable : nullptr) counter->GoToCashCounter();
             ShopLevelController::tutorialCustomersServed = tutorialCheckOuts;
             SetInteractable(openStore, false);
+            // The checkouts were all made before the quit: the regular customers they started
+            // come again, as at the order steps.
+            StartRegularCustomers();
             CallStep("Activate_LeaveCounterTut", 0);
             break;
         case 14:
             ShowExtraRacks(true);
             PositionPlayerAt_StockTable();
             RefundTutorialOrder();
-            if (CheckOutQueueController* queue = refs ? refs->CheckOutQueueController : nullptr)
-                queue->ResetAllQueuePositions();
-            if (customersPoolManager && shoppingController)
-                customersPoolManager->ActivateCustomers(shoppingController->maxInShopCustomers, true);
+            StartRegularCustomers();
             CallStep("Activate_OpenStockTableTut", 0);
             break;
         case 15:
@@ -212,6 +212,13 @@ void TutorialController::OnTutorialStart() {
             CallStep("Activate_OpenStockTableTut", 0);
             break;
     }
+}
+
+void TutorialController::StartRegularCustomers() {
+    ReferenceManager* refs = ReferenceManager::Instance();
+    if (CheckOutQueueController* queue = refs ? refs->CheckOutQueueController : nullptr) queue->ResetAllQueuePositions();
+    if (customersPoolManager && shoppingController)
+        customersPoolManager->ActivateCustomers(shoppingController->maxInShopCustomers, true);
 }
 
 // The tutorial order is paid back at most once: the cash and the cleared order total are

@@ -269,6 +269,8 @@ private:
     // Shows or hides an element of the tutorial's canvas; showing one shows the canvas too.
     void ShowElement(eng::GameObject* element, bool on);
     void RefundTutorialOrder();
+    // The checkout queue reset and the regular customers let in (the resumes past the checkouts).
+    void StartRegularCustomers();
     // Shows a pointer on what it marks; none hides it.
     void Point(eng::GameObject* pointer, eng::GameObject* target);
     // The first box into the hand, open, its buttons hidden (the resume routines' shared part).

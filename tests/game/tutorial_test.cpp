@@ -18,7 +18,12 @@
 #include "foundation/state/PrefsManager.h"
 #include "player_stock/boxes/Box.h"
 #include "player_stock/boxes/BoxInteractable.h"
+#include "player_stock/furniture/Furniture.h"
+#include "player_stock/furniture/FurnitureManager.h"
 #include "player_stock/player/PlayerController.h"
+#include "player_stock/products/ProductsManager.h"
+#include "player_stock/racks/Rack.h"
+#include "player_stock/racks/RacksHolder.h"
 #include "engine/render/TextMesh.h"
 #include "progression/level/ShopLevelController.h"
 #include "progression/objectives/ObjectiveController.h"
@@ -26,6 +31,7 @@
 #include "progression/tutorial/TutorialScene.h"
 #include "progression/tutorial/TutorialSettings.h"
 #include "scene/GameScenes.h"
+#include "store_operation/customers/CustomersPoolManager.h"
 #include "services/ads/AdsManager.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "support/GameplayGame.h"
@@ -37,7 +43,7 @@ namespace {
 class Tutorials : public ::testing::Test {
 protected:
     // A game over an empty folder with the stored tutorial values set first.
-    eng::Engine& Boot(int step, float orderCash = 0.f, int completed = 0) {
+    eng::Engine& Boot(int step, float orderCash = 0.f, int completed = 0, bool storeOpen = false) {
         driver.reset();
         owned = std::make_unique<testsupport::GameplayGame>();
         testsupport::GameplayGame& game = *owned;
@@ -45,6 +51,7 @@ protected:
         eng::Prefs().SetInt("TutorialStepCounter", step);
         eng::Prefs().SetInt("TutorialCompleted", completed);
         eng::Prefs().SetFloat("playerTutOrderCash", orderCash);
+        if (storeOpen) eng::Prefs().SetInt("isStoreOpen", 1);
         eng::Prefs().Save();
         game.engine().LoadScene(kGameplayScene);
         game.engine().Step(1.f / 60.f);
@@ -268,6 +275,36 @@ TEST_F(Tutorials, TheDirectAdFollowsTheCompletionBy3Seconds) {
         EXPECT_EQ(shown, allowed ? 1 : 0);
     }
     AdsManager::showTutAd = false;
+}
+
+// Regular customers come once the tutorial is over after a quit past its checkouts, at the leave
+// step as at the order steps (in one run they come at the third checkout).
+TEST_F(Tutorials, RegularCustomersComeAfterTheCompletion) {
+    for (const int stored : {13, 14}) {
+        SCOPED_TRACE(stored);
+        Boot(stored, 0, 0, true);
+        // The rail as the place step left it, full.
+        ReferenceManager* refs = ReferenceManager::Instance();
+        Rack* rail = refs->FurnitureManager->firstFurniture->racksHolder->racksComponents.front();
+        rail->productEditor = refs->ProductsManager->GetProduct(0, 0);
+        rail->FillRackEditor();
+        driver->Wait(2);
+        if (stored == 13) {
+            ASSERT_TRUE(driver->Click("Leave").ok);
+            driver->Wait(1);
+            ASSERT_EQ(PrefsManager::tutorialStep(), 14);
+        }
+        Tutorial()->OnTutorialComplete(true);
+        CustomersPoolManager* pool = refs->CustomersPoolManager;
+        ASSERT_NE(pool, nullptr);
+        auto active = [pool] {
+            int n = 0;
+            for (const auto& c : pool->customersPool) n += c.Get() && c.Get()->activeSelf();
+            return n;
+        };
+        ASSERT_TRUE(owned->engine().StepUntil([&] { return active() > 0; }, 60 * 30, 1.f / 60.f))
+            << "no regular customer within 30 s";
+    }
 }
 
 // A completed tutorial schedules nothing: no step, no turn, the first box stays off, ads may show.
