@@ -2,6 +2,7 @@
 // attribution interval and the camera turn that takes no input.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <set>
 
@@ -304,6 +305,20 @@ TEST_F(Tutorials, RegularCustomersComeAfterTheCompletion) {
         };
         ASSERT_TRUE(owned->engine().StepUntil([&] { return active() > 0; }, 60 * 30, 1.f / 60.f))
             << "no regular customer within 30 s";
+    }
+}
+
+// The welcome and objectives steps turn the view into the store, near level, not up at the wall
+// above the entrance (the name board hangs outside it).
+TEST_F(Tutorials, TheFirstTurnsLookIntoTheStore) {
+    for (const int stored : {0, 2}) {
+        SCOPED_TRACE(stored);
+        Boot(stored);
+        driver->Wait(2.3);
+        ASSERT_FALSE(Tutorial()->isTurning());
+        const eng::Vec3 view = ReferenceManager::Instance()->PlayerController->playerCamRoot->forward();
+        EXPECT_LT(std::abs(std::asin(view.y)) * 180 / 3.14159265, 25.0) << "the view is near level";
+        EXPECT_GT(view.z, 0.f) << "into the store, not towards the front wall";
     }
 }
 
