@@ -33,7 +33,11 @@
 #include "player_stock/store/StoreUIManager.h"
 #include "progression/level/ShopLevelController.h"
 #include "progression/objectives/ObjectiveController.h"
+#include "progression/licenses/LicenseCard.h"
+#include "progression/licenses/LicenseData.h"
 #include "progression/tutorial/TutorialCanvas.h"
+#include "player_stock/store/LicensesStoreUI.h"
+#include "store_operation/day/DayController.h"
 #include "player_stock/products/Product.h"
 #include "player_stock/racks/Rack.h"
 #include "player_stock/store/StorePages.h"
@@ -948,6 +952,13 @@ void TutorialController::PickFirstBoxTut() {
 // ------------------------------------------------------------------ licence-purchase tutorial
 
 void TutorialController::TriggerLicensePurchaseTutorial() {
+    // The cash setter asks at every change: a change made while the gate runs asks nothing again.
+    if (inLicenseGate_) return;
+    inLicenseGate_ = true;
+    struct Leave {
+        bool& flag;
+        ~Leave() { flag = false; }
+    } leave{inLicenseGate_};
     auto stop = [this](const char* why) {
         if (isDebug) GM_ERROR("LicensePT : RETURN : ", why);
     };
@@ -967,9 +978,135 @@ void TutorialController::TriggerLicensePurchaseTutorial() {
     Activate_UnlockLicenseTut();
 }
 
+LicenseCard* TutorialController::TargetLicenseCard() const {
+    LicensesStoreUI* licences = storeUIManager ? storeUIManager->licenseStoreUI : nullptr;
+    if (!licences) return nullptr;
+    for (LicenseCard* card : licences->allLicenseCards)
+        if (card && card->licenseData && card->licenseData->myLicenseNum == licenseCardLicenseNum) return card;
+    return nullptr;
+}
+
 void TutorialController::Activate_UnlockLicenseTut() {
     if (isDebug) GM_ERROR("LicensePT : INIT : STARTED");
+    GetRefs();
     GameConstants::isLicenseTutorial = true;
+    if (gameplayCanvas && gameplayCanvas->storeBttn) {
+        gameplayCanvas->storeBttn->onClick.RemoveAllListeners();
+        GameplayCanvas* hud = gameplayCanvas;
+        gameplayCanvas->storeBttn->onClick.AddListener([hud] { hud->OnStoreBttnClicked(); });
+    }
+    ShowUnlockLicenseTutObj();
+    licenseHands_ = {true, true, false, true};
+    auto listen = [this](eng::ui::Button* b, std::function<void()> fn) {
+        if (b) licenseListeners_.emplace_back(b, b->onClick.AddListener(std::move(fn)));
+    };
+    if (storeUIManager) {
+        listen(storeUIManager->licenseBttn, [this] { OnLicenseTabBtnPressed(); });
+        // The other tabs point back to the licences tab.
+        for (eng::ui::Button* tab : {storeUIManager->storeTabBttn, storeUIManager->manageBttn, storeUIManager->productsBttn,
+                                     storeUIManager->furnitureBttn, storeUIManager->decorBttn})
+            listen(tab, [this] { SetLicenseTabHandActive(); });
+    }
+    if (LicenseCard* card = TargetLicenseCard()) listen(card->purchaseBttn, [this] { OnLicenseCardBtnPressed(); });
+    RefreshLicenseHands();
+    if (AnalyticsManager* analytics = AnalyticsManager::Instance()) analytics->Send_Tutorial_Start("UnlockLicense", 99);
+}
+
+void TutorialController::ShowUnlockLicenseTutObj() {
+    if (objectiveController)
+        objectiveController->CompleteAndUpdateObjective(eng::loc::Text(unlockLicenseInstTxt), ObjectiveType::tutorial);
+}
+
+static bool LicenseTutorialShowing() {
+    return PrefsManager::tutorialCompleted() == 1 && PrefsManager::licenseTut() == 0 && GameConstants::isLicenseTutorial;
+}
+
+void TutorialController::SetLicenseTabHandActive() {
+    if (isDebug) GM_ERROR("LicensePT : Set License Tab Hand Active");
+    if (!LicenseTutorialShowing()) return;
+    licenseHands_.card = true;
+    licenseHands_.tab = true;
+    RefreshLicenseHands();
+}
+
+void TutorialController::SetLicenseInnerTabHandActive(bool state) {
+    if (isDebug) GM_ERROR("LicensePT : Set License INNER Tab Hand Active");
+    if (!LicenseTutorialShowing()) return;
+    licenseHands_.card = true;
+    licenseHands_.innerTab = state;
+    RefreshLicenseHands();
+}
+
+void TutorialController::OnLicenseTabBtnPressed() {
+    if (isDebug) GM_ERROR("LicensePT : On License Tab Btn Pressed");
+    licenseHands_.tab = false;
+    RefreshLicenseHands();
+}
+
+void TutorialController::OnLicenseCardBtnPressed() {
+    if (isDebug) GM_ERROR("LicensePT : On License Card BUY Btn Pressed");
+    licenseHands_.card = false;
+    RefreshLicenseHands();
+}
+
+void TutorialController::Turn_LicenseTabHandOff() {
+    licenseHands_.tab = false;
+    RefreshLicenseHands();
+}
+
+void TutorialController::OnUnlockLicenseDone() {
+    if (isDebug) GM_ERROR("LicensePT : On Unlock License Done :");
+    PrefsManager::setLicenseTut(1);
+    OnLicenseCardBtnPressed();
+    if (GameConstants::isLicenseTutorial) {
+        if (PrefsManager::isStoreOpen() == 1) {
+            if (objectiveController) objectiveController->CompleteAndCloseObjective();
+        } else if (dayController) {
+            dayController->Show_OpenStoreUrgentInst(true);
+        }
+        DeActivateUnlockLicenseTut(false);
+        if (AnalyticsManager* analytics = AnalyticsManager::Instance())
+            analytics->Send_Tutorial_Complete("UnlockLicense", 99);
+    }
+}
+
+void TutorialController::DeActivateUnlockLicenseTut(bool closeObj) {
+    if (isDebug) GM_ERROR("LicensePT : De-Activate Unlock License Tut : CALLED");
+    if (closeObj && objectiveController) objectiveController->CloseObjectivePanel();
+    GameConstants::isLicenseTutorial = false;
+    if (gameplayCanvas && gameplayCanvas->storeBttn) {
+        gameplayCanvas->storeBttn->onClick.RemoveAllListeners();
+        GameplayCanvas* hud = gameplayCanvas;
+        gameplayCanvas->storeBttn->onClick.AddListener([hud] { hud->OnTakeToBankClicked(); });
+    }
+    licenseHands_ = {};
+    for (const auto& [button, id] : licenseListeners_) button->onClick.RemoveListener(id);
+    licenseListeners_.clear();
+    RefreshLicenseHands();
+}
+
+void TutorialController::RefreshLicenseHands() {
+    if (!canvas) return;
+    LicenseCard* card = TargetLicenseCard();
+    LicensesStoreUI* licences = storeUIManager ? storeUIManager->licenseStoreUI : nullptr;
+    auto element = [](eng::ui::Button* b) { return b ? b->gameObject() : nullptr; };
+    // A hand draws only while what it marks shows (the store button while the HUD does, the
+    // licences tab and the card while the store canvas and their page do).
+    auto aim = [this](eng::GameObject* hand, bool wanted, eng::GameObject* target) {
+        if (!hand) return;
+        eng::GameObject* at = wanted && target && target->activeInHierarchy() ? target : nullptr;
+        auto* mark = hand->GetComponent<TutorialPointer>();
+        if (hand->activeSelf() == (at != nullptr) && (!mark || mark->marks.Get() == at)) return;
+        Point(hand, at);
+    };
+    aim(canvas->storeBtnHand, licenseHands_.store, element(gameplayCanvas ? gameplayCanvas->storeBttn : nullptr));
+    aim(canvas->licenseTabHand, licenseHands_.tab, element(storeUIManager ? storeUIManager->licenseBttn : nullptr));
+    aim(canvas->licenseInnerTabHand, licenseHands_.innerTab, element(licences ? licences->licenseBttn : nullptr));
+    aim(canvas->licenseCardHand, licenseHands_.card, element(card ? card->purchaseBttn : nullptr));
+}
+
+void TutorialController::Update() {
+    if (GameConstants::isLicenseTutorial) RefreshLicenseHands();
 }
 
 // ------------------------------------------------------------------ harness
