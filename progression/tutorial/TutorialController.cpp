@@ -36,6 +36,7 @@
 #include "progression/licenses/LicenseCard.h"
 #include "progression/licenses/LicenseData.h"
 #include "progression/tutorial/TutorialCanvas.h"
+#include "progression/tutorial/TutorialMark.h"
 #include "player_stock/store/LicensesStoreUI.h"
 #include "store_operation/day/DayController.h"
 #include "player_stock/products/Product.h"
@@ -492,6 +493,7 @@ void TutorialController::CallStep(const std::string& name, float delay) {
         {"Activate_UseEnergyTut", &TutorialController::Activate_UseEnergyTut},
         {"Activate_CompleteTut", &TutorialController::Activate_CompleteTut},
         {"TriggerAds", &TutorialController::TriggerAds},
+        {"Activate_PickDeliveredBoxTut", &TutorialController::Activate_PickDeliveredBoxTut},
     };
     auto it = kSteps.find(name);
     if (it == kSteps.end()) {
@@ -804,6 +806,11 @@ void TutorialController::Activate_OrderProductTut() {
                       : nullptr;
     if (!ProductCard) GM_WARN("tutorial: no product card ", orderProductIndex, " to order");
     if (ProductCard && ProductCard->addToCartBttn) Point(ProductCard->buyHighlighter, ProductCard->addToCartBttn->gameObject());
+    // The small store: only the asked-for card can be added.
+    if (PrefsManager::isSmallStoreActive() == 1 && cards && ProductCard) {
+        cards->MakeAllProductCards_Set_Interactable(false);
+        cards->Ready_ToPurchase_ProductCard(ProductCard);
+    }
     if (objectiveController)
         objectiveController->CompleteAndUpdateObjective(eng::loc::Text(orderProductInstLocalizedStr),
                                                         ObjectiveType::tutorial);
@@ -857,7 +864,12 @@ void TutorialController::OnOrderProductDone() {
     }
     SetInteractable(stockTable, false);
     if (storeUIManager && storeUIManager->closeBttn) storeUIManager->closeBttn->interactable = true;
-    SetInteractable(checkOutCounter, true);
+    if (PrefsManager::isSmallStoreActive() == 1) {
+        if (ProductsStoreUI* cards = storeUIManager ? storeUIManager->productsStoreUI : nullptr)
+            cards->MakeAllProductCards_Set_Interactable(true);
+    } else {
+        SetInteractable(checkOutCounter, true);
+    }
     CompleteStep(nullptr, -1, "OrderProduct", 16, "OrderProduct", "Activate_UseEnergyTut", useEnergyStartDelay);
 }
 
@@ -882,12 +894,102 @@ void TutorialController::OnUseEnergyTutDone() {
     // rather than paying the order back.
     CompleteStep(nullptr, kCompletedAtOnceStep, "UseEnergy", 17, "UseEnergy", "", 0);
     if (AdsManager* ads = AdsManager::Instance()) ads->TriggerAdBreakAds(false);
-    // The default completion; the small store's pick-and-place steps are not built.
+    if (SmallStoreBranch()) AdvanceTut_PickDeliveredBox();
+    else CompleteTutorial_Default();
+}
+
+void TutorialController::CompleteTutorial_Default() {
     GameConstants::tutAdLimit = false;
     CallStep("Activate_CompleteTut", compTutStartDelay);
 }
 
 void TutorialController::Activate_CompleteTut() { OnTutorialComplete(true); }
+
+// ------------------------------------------------------------------ the small store's branch
+
+bool TutorialController::SmallStoreBranch() {
+    return PrefsManager::isSmallStoreActive() == 1 && PrefsManager::isNewLicensesActive() != 1;
+}
+
+void TutorialController::AdvanceTut_PickDeliveredBox() {
+    PrefsManager::setTutorialStep(kCompletedAtOnceStep);
+    CallStep("Activate_PickDeliveredBoxTut", stockDeliveredBoxTutStartDelay);
+}
+
+void TutorialController::Activate_PickDeliveredBoxTut() {
+    lastShown = "Activate_PickDeliveredBoxTut";
+    eng::GameObject* box = deliveredBox.Get();
+    if (!box) {
+        // No box to point at: the branch ends here, and the tutorial is marked completed so the
+        // next start neither pays the order back nor replays the order steps.
+        OnTutorialComplete_SmallStore();
+        OnPlaceOnNewRackTutDone();
+        return;
+    }
+    if (!deliveredBoxIndArrow) deliveredBoxIndArrow = MakeTutorialMark(box, TutorialMark::Kind::arrow);
+    SetActive(deliveredBoxIndArrow, true);
+    RotateTutCameraTowards(deliveredBoxIndArrow ? deliveredBoxIndArrow->transform() : box->transform(), true);
+    if (objectiveController)
+        objectiveController->CompleteAndUpdateObjective(eng::loc::Text(stockDeliveredBoxInstTxt), ObjectiveType::tutorial);
+    StartAnalytics("PickDeliveredBox");
+}
+
+void TutorialController::OnDeliveredBoxPicked() {
+    if (lastShown != "Activate_PickDeliveredBoxTut") return;
+    SetActive(deliveredBoxIndArrow, false);
+    ActivatePlaceOnNewRackTut();
+    CompleteAnalytics("PickDeliveredBox");
+}
+
+void TutorialController::ActivatePlaceOnNewRackTut() {
+    lastShown = "ActivatePlaceOnNewRackTut";
+    if (AnalyticsManager* analytics = AnalyticsManager::Instance())
+        analytics->Send_Tutorial_Start("PlaceOnNewRack", PrefsManager::tutorialStep() + 1);
+    Invoke("ActivatePlaceOnNewRackRoutine", stockOnNewFurnitureTutStartDelay, [this] {
+        if (objectiveController)
+            objectiveController->CompleteAndUpdateObjective(eng::loc::Text(stockOnNewFurnitureInstTxt),
+                                                            ObjectiveType::tutorial);
+        RotateTutCameraTowards(bagRack ? bagRack->transform() : nullptr, true);
+        SetActive(bagRackInd, true);
+        OnTutorialComplete_SmallStore();
+    });
+}
+
+void TutorialController::OnPlaceOnNewRackTutDone() {
+    if (PrefsManager::tutorialStep() != kCompletedAtOnceStep) return;  // once
+    PrefsManager::setTutorialStep(kCompletedAtOnceStep + 1);
+    GameConstants::tutAdLimit = false;
+    GameConstants::tutCloseOpenBtnLimit = false;
+    SetActive(bagRackInd, false);
+    OnPlaceOnNewRackComplete_SmallStore();
+    if (AnalyticsManager* analytics = AnalyticsManager::Instance())
+        analytics->Send_Tutorial_Complete("PlaceOnNewRack", PrefsManager::tutorialStep() + 1);
+}
+
+void TutorialController::OnPlaceOnNewRackComplete_SmallStore() {
+    lastShown = "OnPlaceOnNewRackComplete_SmallStore";
+    if (objectiveController)
+        objectiveController->CompleteAndUpdateObjective(eng::loc::Text(completeTutInstTxt), ObjectiveType::objective);
+    GameConstants::isTutorial = false;
+    ReferenceManager* refs = ReferenceManager::Instance();
+    PlayerController* player = refs ? refs->PlayerController : nullptr;
+    if (gameplayCanvas) {
+        BoxInteractable* carried = player && player->isCarryingBox && player->carriedBox ? player->carriedBox : nullptr;
+        if (carried && gameplayCanvas->throwBttn) {
+            gameplayCanvas->throwBttn->onClick.RemoveAllListeners();
+            eng::Ref<BoxInteractable> box(carried);
+            gameplayCanvas->throwBttn->onClick.AddListener([box] {
+                if (BoxInteractable* b = box.Get()) b->OnThrown();
+            });
+            if (gameplayCanvas->openBoxBttn)
+                gameplayCanvas->openBoxBttn->onClick.AddListener([box] {
+                    if (BoxInteractable* b = box.Get()) b->OnOpenBoxClicked();
+                });
+        }
+        if (gameplayCanvas->throwBttn) gameplayCanvas->throwBttn->gameObject()->SetActive(true);
+        if (gameplayCanvas->openBoxBttn) gameplayCanvas->openBoxBttn->gameObject()->SetActive(true);
+    }
+}
 
 int TutorialController::ItemsLeftInFirstBox(int boxCount, int rackOccupiedTillIndex) {
     const int count = std::max(0, boxCount);
