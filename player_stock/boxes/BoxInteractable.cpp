@@ -158,6 +158,10 @@ void BoxInteractable::OnPicked() {
         return;
     }
     if (isRewardedBox) return;  // the gift box asks for an ad; there is no gift box yet
+    // The small store's tutorial waits at step 15 for a box to be picked.
+    if (PrefsManager::isSmallStoreActive() == 1 && GameConstants::isTutorial && PrefsManager::tutorialStep() == 15)
+        if (ReferenceManager* refs = ReferenceManager::Instance(); refs && refs->TutorialController)
+            refs->TutorialController->OnDeliveredBoxPicked();
     if (itemsRoutine_) StopCoroutine(itemsRoutine_);
     if (bodyRoutine_) StopCoroutine(bodyRoutine_);
     itemsRoutine_ = {};

@@ -64,7 +64,13 @@ void DustbinInteractable::DoOnRaycastHit() {
     } else if (hud->throwBttn) {
         hud->throwBttn->onClick.AddListener(bin);
         Show(hud->throwBttn, true);
-        // The small-store variant's hooks at its step 15 (that variant is not in the game yet).
+    }
+    // The small store's tutorial: a box brought to the dustbin at step 15 ends its last step; the
+    // direct ad follows.
+    if (tutorial && PrefsManager::isSmallStoreActive() == 1 && GameConstants::isTutorial &&
+        PrefsManager::tutorialStep() == 15) {
+        tutorial->OnPlaceOnNewRackTutDone();
+        tutorial->ShowAfterTutorialDirectAd();
     }
     if (hud->actionBttn) hud->actionBttn->onClick.AddListener(bin);
 }

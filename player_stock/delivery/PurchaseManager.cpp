@@ -19,6 +19,7 @@
 #include "player_stock/player/PlayerController.h"
 #include "player_stock/products/Product.h"
 #include "player_stock/store/StoreUIManager.h"
+#include "progression/tutorial/TutorialController.h"
 #include "progression/boughtable/Boughtable.h"
 
 namespace garmora {
@@ -171,6 +172,9 @@ Box* PurchaseManager::MakeBox(Boughtable* boughtable, eng::Transform* boxInstPos
     PlaceBoxOnSurface(go->transform(), box);
     ReferenceManager* refs = ReferenceManager::Instance();
     if (refs && refs->BoxesManager) refs->BoxesManager->RecordNewBox(box);
+    // The small store's tutorial points at the last box delivered.
+    if (GameConstants::isTutorial && PrefsManager::isSmallStoreActive() == 1 && refs && refs->TutorialController)
+        refs->TutorialController->deliveredBox = go;
     return box;
 }
 

@@ -14,6 +14,8 @@
 #include "player_stock/products/Product.h"
 #include "player_stock/products/TagboardInteractable.h"
 #include "progression/licenses/LicenseData.h"
+#include "player_stock/interaction/ContinuousButtonHandler.h"
+#include "player_stock/interaction/GameplayCanvas.h"
 #include "progression/tutorial/TutorialController.h"
 
 namespace garmora {
@@ -266,6 +268,17 @@ void BagsRack::AddItem() {
     m.turn = Turn::WorldAtOnce;
     m.landRotation = true;
     MoveOntoRack(m);
+    // The small store's tutorial at step 15: a full rack leaves the direct ad to the next price
+    // confirmation; a single placement shows it at once.
+    if (GameConstants::tutAdLimit && PrefsManager::isSmallStoreActive() == 1 && PrefsManager::tutorialStep() == 15)
+        if (ReferenceManager* refs = ReferenceManager::Instance(); refs && refs->TutorialController) {
+            TutorialController* tutorial = refs->TutorialController;
+            tutorial->OnPlaceOnNewRackTutDone();
+            if (occupiedTillIndex >= capacity - 1) tutorial->AddDirectAdShowOnPriceSetOk();
+            else if (GameplayCanvas* hud = refs->GameplayCanvas;
+                     !hud || !hud->actionBttnContinuous || !hud->actionBttnContinuous->isPointerDown)
+                tutorial->ShowAfterTutorialDirectAd();
+        }
 }
 
 void BagsRack::RemoveItem() {

@@ -33,11 +33,17 @@
 #include "player_stock/store/StoreUIManager.h"
 #include "progression/level/ShopLevelController.h"
 #include "progression/objectives/ObjectiveController.h"
+#include "progression/licenses/LicenseCard.h"
+#include "progression/licenses/LicenseData.h"
 #include "progression/tutorial/TutorialCanvas.h"
+#include "progression/tutorial/TutorialMark.h"
+#include "player_stock/store/LicensesStoreUI.h"
+#include "store_operation/day/DayController.h"
 #include "player_stock/products/Product.h"
 #include "player_stock/racks/Rack.h"
 #include "player_stock/store/StorePages.h"
 #include "store_operation/checkout/TutorialPointer.h"
+#include "services/ads/AdBreaksController.h"
 #include "services/ads/AdsManager.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "store_operation/cashier/CashierManager.h"
@@ -187,16 +193,16 @@ void TutorialController::OnTutorialStart() {
             if (CashCounterInteractable* counter = refs ? refs->CheckOutTable : nullptr) counter->GoToCashCounter();
             ShopLevelController::tutorialCustomersServed = tutorialCheckOuts;
             SetInteractable(openStore, false);
+            // The checkouts were all made before the quit: the regular customers they started
+            // come again, as at the order steps.
+            StartRegularCustomers();
             CallStep("Activate_LeaveCounterTut", 0);
             break;
         case 14:
             ShowExtraRacks(true);
             PositionPlayerAt_StockTable();
             RefundTutorialOrder();
-            if (CheckOutQueueController* queue = refs ? refs->CheckOutQueueController : nullptr)
-                queue->ResetAllQueuePositions();
-            if (customersPoolManager && shoppingController)
-                customersPoolManager->ActivateCustomers(shoppingController->maxInShopCustomers, true);
+            StartRegularCustomers();
             CallStep("Activate_OpenStockTableTut", 0);
             break;
         case 15:
@@ -211,6 +217,13 @@ void TutorialController::OnTutorialStart() {
             CallStep("Activate_OpenStockTableTut", 0);
             break;
     }
+}
+
+void TutorialController::StartRegularCustomers() {
+    ReferenceManager* refs = ReferenceManager::Instance();
+    if (CheckOutQueueController* queue = refs ? refs->CheckOutQueueController : nullptr) queue->ResetAllQueuePositions();
+    if (customersPoolManager && shoppingController)
+        customersPoolManager->ActivateCustomers(shoppingController->maxInShopCustomers, true);
 }
 
 // The tutorial order is paid back at most once: the cash and the cleared order total are
@@ -288,7 +301,7 @@ void TutorialController::TriggerAds() {
     AdsManager* ads = AdsManager::Instance();
     if (!ads) return;
     ads->ShowBanner();
-    // The timed ad breaks' direct ad joins with the ad breaks; it shows only when allowed remotely.
+    if (ads->adBreaksController) ads->adBreaksController->ShowDirectAd_ResetTimer();
 }
 
 void TutorialController::AddDirectAdShowOnPriceSetOk() {
@@ -480,6 +493,7 @@ void TutorialController::CallStep(const std::string& name, float delay) {
         {"Activate_UseEnergyTut", &TutorialController::Activate_UseEnergyTut},
         {"Activate_CompleteTut", &TutorialController::Activate_CompleteTut},
         {"TriggerAds", &TutorialController::TriggerAds},
+        {"Activate_PickDeliveredBoxTut", &TutorialController::Activate_PickDeliveredBoxTut},
     };
     auto it = kSteps.find(name);
     if (it == kSteps.end()) {
@@ -792,6 +806,11 @@ void TutorialController::Activate_OrderProductTut() {
                       : nullptr;
     if (!ProductCard) GM_WARN("tutorial: no product card ", orderProductIndex, " to order");
     if (ProductCard && ProductCard->addToCartBttn) Point(ProductCard->buyHighlighter, ProductCard->addToCartBttn->gameObject());
+    // The small store: only the asked-for card can be added.
+    if (PrefsManager::isSmallStoreActive() == 1 && cards && ProductCard) {
+        cards->MakeAllProductCards_Set_Interactable(false);
+        cards->Ready_ToPurchase_ProductCard(ProductCard);
+    }
     if (objectiveController)
         objectiveController->CompleteAndUpdateObjective(eng::loc::Text(orderProductInstLocalizedStr),
                                                         ObjectiveType::tutorial);
@@ -845,7 +864,12 @@ void TutorialController::OnOrderProductDone() {
     }
     SetInteractable(stockTable, false);
     if (storeUIManager && storeUIManager->closeBttn) storeUIManager->closeBttn->interactable = true;
-    SetInteractable(checkOutCounter, true);
+    if (PrefsManager::isSmallStoreActive() == 1) {
+        if (ProductsStoreUI* cards = storeUIManager ? storeUIManager->productsStoreUI : nullptr)
+            cards->MakeAllProductCards_Set_Interactable(true);
+    } else {
+        SetInteractable(checkOutCounter, true);
+    }
     CompleteStep(nullptr, -1, "OrderProduct", 16, "OrderProduct", "Activate_UseEnergyTut", useEnergyStartDelay);
 }
 
@@ -870,12 +894,102 @@ void TutorialController::OnUseEnergyTutDone() {
     // rather than paying the order back.
     CompleteStep(nullptr, kCompletedAtOnceStep, "UseEnergy", 17, "UseEnergy", "", 0);
     if (AdsManager* ads = AdsManager::Instance()) ads->TriggerAdBreakAds(false);
-    // The default completion; the small store's pick-and-place steps are not built.
+    if (SmallStoreBranch()) AdvanceTut_PickDeliveredBox();
+    else CompleteTutorial_Default();
+}
+
+void TutorialController::CompleteTutorial_Default() {
     GameConstants::tutAdLimit = false;
     CallStep("Activate_CompleteTut", compTutStartDelay);
 }
 
 void TutorialController::Activate_CompleteTut() { OnTutorialComplete(true); }
+
+// ------------------------------------------------------------------ the small store's branch
+
+bool TutorialController::SmallStoreBranch() {
+    return PrefsManager::isSmallStoreActive() == 1 && PrefsManager::isNewLicensesActive() != 1;
+}
+
+void TutorialController::AdvanceTut_PickDeliveredBox() {
+    PrefsManager::setTutorialStep(kCompletedAtOnceStep);
+    CallStep("Activate_PickDeliveredBoxTut", stockDeliveredBoxTutStartDelay);
+}
+
+void TutorialController::Activate_PickDeliveredBoxTut() {
+    lastShown = "Activate_PickDeliveredBoxTut";
+    eng::GameObject* box = deliveredBox.Get();
+    if (!box) {
+        // No box to point at: the branch ends here, and the tutorial is marked completed so the
+        // next start neither pays the order back nor replays the order steps.
+        OnTutorialComplete_SmallStore();
+        OnPlaceOnNewRackTutDone();
+        return;
+    }
+    if (!deliveredBoxIndArrow) deliveredBoxIndArrow = MakeTutorialMark(box, TutorialMark::Kind::arrow);
+    SetActive(deliveredBoxIndArrow, true);
+    RotateTutCameraTowards(deliveredBoxIndArrow ? deliveredBoxIndArrow->transform() : box->transform(), true);
+    if (objectiveController)
+        objectiveController->CompleteAndUpdateObjective(eng::loc::Text(stockDeliveredBoxInstTxt), ObjectiveType::tutorial);
+    StartAnalytics("PickDeliveredBox");
+}
+
+void TutorialController::OnDeliveredBoxPicked() {
+    if (lastShown != "Activate_PickDeliveredBoxTut") return;
+    SetActive(deliveredBoxIndArrow, false);
+    ActivatePlaceOnNewRackTut();
+    CompleteAnalytics("PickDeliveredBox");
+}
+
+void TutorialController::ActivatePlaceOnNewRackTut() {
+    lastShown = "ActivatePlaceOnNewRackTut";
+    if (AnalyticsManager* analytics = AnalyticsManager::Instance())
+        analytics->Send_Tutorial_Start("PlaceOnNewRack", PrefsManager::tutorialStep() + 1);
+    Invoke("ActivatePlaceOnNewRackRoutine", stockOnNewFurnitureTutStartDelay, [this] {
+        if (objectiveController)
+            objectiveController->CompleteAndUpdateObjective(eng::loc::Text(stockOnNewFurnitureInstTxt),
+                                                            ObjectiveType::tutorial);
+        RotateTutCameraTowards(bagRack ? bagRack->transform() : nullptr, true);
+        SetActive(bagRackInd, true);
+        OnTutorialComplete_SmallStore();
+    });
+}
+
+void TutorialController::OnPlaceOnNewRackTutDone() {
+    if (PrefsManager::tutorialStep() != kCompletedAtOnceStep) return;  // once
+    PrefsManager::setTutorialStep(kCompletedAtOnceStep + 1);
+    GameConstants::tutAdLimit = false;
+    GameConstants::tutCloseOpenBtnLimit = false;
+    SetActive(bagRackInd, false);
+    OnPlaceOnNewRackComplete_SmallStore();
+    if (AnalyticsManager* analytics = AnalyticsManager::Instance())
+        analytics->Send_Tutorial_Complete("PlaceOnNewRack", PrefsManager::tutorialStep() + 1);
+}
+
+void TutorialController::OnPlaceOnNewRackComplete_SmallStore() {
+    lastShown = "OnPlaceOnNewRackComplete_SmallStore";
+    if (objectiveController)
+        objectiveController->CompleteAndUpdateObjective(eng::loc::Text(completeTutInstTxt), ObjectiveType::objective);
+    GameConstants::isTutorial = false;
+    ReferenceManager* refs = ReferenceManager::Instance();
+    PlayerController* player = refs ? refs->PlayerController : nullptr;
+    if (gameplayCanvas) {
+        BoxInteractable* carried = player && player->isCarryingBox && player->carriedBox ? player->carriedBox : nullptr;
+        if (carried && gameplayCanvas->throwBttn) {
+            gameplayCanvas->throwBttn->onClick.RemoveAllListeners();
+            eng::Ref<BoxInteractable> box(carried);
+            gameplayCanvas->throwBttn->onClick.AddListener([box] {
+                if (BoxInteractable* b = box.Get()) b->OnThrown();
+            });
+            if (gameplayCanvas->openBoxBttn)
+                gameplayCanvas->openBoxBttn->onClick.AddListener([box] {
+                    if (BoxInteractable* b = box.Get()) b->OnOpenBoxClicked();
+                });
+        }
+        if (gameplayCanvas->throwBttn) gameplayCanvas->throwBttn->gameObject()->SetActive(true);
+        if (gameplayCanvas->openBoxBttn) gameplayCanvas->openBoxBttn->gameObject()->SetActive(true);
+    }
+}
 
 int TutorialController::ItemsLeftInFirstBox(int boxCount, int rackOccupiedTillIndex) {
     const int count = std::max(0, boxCount);
@@ -898,6 +1012,11 @@ void TutorialController::PickAndOpenFirstBox(int itemsToKeep, float openAfter) {
             if (Product* p = items->instProducts.back().Get()) engine().Destroy(p->gameObject());
             items->OnProductPlaced(static_cast<int>(items->instProducts.size()) - 1);
         }
+        // The first box is no saved box: its record is kept here.
+        if (box->box_) {
+            box->box_->boxData.numOfItems = static_cast<int>(items->instProducts.size());
+            box->box_->boxData.boxOccupiedTillIndex = items->occupiedTillIndex;
+        }
     }
     eng::Ref<BoxInteractable> ref(box);
     Invoke("PickAndOpenFirstBoxTut", openAfter, [this, ref, hideButtons] {
@@ -912,6 +1031,8 @@ void TutorialController::PickAndOpenFirstBox(int itemsToKeep, float openAfter) {
 
 void TutorialController::PickAndOpenFirstBoxTut() {
     BoxInteractable* box = firstBox.Get();
+    // The box was switched on this frame: its parts are resolved here, before its own start.
+    if (box) box->GetBoxComponent();
     int count = box && box->wearableBox ? box->wearableBox->occupiedTillIndex + 1 : 0;
     // The tutorial rack: the one the place step's outline goes round.
     int rackTop = -1;
@@ -933,6 +1054,13 @@ void TutorialController::PickFirstBoxTut() {
 // ------------------------------------------------------------------ licence-purchase tutorial
 
 void TutorialController::TriggerLicensePurchaseTutorial() {
+    // The cash setter asks at every change: a change made while the gate runs asks nothing again.
+    if (inLicenseGate_) return;
+    inLicenseGate_ = true;
+    struct Leave {
+        bool& flag;
+        ~Leave() { flag = false; }
+    } leave{inLicenseGate_};
     auto stop = [this](const char* why) {
         if (isDebug) GM_ERROR("LicensePT : RETURN : ", why);
     };
@@ -952,9 +1080,135 @@ void TutorialController::TriggerLicensePurchaseTutorial() {
     Activate_UnlockLicenseTut();
 }
 
+LicenseCard* TutorialController::TargetLicenseCard() const {
+    LicensesStoreUI* licences = storeUIManager ? storeUIManager->licenseStoreUI : nullptr;
+    if (!licences) return nullptr;
+    for (LicenseCard* card : licences->allLicenseCards)
+        if (card && card->licenseData && card->licenseData->myLicenseNum == licenseCardLicenseNum) return card;
+    return nullptr;
+}
+
 void TutorialController::Activate_UnlockLicenseTut() {
     if (isDebug) GM_ERROR("LicensePT : INIT : STARTED");
+    GetRefs();
     GameConstants::isLicenseTutorial = true;
+    if (gameplayCanvas && gameplayCanvas->storeBttn) {
+        gameplayCanvas->storeBttn->onClick.RemoveAllListeners();
+        GameplayCanvas* hud = gameplayCanvas;
+        gameplayCanvas->storeBttn->onClick.AddListener([hud] { hud->OnStoreBttnClicked(); });
+    }
+    ShowUnlockLicenseTutObj();
+    licenseHands_ = {true, true, false, true};
+    auto listen = [this](eng::ui::Button* b, std::function<void()> fn) {
+        if (b) licenseListeners_.emplace_back(b, b->onClick.AddListener(std::move(fn)));
+    };
+    if (storeUIManager) {
+        listen(storeUIManager->licenseBttn, [this] { OnLicenseTabBtnPressed(); });
+        // The other tabs point back to the licences tab.
+        for (eng::ui::Button* tab : {storeUIManager->storeTabBttn, storeUIManager->manageBttn, storeUIManager->productsBttn,
+                                     storeUIManager->furnitureBttn, storeUIManager->decorBttn})
+            listen(tab, [this] { SetLicenseTabHandActive(); });
+    }
+    if (LicenseCard* card = TargetLicenseCard()) listen(card->purchaseBttn, [this] { OnLicenseCardBtnPressed(); });
+    RefreshLicenseHands();
+    if (AnalyticsManager* analytics = AnalyticsManager::Instance()) analytics->Send_Tutorial_Start("UnlockLicense", 99);
+}
+
+void TutorialController::ShowUnlockLicenseTutObj() {
+    if (objectiveController)
+        objectiveController->CompleteAndUpdateObjective(eng::loc::Text(unlockLicenseInstTxt), ObjectiveType::tutorial);
+}
+
+static bool LicenseTutorialShowing() {
+    return PrefsManager::tutorialCompleted() == 1 && PrefsManager::licenseTut() == 0 && GameConstants::isLicenseTutorial;
+}
+
+void TutorialController::SetLicenseTabHandActive() {
+    if (isDebug) GM_ERROR("LicensePT : Set License Tab Hand Active");
+    if (!LicenseTutorialShowing()) return;
+    licenseHands_.card = true;
+    licenseHands_.tab = true;
+    RefreshLicenseHands();
+}
+
+void TutorialController::SetLicenseInnerTabHandActive(bool state) {
+    if (isDebug) GM_ERROR("LicensePT : Set License INNER Tab Hand Active");
+    if (!LicenseTutorialShowing()) return;
+    licenseHands_.card = true;
+    licenseHands_.innerTab = state;
+    RefreshLicenseHands();
+}
+
+void TutorialController::OnLicenseTabBtnPressed() {
+    if (isDebug) GM_ERROR("LicensePT : On License Tab Btn Pressed");
+    licenseHands_.tab = false;
+    RefreshLicenseHands();
+}
+
+void TutorialController::OnLicenseCardBtnPressed() {
+    if (isDebug) GM_ERROR("LicensePT : On License Card BUY Btn Pressed");
+    licenseHands_.card = false;
+    RefreshLicenseHands();
+}
+
+void TutorialController::Turn_LicenseTabHandOff() {
+    licenseHands_.tab = false;
+    RefreshLicenseHands();
+}
+
+void TutorialController::OnUnlockLicenseDone() {
+    if (isDebug) GM_ERROR("LicensePT : On Unlock License Done :");
+    PrefsManager::setLicenseTut(1);
+    OnLicenseCardBtnPressed();
+    if (GameConstants::isLicenseTutorial) {
+        if (PrefsManager::isStoreOpen() == 1) {
+            if (objectiveController) objectiveController->CompleteAndCloseObjective();
+        } else if (dayController) {
+            dayController->Show_OpenStoreUrgentInst(true);
+        }
+        DeActivateUnlockLicenseTut(false);
+        if (AnalyticsManager* analytics = AnalyticsManager::Instance())
+            analytics->Send_Tutorial_Complete("UnlockLicense", 99);
+    }
+}
+
+void TutorialController::DeActivateUnlockLicenseTut(bool closeObj) {
+    if (isDebug) GM_ERROR("LicensePT : De-Activate Unlock License Tut : CALLED");
+    if (closeObj && objectiveController) objectiveController->CloseObjectivePanel();
+    GameConstants::isLicenseTutorial = false;
+    if (gameplayCanvas && gameplayCanvas->storeBttn) {
+        gameplayCanvas->storeBttn->onClick.RemoveAllListeners();
+        GameplayCanvas* hud = gameplayCanvas;
+        gameplayCanvas->storeBttn->onClick.AddListener([hud] { hud->OnTakeToBankClicked(); });
+    }
+    licenseHands_ = {};
+    for (const auto& [button, id] : licenseListeners_) button->onClick.RemoveListener(id);
+    licenseListeners_.clear();
+    RefreshLicenseHands();
+}
+
+void TutorialController::RefreshLicenseHands() {
+    if (!canvas) return;
+    LicenseCard* card = TargetLicenseCard();
+    LicensesStoreUI* licences = storeUIManager ? storeUIManager->licenseStoreUI : nullptr;
+    auto element = [](eng::ui::Button* b) { return b ? b->gameObject() : nullptr; };
+    // A hand draws only while what it marks shows (the store button while the HUD does, the
+    // licences tab and the card while the store canvas and their page do).
+    auto aim = [this](eng::GameObject* hand, bool wanted, eng::GameObject* target) {
+        if (!hand) return;
+        eng::GameObject* at = wanted && target && target->activeInHierarchy() ? target : nullptr;
+        auto* mark = hand->GetComponent<TutorialPointer>();
+        if (hand->activeSelf() == (at != nullptr) && (!mark || mark->marks.Get() == at)) return;
+        Point(hand, at);
+    };
+    aim(canvas->storeBtnHand, licenseHands_.store, element(gameplayCanvas ? gameplayCanvas->storeBttn : nullptr));
+    aim(canvas->licenseTabHand, licenseHands_.tab, element(storeUIManager ? storeUIManager->licenseBttn : nullptr));
+    aim(canvas->licenseInnerTabHand, licenseHands_.innerTab, element(licences ? licences->licenseBttn : nullptr));
+    aim(canvas->licenseCardHand, licenseHands_.card, element(card ? card->purchaseBttn : nullptr));
+}
+
+void TutorialController::Update() {
+    if (GameConstants::isLicenseTutorial) RefreshLicenseHands();
 }
 
 // ------------------------------------------------------------------ harness

@@ -12,6 +12,7 @@
 //          are taken, the camera is locked, the store button hidden, the interactables taken
 //          from the step records, and OnTutorialStart is called initialDelay s later.
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -70,6 +71,7 @@ public:
     float useEnergyStartDelay = 0.5f;
     float compTutStartDelay = 2.f;
     float stockOnNewFurnitureTutStartDelay = 1.f;
+    float stockDeliveredBoxTutStartDelay = 1.5f;  // the delivered box lands 1 s after the drop
     // Instruction terms of those steps and of the completion.
     std::string welcomePanelInstAND;
     std::string lookAroundInstLocalizedStr;
@@ -77,6 +79,9 @@ public:
     std::string orderProductInstLocalizedStr;
     std::string useEnergyInstLocalizedStr;
     std::string completeTutInstTxt;
+    std::string unlockLicenseInstTxt = "Tutorial/UnlockLicense";
+    std::string stockDeliveredBoxInstTxt;
+    std::string stockOnNewFurnitureInstTxt;
 
     // Scene references (empty where the scene has none).
     eng::GameObject* player = nullptr;
@@ -216,8 +221,22 @@ public:
     void Activate_UseEnergyTut();
     void OnUseEnergyTutDone();
     void Activate_CompleteTut();
-    // The small store's tutorial: the place-on-the-new-rack step is done.
-    void OnPlaceOnNewRackTutDone() {}
+    // ---- the small store's branch (the small store without the new licences)
+    // The small store applies; and the new licences on top of it.
+    static bool SmallStoreBranch();
+    void CompleteTutorial_Default();
+    void AdvanceTut_PickDeliveredBox();
+    void Activate_PickDeliveredBoxTut();
+    // A box picked at stored step 15 in the small store.
+    void OnDeliveredBoxPicked();
+    void ActivatePlaceOnNewRackTut();
+    // The bag rack stocked or the box discarded (or no delivered box to point at).
+    void OnPlaceOnNewRackTutDone();
+    void OnPlaceOnNewRackComplete_SmallStore();
+    eng::Ref<eng::GameObject> deliveredBox;      // the last box the delivery spawned in the tutorial
+    eng::GameObject* deliveredBoxIndArrow = nullptr;
+    eng::GameObject* bagRack = nullptr;
+    eng::GameObject* bagRackInd = nullptr;
 
     // The resume routines of the box steps and the tutorial customers (their steps' own work).
     void PickFirstBoxTut();
@@ -234,12 +253,21 @@ public:
     void TriggerLicensePurchaseTutorial();
     // The beginning of the licence-purchase tutorial.
     void Activate_UnlockLicenseTut();
-    // The licence-purchase tutorial is closed (the day ended while it ran).
-    void DeActivateUnlockLicenseTut(bool /*closeObj*/) {}
+    void ShowUnlockLicenseTutObj();
+    // The licence-purchase tutorial ends: its hands and listeners gone, the store button's usual
+    // handler back; closeObj closes the objective line too (the day ended while it ran).
+    void DeActivateUnlockLicenseTut(bool closeObj);
+    // The store canvas's tabs: the licences tab's and the card's hands point back.
+    void SetLicenseTabHandActive();
     // The licences tab's page buttons: the hand on its licences page shown or hidden.
-    void SetLicenseInnerTabHandActive(bool /*state*/) {}
+    void SetLicenseInnerTabHandActive(bool state);
+    void OnLicenseTabBtnPressed();
+    void OnLicenseCardBtnPressed();
+    void Turn_LicenseTabHandOff();
     // A licence was bought while the licence tutorial ran.
-    void OnUnlockLicenseDone() {}
+    void OnUnlockLicenseDone();
+    // The card the licence tutorial leads to (null without the licences tab).
+    class LicenseCard* TargetLicenseCard() const;
 
     // The harness's "tutorial" section.
     nlohmann::json Snapshot() const;
@@ -247,6 +275,8 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    // Keeps the licence tutorial's hands on their elements while those show.
+    void Update() override;
     void OnDisable() override;
 
 private:
@@ -269,11 +299,21 @@ private:
     // Shows or hides an element of the tutorial's canvas; showing one shows the canvas too.
     void ShowElement(eng::GameObject* element, bool on);
     void RefundTutorialOrder();
+    // The checkout queue reset and the regular customers let in (the resumes past the checkouts).
+    void StartRegularCustomers();
     // Shows a pointer on what it marks; none hides it.
     void Point(eng::GameObject* pointer, eng::GameObject* target);
     // The first box into the hand, open, its buttons hidden (the resume routines' shared part).
     void PickAndOpenFirstBox(int itemsToKeep, float openAfter);
     void UnsubscribeOrderSteps();
+
+    // The licence tutorial's hands as its steps want them; each draws only while its element shows.
+    struct LicenseHands {
+        bool store = false, tab = false, innerTab = false, card = false;
+    } licenseHands_;
+    std::vector<std::pair<eng::ui::Button*, std::uint64_t>> licenseListeners_;
+    bool inLicenseGate_ = false;
+    void RefreshLicenseHands();
 
     bool turning_ = false;
     bool orderSubscribed_ = false;

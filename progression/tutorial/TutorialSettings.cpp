@@ -25,10 +25,12 @@ using eng::json::Json;
 
 const std::vector<std::string> kDelayKeys = {"lookAroundStartDelay",   "moveAroundStartDelay", "orderProductStartDelay",
                                              "useEnergyStartDelay",    "compTutStartDelay",
-                                             "stockOnNewFurnitureTutStartDelay"};
+                                             "stockOnNewFurnitureTutStartDelay", "stockDeliveredBoxTutStartDelay"};
 const std::vector<std::string> kTextKeys = {"welcomePanelInstAND",          "lookAroundInstLocalizedStr",
                                             "moveAroundInstLocalizedStr",   "orderProductInstLocalizedStr",
-                                            "useEnergyInstLocalizedStr",    "completeTutInstTxt"};
+                                            "useEnergyInstLocalizedStr",    "completeTutInstTxt",
+                                            "unlockLicenseInstTxt",         "stockDeliveredBoxInstTxt",
+                                            "stockOnNewFurnitureInstTxt"};
 constexpr const char* kTermPrefix = "Tutorial/";
 
 class Reader {
@@ -226,7 +228,8 @@ void ApplyTutorialSettings(const TutorialSettings& s, eng::Engine& engine, Tutor
         {"lookAroundStartDelay", &t.lookAroundStartDelay},     {"moveAroundStartDelay", &t.moveAroundStartDelay},
         {"orderProductStartDelay", &t.orderProductStartDelay}, {"useEnergyStartDelay", &t.useEnergyStartDelay},
         {"compTutStartDelay", &t.compTutStartDelay},
-        {"stockOnNewFurnitureTutStartDelay", &t.stockOnNewFurnitureTutStartDelay}};
+        {"stockOnNewFurnitureTutStartDelay", &t.stockOnNewFurnitureTutStartDelay},
+        {"stockDeliveredBoxTutStartDelay", &t.stockDeliveredBoxTutStartDelay}};
     for (const auto& [key, field] : delays)
         if (auto it = s.delays.find(key); it != s.delays.end()) *field = it->second;
     const std::pair<const char*, std::string*> texts[] = {
@@ -235,7 +238,10 @@ void ApplyTutorialSettings(const TutorialSettings& s, eng::Engine& engine, Tutor
         {"moveAroundInstLocalizedStr", &t.moveAroundInstLocalizedStr},
         {"orderProductInstLocalizedStr", &t.orderProductInstLocalizedStr},
         {"useEnergyInstLocalizedStr", &t.useEnergyInstLocalizedStr},
-        {"completeTutInstTxt", &t.completeTutInstTxt}};
+        {"completeTutInstTxt", &t.completeTutInstTxt},
+        {"unlockLicenseInstTxt", &t.unlockLicenseInstTxt},
+        {"stockDeliveredBoxInstTxt", &t.stockDeliveredBoxInstTxt},
+        {"stockOnNewFurnitureInstTxt", &t.stockOnNewFurnitureInstTxt}};
     for (const auto& [key, field] : texts)
         if (auto it = s.texts.find(key); it != s.texts.end()) *field = it->second;
 

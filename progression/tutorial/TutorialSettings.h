@@ -3,9 +3,11 @@
 //   { "initialDelay": 1, "rotateTime": 1, "tutorialCheckOuts": 3, "orderProductIndex": 0,
 //     "firstLicensePrice": 250, "licenseCard": 1,
 //     "delays": { "lookAroundStartDelay", "moveAroundStartDelay", "orderProductStartDelay",
-//                 "useEnergyStartDelay", "compTutStartDelay", "stockOnNewFurnitureTutStartDelay" },
+//                 "useEnergyStartDelay", "compTutStartDelay", "stockOnNewFurnitureTutStartDelay",
+//                 "stockDeliveredBoxTutStartDelay" },
 //     "texts": { "welcomePanelInstAND", "lookAroundInstLocalizedStr", "moveAroundInstLocalizedStr",
-//                "orderProductInstLocalizedStr", "useEnergyInstLocalizedStr", "completeTutInstTxt" },
+//                "orderProductInstLocalizedStr", "useEnergyInstLocalizedStr", "completeTutInstTxt",
+//                "unlockLicenseInstTxt", "stockDeliveredBoxInstTxt", "stockOnNewFurnitureInstTxt" },
 //     "welcomeLookAt": NAME, "extraRacks": [NAME...],
 //     "records": { "Tut_StoreName": { "startDelay", "instruction", "text"?, "interactable",
 //                  "lookAt", "arrow", "highlight", "uiArrow", "uiHighlighter" }, ... } }

@@ -1,6 +1,8 @@
 #include "services/ads/AdBreaksController.h"
 
 #include "services/ads/AdsManager.h"
+#include "services/ads/CheckOutsAdCaller.h"
+#include "services/analytics/AnalyticsManager.h"
 
 namespace garmora {
 
@@ -13,6 +15,25 @@ void AdBreaksController::TriggerAdBreaks(bool resetToLowTime) {
 void AdBreaksController::ResetAdBreak(bool resetToLowTime) {
     ++resets;
     if (resetToLowTime) ++lowTimeResets;
+}
+
+void AdBreaksController::ShowDirectAd_ResetTimer() {
+    AdsManager* ads = AdsManager::Instance();
+    if (!AdsManager::showTutAd || !ads) return;
+    AnalyticsManager* hub = AnalyticsManager::Instance();
+    if (ads->isAnyInterstitialLoaded()) {
+        ads->ShowInterstitial();
+        designEventStr = "DirectAfterTut_Interstitial_Show";
+        if (hub) hub->Send_DesignEvent(designEventStr);
+    } else if (hub) {
+        hub->Send_InterstitialFailEvent();
+    }
+    ResetAllAds();
+}
+
+void AdBreaksController::ResetAllAds() {
+    if (AdsManager* ads = AdsManager::Instance(); ads && ads->checkOutsAdCaller) ads->checkOutsAdCaller->ResetCheckOuts();
+    ResetAdBreak(false);
 }
 
 void AdBreaksController::OnEnable() {

@@ -2,21 +2,29 @@
 // attribution interval and the camera turn that takes no input.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <set>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/ads/LocalAdNetwork.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/InputSystem.h"
 #include "engine/persist/Preferences.h"
 #include "engine/script/PlayDriver.h"
+#include "engine/script/ScriptCommands.h"
 #include "foundation/startup/ReferenceManager.h"
 #include "foundation/state/GameConstants.h"
 #include "foundation/state/PrefsManager.h"
 #include "player_stock/boxes/Box.h"
 #include "player_stock/boxes/BoxInteractable.h"
+#include "player_stock/furniture/Furniture.h"
+#include "player_stock/furniture/FurnitureManager.h"
 #include "player_stock/player/PlayerController.h"
+#include "player_stock/products/ProductsManager.h"
+#include "player_stock/racks/Rack.h"
+#include "player_stock/racks/RacksHolder.h"
 #include "engine/render/TextMesh.h"
 #include "progression/level/ShopLevelController.h"
 #include "progression/objectives/ObjectiveController.h"
@@ -24,6 +32,8 @@
 #include "progression/tutorial/TutorialScene.h"
 #include "progression/tutorial/TutorialSettings.h"
 #include "scene/GameScenes.h"
+#include "store_operation/customers/CustomersPoolManager.h"
+#include "services/ads/AdsManager.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "support/GameplayGame.h"
 
@@ -34,7 +44,7 @@ namespace {
 class Tutorials : public ::testing::Test {
 protected:
     // A game over an empty folder with the stored tutorial values set first.
-    eng::Engine& Boot(int step, float orderCash = 0.f, int completed = 0) {
+    eng::Engine& Boot(int step, float orderCash = 0.f, int completed = 0, bool storeOpen = false) {
         driver.reset();
         owned = std::make_unique<testsupport::GameplayGame>();
         testsupport::GameplayGame& game = *owned;
@@ -42,6 +52,7 @@ protected:
         eng::Prefs().SetInt("TutorialStepCounter", step);
         eng::Prefs().SetInt("TutorialCompleted", completed);
         eng::Prefs().SetFloat("playerTutOrderCash", orderCash);
+        if (storeOpen) eng::Prefs().SetInt("isStoreOpen", 1);
         eng::Prefs().Save();
         game.engine().LoadScene(kGameplayScene);
         game.engine().Step(1.f / 60.f);
@@ -110,11 +121,60 @@ TEST_F(Tutorials, TheBoxStepsResumeWithTheFirstBoxOpenInTheHands) {
         ASSERT_NE(box, nullptr);
         EXPECT_TRUE(box->isBoxPicked);
         EXPECT_TRUE(box->isBoxOpen);
-        if (stored != 8) continue;
         ASSERT_NE(box->wearableBox, nullptr);
+        if (stored != 8) {
+            EXPECT_EQ(box->wearableBox->occupiedTillIndex + 1, 12) << "the box comes back full";
+            continue;
+        }
         EXPECT_EQ(box->wearableBox->occupiedTillIndex, -1);
         ASSERT_NE(box->box_, nullptr);
         if (box->box_->itemCountText) EXPECT_EQ(box->box_->itemCountText->text, "COUNT: 0");
+    }
+}
+
+// A resume at the place step with 0, 4 or 5 items on the rail (it holds 6): the box comes back
+// open in the hands holding the rest of its twelve, its label and saved count saying so, and the
+// rail is filled from it.
+TEST_F(Tutorials, AResumeAtThePlaceStepKeepsTheItemsTheRailLacks) {
+    struct Case {
+        int onRail, inBox;
+    };
+    for (const Case c : {Case{0, 12}, Case{4, 8}, Case{5, 7}}) {
+        SCOPED_TRACE(c.onRail);
+        Boot(7);
+        driver->Wait(3.5);
+        ASSERT_EQ(Snap()["shown"], "Activate_PlaceItemsTut");
+        if (c.onRail > 0) {
+            auto* walk = owned->engine().GetModule<eng::ScriptCommands>()->Find("walk-to-marked");
+            ASSERT_EQ(walk->run(owned->engine(), *driver, "").exitCode, 0);
+            for (int i = 0; i < c.onRail; ++i) {
+                ASSERT_TRUE(driver->Click("Use").ok) << i;
+                driver->Wait(0.3);
+            }
+            driver->Wait(1);
+            driver.reset();
+            owned->Restart();
+            driver = std::make_unique<eng::PlayDriver>(owned->engine());
+            driver->Wait(3.5);
+        }
+        BoxInteractable* box = Tutorial()->firstBox.Get();
+        ASSERT_NE(box, nullptr);
+        ASSERT_NE(box->wearableBox, nullptr);
+        EXPECT_TRUE(box->isBoxPicked);
+        EXPECT_TRUE(box->isBoxOpen);
+        EXPECT_EQ(box->wearableBox->occupiedTillIndex + 1, c.inBox);
+        EXPECT_EQ(static_cast<int>(box->wearableBox->instProducts.size()), c.inBox);
+        ASSERT_NE(box->box_, nullptr);
+        EXPECT_EQ(box->box_->boxData.numOfItems, c.inBox);
+        ASSERT_NE(box->box_->itemCountText, nullptr);
+        EXPECT_EQ(box->box_->itemCountText->text, "COUNT: " + std::to_string(c.inBox));
+        // The rest fills the rail and ends the step.
+        auto* walk = owned->engine().GetModule<eng::ScriptCommands>()->Find("walk-to-marked");
+        ASSERT_EQ(walk->run(owned->engine(), *driver, "").exitCode, 0);
+        ASSERT_TRUE(driver->Hold("Use", 0.4 * (6 - c.onRail) + 0.5).ok);
+        driver->Wait(1);
+        EXPECT_EQ(PrefsManager::tutorialStep(), 8);
+        EXPECT_EQ(box->wearableBox->occupiedTillIndex + 1, 6) << "the rail took what it lacked";
     }
 }
 
@@ -187,6 +247,78 @@ TEST_F(Tutorials, TheTwoCompletionsDiffer) {
         Tutorial()->OnTutorialComplete(false);
         EXPECT_EQ(raised, 1) << "raised once";
         TutorialController::onTutorialComplete.Unsubscribe(this);
+    }
+}
+
+// The direct ad: 3 s after the completion the banner shows and, only where remote configuration
+// allows it ("ShowTutAd"), the ad network shows an interstitial.
+TEST_F(Tutorials, TheDirectAdFollowsTheCompletionBy3Seconds) {
+    for (const bool allowed : {true, false}) {
+        SCOPED_TRACE(allowed);
+        Boot(14);
+        driver->Wait(1.2);
+        AdsManager::showTutAd = allowed;
+        auto* net = owned->engine().GetModule<eng::ads::LocalAdNetwork>();
+        ASSERT_NE(net, nullptr);
+        ASSERT_TRUE(owned->engine().StepUntil([&] { return net->IsReady(eng::ads::Format::Interstitial); }, 400, 0.05f));
+        const int before = net->shows;
+        testsupport::GameplayGame::ClearAnalytics();
+        Tutorial()->OnTutorialComplete(true);
+        driver->Wait(2.9);
+        EXPECT_EQ(net->shows, before) << "not before 3 s";
+        driver->Wait(0.2);
+        EXPECT_EQ(net->shows, before + (allowed ? 1 : 0));
+        EXPECT_EQ(net->showing().has_value(), allowed);
+        EXPECT_TRUE(net->bannerShown());
+        int shown = 0;
+        for (const auto& ev : testsupport::GameplayGame::Analytics())
+            shown += ev.kind == "design" && ev.name == "DirectAfterTut_Interstitial_Show";
+        EXPECT_EQ(shown, allowed ? 1 : 0);
+    }
+    AdsManager::showTutAd = false;
+}
+
+// Regular customers come once the tutorial is over after a quit past its checkouts, at the leave
+// step as at the order steps (in one run they come at the third checkout).
+TEST_F(Tutorials, RegularCustomersComeAfterTheCompletion) {
+    for (const int stored : {13, 14}) {
+        SCOPED_TRACE(stored);
+        Boot(stored, 0, 0, true);
+        // The rail as the place step left it, full.
+        ReferenceManager* refs = ReferenceManager::Instance();
+        Rack* rail = refs->FurnitureManager->firstFurniture->racksHolder->racksComponents.front();
+        rail->productEditor = refs->ProductsManager->GetProduct(0, 0);
+        rail->FillRackEditor();
+        driver->Wait(2);
+        if (stored == 13) {
+            ASSERT_TRUE(driver->Click("Leave").ok);
+            driver->Wait(1);
+            ASSERT_EQ(PrefsManager::tutorialStep(), 14);
+        }
+        Tutorial()->OnTutorialComplete(true);
+        CustomersPoolManager* pool = refs->CustomersPoolManager;
+        ASSERT_NE(pool, nullptr);
+        auto active = [pool] {
+            int n = 0;
+            for (const auto& c : pool->customersPool) n += c.Get() && c.Get()->activeSelf();
+            return n;
+        };
+        ASSERT_TRUE(owned->engine().StepUntil([&] { return active() > 0; }, 60 * 30, 1.f / 60.f))
+            << "no regular customer within 30 s";
+    }
+}
+
+// The welcome and objectives steps turn the view into the store, near level, not up at the wall
+// above the entrance (the name board hangs outside it).
+TEST_F(Tutorials, TheFirstTurnsLookIntoTheStore) {
+    for (const int stored : {0, 2}) {
+        SCOPED_TRACE(stored);
+        Boot(stored);
+        driver->Wait(2.3);
+        ASSERT_FALSE(Tutorial()->isTurning());
+        const eng::Vec3 view = ReferenceManager::Instance()->PlayerController->playerCamRoot->forward();
+        EXPECT_LT(std::abs(std::asin(view.y)) * 180 / 3.14159265, 25.0) << "the view is near level";
+        EXPECT_GT(view.z, 0.f) << "into the store, not towards the front wall";
     }
 }
 
