@@ -1,3 +1,4 @@
+#include "foundation/startup/StartupScene.h"
 #include "player_stock/storage/StorageRoomTable.h"
 #include "player_stock/storage/StorageScene.h"
 #include "scene/ContentCheck.h"
@@ -145,6 +146,7 @@ std::vector<std::string> ContentErrors(const std::filesystem::path& assetsDir) {
     canvas(kSettingsCanvasFile, SettingsCanvasErrors);
     add(QualityContentErrors(assetsDir));
     add(LoadLanguageList(assetsDir, eng::loc::Localization(assetsDir / "localization").languageNames()).errors);
+    add(StartupContentErrors(assetsDir));
     CheckEveryJsonFile(assetsDir, errors);
     return errors;
 }
