@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Singleton.h"
+#include "engine/persist/JsonRecord.h"
 #include "engine/persist/TextFile.h"
 #include "engine/platform/Device.h"
 
@@ -74,9 +75,14 @@ bool LocalBackend::ReadValues(const std::filesystem::path& file, const RemoteDef
         error = name + ": /: cannot be read";
         return false;
     }
-    nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        error = name + ": /: " + (j.is_discarded() ? "does not parse as JSON" : "is not an object of keys and values");
+    nlohmann::json j;
+    std::string why;
+    if (!json::Parse(*text, j, &why, json::kContentLimits)) {
+        error = name + ": /: does not parse as JSON (" + why + ")";
+        return false;
+    }
+    if (!j.is_object()) {
+        error = name + ": /: is not an object of keys and values";
         return false;
     }
     for (const auto& [key, value] : j.items()) {

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Assets.h"
+#include "engine/persist/JsonRecord.h"
 #include "engine/persist/TextFile.h"
 #include "engine/platform/UrlOpener.h"
 #include "foundation/remote/BackendCall.h"
@@ -16,9 +17,13 @@ namespace {
 using nlohmann::json;
 
 bool ParseObject(const std::string& text, const std::string& file, json& out, std::vector<std::string>& errors) {
-    out = json::parse(text, nullptr, false);
-    if (out.is_discarded() || !out.is_object()) {
-        errors.push_back(file + ": /: " + (out.is_discarded() ? "does not parse as JSON" : "must be an object"));
+    std::string why;
+    if (!eng::json::Parse(text, out, &why, eng::json::kContentLimits)) {
+        errors.push_back(file + ": not valid JSON (" + why + ")");
+        return false;
+    }
+    if (!out.is_object()) {
+        errors.push_back(file + ": /: must be an object");
         return false;
     }
     return true;

@@ -143,7 +143,7 @@ TEST_F(Remote, AFetchThatFailsAppliesNothingAndSaysWhy) {
         {"failed", "{}", F::Failed, false, "failed", "Fetch failed for unknown reason"},
         {"pending", "{}", F::Pending, false, "pending", "Latest Fetch call still pending."},
         {"offline", "{}", F::Success, true, "failed", "Fetch failed for unknown reason"},
-        {"no parse", "{\"SpawnGiftBox\": fals", F::Success, false, "failed", "server.json: /: does not parse as JSON"},
+        {"no parse", "{\"SpawnGiftBox\": fals", F::Success, false, "failed", "server.json: /: does not parse as JSON ("},
         {"wrong type", R"({"GiftBoxDelay": 30, "SpawnGiftBox": 1})", F::Success, false, "failed",
          "server.json: /SpawnGiftBox: 1 is not true or false"},
         {"unavailable", "{}", F::Unavailable, false, "unavailable",
