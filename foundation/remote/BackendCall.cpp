@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <climits>
+#include <optional>
 #include <cmath>
 
 #include "engine/core/Engine.h"
@@ -185,6 +186,8 @@ void BackendCall::GetRemoteData() {
     if (!backend) return;
     eng::svc::RemoteConfigService& r = *backend;
     using P = PrefsManager;
+    // The values of one fetch reach storage together, in one commit, before the event.
+    std::optional<eng::Preferences::Transaction> change(std::in_place, eng::Prefs());
 
     // 1 to 3: the ad-revenue reporter's limits, told to the app-metrics service. Written without
     // a save of their own: step 5 saves the store.
@@ -228,6 +231,7 @@ void BackendCall::GetRemoteData() {
     P::setIsNewEconomyActive(ClampToInt(r.GetLong("NewEconomy")));                 // 29
     P::setIsInGameAdsActive(r.GetBool("isInGameAdsActive") ? 1 : 0);               // 30
     P::setShowAppOpenAd(ClampToInt(r.GetLong("ShowAppOpenAd")));                   // 31
+    change.reset();
     applied_ = true;
     fetchState_ = "success";
     onRemoteValuedFetched.Invoke();                                                // 32
