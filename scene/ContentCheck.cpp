@@ -1,3 +1,4 @@
+#include "foundation/startup/AppSettings.h"
 #include "foundation/startup/StartupScene.h"
 #include "player_stock/storage/StorageRoomTable.h"
 #include "player_stock/storage/StorageScene.h"
@@ -146,7 +147,10 @@ std::vector<std::string> ContentErrors(const std::filesystem::path& assetsDir) {
     canvas(kSettingsCanvasFile, SettingsCanvasErrors);
     add(QualityContentErrors(assetsDir));
     add(LoadLanguageList(assetsDir, eng::loc::Localization(assetsDir / "localization").languageNames()).errors);
-    add(StartupContentErrors(assetsDir));
+    add(AppContentErrors(assetsDir));
+    canvas(kSplashCanvasFile, SplashCanvasErrors);
+    canvas(kLoadingCanvasFile, LoadingCanvasErrors);
+    canvas(kNoInternetCanvasFile, NoInternetCanvasErrors);
     CheckEveryJsonFile(assetsDir, errors);
     return errors;
 }

@@ -57,6 +57,8 @@ void OnClick(const ui::BuiltCanvas& built, const char* path, std::function<void(
     if (auto* b = built.Get<ui::Button>(path)) b->onClick.AddListener(std::move(fn));
 }
 
+}  // namespace
+
 std::vector<std::string> SplashCanvasErrors(const ui::CanvasSpec& spec) {
     std::vector<std::string> errors;
     const ui::BindingNeed object = ui::NeedOf<eng::GameObject>();
@@ -96,8 +98,6 @@ std::vector<std::string> NoInternetCanvasErrors(const ui::CanvasSpec& spec) {
     ui::CheckBinding(spec, spec.root, "Retry", kRetryBttn, ui::NeedOf<ui::Button>(), errors);
     return errors;
 }
-
-}  // namespace
 
 void EnsureStartupServices(eng::Engine& e) {
     if (CheckInternet::Instance()) return;
@@ -161,20 +161,6 @@ void BuildSplash(eng::Engine& e, const std::string& nextScene) {
             root->SetActive(true);
         }
     }
-}
-
-std::vector<std::string> StartupContentErrors(const std::filesystem::path& assetsDir) {
-    std::vector<std::string> errors = AppContentErrors(assetsDir);
-    const auto canvas = [&](std::string_view name, std::vector<std::string> (*bindings)(const ui::CanvasSpec&)) {
-        const ui::CanvasFileLoad file = ui::LoadCanvasFile(assetsDir, name);
-        errors.insert(errors.end(), file.errors.begin(), file.errors.end());
-        if (file.spec)
-            for (std::string& e : bindings(*file.spec)) errors.push_back(std::move(e));
-    };
-    canvas(kSplashCanvasFile, SplashCanvasErrors);
-    canvas(kLoadingCanvasFile, LoadingCanvasErrors);
-    canvas(kNoInternetCanvasFile, NoInternetCanvasErrors);
-    return errors;
 }
 
 nlohmann::json AppSnapshot(eng::Engine& e, const std::string& sceneRunName) {

@@ -27,8 +27,10 @@ void EnsureStartupServices(eng::Engine& e);
 // The splash scene's panels and the loading screen, which loads `nextScene` behind it.
 void BuildSplash(eng::Engine& e, const std::string& nextScene);
 
-// The content check of the three canvases and the app's settings files.
-std::vector<std::string> StartupContentErrors(const std::filesystem::path& assetsDir);
+// The elements and values the builders bind in the three canvases.
+std::vector<std::string> SplashCanvasErrors(const eng::ui::CanvasSpec& spec);
+std::vector<std::string> LoadingCanvasErrors(const eng::ui::CanvasSpec& spec);
+std::vector<std::string> NoInternetCanvasErrors(const eng::ui::CanvasSpec& spec);
 
 // Snapshot sections. `sceneRunName` is the run name of the active scene.
 nlohmann::json AppSnapshot(eng::Engine& e, const std::string& sceneRunName);

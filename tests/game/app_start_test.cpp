@@ -14,6 +14,7 @@
 #include "engine/script/PlayDriver.h"
 #include "engine/ui/Graphic.h"
 #include "engine/services/LocalBackend.h"
+#include "foundation/startup/AppSettings.h"
 #include "foundation/startup/CheckInternet.h"
 #include "foundation/startup/LoadingFake.h"
 #include "foundation/startup/UpdateOnRemoteCode.h"
@@ -263,6 +264,34 @@ TEST(Reachability, ADefaultRouteIsAnUpRouteToEverywhere) {
     EXPECT_FALSE(table("eth0\t0002A8C0\t00000000\t0001\t0\t0\t100\t00FFFFFF\t0\t0\t0\n"));
     EXPECT_FALSE(table("eth0\t00000000\t0102A8C0\t0002\t0\t0\t100\t00000000\t0\t0\t0\n")) << "down";
     EXPECT_FALSE(eng::HasDefaultRoute(dir.path() / "missing"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AppLinksFile, EachAddressIsCheckedAtStart) {
+    const std::string good = R"({"privacyPolicy": "https://a.example/p", "termsOfService": "https://a.example/t",
+        "support": "https://a.example/s", "mail": "mailto:s@a.example",
+        "storeListing": "https://store.example/details?id=", "appId": "org.example.game"})";
+    EXPECT_TRUE(garmora::ParseAppLinks(good, "services/links.json").errors.empty());
+    struct Case {
+        std::string from, to, error;
+    };
+    const Case cases[] = {
+        {"mailto:s@a.example", "-mailto:s@a.example", "services/links.json: /mail: the address starts with \"-\""},
+        {"https://a.example/t", "https://a.example/ t", "services/links.json: /termsOfService: the address holds a blank or a control character"},
+        {"https://a.example/s", "ftp://a.example/s", "services/links.json: /support: the address is not an http, https or mailto address"},
+        {"details?id=", "details", "services/links.json: /storeListing: must end \"details?id=\""},
+        {"org.example.game", "org.example.game&x=1", "services/links.json: /appId: must hold only letters, digits, '.' and '_'"},
+    };
+    for (const Case& c : cases) {
+        std::string text = good;
+        text.replace(text.find(c.from), c.from.size(), c.to);
+        EXPECT_EQ(garmora::ParseAppLinks(text, "services/links.json").errors, std::vector<std::string>{c.error}) << c.to;
+    }
+    EXPECT_EQ(garmora::ParseAppSettings(R"({"requiredBuild": -1, "signUpMethod": "Google"})", "services/app.json").errors,
+              std::vector<std::string>{"services/app.json: /requiredBuild: must be a whole number, 0 or more"});
 }
 
 }  // namespace
