@@ -65,7 +65,7 @@ T* Make(eng::Engine& e, const char* name) {
 void BuildSplashScene(eng::Engine& e) {
     EnsureAnalyticsServices(e);
     EnsureLocalizationsManager(e);
-    BuildAdServices(e);
+    EnsureAdOrchestrator(e);
     EnsureStartupServices(e);
     BuildSplash(e, kGameplayScene);
 }
