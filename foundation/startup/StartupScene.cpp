@@ -175,7 +175,8 @@ nlohmann::json AppSnapshot(eng::Engine& e, const std::string& sceneRunName) {
         if (!bar->started() && screen && screen->delay() == 0) seconds = -1;  // waits for the policy
         nlohmann::json loading;
         loading["percent"] = bar->m_loadingText ? bar->m_loadingText->text() : "";
-        loading["seconds"] = seconds < 0 ? nlohmann::json(nullptr) : nlohmann::json(std::round(seconds * 100) / 100);
+        const double rounded = std::round(static_cast<double>(seconds) * 100.0) / 100.0;
+        loading["seconds"] = seconds < 0 ? nlohmann::json(nullptr) : nlohmann::json(rounded);
         out["loading"] = loading;
     } else {
         out["loading"] = nullptr;

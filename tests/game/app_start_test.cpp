@@ -17,6 +17,7 @@
 #include "foundation/startup/AppSettings.h"
 #include "foundation/startup/CheckInternet.h"
 #include "foundation/startup/LoadingFake.h"
+#include "foundation/startup/StartupScene.h"
 #include "foundation/startup/UpdateOnRemoteCode.h"
 #include "scene/GameScenes.h"
 #include "support/GameplayGame.h"
@@ -71,11 +72,16 @@ TEST_F(Loading, AFirstLaunchWaitsBehindThePrivacyPanelThenLoadsInNineSeconds) {
     EXPECT_EQ(e.activeScene(), kSplashScene);
     EXPECT_EQ(e.time().timeScale, 0.f);
     EXPECT_EQ(Percent(), "0%");
+    const nlohmann::json behind = AppSnapshot(e, "splash");
+    EXPECT_TRUE(behind["privacyPanel"]);
+    EXPECT_TRUE(behind["loading"]["seconds"].is_null()) << "waits for the policy";
     EXPECT_TRUE(driver->Click("Accept")) << "the privacy panel shows";
+    e.Step(kDt);
+    EXPECT_NEAR(AppSnapshot(e, "splash")["loading"]["seconds"].get<double>(), 9.0, 0.06);
     EXPECT_TRUE(eng::Prefs().HasKey("PolicyShown"));
     EXPECT_EQ(e.time().timeScale, 1.f);
     // 7.5 s of wait, 1 s more for the bar, 0.5 s before it starts filling.
-    EXPECT_NEAR(SecondsToGameplay(), 9.0, 0.15);
+    EXPECT_NEAR(SecondsToGameplay(), 9.0 - kDt, 0.15);
     EXPECT_EQ(eng::Prefs().GetInt("FirstAppOpen"), 1);
 }
 
