@@ -17,6 +17,7 @@
 #include "foundation/startup/AppSettings.h"
 #include "foundation/startup/CheckInternet.h"
 #include "foundation/startup/LoadingFake.h"
+#include "foundation/startup/LoadingScreen.h"
 #include "foundation/startup/StartupScene.h"
 #include "foundation/startup/UpdateOnRemoteCode.h"
 #include "scene/GameScenes.h"
@@ -99,6 +100,18 @@ TEST_F(Loading, TheLongLivedServicesSurviveTheLoad) {
     e.Step(kDt);
     EXPECT_EQ(CheckInternet::Instance(), gate);
     EXPECT_EQ(e.FindObjectsOfType<CheckInternet>(true).size(), 1u);
+}
+
+TEST_F(Loading, TipsChangeEveryThreeSecondsFromTheSecondInTheList) {
+    eng::Engine& e = BootSplash({{"PolicyShown", 1}});  // a first launch: 9 s on this screen
+    const LoadingScreen* screen = e.FindObjectOfType<LoadingScreen>();
+    ASSERT_NE(screen, nullptr);
+    e.StepSeconds(2.9f, kDt);
+    EXPECT_EQ(screen->currentTipStr, "") << "not yet";
+    e.StepSeconds(0.2f, kDt);
+    EXPECT_EQ(screen->currentTipStr, "Carry boxes from the delivery spot to your racks.");
+    e.StepSeconds(3, kDt);
+    EXPECT_EQ(screen->currentTipStr, "Keep spare boxes on the storage room's racks.");
 }
 
 TEST_F(Loading, TheBarCountsUpInWholePercentsRoundedUp) {
