@@ -10,6 +10,8 @@
 #include "foundation/settings/SettingsScene.h"
 #include "engine/script/ScriptCommands.h"
 #include "engine/script/Snapshot.h"
+#include "engine/platform/UrlOpener.h"
+#include "foundation/startup/AppSettings.h"
 #include "foundation/startup/GameManager.h"
 #include "foundation/startup/StartupScene.h"
 #include "foundation/startup/ReferenceManager.h"
@@ -153,6 +155,10 @@ void RegisterGameScenes(eng::Engine& engine) {
     AddCharactersSnapshotSection(engine);
     AddGameScriptCommands(engine);
     AddStartupSections(engine);
+    // The settings panel's contact buttons open their links.json addresses.
+    SetContactLinkOpener([](const std::string& key) {
+        if (auto* opener = eng::UrlOpener::Current()) opener->Open(LoadAppLinks().links.ByKey(key));
+    });
 }
 
 const std::string& FirstScene() { return kSplashScene; }

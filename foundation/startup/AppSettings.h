@@ -19,6 +19,15 @@ struct AppLinks {
     std::string appId;
     // The store page of this app.
     std::string StorePage() const { return storeListing + appId; }
+    // The address of a key of the file ("privacyPolicy", "termsOfService", "support", "mail"); ""
+    // for another key.
+    std::string ByKey(const std::string& key) const {
+        if (key == "privacyPolicy") return privacyPolicy;
+        if (key == "termsOfService") return termsOfService;
+        if (key == "support") return support;
+        if (key == "mail") return mail;
+        return {};
+    }
 };
 
 struct AppSettingsLoad {

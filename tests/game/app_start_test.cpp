@@ -314,3 +314,20 @@ TEST(AppLinksFile, EachAddressIsCheckedAtStart) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SettingsLinks, TheSettingsPanelsButtonsOpenTheirAddresses) {
+    GameplayGame game;
+    eng::Engine& e = game.BootWithPrefs({{"TutorialCompleted", 1}, {"LicenseTutPref", 1}});
+    eng::PlayDriver driver(e);
+    ASSERT_TRUE(driver.Click("settingsBttn"));
+    driver.Frames(2);
+    for (const char* text : {"Terms of Service", "Privacy Policy", "Email Us", "Support"})
+        EXPECT_TRUE(driver.Click(text)) << text;
+    EXPECT_EQ(e.GetModule<eng::UrlOpener>()->opened(),
+              (std::vector<std::string>{"https://garmora.example.org/terms", "https://garmora.example.org/privacy",
+                                        "mailto:support@garmora.example.org", "https://garmora.example.org/support"}));
+}
+
+}  // namespace
