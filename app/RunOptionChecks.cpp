@@ -97,6 +97,15 @@ std::string AdsFill(const std::string& value) {
     return value == "fill" || value == "nofill" || value == "fail" ? "" : "must be fill, nofill or fail";
 }
 
+std::string RemoteFetch(const std::string& value) {
+    return value == "success" || value == "throttled" || value == "failed" || value == "pending" ||
+                   value == "unavailable"
+               ? ""
+               : "must be success, throttled, failed, pending or unavailable";
+}
+
+std::string RemoteValuesFile(const std::string& value) { return ScriptFile(value); }
+
 std::string DeviceRamMb(const std::string& value) {
     double d;
     if (!ReadDouble(value, d) || d != std::floor(d)) return value + " is not a whole number of MB";

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <optional>
 
 #include "app/Screenshot.h"
 #include "app/Script.h"
@@ -18,6 +19,8 @@
 #include "engine/persist/DataFolder.h"
 #include "engine/persist/DataFolderLock.h"
 #include "engine/Setup.h"
+#include "engine/services/LocalBackend.h"
+#include "foundation/remote/BackendCall.h"
 #include "foundation/state/PreferenceTable.h"
 #include "scene/ContentCheck.h"
 #include "scene/GameScenes.h"
@@ -25,7 +28,13 @@
 namespace garmora::app {
 namespace {
 
-std::unique_ptr<eng::Engine> BootHeadless(const RunOptions& o, bool writePrefs) {
+// The network is the device's, not the app's: a script's "internet off" holds across restarts.
+bool Reachable(eng::Engine& engine) {
+    const eng::Device* device = engine.GetModule<eng::Device>();
+    return !device || device->internetReachable;
+}
+
+std::unique_ptr<eng::Engine> BootHeadless(const RunOptions& o, bool writePrefs, std::optional<bool> online = {}) {
     eng::EngineOptions eo;
     eo.dataDir = o.dataDir;
     eo.seed = o.seed;
@@ -37,6 +46,8 @@ std::unique_ptr<eng::Engine> BootHeadless(const RunOptions& o, bool writePrefs) 
     engine->prefs();
     if (writePrefs) WritePrefOptions(*engine, o);
     ApplyDeviceOptions(*engine, o);
+    if (online)
+        if (auto* device = engine->GetModule<eng::Device>()) device->internetReachable = *online;
     RegisterGameScenes(*engine);
     engine->LoadScene(SceneToBoot(o));
     return engine;
@@ -66,15 +77,17 @@ int RunHeadless(const RunOptions& o) {
     scripted.restart = [&engine, &o](std::string&) -> eng::Engine* {
         engine->SetApplicationFocus(false);
         engine->SetApplicationPause(true);
+        const bool online = Reachable(*engine);
         engine.reset();
-        engine = BootHeadless(o, false);
+        engine = BootHeadless(o, false, online);
         return engine.get();
     };
     // Killed: no pause callbacks, and what the preference store had not committed is lost.
     scripted.kill = [&engine, &o](std::string&) -> eng::Engine* {
         engine->prefs().Abandon();
+        const bool online = Reachable(*engine);
         engine.reset();
-        engine = BootHeadless(o, false);
+        engine = BootHeadless(o, false, online);
         return engine.get();
     };
     int code = 0;
@@ -125,6 +138,11 @@ void ApplyDeviceOptions(eng::Engine& engine, const RunOptions& o) {
     if (auto* device = engine.GetModule<eng::Device>(); device && o.deviceRamMb >= 0)
         device->systemMemoryMB = o.deviceRamMb;
     if (auto* device = engine.GetModule<eng::Device>()) device->internetReachable = !o.offline;
+    if (auto* backend = engine.GetModule<eng::svc::RemoteBackendOptions>()) {
+        backend->valuesFile = o.remoteValues;
+        if (!o.remoteFetch.empty()) eng::svc::RemoteBackendOptions::ParseFetch(o.remoteFetch, backend->fetch);
+        BackendCall::ServeRunPreferences(*backend, o.prefs);
+    }
 }
 
 std::filesystem::path DataFolderOf(const RunOptions& o) {
@@ -163,7 +181,10 @@ void ReportDataFolder(const RunOptions& o) {
         std::fprintf(stderr, "garmora: data folder: %s\n", dir.c_str());
 }
 
-std::string SceneToBoot(const RunOptions& o) { return o.scene.empty() ? FirstScene() : SceneByRunName(o.scene); }
+std::string SceneToBoot(const RunOptions& o) {
+    if (!o.scene.empty()) return SceneByRunName(o.scene);
+    return o.headless ? kGameplayScene : FirstScene();
+}
 
 int Run(const RunOptions& o) {
     if (!CheckSceneOption(o)) return 2;

@@ -35,12 +35,16 @@ struct RunOptions {
     bool adsGiven = false, deviceRamGiven = false;  // on the command line
     bool offline = false;  // the device cannot reach the internet (--offline)
     bool offlineGiven = false;  // on the command line
+    std::string remoteValues;  // the local backend's values file (--remote-values); empty: the shipped one
+    std::string remoteFetch;   // how the local backend's fetch ends (--remote-fetch); empty: success
+    bool remoteValuesGiven = false, remoteFetchGiven = false, sceneGiven = false;  // on the command line
 };
 
 // Writes the --pref values into the engine's preference store and saves it.
 void WritePrefOptions(eng::Engine& engine, const RunOptions& options);
 
-// Sets the engine's stand-ins as the options say (--ads, --device-ram-mb).
+// Sets the engine's stand-ins as the options say (--ads, --device-ram-mb, --offline,
+// --remote-values, --remote-fetch, the remote values of mirrored --pref keys).
 void ApplyDeviceOptions(eng::Engine& engine, const RunOptions& options);
 
 // The engine's name of the scene a run boots (the game unless --scene names another).

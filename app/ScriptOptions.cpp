@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -91,6 +92,26 @@ bool ApplyScriptOptionsLine(RunOptions& o, std::string& error) {
             if (!o.deviceRamGiven) o.deviceRamMb = static_cast<int>(std::strtod(value.c_str(), nullptr));
         } else if (name == "--offline") {
             if (!o.offlineGiven) o.offline = true;
+        } else if (name == "--scene") {
+            if (!TakeValue(words, i, name, value, error)) break;
+            if (!o.sceneGiven) o.scene = value;  // an unknown name is refused with the command line's
+        } else if (name == "--remote-fetch") {
+            if (!TakeValue(words, i, name, value, error)) break;
+            if (const std::string bad = checks::RemoteFetch(value); !bad.empty()) {
+                error = "--remote-fetch: " + bad;
+                break;
+            }
+            if (!o.remoteFetchGiven) o.remoteFetch = value;
+        } else if (name == "--remote-values") {
+            if (!TakeValue(words, i, name, value, error)) break;
+            // A script's values file sits beside the script.
+            std::filesystem::path file(value);
+            if (file.is_relative()) file = std::filesystem::path(o.script).parent_path() / file;
+            if (const std::string bad = checks::RemoteValuesFile(file.string()); !bad.empty()) {
+                error = "--remote-values: " + bad;
+                break;
+            }
+            if (!o.remoteValuesGiven) o.remoteValues = file.string();
         } else if (name == "--pref") {
             if (!TakeValue(words, i, name, value, error)) break;
             if (const std::string bad = CheckPreference(value); !bad.empty()) {
@@ -99,7 +120,7 @@ bool ApplyScriptOptionsLine(RunOptions& o, std::string& error) {
             }
             prefs.push_back(value);
         } else {
-            error = "'" + words[i] + "' cannot be given in a script; only --seed, --step, --decimal-separator, --ads, --device-ram-mb, --offline and --pref";
+            error = "'" + words[i] + "' cannot be given in a script; only --seed, --step, --decimal-separator, --ads, --device-ram-mb, --offline, --scene, --remote-fetch, --remote-values and --pref";
             break;
         }
     }

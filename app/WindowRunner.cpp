@@ -16,6 +16,8 @@
 #include "app/DesktopInput.h"
 #include "app/FixedSteps.h"
 #include "player_stock/player/DesktopControls.h"
+#include "engine/platform/Reachability.h"
+#include "engine/platform/UrlOpener.h"
 #include "scene/PauseMenu.h"
 #include "app/Runner.h"
 #include "app/Screenshot.h"
@@ -179,6 +181,7 @@ int RunWindow(const RunOptions& o) {
     }
     WritePrefOptions(engine, o);
     ApplyDeviceOptions(engine, o);
+    if (auto* opener = engine.GetModule<eng::UrlOpener>()) opener->launch = true;
     eng::Device* device = engine.GetModule<eng::Device>();
     if (SDL_DisplayMode mode; device && SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
         device->refreshRate = mode.refresh_rate;
@@ -278,6 +281,7 @@ int RunWindow(const RunOptions& o) {
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     bool running = true;
     bool pausedByMinimize = false;
+    Uint64 nextRouteCheck = 0;
     int swapInterval = 1;
     while (running && !engine.quitRequested()) {
         int ww = 0, wh = 0, dw = 0, dh = 0;
@@ -333,6 +337,11 @@ int RunWindow(const RunOptions& o) {
             }
         }
         desktop.Update();
+        // Reachability: a default route, looked at every two seconds unless the run said offline.
+        if (device && !o.offline && SDL_GetTicks64() >= nextRouteCheck) {
+            device->internetReachable = eng::HasDefaultRoute();
+            nextRouteCheck = SDL_GetTicks64() + 2000;
+        }
 
         const Uint64 now = SDL_GetPerformanceCounter();
         const float dt = static_cast<float>(std::min(0.25, static_cast<double>(now - last) / freq));

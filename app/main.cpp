@@ -48,7 +48,16 @@ int main(int argc, char** argv) {
                     ->check(CLI::Validator(checks::DeviceRamMb, "MB"));
     auto* offline = cli.add_flag("--offline", opt.offline,
                                  "The device cannot reach the internet (what the ads and analytics see)");
-    cli.add_option("--scene", opt.scene, "Boot this scene instead of the game: gameplay (the default) or characters");
+    auto* scene = cli.add_option("--scene", opt.scene,
+                   "Boot this scene: splash (the window's start), gameplay (the headless default) or characters");
+    auto* remoteValues = cli.add_option("--remote-values", opt.remoteValues,
+                                        "The flat JSON object of remote values the local backend serves (default "
+                                        "assets/services/remote_values.json)")
+                             ->check(CLI::Validator(checks::RemoteValuesFile, "FILE"));
+    auto* remoteFetch = cli.add_option("--remote-fetch", opt.remoteFetch,
+                                       "How the local backend's fetch ends: success (the default), throttled, "
+                                       "failed, pending or unavailable (the dependency check fails)")
+                            ->check(CLI::Validator(checks::RemoteFetch, "success|throttled|failed|pending|unavailable"));
     auto* wallClock =
         cli.add_option("--wall-clock", opt.wallClock,
                        "Headless: the local clock's start, ISO 8601 with its offset (default now); it moves with the frames")
@@ -77,6 +86,9 @@ int main(int argc, char** argv) {
     opt.adsGiven = ads->count() > 0;
     opt.deviceRamGiven = ram->count() > 0;
     opt.offlineGiven = offline->count() > 0;
+    opt.remoteValuesGiven = remoteValues->count() > 0;
+    opt.sceneGiven = scene->count() > 0;
+    opt.remoteFetchGiven = remoteFetch->count() > 0;
     std::string error;
     if (!garmora::app::ApplyScriptOptionsLine(opt, error)) {
         std::fprintf(stderr, "garmora: %s: %s\n", opt.script.c_str(), error.c_str());

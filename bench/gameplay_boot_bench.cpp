@@ -26,7 +26,7 @@ void Boot(const std::filesystem::path& dir) {
     eng::Engine engine(o);
     eng::InstallHeadlessModules(engine);
     garmora::RegisterGameScenes(engine);
-    engine.LoadScene(garmora::FirstScene());
+    engine.LoadScene(garmora::kGameplayScene);
     engine.Step(1.f / 60.f);
 }
 

@@ -44,7 +44,7 @@ void BM_DiscardOf100EmptyBoxes(benchmark::State& state) {
     eng::Engine engine(o);
     eng::InstallHeadlessModules(engine);
     garmora::RegisterGameScenes(engine);
-    engine.LoadScene(garmora::FirstScene());
+    engine.LoadScene(garmora::kGameplayScene);
     for (int i = 0; i < 70; ++i) engine.Step(1.f / 60.f);
     garmora::ReferenceManager* refs = garmora::ReferenceManager::Instance();
     eng::Transform* at = refs->StoreUIManager->transform()->Find("Panel/ServicesPanel/DiscardEmptyBoxesCard");

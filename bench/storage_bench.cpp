@@ -40,7 +40,7 @@ std::unique_ptr<eng::Engine> Boot(const std::filesystem::path& dir, bool fillSto
     eng::Engine& engine = *owned;
     eng::InstallHeadlessModules(engine);
     garmora::RegisterGameScenes(engine);
-    engine.LoadScene(garmora::FirstScene());
+    engine.LoadScene(garmora::kGameplayScene);
     engine.Step(1.f / 60.f);
     if (!fillStorage) return owned;
     garmora::StorageManager* m = garmora::ReferenceManager::Instance()->StorageManager;

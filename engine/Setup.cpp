@@ -17,7 +17,9 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/WorldPicker.h"
 #include "engine/script/ScriptCommands.h"
+#include "engine/platform/UrlOpener.h"
 #include "engine/script/Snapshot.h"
+#include "engine/services/LocalBackend.h"
 #include "engine/tween/TweenModule.h"
 #include "engine/ui/UiSystem.h"
 
@@ -38,6 +40,8 @@ void InstallHeadlessModules(Engine& engine) {
     engine.AddModule<Toast>();
     engine.AddModule<Device>()->systemMemoryMB = Device::MachineMemoryMB();
     engine.AddModule<ads::LocalAdNetwork>(engine);
+    engine.AddModule<UrlOpener>();
+    engine.AddModule<svc::RemoteBackendOptions>();
     InstallWorldPicker(engine);
     engine.AddModule<StateSnapshot>(engine);
     engine.AddModule<ScriptCommands>();

@@ -1,3 +1,5 @@
+#include "foundation/startup/AppSettings.h"
+#include "foundation/startup/StartupScene.h"
 #include "player_stock/storage/StorageRoomTable.h"
 #include "player_stock/storage/StorageScene.h"
 #include "scene/ContentCheck.h"
@@ -145,6 +147,10 @@ std::vector<std::string> ContentErrors(const std::filesystem::path& assetsDir) {
     canvas(kSettingsCanvasFile, SettingsCanvasErrors);
     add(QualityContentErrors(assetsDir));
     add(LoadLanguageList(assetsDir, eng::loc::Localization(assetsDir / "localization").languageNames()).errors);
+    add(AppContentErrors(assetsDir));
+    canvas(kSplashCanvasFile, SplashCanvasErrors);
+    canvas(kLoadingCanvasFile, LoadingCanvasErrors);
+    canvas(kNoInternetCanvasFile, NoInternetCanvasErrors);
     CheckEveryJsonFile(assetsDir, errors);
     return errors;
 }

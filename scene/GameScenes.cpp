@@ -8,7 +8,12 @@
 #include "foundation/saves/SaveData.h"
 #include "foundation/settings/LocalizationsManager.h"
 #include "foundation/settings/SettingsScene.h"
+#include "engine/script/ScriptCommands.h"
+#include "engine/script/Snapshot.h"
+#include "engine/platform/UrlOpener.h"
+#include "foundation/startup/AppSettings.h"
 #include "foundation/startup/GameManager.h"
+#include "foundation/startup/StartupScene.h"
 #include "foundation/startup/ReferenceManager.h"
 #include "foundation/state/PrefsManager.h"
 #include "foundation/ui/CanvasLayer.h"
@@ -56,9 +61,22 @@ T* Make(eng::Engine& e, const char* name) {
     return e.CreateObject(name)->AddComponent<T>();
 }
 
-void BuildGameplayScene(eng::Engine& e) {
-    EnsureAnalyticsServices(e);  // until a splash scene makes them
+// The splash-and-loading scene: the long-lived services wake here (the ad orchestrator before
+// the splash, which stops time behind the privacy panel), then the panels and the loading screen
+// that loads the gameplay scene.
+void BuildSplashScene(eng::Engine& e) {
+    EnsureAnalyticsServices(e);
     EnsureLocalizationsManager(e);
+    EnsureAdOrchestrator(e);
+    EnsureStartupServices(e);
+    BuildSplash(e, kGameplayScene);
+}
+
+void BuildGameplayScene(eng::Engine& e) {
+    // Made by the splash scene and kept; a direct gameplay start makes the absent ones.
+    EnsureAnalyticsServices(e);
+    EnsureLocalizationsManager(e);
+    EnsureStartupServices(e);
     BuildStore(e);
 
     auto* refs = Make<ReferenceManager>(e, "ReferenceManager");
@@ -129,22 +147,50 @@ void BuildGameplayScene(eng::Engine& e) {
 
 void RegisterGameScenes(eng::Engine& engine) {
     engine.SetStaticsReset(ResetGameStatics);
+    engine.RegisterScene(kSplashScene, BuildSplashScene);
     engine.RegisterScene(kGameplayScene, BuildGameplayScene, /*resetsStatics=*/true);
     // The harness builds the store and the player as the game does, so it starts from fresh statics too.
     engine.RegisterScene(kCharactersScene, BuildCharactersScene, /*resetsStatics=*/true);
     AddGameSnapshotSections(engine);
     AddCharactersSnapshotSection(engine);
     AddGameScriptCommands(engine);
+    AddStartupSections(engine);
+    // The settings panel's contact buttons open their links.json addresses.
+    SetContactLinkOpener([](const std::string& key) {
+        if (auto* opener = eng::UrlOpener::Current()) opener->Open(LoadAppLinks().links.ByKey(key));
+    });
 }
 
-const std::string& FirstScene() { return kGameplayScene; }
+const std::string& FirstScene() { return kSplashScene; }
+
+std::string SceneRunName(const std::string& scene) {
+    if (scene == kSplashScene) return "splash";
+    if (scene == kGameplayScene) return "gameplay";
+    if (scene == kCharactersScene) return "characters";
+    return scene;
+}
+
+void AddStartupSections(eng::Engine& engine) {
+    if (auto* snapshot = engine.GetModule<eng::StateSnapshot>()) {
+        snapshot->AddSection("app", [](eng::Engine& e) { return AppSnapshot(e, SceneRunName(e.activeScene())); });
+        snapshot->AddSection("remote", RemoteSnapshot);
+        snapshot->AddSection("internet", InternetSnapshot);
+    }
+    if (auto* table = engine.GetModule<eng::ScriptCommands>())
+        table->Add({"internet", "internet off|on", CheckInternetArgs,
+                    [](eng::Engine& e, eng::PlayDriver&, const std::string& args) {
+                        ApplyInternetArgs(e, args);
+                        return eng::ScriptStepResult{};
+                    }});
+}
 
 std::string SceneByRunName(const std::string& name) {
+    if (name == "splash") return kSplashScene;
     if (name == "gameplay") return kGameplayScene;
     if (name == "characters") return kCharactersScene;
     return {};
 }
 
-std::string RunSceneNames() { return "gameplay, characters"; }
+std::string RunSceneNames() { return "splash, gameplay, characters"; }
 
 }  // namespace garmora

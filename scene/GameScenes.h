@@ -14,11 +14,15 @@ inline const std::string kCharactersScene = "Characters";
 
 // Registers every scene of the game on the engine.
 void RegisterGameScenes(eng::Engine& engine);
-// The scene the app starts in.
+// The scene the app starts in (the window's; headless runs boot the gameplay scene).
 const std::string& FirstScene();
+// The run name of an engine scene name ("splash", "gameplay", ...).
+std::string SceneRunName(const std::string& scene);
+// The snapshot's "app", "remote" and "internet" sections and the script command "internet".
+void AddStartupSections(eng::Engine& engine);
 
 // The scenes a run may boot or a script may load by name (--scene NAME, "scene NAME"):
-// "gameplay" (the game) and "characters" (the people's harness). The engine's name of the scene,
+// "splash" (the app's start), "gameplay" (the game) and "characters" (the people's harness). The engine's name of the scene,
 // or "" for an unknown name.
 std::string SceneByRunName(const std::string& name);
 // The run names, comma-separated, for messages.

@@ -21,10 +21,15 @@ namespace garmora {
 
 void BuildAdServices(eng::Engine& e) {
     e.CreateObject("AdRewardDispatcher")->AddComponent<AdRewardDispatcher>();
+    e.CreateObject("BannerClearance")->AddComponent<BannerClearance>()->keepClear =
+        LoadAdsSettings().settings.keepClearOfBanner;
+    EnsureAdOrchestrator(e);
+}
+
+void EnsureAdOrchestrator(eng::Engine& e) {
+    if (AdsManager::Instance()) return;
     const AdsSettingsLoad load = LoadAdsSettings();
     const AdsSettings& s = load.settings;
-    e.CreateObject("BannerClearance")->AddComponent<BannerClearance>()->keepClear = s.keepClearOfBanner;
-    if (AdsManager::Instance()) return;
 
     for (const std::string& error : load.errors) GM_ERROR(error);
     if (auto* network = e.GetModule<eng::ads::LocalAdNetwork>()) network->settings = s.local;

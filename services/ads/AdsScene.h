@@ -13,6 +13,9 @@ class Engine;
 namespace garmora {
 
 void BuildAdServices(eng::Engine& engine);
+// The long-lived part alone (the orchestrator with its children), when none exists yet: what the
+// splash scene makes.
+void EnsureAdOrchestrator(eng::Engine& engine);
 
 // The snapshot's "ads" section: what the orchestrator holds and the local network shows.
 nlohmann::json AdsSnapshot(eng::Engine& engine);

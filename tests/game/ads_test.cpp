@@ -191,7 +191,8 @@ TEST_F(Ads, TheFirstInterstitialMarksFirstAdAndCountsTheDay) {
     EXPECT_EQ(eng::Prefs().GetInt("FirstAd", 0), 1);
     EXPECT_EQ(PrefsManager::dayInterCount(), 1);
     EXPECT_EQ(Named("Placements"), std::vector<std::string>{R"({"Interstitial":{"Default":"Mediation"}})"});
-    EXPECT_EQ(ads()->adBreaksController->closedResets, 0) << "the break controller is off until re-armed";
+    // The remote values (2 real seconds in) re-armed the ad breaks, so the close restarts them.
+    EXPECT_EQ(ads()->adBreaksController->closedResets, 1) << "the break controller is on once re-armed";
 }
 
 // A tablet reporting 0 dpi is taken as 160: 1.85 in x 160 = 296 pixels wide, 296 / 6.4 high.

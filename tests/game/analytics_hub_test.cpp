@@ -222,7 +222,9 @@ TEST_F(Hub, AFolderInTheFilesPlaceCostsOneLineAndNoSave) {
     EXPECT_EQ(lines, 1);
     EXPECT_FALSE(eng::SaveHealth::Failed()) << "a lost analytics line is not a lost save";
     EXPECT_TRUE(std::filesystem::is_directory(game.dir() / LocalAnalytics::kFile / "inside"));
-    EXPECT_EQ(GameplayGame::Analytics().back().name, "Again") << "kept in memory";
+    int again = 0;
+    for (const auto& r : GameplayGame::Analytics()) again += r.name == "Again" && r.kind == "design";
+    EXPECT_EQ(again, 2) << "kept in memory";
 }
 
 }  // namespace

@@ -158,7 +158,7 @@ void DirtyTheStatics(const void* outsider) {
     GameConstants::isObjectiveActive = GameConstants::isGameUpdated = GameConstants::tutAdLimit = true;
     GameConstants::maxQtyPerProductInCart = 99;
     GameConstants::cashierNameIdPref = "cashierNameIndex4";
-    BackendCall::isSpawnGiftBox = true;
+    BackendCall::isSpawnGiftBox = false;
     BackendCall::giftBoxSpawnDelay = 5;
 }
 
@@ -194,7 +194,7 @@ TEST(GameStatics, ASecondGameInTheSameProcessStartsClean) {
     EXPECT_TRUE(GameConstants::tutAdLimit) << "set again by the new game's ad orchestrator: no tutorial done";
     EXPECT_EQ(GameConstants::maxQtyPerProductInCart, 0);  // until the store computer first opens
     EXPECT_EQ(GameConstants::cashierNameIdPref, "cashierNameIndex");
-    EXPECT_FALSE(BackendCall::isSpawnGiftBox);
+    EXPECT_TRUE(BackendCall::isSpawnGiftBox);
     EXPECT_EQ(BackendCall::giftBoxSpawnDelay, 30);
     EXPECT_FALSE(ReferenceManager::Instance()->GameManager->giftBoxSpawnManager->activeSelf());
 }
@@ -212,7 +212,7 @@ TEST(GameStatics, AReloadClearsEventsAndSceneFlagsAndKeepsWhatOutlivesTheScene) 
     // worked out again at every wake, and the first start wrote the key that settles it).
     EXPECT_TRUE(GameConstants::isObjectiveActive && GameConstants::tutAdLimit);
     EXPECT_FALSE(GameConstants::isGameUpdated);
-    EXPECT_TRUE(BackendCall::isSpawnGiftBox);
+    EXPECT_FALSE(BackendCall::isSpawnGiftBox);
     EXPECT_EQ(BackendCall::giftBoxSpawnDelay, 5);
 }
 

@@ -123,7 +123,7 @@ int Layer(const std::string& name) {
         eng::Engine engine(o);
         eng::InstallHeadlessModules(engine);
         garmora::RegisterGameScenes(engine);
-        engine.LoadScene(garmora::FirstScene());
+        engine.LoadScene(garmora::kGameplayScene);
         engine.Step(1.f / 60.f);
         const int layer = eng::LayerMask::NameToLayer(name);
         if (layer < 0) {
