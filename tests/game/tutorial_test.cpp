@@ -26,6 +26,7 @@
 #include "player_stock/racks/Rack.h"
 #include "player_stock/racks/RacksHolder.h"
 #include "engine/render/TextMesh.h"
+#include "foundation/remote/BackendCall.h"
 #include "progression/level/ShopLevelController.h"
 #include "progression/objectives/ObjectiveController.h"
 #include "progression/tutorial/TutorialController.h"
@@ -257,10 +258,13 @@ TEST_F(Tutorials, TheDirectAdFollowsTheCompletionBy3Seconds) {
         SCOPED_TRACE(allowed);
         Boot(14);
         driver->Wait(1.2);
-        AdsManager::showTutAd = allowed;
         auto* net = owned->engine().GetModule<eng::ads::LocalAdNetwork>();
         ASSERT_NE(net, nullptr);
         ASSERT_TRUE(owned->engine().StepUntil([&] { return net->IsReady(eng::ads::Format::Interstitial); }, 400, 0.05f));
+        // The remote values set the switch when they arrive: it is set here after them.
+        ASSERT_TRUE(owned->engine().StepUntil([] { return BackendCall::Instance() && BackendCall::Instance()->applied(); },
+                                              400, 0.05f));
+        AdsManager::showTutAd = allowed;
         const int before = net->shows;
         testsupport::GameplayGame::ClearAnalytics();
         Tutorial()->OnTutorialComplete(true);
