@@ -48,6 +48,7 @@
 #include "store_operation/day/DayScene.h"
 #include "store_operation/characters/CharacterTable.h"
 #include "store_operation/customers/ShoppingSettings.h"
+#include "store_operation/pedestrians/StreetScene.h"
 
 namespace garmora {
 namespace {
@@ -145,6 +146,7 @@ std::vector<std::string> ContentErrors(const std::filesystem::path& assetsDir) {
     canvas(kSettingsCanvasFile, SettingsCanvasErrors);
     add(QualityContentErrors(assetsDir));
     add(LoadLanguageList(assetsDir, eng::loc::Localization(assetsDir / "localization").languageNames()).errors);
+    add(StreetContentErrors(assetsDir.string()));
     CheckEveryJsonFile(assetsDir, errors);
     return errors;
 }

@@ -45,6 +45,8 @@
 #include "store_operation/day/DayEndManager.h"
 #include "store_operation/day/DayScene.h"
 #include "store_operation/movers/MoveOnPath.h"
+#include "store_operation/pedestrians/StreetScene.h"
+#include "scene/StreetSnapshot.h"
 #include "store_operation/tipjar/TipController.h"
 
 namespace garmora {
@@ -108,6 +110,7 @@ void BuildGameplayScene(eng::Engine& e) {
     BuildCustomers(e, *refs);
     BuildCheckout(e, *refs);
     BuildStorage(e, *refs);
+    BuildStreet(e, *refs);
     BuildDayCycle(e, *refs);
     BuildAdServices(e);
     BuildTutorial(e, *refs);
@@ -134,6 +137,7 @@ void RegisterGameScenes(eng::Engine& engine) {
     engine.RegisterScene(kCharactersScene, BuildCharactersScene, /*resetsStatics=*/true);
     AddGameSnapshotSections(engine);
     AddCharactersSnapshotSection(engine);
+    AddStreetSnapshotSections(engine);
     AddGameScriptCommands(engine);
 }
 
