@@ -49,6 +49,7 @@
 #include "store_operation/characters/CharacterTable.h"
 #include "store_operation/customers/ShoppingSettings.h"
 #include "store_operation/pedestrians/StreetScene.h"
+#include "store_operation/preview/PreviewSettings.h"
 
 namespace garmora {
 namespace {
@@ -147,6 +148,7 @@ std::vector<std::string> ContentErrors(const std::filesystem::path& assetsDir) {
     add(QualityContentErrors(assetsDir));
     add(LoadLanguageList(assetsDir, eng::loc::Localization(assetsDir / "localization").languageNames()).errors);
     add(StreetContentErrors(assetsDir.string()));
+    add(AnimPreviewContentErrors(assetsDir));
     CheckEveryJsonFile(assetsDir, errors);
     return errors;
 }

@@ -47,6 +47,7 @@
 #include "store_operation/movers/MoveOnPath.h"
 #include "store_operation/pedestrians/StreetScene.h"
 #include "scene/StreetSnapshot.h"
+#include "scene/AnimPreviewScene.h"
 #include "store_operation/tipjar/TipController.h"
 
 namespace garmora {
@@ -135,9 +136,11 @@ void RegisterGameScenes(eng::Engine& engine) {
     engine.RegisterScene(kGameplayScene, BuildGameplayScene, /*resetsStatics=*/true);
     // The harness builds the store and the player as the game does, so it starts from fresh statics too.
     engine.RegisterScene(kCharactersScene, BuildCharactersScene, /*resetsStatics=*/true);
+    engine.RegisterScene(kAnimPreviewScene, BuildAnimPreviewScene, /*resetsStatics=*/true);
     AddGameSnapshotSections(engine);
     AddCharactersSnapshotSection(engine);
     AddStreetSnapshotSections(engine);
+    AddPreviewSnapshotSection(engine);
     AddGameScriptCommands(engine);
 }
 
@@ -146,9 +149,10 @@ const std::string& FirstScene() { return kGameplayScene; }
 std::string SceneByRunName(const std::string& name) {
     if (name == "gameplay") return kGameplayScene;
     if (name == "characters") return kCharactersScene;
+    if (name == "anim-preview") return kAnimPreviewScene;
     return {};
 }
 
-std::string RunSceneNames() { return "gameplay, characters"; }
+std::string RunSceneNames() { return "gameplay, characters, anim-preview"; }
 
 }  // namespace garmora
