@@ -37,6 +37,7 @@ bool CusAnimChanger::Play(int index) {
     const auto& ops = Operations();
     if (index < 0 || index >= static_cast<int>(ops.size())) return false;
     (this->*ops[static_cast<std::size_t>(index)].run)();
+    posed_ = true;
     return true;
 }
 
@@ -49,9 +50,10 @@ void CusAnimChanger::Awake() {
     }
 }
 
+// A customer posed before its first frame (one brought in by a gender switch) keeps its pose.
 void CusAnimChanger::Start() {
     SetAnimatorGender();
-    SetAnimatorTo_Idle();
+    if (!posed_) SetAnimatorTo_Idle();
 }
 
 void CusAnimChanger::SetAnimatorGender() {

@@ -3,7 +3,8 @@
 // operation per pose, each with its hand prop (phone, shopping bag in its idle, walk or pick
 // place, payment object) and the animator parameters the customer's own animation sets for it.
 // "Trigger_Blend_COWaits" is not driven. Nothing in the game calls it.
-//   awake: takes the animator and the props of its customer.  start: gender and the idle pose.
+//   awake: takes the animator and the bag's rest place.  start: gender, and the idle pose unless an
+//   operation already posed it.
 #include <string>
 #include <vector>
 
@@ -78,6 +79,7 @@ private:
     eng::Vec3 bagRestPosition_{0.f};
     eng::Quat bagRestRotation_{1.f, 0.f, 0.f, 0.f};
     bool bagRestKnown_ = false;
+    bool posed_ = false;
 };
 
 }  // namespace garmora
