@@ -23,6 +23,8 @@
 #include "store_operation/pedestrians/PedestrianController.h"
 #include "store_operation/pedestrians/PedestrianSettings.h"
 #include "store_operation/pedestrians/PedestriansPoolManager.h"
+#include "store_operation/pedestrians/StreetScene.h"
+#include "player_stock/store/StoreLayout.h"
 #include "support/GameplayGame.h"
 
 namespace garmora {
@@ -223,6 +225,30 @@ TEST(PedestrianSettingsFile, RefusesWithThePointerAndReason) {
             << c.error << "\nfirst: " << (load.errors.empty() ? "" : load.errors.front());
     }
     EXPECT_TRUE(LoadPedestrianSettings(eng::AssetsDir()).ok());
+}
+
+}  // namespace
+}  // namespace garmora
+
+namespace garmora {
+namespace {
+
+TEST(Sidewalk, EveryPointStandsOnTheMeshAndOneOffItIsNamed) {
+    testsupport::GameplayGame game;
+    game.Boot();
+    StoreLayout* store = StoreLayout::Find();
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(OffMeshSidewalkPoints(*store), std::vector<std::string>{});
+    eng::GameObject* point = game.engine().Find("KerbWestbound2");
+    ASSERT_NE(point, nullptr);
+    point->transform()->setPosition({-6, 0, -40});  // far beyond the road
+    eng::Log::ClearCaptured();
+    EXPECT_EQ(OffMeshSidewalkPoints(*store), std::vector<std::string>{"KerbWestbound2"});
+    bool logged = false;
+    for (const auto& l : eng::Log::Captured())
+        logged = logged || l.text.find("pedestrians: KerbWestbound2 at (-6, 0, -40) is off the navigation mesh") !=
+                               std::string::npos;
+    EXPECT_TRUE(logged);
 }
 
 }  // namespace
