@@ -50,6 +50,8 @@
 #include "store_operation/day/DayScene.h"
 #include "store_operation/characters/CharacterTable.h"
 #include "store_operation/customers/ShoppingSettings.h"
+#include "store_operation/pedestrians/StreetScene.h"
+#include "store_operation/preview/PreviewSettings.h"
 
 namespace garmora {
 namespace {
@@ -151,6 +153,8 @@ std::vector<std::string> ContentErrors(const std::filesystem::path& assetsDir) {
     canvas(kSplashCanvasFile, SplashCanvasErrors);
     canvas(kLoadingCanvasFile, LoadingCanvasErrors);
     canvas(kNoInternetCanvasFile, NoInternetCanvasErrors);
+    add(StreetContentErrors(assetsDir.string()));
+    add(AnimPreviewContentErrors(assetsDir));
     CheckEveryJsonFile(assetsDir, errors);
     return errors;
 }

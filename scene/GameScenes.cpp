@@ -50,6 +50,9 @@
 #include "store_operation/day/DayEndManager.h"
 #include "store_operation/day/DayScene.h"
 #include "store_operation/movers/MoveOnPath.h"
+#include "store_operation/pedestrians/StreetScene.h"
+#include "scene/StreetSnapshot.h"
+#include "scene/AnimPreviewScene.h"
 #include "store_operation/tipjar/TipController.h"
 
 namespace garmora {
@@ -126,6 +129,7 @@ void BuildGameplayScene(eng::Engine& e) {
     BuildCustomers(e, *refs);
     BuildCheckout(e, *refs);
     BuildStorage(e, *refs);
+    BuildStreet(e, *refs);
     BuildDayCycle(e, *refs);
     BuildAdServices(e);
     BuildTutorial(e, *refs);
@@ -151,8 +155,11 @@ void RegisterGameScenes(eng::Engine& engine) {
     engine.RegisterScene(kGameplayScene, BuildGameplayScene, /*resetsStatics=*/true);
     // The harness builds the store and the player as the game does, so it starts from fresh statics too.
     engine.RegisterScene(kCharactersScene, BuildCharactersScene, /*resetsStatics=*/true);
+    engine.RegisterScene(kAnimPreviewScene, BuildAnimPreviewScene, /*resetsStatics=*/true);
     AddGameSnapshotSections(engine);
     AddCharactersSnapshotSection(engine);
+    AddStreetSnapshotSections(engine);
+    AddPreviewSnapshotSection(engine);
     AddGameScriptCommands(engine);
     AddStartupSections(engine);
     // The settings panel's contact buttons open their links.json addresses.
@@ -188,9 +195,10 @@ std::string SceneByRunName(const std::string& name) {
     if (name == "splash") return kSplashScene;
     if (name == "gameplay") return kGameplayScene;
     if (name == "characters") return kCharactersScene;
+    if (name == "anim-preview") return kAnimPreviewScene;
     return {};
 }
 
-std::string RunSceneNames() { return "splash, gameplay, characters"; }
+std::string RunSceneNames() { return "splash, gameplay, characters, anim-preview"; }
 
 }  // namespace garmora

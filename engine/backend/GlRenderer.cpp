@@ -166,7 +166,7 @@ void main() {
 }
 )";
 
-// The sky: each pixel's point on the far plane, unprojected. That point in homogeneous form is
+// The sky: each pixel mixes the gradients of its two sets by the blend; each pixel's point on the far plane, unprojected. That point in homogeneous form is
 // linear across the screen, so it is unprojected at the three corners and interpolated, and a
 // pixel only divides; one power per pixel, above or below the horizon.
 const char* kSkyVs = R"(#version 330 core
@@ -185,12 +185,18 @@ uniform vec3 uEye;
 uniform vec4 uTop;
 uniform vec4 uHorizon;
 uniform vec4 uGround;
+uniform vec4 uTop2;
+uniform vec4 uHorizon2;
+uniform vec4 uGround2;
+uniform float uBlend;
 out vec4 outColor;
 void main() {
     vec3 dir = normalize(vFar.xyz / vFar.w - uEye);
     bool up = dir.y >= 0.0;
-    vec4 c = mix(uHorizon, up ? uTop : uGround, pow(abs(dir.y), up ? 0.6 : 0.35));
-    outColor = vec4(c.rgb, 1.0);
+    float k = pow(abs(dir.y), up ? 0.6 : 0.35);
+    vec4 first = mix(uHorizon, up ? uTop : uGround, k);
+    vec4 second = mix(uHorizon2, up ? uTop2 : uGround2, k);
+    outColor = vec4(mix(first, second, uBlend).rgb, 1.0);
 }
 )";
 
@@ -568,6 +574,10 @@ void GlRenderer::DrawSky(const RenderView& view) {
     glUniform4fv(U(skyProgram_, "uTop"), 1, &view.sky.top[0]);
     glUniform4fv(U(skyProgram_, "uHorizon"), 1, &view.sky.horizon[0]);
     glUniform4fv(U(skyProgram_, "uGround"), 1, &view.sky.ground[0]);
+    glUniform4fv(U(skyProgram_, "uTop2"), 1, &view.skySecond.top[0]);
+    glUniform4fv(U(skyProgram_, "uHorizon2"), 1, &view.skySecond.horizon[0]);
+    glUniform4fv(U(skyProgram_, "uGround2"), 1, &view.skySecond.ground[0]);
+    glUniform1f(U(skyProgram_, "uBlend"), view.skyBlend);
     glBindVertexArray(skyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++drawCalls_;

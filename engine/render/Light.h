@@ -16,6 +16,9 @@ public:
     Vec3 color{1.f, 0.97f, 0.92f};
     float intensity = 1.f;
     float range = 10.f;  // point lights
+    // How dark the light's shadows are, 0 to 1: kept and reported; the renderer draws no
+    // shadows yet.
+    float shadowStrength = 1.f;
 
     bool isOn() const { return isActiveAndEnabled(); }
     void SetOn(bool on) { setEnabled(on); }

@@ -67,6 +67,7 @@ struct LightItem {
     Vec3 position{0.f};
     Vec3 direction{0.f, -1.f, 0.f};  // the way the light travels (directional)
     float range = 10.f;
+    float shadowStrength = 1.f;  // kept for a renderer that draws shadows; none does yet
 };
 
 // What one camera sees.
@@ -77,6 +78,9 @@ struct RenderView {
     CameraClear clear = CameraClear::Sky;
     Vec4 clearColor{0.f, 0.f, 0.f, 1.f};
     SkyColors sky;
+    // The sky's second set and how far each pixel is mixed towards it (0: sky alone).
+    SkyColors skySecond;
+    float skyBlend = 0.f;
     Vec3 ambient{0.35f};
     std::vector<LightItem> lights;  // directional first, then the nearest point lights
     std::vector<DrawItem> items;

@@ -148,6 +148,8 @@ void RenderSystem::BuildView(const Camera& cam, RenderView& view) {
     view.clearColor = cam.backgroundColor;
     if (!skies_.empty()) {
         view.sky = skies_.front()->colors();
+        view.skySecond = skies_.front()->secondSet();
+        view.skyBlend = skies_.front()->blendFactor();
         view.ambient = skies_.front()->ambient();
     } else if (cam.clearFlags == CameraClear::Sky) {
         view.clear = CameraClear::SolidColor;  // no sky in the scene: the background colour
@@ -164,6 +166,7 @@ void RenderSystem::BuildView(const Camera& cam, RenderView& view) {
             li.color = l->color;
             li.intensity = l->intensity;
             li.direction = l->transform()->forward();
+            li.shadowStrength = l->shadowStrength;
             view.lights.push_back(li);
         } else {
             points.push_back(l);

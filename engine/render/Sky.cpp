@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/render/RenderSystem.h"
 
 namespace eng {
@@ -30,7 +31,31 @@ void Sky::FadeTo(const SkyColors& c, float seconds) {
     fadeElapsed_ = 0;
 }
 
-Vec3 Sky::ambient() const { return Vec3(colors_.horizon) * ambientIntensity; }
+bool Sky::SetCubemap(std::string_view property, const SkyColors& set) {
+    if (property == "_Cubemap1") {
+        SetColors(set);
+        return true;
+    }
+    if (property == "_Cubemap2") {
+        second_ = set;
+        return true;
+    }
+    GM_WARN("sky: no colour set property ", property);
+    return false;
+}
+
+bool Sky::SetFloat(std::string_view property, float value) {
+    if (property != "_BlendFactor") {
+        GM_WARN("sky: no float property ", property);
+        return false;
+    }
+    blend_ = std::isfinite(value) ? glm::clamp(value, 0.f, 1.f) : 0.f;
+    return true;
+}
+
+float Sky::GetFloat(std::string_view property) const { return property == "_BlendFactor" ? blend_ : 0.f; }
+
+Vec3 Sky::ambient() const { return Vec3(glm::mix(colors_.horizon, second_.horizon, blend_)) * ambientIntensity; }
 
 void Sky::Update() {
     if (fadeDuration_ <= 0) return;

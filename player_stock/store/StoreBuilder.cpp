@@ -38,7 +38,10 @@ public:
             mat->textureTiling = m.tiling;
             materials_[m.name] = std::move(mat);
         }
-        e_.CreateObject("Sky", root_->transform())->AddComponent<eng::Sky>(SkyColors());
+        auto* sky = e_.CreateObject("Sky", root_->transform())->AddComponent<eng::Sky>(SkyColors(doc_.sky));
+        sky->SetCubemap("_Cubemap2", SkyColors(doc_.sky.night));
+        store_->sky = sky;
+        store_->sunLook = doc_.sun;
         pathToStore_ = MakePath("TruckPathToStore");
         pathFromStore_ = MakePath("TruckPathFromStore");
         store_->pathToStore = pathToStore_->GetComponent<eng::WaypointPath>();
@@ -48,11 +51,11 @@ public:
     }
 
 private:
-    eng::SkyColors SkyColors() const {
+    static eng::SkyColors SkyColors(const StoreSkyColors& s) {
         eng::SkyColors c;
-        c.top = doc_.sky.top;
-        c.horizon = doc_.sky.horizon;
-        c.ground = doc_.sky.ground;
+        c.top = s.top;
+        c.horizon = s.horizon;
+        c.ground = s.ground;
         return c;
     }
 
@@ -70,6 +73,13 @@ private:
         eng::GameObject* go = MakePath(name.c_str());
         paths[name] = go;
         if (exit) store_->customerExitPaths.push_back(go);
+        return go;
+    }
+
+    // A sidewalk path by name, made on its first point.
+    eng::GameObject* PedestrianPath(const std::string& name) {
+        eng::GameObject*& go = store_->pedestrianPaths[name];
+        if (!go) go = MakePath(name.c_str());
         return go;
     }
 
@@ -110,6 +120,7 @@ private:
             parent = (rec.kind == K::TruckInPoint ? pathToStore_ : pathFromStore_)->transform();
         if (rec.kind == K::CustomerPathPoint || rec.kind == K::CustomerExitPoint)
             parent = CustomerPath(rec.path, rec.kind == K::CustomerExitPoint)->transform();
+        if (rec.kind == K::PedestrianPathPoint) parent = PedestrianPath(rec.path)->transform();
         eng::GameObject* go = Place(rec, parent);
         eng::Transform* t = go->transform();
 
@@ -158,8 +169,11 @@ private:
                 auto* light = go->AddComponent<eng::Light>(eng::LightType::Directional);
                 light->color = eng::Vec3(rec.color);
                 light->intensity = rec.intensity;
+                store_->sun = light;
+                store_->sunAngles = rec.rotation;
                 break;
             }
+            case K::Street: store_->streetObjects.push_back(go); break;
             case K::LightGlow: {
                 auto& glows = store_->lightGlows;
                 if (glows.size() <= static_cast<std::size_t>(rec.expansion)) glows.resize(rec.expansion + 1);
@@ -187,6 +201,7 @@ private:
                 store_->customerSpawns.push_back(t);
                 store_->customerSpawnPlaces.push_back({t, rec.pathToShop, rec.entrance, rec.forCounter});
                 break;
+            case K::PedestrianSpawn: store_->pedestrianSpawnPlaces.push_back({t, rec.pathToShop}); break;
             case K::CounterBagPoint:
                 (rec.name == "BagDefaultPos" ? store_->bagDefaultPos : store_->bagSpawnPos) = t;
                 break;

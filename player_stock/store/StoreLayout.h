@@ -11,12 +11,14 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "player_stock/store/StoreLayoutTable.h"
 
 namespace eng {
 class GameObject;
 class Transform;
 class WaypointPath;
 class Light;
+class Sky;
 }
 
 namespace garmora {
@@ -52,6 +54,21 @@ public:
     // are the points, in file order).
     std::map<std::string, eng::GameObject*> customerPaths;
     std::vector<eng::GameObject*> customerExitPaths;
+    // The sky, the sun light, the street's objects (pavement, road, lawn) and how the sun and
+    // the street look through the day.
+    eng::Sky* sky = nullptr;
+    eng::Light* sun = nullptr;
+    eng::Vec3 sunAngles{0.f};  // the sun's Euler degrees as the layout gives them
+    std::vector<eng::GameObject*> streetObjects;
+    StoreSunRecord sunLook;
+    // The street's pedestrian spawn points with the sidewalk path each names, and those paths
+    // by name (path objects whose children are the points, in file order).
+    struct PedestrianSpawnPlace {
+        eng::Transform* point = nullptr;
+        std::string path;
+    };
+    std::vector<PedestrianSpawnPlace> pedestrianSpawnPlaces;
+    std::map<std::string, eng::GameObject*> pedestrianPaths;
     // The counter bag's resting and landing points.
     eng::Transform* bagDefaultPos = nullptr;
     eng::Transform* bagSpawnPos = nullptr;

@@ -1,5 +1,7 @@
 #include "player_stock/store/StoreLayoutTable.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <initializer_list>
 #include <map>
@@ -54,6 +56,8 @@ const std::vector<StoreKindInfo> kKinds{
     {"shopFloorArea", K::ShopFloorArea},
     {"storageArea", K::StorageArea},
     {"expansionArea", K::ExpansionArea},
+    {"pedestrianSpawn", K::PedestrianSpawn},
+    {"pedestrianPathPoint", K::PedestrianPathPoint},
 };
 
 using eng::json::TableReader;
@@ -193,6 +197,12 @@ void ReadMaterials(Reader& r, const Json& doc, StoreLayoutDoc& out) {
     }
 }
 
+void ReadSkyColors(Reader& r, const Json& o, const std::string& path, StoreSkyColors& out) {
+    r.Color(o, path, "top", true, out.top);
+    r.Color(o, path, "horizon", true, out.horizon);
+    r.Color(o, path, "ground", true, out.ground);
+}
+
 void ReadSky(Reader& r, const Json& doc, StoreLayoutDoc& out) {
     auto it = doc.find("sky");
     if (it == doc.end()) return;
@@ -200,10 +210,77 @@ void ReadSky(Reader& r, const Json& doc, StoreLayoutDoc& out) {
         r.Error("sky", "must be an object");
         return;
     }
-    r.OnlyKeys(*it, "sky", {"top", "horizon", "ground"});
-    r.Color(*it, "sky", "top", true, out.sky.top);
-    r.Color(*it, "sky", "horizon", true, out.sky.horizon);
-    r.Color(*it, "sky", "ground", true, out.sky.ground);
+    r.OnlyKeys(*it, "sky", {"top", "horizon", "ground", "night"});
+    ReadSkyColors(r, *it, "sky", out.sky);
+    out.sky.night = out.sky;
+    if (auto night = it->find("night"); night != it->end()) {
+        if (!night->is_object()) {
+            r.Error("sky.night", "must be an object");
+            return;
+        }
+        r.OnlyKeys(*night, "sky.night", {"top", "horizon", "ground"});
+        ReadSkyColors(r, *night, "sky.night", out.sky.night);
+        out.sky.hasNight = true;
+    }
+}
+
+// The sun's look through the day. Its paths are JSON pointers ("/sun/floorNightLayer").
+void ReadSun(Reader& r, const Json& doc, StoreLayoutDoc& out) {
+    auto it = doc.find("sun");
+    if (it == doc.end()) return;
+    if (!it->is_object()) {
+        r.Error("/sun", "must be an object");
+        return;
+    }
+    const Json& o = *it;
+    StoreSunRecord& sun = out.sun;
+    for (auto f = o.begin(); f != o.end(); ++f) {
+        const std::string& key = f.key();
+        const std::string path = "/sun/" + key;
+        const Json& v = f.value();
+        if (key == "dayColor" || key == "nightColor") {
+            float c[4] = {0, 0, 0, 1};
+            const bool ok = v.is_array() && (v.size() == 3 || v.size() == 4) &&
+                            std::all_of(v.begin(), v.end(), [](const Json& e) {
+                                return e.is_number() && e.get<double>() >= 0 && e.get<double>() <= 1;
+                            });
+            if (!ok) {
+                r.Error(path, "must be three or four numbers from 0 to 1 [r, g, b(, a)]");
+                continue;
+            }
+            for (std::size_t i = 0; i < v.size(); ++i) c[i] = v[i].get<float>();
+            (key == "dayColor" ? sun.dayColor : sun.nightColor) = {c[0], c[1], c[2], c[3]};
+        } else if (key == "initialYaw" || key == "targetYaw") {
+            if (!v.is_number() || !(std::abs(v.get<double>()) <= 3600)) {
+                r.Error(path, "must be a number of degrees from -3600 to 3600");
+                continue;
+            }
+            (key == "initialYaw" ? sun.initialYaw : sun.targetYaw) = v.get<float>();
+        } else if (key == "shadowStrengthDay" || key == "shadowStrengthNight") {
+            if (!v.is_number() || !(v.get<double>() >= 0 && v.get<double>() <= 1)) {
+                r.Error(path, "must be a number from 0 to 1");
+                continue;
+            }
+            (key == "shadowStrengthDay" ? sun.shadowStrengthDay : sun.shadowStrengthNight) = v.get<float>();
+        } else if (key == "floorDayLayer" || key == "floorNightLayer") {
+            if (!v.is_string()) {
+                r.Error(path, "must be the name of a game layer");
+                continue;
+            }
+            const std::string name = v.get<std::string>();
+            const int layer = GameLayers::FromName(name);
+            // The street stays walkable whatever its layer, so a navigation mesh built at night
+            // keeps it.
+            if (layer < 0)
+                r.Error(path, Quoted(name) + " is not a game layer");
+            else if (!GameLayers::WalkableMask().Contains(layer))
+                r.Error(path, Quoted(name) + " is not a walkable layer");
+            else
+                (key == "floorDayLayer" ? sun.floorDayLayer : sun.floorNightLayer) = name;
+        } else {
+            r.Error("/sun", "unknown field " + Quoted(key));
+        }
+    }
 }
 
 void ReadObject(Reader& r, const Json& o, const std::string& path, StoreLayoutDoc& out, std::set<std::string>& names) {
@@ -292,9 +369,13 @@ void ReadObject(Reader& r, const Json& o, const std::string& path, StoreLayoutDo
         if (o.contains("textSize")) r.Error(Sub(path, "textSize"), "a " + kindName + " has no text");
     }
     const bool spawn = rec.kind == K::CustomerSpawn;
-    const bool onPath = rec.kind == K::CustomerPathPoint || rec.kind == K::CustomerExitPoint;
-    for (const char* key : {"pathToShop", "entrance", "forCounter"})
+    const bool onPath = rec.kind == K::CustomerPathPoint || rec.kind == K::CustomerExitPoint ||
+                        rec.kind == K::PedestrianPathPoint;
+    for (const char* key : {"entrance", "forCounter"})
         if (o.contains(key) && !spawn) r.Error(Sub(path, key), "only a customerSpawn has " + Quoted(key));
+    if (o.contains("pathToShop") && !spawn && rec.kind != K::PedestrianSpawn)
+        r.Error(Sub(path, "pathToShop"), "only a customerSpawn or a pedestrianSpawn has \"pathToShop\"");
+    if (rec.kind == K::PedestrianSpawn) r.String(o, path, "pathToShop", rec.pathToShop, true);
     if (o.contains("path") && !onPath) r.Error(Sub(path, "path"), "a " + kindName + " belongs to no path");
     if (spawn) {
         r.String(o, path, "pathToShop", rec.pathToShop, true);
@@ -350,6 +431,21 @@ void CheckCounts(Reader& r, const StoreLayoutDoc& doc) {
             r.Error(Sub(At("objects", i), "pathToShop"), "no customerPathPoint on path " + Quoted(o.pathToShop));
     }
     if (counts[K::CustomerSpawn] > 0 && exits == 0) r.Error("objects", "needs at least one customerExitPoint");
+
+    // Pedestrians: at least one street spawn point, each naming a sidewalk path of two points or more.
+    std::map<std::string, int> sidewalk;
+    for (const auto& o : doc.objects)
+        if (o.kind == K::PedestrianPathPoint) ++sidewalk[o.path];
+    if (counts[K::PedestrianSpawn] < 1) r.Error("objects", "needs at least one pedestrianSpawn");
+    for (std::size_t i = 0; i < doc.objects.size(); ++i) {
+        const auto& o = doc.objects[i];
+        if (o.kind != K::PedestrianSpawn || o.pathToShop.empty()) continue;
+        const int points = sidewalk.count(o.pathToShop) ? sidewalk[o.pathToShop] : 0;
+        if (points < 2)
+            r.Error(Sub(At("objects", i), "pathToShop"),
+                    "path " + Quoted(o.pathToShop) + " needs two pedestrianPathPoints or more, found " +
+                        std::to_string(points));
+    }
     for (int g = 0; g < 3; ++g)
         if (counterPoints[g] > 1)
             r.Error("objects", std::string("needs at most one forCounter customerSpawn of entrance ") +
@@ -407,9 +503,10 @@ StoreLayoutLoad ParseStoreLayout(std::string_view text, std::string_view fileNam
     Reader r(fileName, load.errors);
     Json doc;
     if (!r.ParseObject(text, doc, " with \"objects\"")) return load;
-    r.OnlyKeys(doc, "", {"materials", "sky", "objects"});
+    r.OnlyKeys(doc, "", {"materials", "sky", "sun", "objects"});
     ReadMaterials(r, doc, load.layout);
     ReadSky(r, doc, load.layout);
+    ReadSun(r, doc, load.layout);
     auto objects = doc.find("objects");
     if (objects == doc.end() || !objects->is_array()) {
         r.Error("objects", objects == doc.end() ? "missing" : "must be a list");

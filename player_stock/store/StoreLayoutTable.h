@@ -4,13 +4,16 @@
 //
 // Document:
 //   { "materials": [ { "name", "color": [r, g, b(, a)], "texture"?, "tiling"?: [u, v] } ],
-//     "sky": { "top", "horizon", "ground": colours },
+//     "sky": { "top", "horizon", "ground": colours, "night"?: { the same three } },
+//     "sun"?: { "dayColor", "nightColor": colours, "initialYaw", "targetYaw": degrees,
+//               "shadowStrengthDay", "shadowStrengthNight": 0 to 1,
+//               "floorDayLayer", "floorNightLayer": walkable game layers },
 //     "objects": [ { "kind", "name", "position": [x, y, z], "size"?: [x, y, z],
 //                    "rotation"?: [x, y, z] (degrees), "material"? | "color"?, "layer"?,
 //                    "expansion"?, "opensWithExpansion"?, "intensity"?, "range"?, "text"?,
 //                    "redColor"?, "greenColor"? (the open/close sign),
 //                    "pathToShop", "entrance"?, "forCounter"? (customer spawn points),
-//                    "path" (customer path and exit points) } ] }
+//                    "path" (customer path and exit points, pedestrian path points) } ] }
 //
 // Loading collects every error in one pass, each "file: JSON path: message"; the game refuses
 // to start when the list is not empty.
@@ -65,6 +68,9 @@ enum class StoreObjectKind {
     ShopFloorArea,    // where store furniture may be placed
     StorageArea,      // where storage furniture may be placed
     ExpansionArea,    // the floor an expansion adds
+    // street people
+    PedestrianSpawn,      // where a pedestrian appears; pathToShop names the sidewalk path it walks
+    PedestrianPathPoint,  // a point of a sidewalk path (path), in file order
 };
 
 struct StoreKindInfo {
@@ -87,10 +93,26 @@ struct StoreMaterialRecord {
     eng::Vec2 tiling{1.f};  // with a texture: repeats per metre of the surface
 };
 
-struct StoreSkyRecord {
+struct StoreSkyColors {
     eng::Vec4 top{0.33f, 0.56f, 0.86f, 1.f};
     eng::Vec4 horizon{0.74f, 0.85f, 0.95f, 1.f};
     eng::Vec4 ground{0.42f, 0.40f, 0.38f, 1.f};
+};
+
+struct StoreSkyRecord : StoreSkyColors {
+    // The night sky the evening blends to; the day's own colours when the file gives none.
+    StoreSkyColors night;
+    bool hasNight = false;
+};
+
+// How the sun and the street look through the day (the sun light itself is the "sun" object).
+struct StoreSunRecord {
+    eng::Vec4 dayColor{191 / 255.f, 182 / 255.f, 169 / 255.f, 1.f};
+    eng::Vec4 nightColor{27 / 255.f, 27 / 255.f, 27 / 255.f, 1.f};
+    float initialYaw = -281.f;  // at 8:00
+    float targetYaw = -544.9f;  // at 21:00
+    float shadowStrengthDay = 1.f, shadowStrengthNight = 1.f;
+    std::string floorDayLayer = "Ground", floorNightLayer = "Ground";
 };
 
 struct StoreObjectRecord {
@@ -117,12 +139,13 @@ struct StoreObjectRecord {
     std::string pathToShop;
     char entrance = 'A';
     bool forCounter = false;
-    std::string path;  // customer path and exit points: the path they belong to
+    std::string path;  // customer path and exit points, pedestrian path points: the path they belong to
 };
 
 struct StoreLayoutDoc {
     std::vector<StoreMaterialRecord> materials;
     StoreSkyRecord sky;
+    StoreSunRecord sun;
     std::vector<StoreObjectRecord> objects;
 
     const StoreMaterialRecord* FindMaterial(std::string_view name) const;

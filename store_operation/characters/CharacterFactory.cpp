@@ -19,6 +19,7 @@
 #include "store_operation/lookat/LookAtIk.h"
 #include "store_operation/movers/MoveOnPath.h"
 #include "store_operation/movers/MoveToTarget.h"
+#include "store_operation/pedestrians/PedestrianAnimatorController.h"
 #include "store_operation/pedestrians/PedestrianController.h"
 
 namespace garmora {
@@ -172,6 +173,10 @@ eng::GameObject* BuildCharacter(eng::Engine& engine, const CharacterTable& table
             auto* c = root->AddComponent<PedestrianController>();
             c->gender = tpl.gender;
             c->moveOnPath = onPath;
+            auto* anim = root->AddComponent<PedestrianAnimatorController>();
+            anim->pedestrianController = c;
+            anim->npcAnimator = animator;
+            c->AnimatorController = anim;
             break;
         }
     }

@@ -377,16 +377,21 @@ CharacterTableLoad LoadCharacterTable(const std::filesystem::path& assetsDir, co
 
 namespace garmora {
 
-std::vector<std::string> CharacterContentErrors(const std::filesystem::path& assetsDir) {
+CharacterTableLoad LoadCharacterContent(const std::filesystem::path& assetsDir) {
     eng::anim::ClipLibrary clips;
     clips.LoadFolder(assetsDir / "anim" / "clips");
     eng::anim::ControllerLibrary controllers;
     controllers.LoadFolder(assetsDir / "anim" / "controllers", clips);
+    CharacterTableLoad table = LoadCharacterTable(assetsDir, controllers);
     std::vector<std::string> errors = clips.errors();
     errors.insert(errors.end(), controllers.errors().begin(), controllers.errors().end());
-    const auto table = LoadCharacterTable(assetsDir, controllers);
     errors.insert(errors.end(), table.errors.begin(), table.errors.end());
-    return errors;
+    table.errors = std::move(errors);
+    return table;
+}
+
+std::vector<std::string> CharacterContentErrors(const std::filesystem::path& assetsDir) {
+    return LoadCharacterContent(assetsDir).errors;
 }
 
 }  // namespace garmora

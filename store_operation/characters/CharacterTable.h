@@ -103,6 +103,8 @@ CharacterTableLoad LoadCharacterTable(const std::filesystem::path& assetsDir, co
 // Every fault of the people's content: the clips and controllers of assetsDir/anim, then the
 // character table checked against them.
 std::vector<std::string> CharacterContentErrors(const std::filesystem::path& assetsDir);
+// The table read against the clips and controllers of assetsDir/anim, with all their faults.
+CharacterTableLoad LoadCharacterContent(const std::filesystem::path& assetsDir);
 CharacterTableLoad LoadCharacterTableDocument(const std::string& text, const std::string& file,
                                               const eng::anim::ControllerLibrary& controllers);
 

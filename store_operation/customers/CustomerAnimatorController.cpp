@@ -6,6 +6,7 @@
 #include "engine/core/Routine.h"
 #include "engine/tween/Tweens.h"
 #include "foundation/startup/ReferenceManager.h"
+#include "store_operation/characters/WalkStyleShuffle.h"
 #include "store_operation/customers/CustomerController.h"
 #include "store_operation/customers/ShoppingController.h"
 
@@ -52,20 +53,7 @@ void CustomerAnimatorController::SetAnimator_WalkState_HoldingBag() {
 void CustomerAnimatorController::ShuffleWalkStyleAnimations() { StartCoroutine(WalkStyleRoutine()); }
 
 eng::Routine CustomerAnimatorController::WalkStyleRoutine() {
-    float target = 1;
-    while (true) {
-        co_await eng::WaitSeconds{walkStyleShuffle_Delay};
-        const float to = target;
-        auto write = [this](float v) {
-            currentWalkStyleValue = v;
-            if (npcAnimator) npcAnimator->SetFloat("WalkStyle", v);
-        };
-        write(currentWalkStyleValue);
-        eng::tween::Float(eng::tween::PropertyOf(
-                              this, [this] { return currentWalkStyleValue; }, write),
-                          to, walkStyleChange_Time);
-        target = 1 - target;
-    }
+    return WalkStyleShuffle(this, npcAnimator, walkStyleShuffle_Delay, walkStyleChange_Time, currentWalkStyleValue);
 }
 
 void CustomerAnimatorController::StopRoutines() {

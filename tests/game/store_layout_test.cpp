@@ -50,6 +50,8 @@ Json MinimalLayout() {
         Obj("rackSlot", "Rack1"), Obj("customerEntrance", "Entrance"),
         Obj("customerSpawn", "Spawn", {{"pathToShop", "In"}}), Obj("customerPathPoint", "InDoor", {{"path", "In"}}),
         Obj("customerExitPoint", "OutStreet", {{"path", "Out"}}),
+        Obj("pedestrianSpawn", "Walker", {{"pathToShop", "Kerb"}}),
+        Obj("pedestrianPathPoint", "Kerb1", {{"path", "Kerb"}}), Obj("pedestrianPathPoint", "Kerb2", {{"path", "Kerb"}}),
         Obj("shopFloorArea", "ShopArea", {{"size", {1, 1, 1}}}),
         Obj("storageArea", "StorageArea", {{"size", {1, 1, 1}}}),
     });
@@ -67,7 +69,7 @@ class StoreLayoutLoaderTest : public ::testing::TestWithParam<BrokenCase> {};
 TEST(StoreLayoutLoader, MinimalLayoutLoadsWithNoErrors) {
     auto load = garmora::ParseStoreLayout(MinimalLayout().dump(), "test.json");
     EXPECT_TRUE(load.ok()) << load.errors.front();
-    ASSERT_EQ(load.layout.objects.size(), 19u);
+    ASSERT_EQ(load.layout.objects.size(), 22u);
     EXPECT_EQ(load.layout.objects[0].layerIndex, GameLayers::kGround);   // floors default to Ground
     EXPECT_EQ(load.layout.objects[1].layerIndex, GameLayers::kFurniture);  // counters to Furniture
 }
@@ -85,6 +87,22 @@ TEST_P(StoreLayoutLoaderTest, RefusesWithFileAndPath) {
 INSTANTIATE_TEST_SUITE_P(
     BrokenDocuments, StoreLayoutLoaderTest,
     ::testing::Values(
+        BrokenCase{"NightLayerNotAGameLayer", [](Json& d) { d["sun"] = {{"floorNightLayer", "Night"}}; },
+                   "test.json: /sun/floorNightLayer: \"Night\" is not a game layer"},
+        BrokenCase{"DayLayerNotWalkable", [](Json& d) { d["sun"] = {{"floorDayLayer", "Furniture"}}; },
+                   "test.json: /sun/floorDayLayer: \"Furniture\" is not a walkable layer"},
+        BrokenCase{"ShadowAboveOne", [](Json& d) { d["sun"] = {{"shadowStrengthNight", 1.5}}; },
+                   "test.json: /sun/shadowStrengthNight: must be a number from 0 to 1"},
+        BrokenCase{"NightSkyWithoutGround",
+                   [](Json& d) {
+                       d["sky"] = {{"top", {0, 0, 1}}, {"horizon", {0, 0, 1}}, {"ground", {0, 0, 1}},
+                                   {"night", {{"top", {0, 0, 0}}, {"horizon", {0, 0, 0}}}}};
+                   },
+                   "test.json: sky.night: missing field \"ground\""},
+        BrokenCase{"NoPedestrianSpawn", [](Json& d) { d["objects"].erase(17); },
+                   "test.json: objects: needs at least one pedestrianSpawn"},
+        BrokenCase{"SidewalkOfOnePoint", [](Json& d) { d["objects"].erase(19); },
+                   "test.json: objects[17].pathToShop: path \"Kerb\" needs two pedestrianPathPoints or more, found 1"},
         BrokenCase{"SpawnWithoutItsPath", [](Json& d) { d["objects"][14]["pathToShop"] = "Nowhere"; },
                    "test.json: objects[14].pathToShop: no customerPathPoint on path \"Nowhere\""},
         BrokenCase{"NoWayOut", [](Json& d) { d["objects"].erase(16); },
@@ -131,9 +149,9 @@ INSTANTIATE_TEST_SUITE_P(
                        d["objects"].push_back(
                            Obj("wall", "Wall", {{"size", {1, 1, 1}}, {"color", {1, 1, 1}}, {"opensWithExpansion", 2}}));
                    },
-                   "test.json: objects[19].opensWithExpansion: no expansionArea with expansion 2"},
+                   "test.json: objects[22].opensWithExpansion: no expansionArea with expansion 2"},
         BrokenCase{"LabelWithoutText", [](Json& d) { d["objects"].push_back(Obj("label", "Sign")); },
-                   "test.json: objects[19]: missing field \"text\""},
+                   "test.json: objects[22]: missing field \"text\""},
         BrokenCase{"NotJson", [](Json& d) { d = "{"; }, "test.json: must be an object"},
         BrokenCase{"NoObjects", [](Json& d) { d.erase("objects"); }, "test.json: objects: missing"}),
     [](const auto& info) { return std::string(info.param.what); });
@@ -346,8 +364,9 @@ TEST(StoreView, FromThePlayerStartFloorWallsCounterAndDoorShowTheirColours) {
     const Rgb floor = at({1.f, 0.f, 5.f});
     EXPECT_GT(floor.r, floor.b + 40) << "the shop floor is warm";
     EXPECT_GT(floor.g, 140);
+    // At 9:00 the sun shines from the back of the store, so the back wall stands in soft shade.
     const Rgb wall = at({-1.f, 1.5f, 9.9f});
-    EXPECT_GT(wall.b, 170) << "the back wall is off-white";
+    EXPECT_GT(wall.b, 80) << "the back wall is off-white";
     EXPECT_LT(std::abs(wall.r - wall.b), 45);
 }
 
