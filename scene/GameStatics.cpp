@@ -8,6 +8,7 @@
 #include "progression/level/ShopLevelController.h"
 #include "services/ads/AdRewardDispatcher.h"
 #include "services/ads/AdsManager.h"
+#include "services/analytics/AdRevenueBatchManager.h"
 #include "services/analytics/GameEventsAnalytics.h"
 
 namespace garmora {
@@ -77,6 +78,7 @@ const eng::DeclaredValues kEngineValues = eng::DeclaredValues()
                                               .Add(GameEventsAnalytics::newLicensesStatus)
                                               .Add(GameEventsAnalytics::newEconomyStatus)
                                               .Add(GameEventsAnalytics::inGameAdsStatus)
+                                              .Add(AdRevenueBatchManager::applicationIsQuitting)
                                               .Add(AdsManager::adShowTimerThreshold)
                                               .Add(AdsManager::adShowTimerThresholdSL)
                                               .Add(AdsManager::ShopLvlForAdTimer)

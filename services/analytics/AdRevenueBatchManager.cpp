@@ -59,7 +59,7 @@ void CountStep(const CountBatch& b, double revenue) {
 int AdRevenueBatchManager::ExecutionOrder() const { return order::kAnalyticsServices; }
 
 AdRevenueBatchManager* AdRevenueBatchManager::Instance() {
-    if (instance_ || quitting_) return instance_;
+    if (instance_ || applicationIsQuitting) return instance_;
     if (!eng::Engine::HasCurrent()) return nullptr;
     eng::Engine& e = eng::Engine::Current();
     if (auto* found = e.FindObjectOfType<AdRevenueBatchManager>()) return found;
@@ -68,7 +68,6 @@ AdRevenueBatchManager* AdRevenueBatchManager::Instance() {
 
 void AdRevenueBatchManager::Awake() {
     if (!eng::ClaimInstance(instance_, this)) return;
-    quitting_ = false;  // a new run
     gameObject()->transform()->SetParent(nullptr);
     CaptureMainThread();
 }
@@ -84,7 +83,7 @@ void AdRevenueBatchManager::OnApplicationPause(bool paused) {
     if (paused) eng::Prefs().Save();
 }
 
-void AdRevenueBatchManager::OnApplicationQuit() { quitting_ = true; }
+void AdRevenueBatchManager::OnApplicationQuit() { applicationIsQuitting = true; }
 
 void AdRevenueBatchManager::CaptureMainThread() { mainThread_ = std::this_thread::get_id(); }
 
@@ -113,30 +112,32 @@ void AdRevenueBatchManager::RecordRevenueEvent(double revenue, bool isRewardedOr
 }
 
 void AdRevenueBatchManager::ThresholdStep(double revenue) {
-    GM_DEBUG("RevenueBatch 1.0 RevenueAds:", revenue);
+    GM_DEBUG("RevenueBatch 1.0 RevenueAds:", NumberText(revenue));
     const double sum = StoredSum(kRevenueAdd) + revenue;
-    GM_DEBUG("RevenueBatch 1.0 RevenueAds!:", sum);
+    const std::string sumText = NumberText(sum);
+    GM_DEBUG("RevenueBatch 1.0 RevenueAds!:", sumText);
     const float threshold = revenue_maxValue();
-    GM_DEBUG("RevenueBatch 1.0 RevenueAds!:", sum, ":", threshold);
+    const std::string thresholdText = NumberText(threshold);
+    GM_DEBUG("RevenueBatch 1.0 RevenueAds!:", sumText, ":", thresholdText);
     if (sum >= threshold) {
         SendBatch("custom_ad_impression", sum);
         eng::Prefs().SetString(kRevenueAdd, "0");
-        GM_DEBUG("RevenueBatch 1.0 RevenueAds!:", 0, ":", threshold);
+        GM_DEBUG("RevenueBatch 1.0 RevenueAds!:", "0:", thresholdText);
         GM_DEBUG(">>>RevenueBatch 1.0  Revenue Will be 0 Now <<<<<");
         return;
     }
-    eng::Prefs().SetString(kRevenueAdd, NumberText(sum));
+    eng::Prefs().SetString(kRevenueAdd, sumText);
 }
 
 void AdRevenueBatchManager::AllImpressionStep(double revenue) {
-    GM_DEBUG("All RevenueAds:", revenue);
+    GM_DEBUG("All RevenueAds:", NumberText(revenue));
     CountStep({kAllCount, kRevenueAddAll, AllImpressionCountLimit(), "count_ad_impression_all", "All RevenueAds!:",
                ">>>RevenueBatch 2.0 All RevenueAds Will be 0 Now <<<<<", "RevenueBatch 2.0 All RevenueAds!:"},
               revenue);
 }
 
 void AdRevenueBatchManager::InterRewardedStep(double revenue) {
-    GM_DEBUG("CheckInterRewardedImpressionForRevenue:", revenue);
+    GM_DEBUG("CheckInterRewardedImpressionForRevenue:", NumberText(revenue));
     CountStep({kInterCount, kRevenueAddInter, InterRewardedImpressionCountLimit(), "count_ad_impression_inter",
                "RevenueBatch 2.0 RevenueAds!:", ">>>RevenueBatch 2.0 InterRewarded RevenueAds Will be 0 Now <<<<<", "RevenueBatch 2.0 IR RevenueAds!:"},
               revenue);

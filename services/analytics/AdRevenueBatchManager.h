@@ -60,6 +60,8 @@ public:
 
     // Records the calling thread as the main thread (done at wake-up).
     static void CaptureMainThread();
+    // Set when the app begins to quit: Instance then creates nothing.
+    static inline bool applicationIsQuitting = false;
 
     // The working copies, as last read or written.
     struct Sums {
@@ -85,7 +87,6 @@ private:
     static void RunPosted();
 
     static inline AdRevenueBatchManager* instance_ = nullptr;
-    static inline bool quitting_ = false;
     static inline std::optional<std::thread::id> mainThread_;
     static inline std::mutex postedMutex_;
     static inline std::vector<std::function<void()>> posted_;

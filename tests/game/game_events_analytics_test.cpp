@@ -10,6 +10,7 @@
 #include "engine/services/AnalyticsServices.h"
 #include "foundation/startup/ReferenceManager.h"
 #include "foundation/state/PrefsManager.h"
+#include "scene/GameStatics.h"
 #include "services/analytics/AnalyticsScene.h"
 #include "services/analytics/AttributionEvents.h"
 #include "services/analytics/GameEventsAnalytics.h"
@@ -43,6 +44,7 @@ class Session : public ::testing::Test {
 protected:
     void SetUp() override {
         eng::Engine& e = game.Open();
+        ResetGameStatics(eng::StaticScope::Engine);  // as a scene build of a new run does
         EnsureAnalyticsServices(e);
     }
     // Real seconds on to t.
@@ -149,6 +151,25 @@ TEST(SessionPlay, FirstAndSecondStartsAndTwoDaysWithoutAPause) {
     GameEventsAnalytics::Report_DayStatus(PrefsManager::currentDay(), ProgressionStatus::Started);
     EXPECT_EQ(Param(Last("DayStatus"), "SessionCount"), "2");
     EXPECT_EQ(Param(Last("DayStatus"), "DayID"), "1");
+}
+
+// A day's start reports its status and then the three economy variants; its end, Completed.
+TEST(SessionPlay, ADayStartsAndEndsInTheGameEvents) {
+    GameplayGame game;
+    game.BootWithPrefs({{"TutorialCompleted", 1}, {"isNewEconomyActive", 1}});  // a new install: both variants on
+    const std::size_t from = GameplayGame::Analytics().size();
+    DayController* day = ReferenceManager::Instance()->DayController;
+    day->StartDay();
+    day->EndDay();
+    std::vector<std::string> sent;
+    const auto& records = GameplayGame::Analytics();
+    for (std::size_t i = from; i < records.size(); ++i)
+        if (records[i].service == "gameEvents") sent.push_back(records[i].name + " " + Param(&records[i], "Status"));
+    EXPECT_EQ(sent, (std::vector<std::string>{"DayStatus Started", "SmallStore ON", "NewLicenses ON", "NewEconomy ON",
+                                              "DayStatus Completed"}));
+    EXPECT_EQ(Param(Last("DayStatus"), "DayID"), "1");
+    EXPECT_EQ(Param(Last("DayStatus"), "SessionCount"), "1");
+    EXPECT_EQ(Param(Last("DayStatus"), "CurrencyBalanceCash"), "500");
 }
 
 }  // namespace

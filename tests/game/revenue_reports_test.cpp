@@ -13,6 +13,9 @@
 #include "engine/persist/Preferences.h"
 #include "engine/services/AnalyticsServices.h"
 #include "services/analytics/AdRevenueBatchManager.h"
+#include "foundation/state/PreferenceTable.h"
+#include "scene/GameStatics.h"
+#include "services/analytics/AnalyticsHarness.h"
 #include "services/analytics/AnalyticsScene.h"
 #include "services/analytics/JsonEventsAnalytics.h"
 #include "support/GameplayGame.h"
@@ -40,7 +43,11 @@ std::string LineBody(const AnalyticsRecord& r) {
 
 class Reports : public ::testing::Test {
 protected:
-    void SetUp() override { EnsureAnalyticsServices(game.Open()); }
+    void SetUp() override {
+        eng::Engine& e = game.Open();
+        ResetGameStatics(eng::StaticScope::Engine);  // as a scene build of a new run does
+        EnsureAnalyticsServices(e);
+    }
     static std::vector<double> Batches(const std::string& name) {
         std::vector<double> out;
         for (const AnalyticsRecord* r : Of("backend", name)) out.push_back(std::stod(r->params.at(0).second));
@@ -156,6 +163,27 @@ TEST_F(Reports, AReportFromAnotherThreadRunsOnTheMainThreadsNextFrame) {
     game.engine().StepSeconds(0.1f);
     EXPECT_EQ(Batches("custom_ad_impression"), std::vector<double>{0.2});
     EXPECT_EQ(eng::Prefs().GetInt(B::kInterCount), 1);
+}
+
+TEST(RevenueBatchesHarness, AdPaidArgumentsAndTheBatchKeysFromOutside) {
+    const std::vector<std::pair<std::string, bool>> args = {
+        {"banner 0.01", true},          {"interstitial 0.02 5", true}, {"rewarded 100 1000", true},
+        {"rewarded 0", true},           {"video 0.01", false},         {"banner", false},
+        {"banner 0,01", false},         {"banner -1", false},          {"banner 100.5", false},
+        {"banner 0.01 0", false},       {"banner 0.01 1001", false},   {"banner 0.01 2.5", false},
+        {"banner 0.01 3 extra", false},
+    };
+    for (const auto& [line, good] : args) {
+        AdPaidArgs a;
+        EXPECT_EQ(ParseAdPaid(line, a).empty(), good) << line;
+    }
+    AdPaidArgs a;
+    ASSERT_EQ(ParseAdPaid("interstitial 0.02", a), "");
+    EXPECT_EQ(a.count, 1);
+    for (const char* pref : {"AllImpressionCount=28", "revenue_add=0.1", "revenueMaxValue=0.3",
+                             "InterRewardedImpressionCountLimit=4", "revenue_add_OnImpression=0.02"})
+        EXPECT_EQ(CheckPreference(pref), "") << pref;
+    EXPECT_NE(CheckPreference("AllImpressionCount=many"), "");
 }
 
 TEST(RevenueBatchesPlay, CountsContinueAcrossARestart) {
