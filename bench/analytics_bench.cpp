@@ -13,6 +13,23 @@ namespace {
 
 constexpr float kFrame = 1.f / 60.f;
 
+// Times send() per iteration; the kept records are dropped every `every` sends, untimed, as the
+// second's write would take them.
+template <class Send>
+void SendClearingEvery(benchmark::State& state, int every, Send send) {
+    eng::svc::LocalAnalytics* local = eng::svc::LocalAnalytics::Instance();
+    int sent = 0;
+    for (auto _ : state) {
+        send();
+        if (++sent == every) {
+            state.PauseTiming();
+            local->Clear();
+            sent = 0;
+            state.ResumeTiming();
+        }
+    }
+}
+
 void BM_DesignEventToBothServices(benchmark::State& state) {
     testsupport::GameplayGame game;
     eng::Engine& engine = game.BootWithPrefs({{"TutorialCompleted", 1}});
@@ -23,16 +40,7 @@ void BM_DesignEventToBothServices(benchmark::State& state) {
         state.SkipWithError("no hub or backend");
         return;
     }
-    int sent = 0;
-    for (auto _ : state) {
-        hub->Send_DesignEvent("Expansion_PopUp_Opened");
-        if (++sent == 10000) {  // as the second's write would take them
-            state.PauseTiming();
-            local->Clear();
-            sent = 0;
-            state.ResumeTiming();
-        }
-    }
+    SendClearingEvery(state, 10000, [&] { hub->Send_DesignEvent("Expansion_PopUp_Opened"); });
     state.SetLabel("main thread; goal under 5 us");
 }
 BENCHMARK(BM_DesignEventToBothServices)->Unit(benchmark::kMicrosecond);
@@ -42,18 +50,10 @@ BENCHMARK(BM_DesignEventToBothServices)->Unit(benchmark::kMicrosecond);
 void BM_CustomEventWithItsTail(benchmark::State& state) {
     testsupport::GameplayGame game;
     game.BootWithPrefs({{"TutorialCompleted", 1}});
-    eng::svc::LocalAnalytics* local = eng::svc::LocalAnalytics::Instance();
-    int sent = 0;
-    for (auto _ : state) {
+    SendClearingEvery(state, 10000, [] {
         garmora::GameEventsAnalytics::Report_CurrencySource("InGameSales", "InGameCustomer", "InGameProductBuy",
                                                             "InGameShopSale");
-        if (++sent == 10000) {
-            state.PauseTiming();
-            local->Clear();
-            sent = 0;
-            state.ResumeTiming();
-        }
-    }
+    });
     state.SetLabel("main thread; goal under 5 us");
 }
 BENCHMARK(BM_CustomEventWithItsTail)->Unit(benchmark::kMicrosecond);
@@ -66,24 +66,13 @@ void BM_PaidBannerThroughTheFanOut(benchmark::State& state) {
     eng::Engine& engine = game.BootWithPrefs({{"TutorialCompleted", 1}});
     engine.StepSeconds(1.5f, kFrame);  // the ads start and the banner is created
     auto* network = engine.GetModule<eng::ads::LocalAdNetwork>();
-    eng::svc::LocalAnalytics* local = eng::svc::LocalAnalytics::Instance();
     if (!network || network->ReportPaid(eng::ads::Format::Banner, 0.0002) == 0) {
         state.SkipWithError("no banner");
         return;
     }
-    int sent = 0;
-    for (auto _ : state) {
-        network->ReportPaid(eng::ads::Format::Banner, 0.0002);
-        if (++sent == 1000) {
-            state.PauseTiming();
-            local->Clear();
-            sent = 0;
-            state.ResumeTiming();
-        }
-    }
+    SendClearingEvery(state, 1000, [&] { network->ReportPaid(eng::ads::Format::Banner, 0.0002); });
     state.SetLabel("main thread; goal under 30 us");
 }
 BENCHMARK(BM_PaidBannerThroughTheFanOut)->Unit(benchmark::kMicrosecond);
-
 
 }  // namespace

@@ -10,8 +10,6 @@
 #include "engine/services/AnalyticsServices.h"
 #include "foundation/startup/ReferenceManager.h"
 #include "foundation/state/PrefsManager.h"
-#include "scene/GameStatics.h"
-#include "services/analytics/AnalyticsScene.h"
 #include "services/analytics/AttributionEvents.h"
 #include "services/analytics/GameEventsAnalytics.h"
 #include "store_operation/checkout/CheckoutNumbers.h"
@@ -42,11 +40,7 @@ std::string Param(const AnalyticsRecord* r, const std::string& key) {
 // The analytics objects alone over a fresh data folder, at real time 0.
 class Session : public ::testing::Test {
 protected:
-    void SetUp() override {
-        eng::Engine& e = game.Open();
-        ResetGameStatics(eng::StaticScope::Engine);  // as a scene build of a new run does
-        EnsureAnalyticsServices(e);
-    }
+    void SetUp() override { game.OpenAnalytics(); }
     // Real seconds on to t.
     void At(float t) { game.engine().Step(t - eng::Time::realtimeSinceStartup()); }
 

@@ -14,9 +14,7 @@
 #include "engine/services/AnalyticsServices.h"
 #include "services/analytics/AdRevenueBatchManager.h"
 #include "foundation/state/PreferenceTable.h"
-#include "scene/GameStatics.h"
 #include "services/analytics/AnalyticsHarness.h"
-#include "services/analytics/AnalyticsScene.h"
 #include "services/analytics/JsonEventsAnalytics.h"
 #include "support/GameplayGame.h"
 
@@ -43,11 +41,7 @@ std::string LineBody(const AnalyticsRecord& r) {
 
 class Reports : public ::testing::Test {
 protected:
-    void SetUp() override {
-        eng::Engine& e = game.Open();
-        ResetGameStatics(eng::StaticScope::Engine);  // as a scene build of a new run does
-        EnsureAnalyticsServices(e);
-    }
+    void SetUp() override { game.OpenAnalytics(); }
     static std::vector<double> Batches(const std::string& name) {
         std::vector<double> out;
         for (const AnalyticsRecord* r : Of("backend", name)) out.push_back(std::stod(r->params.at(0).second));
