@@ -10,6 +10,7 @@
 
 #include "engine/ads/LocalAdNetwork.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/persist/Preferences.h"
 #include "engine/services/AnalyticsServices.h"
 #include "services/analytics/AdRevenueBatchManager.h"
@@ -149,6 +150,20 @@ TEST_F(Reports, ALimitOfZeroOrLessIsKeptOut) {
     EXPECT_TRUE(GameplayGame::Logged("an impression batch of 0 is refused; 12 is kept"));
     B::RecordRevenueEvent(0.01, true);
     EXPECT_TRUE(Batches("count_ad_impression_all").empty() && Batches("custom_ad_impression").empty());
+}
+
+TEST_F(Reports, TheInstanceIsFoundOrMadeButNoneIsMadeOnceQuittingBegan) {
+    B* first = B::Instance();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->gameObject()->name(), "AdRevenueBatchManager");
+    EXPECT_EQ(B::Instance(), first);
+    game.engine().Destroy(first->gameObject());
+    game.engine().Step(1.f / 60.f);
+    B::applicationIsQuitting = true;
+    EXPECT_EQ(B::Instance(), nullptr);
+    EXPECT_EQ(game.engine().FindObjectOfType<B>(true), nullptr);
+    B::applicationIsQuitting = false;
+    EXPECT_NE(B::Instance(), nullptr);
 }
 
 TEST_F(Reports, AReportFromAnotherThreadRunsOnTheMainThreadsNextFrame) {
