@@ -5,7 +5,8 @@
 //
 //   {"t":12.5,"service":"gameAnalytics","kind":"design","name":"Day_Start_1","params":{},"body":""}
 //
-// "t" is real seconds since start; parameters keep the order they were sent in. The file is
+// "t" is real seconds since start; parameters keep the order they were sent in, as texts, except
+// those a service takes as numbers (a revenue, a batch value), which are JSON numbers. The file is
 // appended through the data folder's writer once a real second, at pause and at quit; a write
 // that fails is reported once as a log line and the game plays on (its exit code unchanged).
 // The lines of earlier runs stay; once the file would pass 16 MB it is renamed
