@@ -22,6 +22,7 @@
 #include "scene/CheckoutDriver.h"
 #include "scene/ServeUntil.h"
 #include "services/ads/AdsScene.h"
+#include "services/analytics/AnalyticsHarness.h"
 #include "scene/TutorialPointers.h"
 #include "progression/tutorial/TutorialController.h"
 
@@ -296,6 +297,17 @@ void AddGameScriptCommands(eng::Engine& engine) {
     AddSecondsCommand(*table, "tap-pointed", 5, [](eng::Engine& e, eng::PlayDriver& d, double s) {
         return TapPointed(e, d, s);
     });
+    table->Add({"ad-paid", "ad-paid banner|interstitial|rewarded REVENUE [COUNT]",
+                [](const std::string& args) {
+                    AdPaidArgs a;
+                    return ParseAdPaid(args, a);
+                },
+                [](eng::Engine& e, eng::PlayDriver&, const std::string& args) {
+                    AdPaidArgs a;
+                    ParseAdPaid(args, a);
+                    const std::string why = ApplyAdPaid(e, a);
+                    return why.empty() ? eng::ScriptStepResult{} : eng::ScriptStepResult{1, "ad-paid: " + why};
+                }});
     table->Add({"serve-until", "serve-until TEXT SECONDS",
                 [](const std::string& args) {
                     std::string text;

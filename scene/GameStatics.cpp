@@ -8,6 +8,7 @@
 #include "progression/level/ShopLevelController.h"
 #include "services/ads/AdRewardDispatcher.h"
 #include "services/ads/AdsManager.h"
+#include "services/analytics/AdRevenueBatchManager.h"
 #include "services/analytics/GameEventsAnalytics.h"
 
 namespace garmora {
@@ -67,6 +68,17 @@ const eng::DeclaredValues kEngineValues = eng::DeclaredValues()
                                               .Add(BackendCall::giftBoxSpawnDelay)
                                               .Add(BackendCall::isShowLvlUpRewardPanel)
                                               .Add(GameEventsAnalytics::sessionStartTime)
+                                              .Add(GameEventsAnalytics::sessionTime)
+                                              .Add(GameEventsAnalytics::userPlayTime)
+                                              .Add(GameEventsAnalytics::levelPlayTime)
+                                              .Add(GameEventsAnalytics::dayPlayTime)
+                                              .Add(GameEventsAnalytics::levelSessionStartTime_lastSave)
+                                              .Add(GameEventsAnalytics::daySessionStartTime_lastSave)
+                                              .Add(GameEventsAnalytics::smallStoreStatus)
+                                              .Add(GameEventsAnalytics::newLicensesStatus)
+                                              .Add(GameEventsAnalytics::newEconomyStatus)
+                                              .Add(GameEventsAnalytics::inGameAdsStatus)
+                                              .Add(AdRevenueBatchManager::applicationIsQuitting)
                                               .Add(AdsManager::adShowTimerThreshold)
                                               .Add(AdsManager::adShowTimerThresholdSL)
                                               .Add(AdsManager::ShopLvlForAdTimer)

@@ -37,6 +37,7 @@
 #include "progression/objectives/ObjectiveScene.h"
 #include "scene/CheckoutDriver.h"
 #include "services/ads/AdsScene.h"
+#include "services/analytics/AnalyticsHarness.h"
 #include "scene/TutorialPointers.h"
 #include "engine/ui/Graphic.h"
 #include "foundation/state/GameConstants.h"
@@ -340,6 +341,7 @@ void AddGameSnapshotSections(eng::Engine& engine) {
     snapshot->AddSection("objective", ObjectiveSnapshot);
     snapshot->AddSection("settings", [](eng::Engine&) { return SettingsSnapshot(); });
     snapshot->AddSection("quality", [](eng::Engine&) { return QualitySnapshot(); });
+    snapshot->AddSection("analytics", AnalyticsSnapshot);
 }
 
 }  // namespace garmora

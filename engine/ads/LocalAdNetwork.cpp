@@ -133,6 +133,15 @@ void LocalAdNetwork::Show(Format format) {
     if (next == Next::Close) Skip();
 }
 
+int LocalAdNetwork::ReportPaid(Format format, double revenue, int count) {
+    const bool banner = format == Format::Banner;
+    const auto& paid = banner ? bannerPaid_ : UnitOf(format).callbacks.paid;
+    if (!paid || count <= 0) return 0;
+    const std::string unit = banner ? bannerUnit_ : UnitOf(format).adUnitId;
+    for (int i = 0; i < count; ++i) paid(PaidImpression{revenue, settings.networkName, unit, FormatName(format), {}});
+    return count;
+}
+
 void LocalAdNetwork::Skip() {
     if (show_) EndShow(false);
 }

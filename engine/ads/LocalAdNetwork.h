@@ -83,6 +83,11 @@ public:
     bool bannerShown() const { return bannerShown_; }
     bool bannerCreated() const { return bannerCreated_; }
     const std::map<std::string, std::string>& bannerExtras() const { return bannerExtras_; }
+    // Paid impressions without a show (harness and tests): count impressions of the format paid
+    // revenue dollars each, through the handlers a shown ad's impression takes (the banner's once
+    // it is created, a full-screen unit's once its callbacks are set). Returns how many were
+    // reported: 0 when the format has no handler yet.
+    int ReportPaid(Format format, double revenue, int count = 1);
     // The canvas's buttons.
     void Skip();
     void Close();

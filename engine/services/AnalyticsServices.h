@@ -5,7 +5,8 @@
 //
 //   {"t":12.5,"service":"gameAnalytics","kind":"design","name":"Day_Start_1","params":{},"body":""}
 //
-// "t" is real seconds since start; parameters keep the order they were sent in. The file is
+// "t" is real seconds since start; parameters keep the order they were sent in, as texts, except
+// those a service takes as numbers (a revenue, a batch value), which are JSON numbers. The file is
 // appended through the data folder's writer once a real second, at pause and at quit; a write
 // that fails is reported once as a log line and the game plays on (its exit code unchanged).
 // The lines of earlier runs stay; once the file would pass 16 MB it is renamed
@@ -15,6 +16,7 @@
 //   update: writes new lines once a real second.   pause, quit: writes them at once.
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,6 +27,18 @@ namespace eng::svc {
 
 using Params = std::vector<std::pair<std::string, std::string>>;
 
+// Numbers as the services are told them: the invariant form (a point, never a comma, whatever
+// the locale), without exponent. A float in its shortest form that reads back the same
+// (1234.5f -> "1234.5"); a double to 15 significant digits (0.05 + 0.06 -> "0.11").
+std::string NumberText(float value);
+std::string NumberText(double value);
+// A plain decimal with a point ("12", "-0.5", "0.16"); anything else ("0,05", "abc", "1e-5", "")
+// gives nothing.
+std::optional<double> ParsePlainDecimal(const std::string& text);
+// The text as a JSON string, quotes and escapes included, appended to out (bytes that are not
+// UTF-8 become U+FFFD).
+void AppendJsonString(std::string& out, const std::string& text);
+
 // The analytics service of the backend: named events with parameters and user properties.
 class BackendAnalytics {
 public:
@@ -32,6 +46,8 @@ public:
     virtual void SetAnalyticsCollectionEnabled(bool on) = 0;
     virtual void SetUserProperty(const std::string& name, const std::string& value) = 0;
     virtual void LogEvent(const std::string& name, const Params& params) = 0;
+    // An event with the service's standard value (a number) and currency parameters.
+    virtual void LogValueEvent(const std::string& name, double value, const std::string& currency) = 0;
 };
 
 // The game-analytics service: design events and ad events.
@@ -50,8 +66,19 @@ class GameEvents {
 public:
     virtual ~GameEvents() = default;
     virtual void CustomEvent(const std::string& name, const Params& params) = 0;
-    virtual void ProgressionEvent(const std::string& name, const Params& params) = 0;
-    virtual void AdRevenueEvent(const std::string& name, const Params& params) = 0;
+    virtual void ProgressionEvent(const std::string& status, const std::string& environment,
+                                  const std::string& stage) = 0;
+    // adType: "interstitial", "reward" or "banner"; revenue in dollars.
+    virtual void AdRevenueEvent(const std::string& adType, const std::string& network, const std::string& adUnit,
+                                const std::string& placement, double revenue) = 0;
+};
+
+// One ad-revenue record of the app-metrics service.
+struct RevenueRecord {
+    double amount = 0;
+    std::string currency;
+    std::string adType, adNetwork, adUnitId;
+    std::optional<std::string> placement;  // only when the format carries one
 };
 
 // The app-metrics service: named events with a JSON body, and revenue records.
@@ -59,7 +86,7 @@ class AppMetrics {
 public:
     virtual ~AppMetrics() = default;
     virtual void ReportEvent(const std::string& name, const std::string& jsonBody) = 0;
-    virtual void ReportRevenue(const std::string& name, const Params& params) = 0;
+    virtual void ReportRevenue(const RevenueRecord& record) = 0;
 };
 
 // The attribution service: named events with parameters, and ad-revenue records.
@@ -86,6 +113,7 @@ struct AnalyticsRecord {
     std::string name;
     Params params;
     std::string body;
+    std::vector<std::string> numbers;  // names of the parameters whose text is a number
     // The record's line in analytics.jsonl (without the line break).
     std::string Line() const;
 };
@@ -111,6 +139,9 @@ public:
     void Clear();
     // Appends the lines not yet written (through the data folder's writer).
     void Flush();
+    // Records handed to the writer, by service, and those still waiting for the next write.
+    std::vector<std::pair<std::string, std::size_t>> WrittenByService() const;
+    std::size_t waiting() const { return records_.size() - written_; }
     std::size_t rollBytes = kRollBytes;  // tests make it smaller
     // Template value: where it wakes among a scene's components (before those that report).
     int wakeOrder = 0;
@@ -119,15 +150,18 @@ public:
     void SetAnalyticsCollectionEnabled(bool on) override;
     void SetUserProperty(const std::string& name, const std::string& value) override;
     void LogEvent(const std::string& name, const Params& params) override;
+    void LogValueEvent(const std::string& name, double value, const std::string& currency) override;
     void Initialize() override;
     void NewDesignEvent(const std::string& eventId) override;
     void NewAdEvent(const std::string& action, const std::string& adType, const std::string& network,
                     const std::string& placement) override;
     void CustomEvent(const std::string& name, const Params& params) override;
-    void ProgressionEvent(const std::string& name, const Params& params) override;
-    void AdRevenueEvent(const std::string& name, const Params& params) override;
+    void ProgressionEvent(const std::string& status, const std::string& environment,
+                          const std::string& stage) override;
+    void AdRevenueEvent(const std::string& adType, const std::string& network, const std::string& adUnit,
+                        const std::string& placement, double revenue) override;
     void ReportEvent(const std::string& name, const std::string& jsonBody) override;
-    void ReportRevenue(const std::string& name, const Params& params) override;
+    void ReportRevenue(const RevenueRecord& record) override;
     void TrackEvent(const std::string& name, const Params& params) override;
     void TrackAdRevenue(const Params& params) override;
     void ReportAdRevenue(const Params& params) override;
@@ -140,7 +174,8 @@ protected:
     void OnDestroy() override;
 
 private:
-    void Keep(const char* service, const char* kind, const std::string& name, Params params, std::string body = {});
+    void Keep(const char* service, const char* kind, const std::string& name, Params params, std::string body = {},
+              std::vector<std::string> numbers = {});
 
     static inline LocalAnalytics* instance_ = nullptr;
     std::vector<AnalyticsRecord> records_;

@@ -9,6 +9,7 @@
 #include "engine/persist/Preferences.h"
 #include "foundation/state/GameConstants.h"
 #include "foundation/state/PrefsManager.h"
+#include "services/analytics/AdRevenueBatchManager.h"
 
 namespace garmora {
 
@@ -33,6 +34,12 @@ const std::map<std::string, PreferenceType>& Table() {
                                        &GC::isStoreNameChangedOncePref, &GC::isStoreNameChangePopUpShownPref,
                                        &GC::endDayTutShownPref, &GC::camSensitivityUpdatedPref})
             t[*raw] = PreferenceType::Int;
+        using B = AdRevenueBatchManager;
+        for (const std::string* sum : {&B::kRevenueAdd, &B::kRevenueAddAll, &B::kRevenueAddInter})
+            t[*sum] = PreferenceType::String;
+        for (const std::string* count : {&B::kAllCount, &B::kInterCount, &B::kAllLimit, &B::kInterLimit})
+            t[*count] = PreferenceType::Int;
+        t[B::kRevenueMax] = PreferenceType::Float;
         return t;
     }();
     return table;

@@ -1,7 +1,7 @@
 #pragma once
 // The game's table of preference keys and their types: every key PrefsManager reads and writes,
 // the two currencies, and the keys their owners write directly ("endDayTutShown", "PolicyShown",
-// "productLicenses" + n ...). Used to check values given from outside the game before it boots.
+// "productLicenses" + n, the ad-revenue batches' sums, counts and limits ...). Used to check values given from outside the game before it boots.
 #include <optional>
 #include <string>
 

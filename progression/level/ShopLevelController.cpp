@@ -20,6 +20,7 @@
 #include "services/ads/AdsManager.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "store_operation/customers/CustomersPoolManager.h"
+#include "services/analytics/GameEventsAnalytics.h"
 
 namespace garmora {
 
@@ -144,7 +145,7 @@ void ShopLevelController::ReportLevel() {
     PrefsManager::setLevelCashEarned(0);
     PrefsManager::setLevelEnergySpent(0);
     PrefsManager::setLevelEnergyEarned(0);
-    PrefsManager::setLevelPlayTime(0);
+    GameEventsAnalytics::ClearLevelPlayTime();
     PrefsManager::setLevelRewardedCount(0);
     PrefsManager::setLevelInterCount(0);
 }

@@ -1,6 +1,5 @@
 #include "services/ads/AdsManager.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "engine/core/Engine.h"
@@ -42,12 +41,8 @@ constexpr const char* kSecondary = "Secondary";
 
 AdNetwork* Network() { return AdNetwork::Current(); }
 
-// Revenue as invariant-culture text: the shortest form that reads back the same.
-std::string RevenueText(double revenue) {
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, revenue);
-    return std::string(buf, r.ptr);
-}
+// Revenue as invariant-culture text.
+std::string RevenueText(double revenue) { return eng::svc::NumberText(revenue); }
 
 void AdEvent(AdEventAction action, AdEventType type, const char* network, const std::string& placement) {
     AnalyticsManager::Send_AdEvent(action, type, network, placement);

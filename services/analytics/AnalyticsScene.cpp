@@ -5,7 +5,9 @@
 #include "engine/services/LocalBackend.h"
 #include "foundation/remote/BackendCall.h"
 #include "foundation/startup/ExecutionOrders.h"
+#include "services/analytics/AdRevenueBatchManager.h"
 #include "services/analytics/AnalyticsManager.h"
+#include "services/analytics/GameEventsAnalytics.h"
 
 namespace garmora {
 
@@ -17,6 +19,9 @@ void EnsureAnalyticsServices(eng::Engine& e) {
         e.CreateObject("LocalBackend")->AddComponent<eng::svc::LocalBackend>()->wakeOrder = order::kAnalyticsServices;
     if (!BackendCall::Instance()) e.CreateObject("BackendCall")->AddComponent<BackendCall>();
     if (!AnalyticsManager::Instance()) e.CreateObject("AnalyticsManager")->AddComponent<AnalyticsManager>();
+    if (!e.FindObjectOfType<GameEventsAnalytics>(true))
+        e.CreateObject("GameEventsAnalytics")->AddComponent<GameEventsAnalytics>();
+    AdRevenueBatchManager::Instance();
 }
 
 }  // namespace garmora

@@ -1,6 +1,7 @@
 #pragma once
 // The long-lived analytics objects: the local services (the analytics stand-in and the
-// backend), the backend object and the design-event hub. The first scene that needs them makes
+// backend), the backend object, the design-event hub, the game-events session bookkeeping and
+// the ad-revenue batches. The first scene that needs them makes
 // those whose Instance is absent; they live across scene loads.
 namespace eng {
 class Engine;

@@ -1,6 +1,7 @@
 #include "services/analytics/JsonEventsAnalytics.h"
 
 #include <cctype>
+#include <optional>
 
 #include "engine/services/AnalyticsServices.h"
 
@@ -18,8 +19,12 @@ const char* LevelStatusName(LevelStatus status) {
 std::string JsonEventsAnalytics::NestedJson(const std::vector<std::string>& texts) {
     std::string out;
     if (texts.empty()) return out;
-    for (std::size_t i = 0; i + 1 < texts.size(); ++i) out += "{\"" + texts[i] + "\":";
-    out += "\"" + texts.back() + "\"";
+    for (std::size_t i = 0; i + 1 < texts.size(); ++i) {
+        out += '{';
+        eng::svc::AppendJsonString(out, texts[i]);
+        out += ':';
+    }
+    eng::svc::AppendJsonString(out, texts.back());
     out.append(texts.size() - 1, '}');
     return out;
 }
@@ -68,30 +73,38 @@ const char* RevenueAdType(JsonEventsAnalytics::AdFormat format) {
     }
     return "other";
 }
-void RevenueRecord(const eng::ads::PaidImpression& p, JsonEventsAnalytics::AdFormat format, const std::string& placement) {
+
+std::optional<std::string> RevenuePlacement(JsonEventsAnalytics::AdFormat format, const std::string& placement) {
     using F = JsonEventsAnalytics::AdFormat;
-    std::vector<std::pair<std::string, std::string>> params = {{"amount", std::to_string(p.revenue)},
-                                                                    {"currency", "USD"},
-                                          {"adType", RevenueAdType(format)},
-                                          {"adNetwork", p.networkName},
-                                          {"adUnitId", p.adUnitId}};
-    if ((format == F::Interstitial || format == F::Rewarded) && !placement.empty()) {
-        std::string lower = placement;
-        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        params.emplace_back("placement", lower);
-    }
-    if (eng::svc::AppMetrics* service = eng::svc::LocalAnalytics::Metrics()) service->ReportRevenue("AdRevenue", params);
+    if ((format != F::Interstitial && format != F::Rewarded) || placement.empty()) return std::nullopt;
+    std::string lower = placement;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
+}
+
+void Send(double amount, JsonEventsAnalytics::AdFormat format, const std::string& network, const std::string& adUnit,
+          const std::string& placement) {
+    if (eng::svc::AppMetrics* service = eng::svc::LocalAnalytics::Metrics())
+        service->ReportRevenue({amount, "USD", RevenueAdType(format), network, adUnit, RevenuePlacement(format, placement)});
 }
 }  // namespace
 
 void JsonEventsAnalytics::ReportRevenue_Mediation(const eng::ads::PaidImpression& p, AdFormat format,
                                                   const std::string& placement) {
-    RevenueRecord(p, format, placement);
+    Send(p.revenue, format, p.networkName, p.adUnitId, placement);
 }
 
 void JsonEventsAnalytics::ReportRevenue_Mediation_InterRewarded(const eng::ads::PaidImpression& p, AdFormat format,
                                                                 const std::string& placement) {
-    RevenueRecord(p, format, placement);
+    Send(p.revenue, format, p.networkName, p.adUnitId, placement);
+}
+
+void JsonEventsAnalytics::ReportRevenue_Secondary(long long valueMicros, AdFormat format, const std::string& adUnitId,
+                                                  const std::string& placement) {
+    // Single precision as the network hands it over; the record carries that float's shortest text.
+    const float amount = static_cast<float>(valueMicros) / 1000000.f;
+    Send(eng::svc::ParsePlainDecimal(eng::svc::NumberText(amount)).value_or(0.0), format, "Secondary_Native", adUnitId,
+         placement);
 }
 
 // ---- end of ad reporting

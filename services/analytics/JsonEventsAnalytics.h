@@ -1,6 +1,6 @@
 #pragma once
 // Reports to the app-metrics service: named events whose body is a short list of texts as
-// nested JSON.
+// nested JSON, and one ad-revenue record per paid impression.
 #include <string>
 #include <vector>
 
@@ -21,7 +21,9 @@ class JsonEventsAnalytics {
 public:
     // An event named after the status with the texts as nested JSON; an empty list sends nothing.
     static void ReportProgressionCustomEvent(LevelStatus status, const std::vector<std::string>& texts);
-    // ["a","b","c"] -> {"a":{"b":"c"}}; one text -> "text". Texts are inserted as they are.
+    // ["a","b","c"] -> {"a":{"b":"c"}}; one text -> "text"; none -> "". Each text is written as
+    // a JSON string (a quote or backslash escaped; plain texts byte for byte), so a remote value
+    // or a user group from outside always makes a valid body.
     static std::string NestedJson(const std::vector<std::string>& texts);
 
     // ---- ad reporting
@@ -35,6 +37,10 @@ public:
                                         const std::string& placement);
     static void ReportRevenue_Mediation_InterRewarded(const eng::ads::PaidImpression& impression, AdFormat format,
                                                       const std::string& placement);
+    // The second network's paid value (micros of its currency): the amount is micros / 1,000,000
+    // in single precision, always "USD", the network "Secondary_Native".
+    static void ReportRevenue_Secondary(long long valueMicros, AdFormat format, const std::string& adUnitId,
+                                        const std::string& placement);
     // ---- end of ad reporting
 };
 

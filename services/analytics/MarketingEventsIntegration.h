@@ -18,7 +18,7 @@ public:
     static void ReportAdRevenue(const eng::ads::PaidImpression& p, const std::string& countryCode) {
         if (eng::svc::Marketing* service = eng::svc::LocalAnalytics::BusinessEvents())
             service->ReportAdRevenue({{"device_ad_mediation_platform", "mediation_sdk"},
-                                {"revenue", std::to_string(p.revenue)},
+                                {"revenue", eng::svc::NumberText(p.revenue)},
                                 {"country_code", countryCode},
                                 {"network_name", p.networkName},
                                 {"ad_format", p.format},

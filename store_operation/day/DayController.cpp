@@ -53,6 +53,14 @@ constexpr float kSwitchOnHold = 0.4f;
 
 ReferenceManager* Refs() { return ReferenceManager::Instance(); }
 
+// The game-events reports of a day's start: its status, then the economy variants.
+void ReportDayStarted(int day) {
+    GameEventsAnalytics::Report_DayStatus(day, ProgressionStatus::Started);
+    GameEventsAnalytics::Report_SmallStoreStatus(day, PrefsManager::isSmallStoreActive());
+    GameEventsAnalytics::Report_NewLicensesStatus(day, PrefsManager::isNewLicensesActive());
+    GameEventsAnalytics::Report_NewEconomyStatus(day, PrefsManager::isNewEconomyActive());
+}
+
 void DesignEvent(const std::string& name) {
     if (AnalyticsManager* a = AnalyticsManager::Instance()) a->Send_DesignEvent(name);
 }
@@ -231,8 +239,7 @@ void DayController::StartDay() {
     if (refs && refs->TutorialController) refs->TutorialController->TriggerLicensePurchaseTutorial();
     const int day = PrefsManager::currentDay();
     DesignEvent("Day_Start_" + std::to_string(day));
-    GameEventsAnalytics::Report_SmallStoreStatus(day, PrefsManager::isSmallStoreActive());
-    GameEventsAnalytics::Report_NewLicensesStatus(day, PrefsManager::isNewLicensesActive());
+    ReportDayStarted(day);
 }
 
 void DayController::EndDay() {
@@ -259,6 +266,7 @@ void DayController::EndDay() {
         }
     }
     DesignEvent("Day_End_" + std::to_string(PrefsManager::currentDay()));
+    GameEventsAnalytics::Report_DayStatus(PrefsManager::currentDay(), ProgressionStatus::Completed);
 }
 
 void DayController::Check_ShowEndDay_Objective() {
@@ -354,8 +362,7 @@ void DayController::StartNewDay() {
     if (AdsManager* ads = AdsManager::Instance()) ads->ShowBanner();
     const int day = PrefsManager::currentDay();
     DesignEvent("Day_StartNewDay_" + std::to_string(day));
-    GameEventsAnalytics::Report_SmallStoreStatus(day, PrefsManager::isSmallStoreActive());
-    GameEventsAnalytics::Report_NewLicensesStatus(day, PrefsManager::isNewLicensesActive());
+    ReportDayStarted(day);
 }
 
 void DayController::ResetDay() {
@@ -371,7 +378,7 @@ void DayController::ResetDay() {
 
 void DayController::SendAttribution_DayCompleted() {
     ReferenceManager* refs = Refs();
-    dayPlayTime = std::nearbyint(static_cast<double>(PrefsManager::dayPlayTime()) * 100.0) / 100.0;
+    dayPlayTime = std::nearbyint(static_cast<double>(GameEventsAnalytics::GetDayPlayTime()) * 100.0) / 100.0;
     dPlayTime = static_cast<float>(std::ceil(dayPlayTime));
     dayCashSpentStr = F2(PrefsManager::dayCashSpent());
     dayCashEarnedStr = F2(PrefsManager::dayCashEarned());
@@ -395,7 +402,7 @@ void DayController::SendAttribution_DayCompleted() {
     PrefsManager::setDayCashEarned(0);
     PrefsManager::setDayEnergySpent(0);
     PrefsManager::setDayEnergyEarned(0);
-    PrefsManager::setDayPlayTime(0);
+    GameEventsAnalytics::ClearDayPlayTime();
     PrefsManager::setDayRewardedCount(0);
     PrefsManager::setDayInterCount(0);
 }

@@ -28,6 +28,7 @@
 #include "store_operation/day/DayEndManager.h"
 #include "store_operation/day/OpenCloseSignInteractable.h"
 #include "support/GameplayGame.h"
+#include "services/analytics/GameEventsAnalytics.h"
 
 namespace garmora {
 namespace {
@@ -305,6 +306,7 @@ TEST_F(Day, ANewDayAddsOneAndSavesTheMorningOnce) {
     RunToDayEnd();
     Wait(0.1);
     PrefsManager::setDayCashSpent(12.345f);
+    GameEventsAnalytics::ClearDayPlayTime();  // the day's time: 61.2 s banked, none since the mark
     PrefsManager::setDayPlayTime(61.2f);
     day->DayEndPressed();
     EXPECT_TRUE(refs->dayEndManager->dayEndUiCanvas->gameObject()->activeSelf());

@@ -283,8 +283,9 @@ TEST_F(LevelUp, LevelSevensEvents) {
     for (const eng::svc::AnalyticsRecord* e : Events("Progression")) progression.push_back(Param(*e, "Status") + " " + Param(*e, "Stage"));
     EXPECT_EQ(progression, (std::vector<std::string>{"Completed 7", "Started 8"}));
     std::vector<std::string> levels;
-    for (const eng::svc::AnalyticsRecord* e : Events("Level")) levels.push_back(Param(*e, "Status"));
-    EXPECT_EQ(levels, (std::vector<std::string>{"Completed", "Started"}));
+    for (const eng::svc::AnalyticsRecord* e : Events("Level"))
+        levels.push_back(Param(*e, "Status") + " " + Param(*e, "LevelCount"));
+    EXPECT_EQ(levels, (std::vector<std::string>{"Completed 7", "Started 7"})) << "both carry the new level";
 }
 
 // A level-up while the pop-up is open (during the last one's wait) builds it afresh for the new

@@ -32,6 +32,9 @@ struct FirstRunCase {
 
 // Every key the first run writes, with its value (initialCash 500, initialEnergy 20 and a look
 // sensitivity of 1 are the scene's values).
+// The real seconds of the boot's one frame.
+const float kOneFrame = static_cast<float>(1.0 / 60.0);
+
 const std::vector<FirstRunCase> kFirstRun = {
     {"playerCash", 500.f}, {"playerTutOrderCash", 0.f}, {"numOfInstRacks", 1}, {"numOfInstDecor", 0},
     {"numOfInstStorageRacks", 1}, {"numOfInstBoxes", 0}, {"isStoreOpen", 0}, {"isPrefsDataDeleted", 0},
@@ -47,7 +50,7 @@ const std::vector<FirstRunCase> kFirstRun = {
     {"isStoreNameOnRewarded", 0}, {"isRewardedCashierON", 0}, {"isBlackFridayON", 0}, {"shopLvlForBF", 5},
     {"cashierCOCount", 10}, {"playerCOCount", 5}, {"blackFridayPopUpShown", 0}, {"isTipBox", 0},
     {"tipAmount", 0.f}, {"showCashierHirePopUp", 0}, {"cashierCostCash", 780.f}, {"cashierCostEnergy", 5},
-    {"sessionCount", 0}, {"userPlayTime", 0.f}, {"isFirstFSold", 0}, {"isSecondFSold", 0},
+    {"sessionCount", 1}, {"userPlayTime", kOneFrame}, {"isFirstFSold", 0}, {"isSecondFSold", 0},
     {"camSensitivityUpdated", 1}, {"isOpenShopBtn", 0}, {"rewardedCashierShopLevel", 0}, {"playerLanguage", 0},
     {"is3DCashEnergy", 0}, {"is3DInteriorDesign", 0}, {"BoxesStackType", 0}, {"BoxesStackClaimedLT", 0},
     {"BoxesStackClaimedDay", 0}, {"isInGameAdsActive", 0},
@@ -55,7 +58,8 @@ const std::vector<FirstRunCase> kFirstRun = {
     {"levelCashSpent", 0.f}, {"levelCashEarned", 500.f}, {"levelEnergySpent", 0}, {"levelEnergyEarned", 20},
     {"levelRewardedCount", 0}, {"levelInterCount", 0}, {"dayCashSpent", 0.f}, {"dayCashEarned", 500.f},
     {"dayEnergySpent", 0}, {"dayEnergyEarned", 20}, {"dayRewardedCount", 0}, {"dayInterCount", 0},
-    {"levelPlayTime", 0.f}, {"dayPlayTime", 0.f},
+    // The first start counts its session; the pause of Leave banks the one frame played.
+    {"levelPlayTime", kOneFrame}, {"dayPlayTime", kOneFrame},
     // A new install runs both economy variants.
     {"isSmallStoreActive", 1}, {"isNewLicensesActive", 1},
 };

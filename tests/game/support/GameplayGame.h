@@ -15,6 +15,8 @@
 #include "engine/persist/DataFolder.h"
 #include "engine/persist/Preferences.h"
 #include "scene/GameScenes.h"
+#include "scene/GameStatics.h"
+#include "services/analytics/AnalyticsScene.h"
 #include "foundation/state/GameConstants.h"
 #include "engine/services/AnalyticsServices.h"
 #include "support/TempDir.h"
@@ -36,6 +38,14 @@ public:
         engine_ = std::make_unique<eng::Engine>(o);
         eng::InstallHeadlessModules(*engine_);
         garmora::RegisterGameScenes(*engine_);
+        return *engine_;
+    }
+    // A fresh engine with only the long-lived analytics objects, no scene, its statics reset as a
+    // new run's first scene resets them.
+    eng::Engine& OpenAnalytics() {
+        Open();
+        garmora::ResetGameStatics(eng::StaticScope::Engine);
+        garmora::EnsureAnalyticsServices(*engine_);
         return *engine_;
     }
     // Opens the engine and runs the gameplay scene's first frame.
