@@ -50,6 +50,9 @@
 #include "store_operation/day/DayScene.h"
 #include "store_operation/characters/CharacterTable.h"
 #include "store_operation/customers/ShoppingSettings.h"
+#include "store_operation/cashiers/CashierHireCanvas.h"
+#include "store_operation/cashiers/CashierPopUps.h"
+#include "store_operation/cashiers/CashierSettings.h"
 
 namespace garmora {
 namespace {
@@ -151,6 +154,10 @@ std::vector<std::string> ContentErrors(const std::filesystem::path& assetsDir) {
     canvas(kSplashCanvasFile, SplashCanvasErrors);
     canvas(kLoadingCanvasFile, LoadingCanvasErrors);
     canvas(kNoInternetCanvasFile, NoInternetCanvasErrors);
+    add(CashierContentErrors(assetsDir));
+    canvas(kCashierHireCanvasFile, CashierHireCanvasErrors);
+    canvas(kRewardedCashierHireCanvasFile, RewardedCashierHireCanvasErrors);
+    canvas(kCashierPopUpCanvasFile, CashierPopUpCanvasErrors);
     CheckEveryJsonFile(assetsDir, errors);
     return errors;
 }

@@ -44,6 +44,7 @@
 #include "store_operation/customers/CustomersPoolManager.h"
 #include "store_operation/day/DayController.h"
 #include "store_operation/day/OpenCloseSignInteractable.h"
+#include "store_operation/cashiers/CashiersSnapshot.h"
 
 namespace garmora {
 namespace {
@@ -340,6 +341,7 @@ void AddGameSnapshotSections(eng::Engine& engine) {
     snapshot->AddSection("objective", ObjectiveSnapshot);
     snapshot->AddSection("settings", [](eng::Engine&) { return SettingsSnapshot(); });
     snapshot->AddSection("quality", [](eng::Engine&) { return QualitySnapshot(); });
+    snapshot->AddSection("cashiers", [](eng::Engine&) { return CashiersSnapshot(); });
 }
 
 }  // namespace garmora

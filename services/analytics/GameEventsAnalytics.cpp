@@ -78,6 +78,10 @@ void GameEventsAnalytics::Report_CurrencySink(const std::string& sink) {
     SendCustom("CurrencySink", p);
 }
 
+void GameEventsAnalytics::Report_CashierHireStatus(int cashierId, const std::string& status) {
+    SendCustom("CashierHireStatus", {{"CashierID", std::to_string(cashierId)}, {"Status", status}});
+}
+
 void GameEventsAnalytics::Report_CurrencySource(const std::string& sourceType, const std::string& source,
                                                const std::string& offerId, const std::string& offerType) {
     Params p;

@@ -33,6 +33,8 @@ public:
 
     // "CurrencySink": level block, tail, "Sink" (what the currency was spent on).
     static void Report_CurrencySink(const std::string& sink);
+    // "CashierHireStatus": the cashier's index and "Started", "Hired", "Closed" or "Rejected".
+    static void Report_CashierHireStatus(int cashierId, const std::string& status);
     // "CurrencySource": level block, tail, "SourceType", "Source", "OfferID", "OfferType" (where
     // the cash came from).
     static void Report_CurrencySource(const std::string& sourceType, const std::string& source,
