@@ -65,15 +65,20 @@ void CashierHireCanvas::Init(CashierController* cashier) {
     currentCashierController = cashier;
     if (!cashier) return;
     cashier->OnPlayerInteracted();
-    currentCashierDemandPay = cashiersCurrentPay = cashier->cashierPay;
-    cashierPayMinLim = cashiersCurrentPay - GameConstants::cashierPayRangeFactor;
-    cashierPayMaxLim = cashiersCurrentPay + GameConstants::cashierPayRangeFactor;
-    lastSliderValue = cashiersCurrentPay;
+    const float pay = cashier->cashierPay;
+    currentCashierDemandPay = cashiersCurrentPay = pay;
+    cashierPayMinLim = pay - GameConstants::cashierPayRangeFactor;
+    cashierPayMaxLim = pay + GameConstants::cashierPayRangeFactor;
     if (paySlider) {
+        // Moving the range is not an offer: only the pay itself is taken, without a sound.
+        initializing_ = true;
         paySlider->setMinValue(cashierPayMinLim);
         paySlider->setMaxValue(cashierPayMaxLim);
-        paySlider->setValue(cashiersCurrentPay);
+        paySlider->setValue(pay);
+        initializing_ = false;
     }
+    cashiersCurrentPay = pay;
+    lastSliderValue = pay;
     if (cashierRendImg) cashierRendImg->sprite = cashier->cashierRend;
     SetText(cashierNameText, cashier->currentName);
     CalculateCost(cashiersCurrentPay);
@@ -94,6 +99,7 @@ void CashierHireCanvas::CalculateCost(float value) {
 }
 
 void CashierHireCanvas::OnSliderValueChanged(float value) {
+    if (initializing_) return;
     cashiersCurrentPay = eng::RoundToCents(value);
     CalculateCost(cashiersCurrentPay);
     if (std::fabs(value - lastSliderValue) >= sliderSoundPlayThreshold) {

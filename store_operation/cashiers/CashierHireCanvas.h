@@ -85,6 +85,7 @@ protected:
 private:
     int Index() const;
     bool bound_ = false;
+    bool initializing_ = false;
 };
 
 inline constexpr const char* kCashierHireCanvasFile = "cashier_hire_canvas";

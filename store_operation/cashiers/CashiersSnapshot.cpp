@@ -18,8 +18,9 @@
 namespace garmora {
 
 namespace {
-double Round(double v, double step) { return std::round(v / step) * step; }
-double Cents(float v) { return Round(v, 0.01); }
+// Rounded to `per` parts of a unit, so snapshots of the same play compare as text.
+double Round(double v, double per) { return std::round(v * per) / per; }
+double Cents(float v) { return Round(v, 100); }
 
 const char* StateName() {
     if (PrefsManager::isCashierHired() == 1) return "hired";
@@ -68,7 +69,7 @@ nlohmann::json CashiersSnapshot() {
                  {"rewarded", c->rewardedCashier},
                  {"atCounter", GameConstants::isCashierAtCounter},
                  {"working", c->isWorking},
-                 {"hoursLeft", t ? Round(t->remainingTime, 0.001) : 0.0},
+                 {"hoursLeft", t ? Round(t->remainingTime, 1000) : 0.0},
                  {"timer", t ? nlohmann::json(t->shownText) : nlohmann::json(nullptr)}};
     }
     out["hired"] = hired;
