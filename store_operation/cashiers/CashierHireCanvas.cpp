@@ -148,6 +148,9 @@ void CashierHireCanvas::Update() {
 
 void CashierHireCanvas::OnHiredClicked() {
     if (UICanvases* c = UICanvases::Instance()) c->VibrateAndSoundBttn(true);
+    // A job seeker already on its way out (the day ended under the panel) is hired by nobody.
+    const CashierController* seeker = currentCashierController.Get();
+    if (!seeker || seeker->hasLeft) return;
     if (!DeductCost()) return;
     OnHireDone();
     GameEventsAnalytics::Report_CurrencySink("CashierCost");

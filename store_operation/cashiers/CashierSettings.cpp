@@ -120,7 +120,8 @@ CashierSettingsLoad ParseCashierSettings(const std::string& text, const std::str
             }
             // The lowest pay the panel offers is the demand less the range factor: it must stay above 0.
             if (p.get<double>() <= s.cashierPayRangeFactor) {
-                std::string factor = Json(s.cashierPayRangeFactor).dump();
+                const double f = s.cashierPayRangeFactor;
+                const std::string factor = f == std::floor(f) ? std::to_string(static_cast<long long>(f)) : Json(f).dump();
                 r.Error(at, p.dump() + " is not above the pay range factor " + factor);
                 continue;
             }

@@ -461,7 +461,11 @@ TEST_F(CounterItems, ACashierHiredMidCheckoutScansEachItemOnceAndCreditsOnce) {
     spawner->cartInteractablesOnTable[0]->Scan();  // the player had scanned one
     PrefsManager::setIsCashierHired(1);
     GameConstants::isCashierAtCounter = true;
-    auto* cashier = engine_.CreateObject("Cashier")->AddComponent<CashierController>();
+    eng::GameObject* cashierObj = engine_.CreateObject("Cashier");
+    cashierObj->SetActive(false);
+    auto* cashier = cashierObj->AddComponent<CashierController>();
+    cashier->isSavedCashier = true;  // standing at the counter
+    cashierObj->SetActive(true);
     CashierManager::currentHiredCashier = cashier;
     spawner->ReSpawnProducts();
     spawner->ScanProducts();  // the cashier's arrival asks again
