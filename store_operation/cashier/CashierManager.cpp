@@ -173,6 +173,12 @@ void CashierManager::OnCashierShiftOver() {
     if (CashierController* c = currentHiredCashier.Get()) c->TriggerLeave_ShiftOver();
 }
 
+void CashierManager::FinishWorkingAfter(float seconds) {
+    Invoke("FinishWorking", seconds, [] {
+        if (CashierController* c = currentHiredCashier.Get()) c->OnFinishWorking();
+    });
+}
+
 void CashierManager::LeaveSceneDayEnded() {
     if (!cashiersPoolManager) return;
     allCashierControllers.clear();

@@ -69,6 +69,8 @@ public:
     void OnCashierHired(CashierController* cashier, CashierTimer* timer, SpawnPositionCashier* spawnPos);
     void OnCashierReachAtCounter();
     void OnCashierShiftOver();
+    // The hired cashier's checkout is over: it goes idle after the delay.
+    void FinishWorkingAfter(float seconds);
     // The job seekers leave with the day end.
     void LeaveSceneDayEnded();
     // The hired cashier goes back to idle at the counter.

@@ -138,12 +138,14 @@ void CashiersPoolManager::CreateCashiersPool() {
 
 eng::Routine CashiersPoolManager::ActivateCashiersRoutine() {
     for (;;) {
-        if (cashiersActive >= maxActiveCashiers) {
+        // A cashier hired meanwhile needs no one more at the front.
+        if (cashiersActive >= maxActiveCashiers || PrefsManager::isCashierHired() == 1) {
             if (isDebug) GM_DEBUG("Cashier Manager: ActivateNewCashiersBatch : Activation : ENDED");
             co_return;
         }
         activationInterval = engine().random().Range(minDelay, maxDelay);
         co_await eng::WaitSeconds{activationInterval};
+        if (PrefsManager::isCashierHired() == 1) co_return;
         eng::GameObject* next = nullptr;
         for (const auto& ref : cashiersPool)
             if (eng::GameObject* go = ref.Get(); go && !go->activeSelf()) {

@@ -147,7 +147,11 @@ eng::Routine ProductsSpawner::CashierScan(CheckoutCustomerRef customer) {
         co_await eng::WaitSeconds{midDelayScanProducts};
     }
     CheckoutCustomer* c = customer.Get();
-    if (c && checkOutSystem) c->CompleteCheckOut_Cashier(checkOutSystem->subTotal, checkOutSystem->shoppingBag);
+    if (c && checkOutSystem) {
+        c->CompleteCheckOut_Cashier(checkOutSystem->subTotal, checkOutSystem->shoppingBag);
+    } else if (CashierController* k = CashierManager::currentHiredCashier.Get()) {
+        k->OnFinishWorking();  // nobody left to serve: the cashier is not kept working
+    }
 }
 
 void ProductsSpawner::ReSpawnProducts() {

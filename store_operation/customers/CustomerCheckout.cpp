@@ -19,7 +19,6 @@
 #include "progression/level/ShopLevelController.h"
 #include "services/analytics/GameEventsAnalytics.h"
 #include "store_operation/cashier/CashierManager.h"
-#include "store_operation/cashiers/CashierController.h"
 #include "store_operation/checkout/CheckOutQueueController.h"
 #include "store_operation/checkout/CheckOutSystem.h"
 #include "store_operation/checkout/Payment.h"
@@ -280,7 +279,7 @@ eng::Routine CustomerController::CashierCheckout(float subtotal, eng::Ref<::garm
         if (refs->shopLevelController) refs->shopLevelController->ServeCustomer();
         if (refs->dayEndManager) refs->dayEndManager->daysServedCustomers += 1;
     }
-    const CashierManager* cashiers = refs ? refs->CashierManager : nullptr;
+    const CashierManager* cashiers = refs ? refs->CashierManager : nullptr;  // its waits
     const float initDelay = cashiers ? cashiers->initDelay : 1.5f;
     const float midDelay = cashiers ? cashiers->midDelay : 1.5f;
     co_await eng::WaitSeconds{initDelay};
@@ -288,9 +287,11 @@ eng::Routine CustomerController::CashierCheckout(float subtotal, eng::Ref<::garm
     co_await eng::WaitSeconds{midDelay};
     if (CheckOutSystem* till = Till(); till && till->posDisplay) till->posDisplay->ResetDisPlay();
     checkoutCleared_ = true;
+    // The cashier's work ends midDelay after the customer leaves the till, also when the leaving
+    // customer is put away before then.
+    if (CashierManager* m = refs ? refs->CashierManager : nullptr) m->FinishWorkingAfter(midDelay);
     OnAcceptChangeDone();
     co_await eng::WaitSeconds{midDelay};
-    if (CashierController* cashier = CashierManager::currentHiredCashier.Get()) cashier->OnFinishWorking();
     GameEventsAnalytics::Report_CurrencySource("InGameSales", "InGameCustomer", "InGameProductBuy", "InGameShopSale");
 }
 
