@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "FrameTimes.h"
+#include "ShopAtLimit.h"
 
 #include <chrono>
 #include <utility>
@@ -13,18 +14,10 @@
 #include "foundation/startup/ReferenceManager.h"
 #include "foundation/state/GameConstants.h"
 #include "foundation/state/PrefsManager.h"
-#include "player_stock/furniture/Furniture.h"
-#include "player_stock/furniture/FurnitureManager.h"
-#include "player_stock/products/ProductsManager.h"
-#include "player_stock/racks/Rack.h"
-#include "player_stock/racks/RacksHolder.h"
 #include "scene/GameScenes.h"
 #include "store_operation/cashier/CashierManager.h"
 #include "store_operation/cashiers/CashierController.h"
 #include "store_operation/cashiers/CashiersPoolManager.h"
-#include "store_operation/customers/CustomersPoolManager.h"
-#include "store_operation/customers/ShoppingController.h"
-#include "store_operation/day/OpenCloseSignInteractable.h"
 #include "support/GameplayGame.h"
 
 namespace {
@@ -48,26 +41,15 @@ void BM_GameplayFrameCashierAndJobSeekers(benchmark::State& state) {
     garmora::PrefsManager::setCashierRemainingTime(1000.f);
     garmora::PrefsManager::setSavedCashierInstantiated(0);
     cashiers->ActivateSavedCashierOnce();
-    garmora::Rack* rack = refs->FurnitureManager->firstFurniture->racksHolder->racksComponents.front();
-    rack->productEditor = refs->ProductsManager->GetProduct(0, 0);
-    rack->FillRackEditor();
-    refs->ShoppingController->PopulateFilledRacks();
-    refs->OpenCloseStore->OpenStore(true);
-    garmora::CustomersPoolManager* pool = refs->CustomersPoolManager;
-    const int limit = refs->ShoppingController->maxInShopCustomers;
-    garmora::GameConstants::isBlackFridayActive = true;
-    pool->SetPoolTo_BlackFriday(limit, 0.2f, 0.4f);
-    pool->ActivateBlackFridayCustomers(limit, false);
+    benchsupport::ShopAtLimit shop(*refs);
     engine.StepSeconds(20.f);
     std::vector<double> times;
     times.reserve(10000);
     double working = 0;
     for (auto _ : state) {
-        if (rack->storedProducts.size() < 2) {  // keep something to take
+        if (shop.NeedsRestock()) {
             state.PauseTiming();
-            rack->ClearInstProductsEditor();
-            rack->FillRackEditor();
-            refs->ShoppingController->PopulateFilledRacks();
+            shop.Restock();
             state.ResumeTiming();
         }
         const auto t0 = Clock::now();
@@ -75,7 +57,6 @@ void BM_GameplayFrameCashierAndJobSeekers(benchmark::State& state) {
         times.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
         if (const auto* c = garmora::CashierManager::currentHiredCashier.Get(); c && c->isWorking) ++working;
     }
-    garmora::GameConstants::isBlackFridayActive = false;
     const std::size_t frames = times.size();
     benchsupport::ReportFrameTimes(state, std::move(times));
     state.counters["pooledSeekers"] = static_cast<double>(cashiers->cashiersPoolManager->tempCashierPool.size());

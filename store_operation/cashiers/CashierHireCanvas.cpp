@@ -25,6 +25,7 @@
 #include "progression/tutorial/TutorialController.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "services/analytics/GameEventsAnalytics.h"
+#include "store_operation/cashiers/CashierCanvasBuild.h"
 #include "store_operation/cashiers/CashierController.h"
 #include "store_operation/cashiers/CashierNumbers.h"
 
@@ -226,44 +227,22 @@ const eng::ui::BindingTable<HoldButtons>& HoldBindings() {
         eng::ui::Bind("CashierHireCanvas.minusBttn", &HoldButtons::minus, "Panel/minusBttn")};
     return table;
 }
-const eng::ui::BindingTable<UICanvas>& PanelBinding() {
-    static const eng::ui::BindingTable<UICanvas> table = {
-        eng::ui::Bind("UICanvas.scalingPanel", &UICanvas::scalingPanel, "Panel")};
-    return table;
-}
 }  // namespace
 
 std::vector<std::string> CashierHireCanvasErrors(const eng::ui::CanvasSpec& spec) {
-    std::vector<std::string> errors;
-    eng::ui::CheckBindings(spec, PanelBinding(), errors);
-    eng::ui::CheckBindings(spec, Bindings(), errors);
+    std::vector<std::string> errors = CashierPanelErrors(spec, Bindings());
     eng::ui::CheckBindings(spec, HoldBindings(), errors);
     return errors;
 }
 
 CashierHireCanvas* BuildCashierHireCanvas(eng::Engine& e, ReferenceManager& refs) {
-    const auto spec = ReadGameCanvas(kCashierHireCanvasFile);
-    if (!spec) return nullptr;
-    const eng::ui::BuiltCanvas built = eng::ui::BuildCanvas(e, *spec);
-    eng::GameObject* go = built.root();
-    auto* wrapper = go->AddComponent<UICanvas>();
-    eng::ui::ApplyBindings(*wrapper, go, PanelBinding());
-    auto* canvas = go->AddComponent<CashierHireCanvas>();
-    canvas->uiCanvas = wrapper;
-    eng::ui::ApplyBindings(*canvas, go, Bindings());
-    HoldButtons buttons;
-    eng::ui::ApplyBindings(buttons, go, HoldBindings());
-    auto hold = [](eng::ui::Button* b) -> ContinuousButtonHandler* {
-        if (!b) return nullptr;
-        auto* h = b->gameObject()->AddComponent<ContinuousButtonHandler>();
-        h->isOn = true;
-        return h;
-    };
-    canvas->plusBttn = hold(buttons.plus);
-    canvas->minusBttn = hold(buttons.minus);
-    canvas->Bind();
-    go->SetActive(false);
-    if (refs.UICanvases) refs.UICanvases->cashierHireCanvas = canvas;
+    auto* canvas = BuildCashierPanel(e, kCashierHireCanvasFile, Bindings(), [](CashierHireCanvas& c, eng::GameObject* go) {
+        HoldButtons buttons;
+        eng::ui::ApplyBindings(buttons, go, HoldBindings());
+        c.plusBttn = MakeHoldButton(buttons.plus);
+        c.minusBttn = MakeHoldButton(buttons.minus);
+    });
+    if (canvas && refs.UICanvases) refs.UICanvases->cashierHireCanvas = canvas;
     return canvas;
 }
 

@@ -20,6 +20,7 @@
 #include "services/analytics/GameEventsAnalytics.h"
 #include "engine/core/Math.h"
 #include "store_operation/cashier/CashierManager.h"
+#include "store_operation/cashiers/CashierCanvasBuild.h"
 #include "store_operation/cashiers/CashierController.h"
 #include "store_operation/cashiers/CashierHireCanvas.h"
 #include "store_operation/cashiers/CashierNumbers.h"
@@ -212,11 +213,6 @@ void CashierHirePopUpCanvas::SetPanels() { ClosePanel(uiCanvas); }
 // ---- the panels
 
 namespace {
-const eng::ui::BindingTable<UICanvas>& PanelBinding() {
-    static const eng::ui::BindingTable<UICanvas> table = {
-        eng::ui::Bind("UICanvas.scalingPanel", &UICanvas::scalingPanel, "Panel")};
-    return table;
-}
 const eng::ui::BindingTable<RewardedCashierHireCanvas>& RewardedBindings() {
     namespace ui = eng::ui;
     using C = RewardedCashierHireCanvas;
@@ -242,45 +238,24 @@ const eng::ui::BindingTable<CashierHirePopUpCanvas>& PopUpBindings() {
     return table;
 }
 
-template <class C>
-C* BuildPanel(eng::Engine& e, const char* file, const eng::ui::BindingTable<C>& bindings) {
-    const auto spec = ReadGameCanvas(file);
-    if (!spec) return nullptr;
-    const eng::ui::BuiltCanvas built = eng::ui::BuildCanvas(e, *spec);
-    eng::GameObject* go = built.root();
-    auto* wrapper = go->AddComponent<UICanvas>();
-    eng::ui::ApplyBindings(*wrapper, go, PanelBinding());
-    auto* canvas = go->AddComponent<C>();
-    canvas->uiCanvas = wrapper;
-    eng::ui::ApplyBindings(*canvas, go, bindings);
-    canvas->Bind();
-    go->SetActive(false);
-    return canvas;
-}
 }  // namespace
 
 std::vector<std::string> RewardedCashierHireCanvasErrors(const eng::ui::CanvasSpec& spec) {
-    std::vector<std::string> errors;
-    eng::ui::CheckBindings(spec, PanelBinding(), errors);
-    eng::ui::CheckBindings(spec, RewardedBindings(), errors);
-    return errors;
+    return CashierPanelErrors(spec, RewardedBindings());
 }
 
 std::vector<std::string> CashierPopUpCanvasErrors(const eng::ui::CanvasSpec& spec) {
-    std::vector<std::string> errors;
-    eng::ui::CheckBindings(spec, PanelBinding(), errors);
-    eng::ui::CheckBindings(spec, PopUpBindings(), errors);
-    return errors;
+    return CashierPanelErrors(spec, PopUpBindings());
 }
 
 RewardedCashierHireCanvas* BuildRewardedCashierHireCanvas(eng::Engine& e, ReferenceManager& refs) {
-    auto* canvas = BuildPanel(e, kRewardedCashierHireCanvasFile, RewardedBindings());
+    auto* canvas = BuildCashierPanel(e, kRewardedCashierHireCanvasFile, RewardedBindings(), [](auto&, auto*) {});
     if (canvas && refs.UICanvases) refs.UICanvases->rewardedCashierHireCanvas = canvas;
     return canvas;
 }
 
 CashierHirePopUpCanvas* BuildCashierHirePopUpCanvas(eng::Engine& e, ReferenceManager& refs) {
-    auto* canvas = BuildPanel(e, kCashierPopUpCanvasFile, PopUpBindings());
+    auto* canvas = BuildCashierPanel(e, kCashierPopUpCanvasFile, PopUpBindings(), [](auto&, auto*) {});
     if (canvas) canvas->cashierManager = refs.CashierManager;
     if (canvas && refs.UICanvases) refs.UICanvases->cashierHirePopUpCanvas = canvas;
     return canvas;
