@@ -43,6 +43,13 @@ void CashierInteractable::OnRaycastExit() {
     if (GameplayCanvas* hud = refs ? refs->GameplayCanvas : nullptr) hud->ResetActionBttn();
 }
 
+void CashierInteractable::OnDisable() {
+    // Switched off while targeted (the panel opened, the cashier was hired or sent away): the
+    // crosshair lets go of it, and the action button with it.
+    ReferenceManager* refs = Refs();
+    if (refs && refs->InteractionManager) refs->InteractionManager->ResetRaycastIfInteractableIs(this);
+}
+
 bool CashierInteractable::OnTouchUp() {
     if (!Interactable::OnTouchUp()) return false;
     ReferenceManager* refs = Refs();
@@ -54,7 +61,8 @@ bool CashierInteractable::OnTouchUp() {
 
 void CashierInteractable::OnHireCashierClicked() {
     UICanvases* ui = UICanvases::Instance();
-    if (!ui || !cashierController) return;
+    // Only a cashier waiting to be hired opens a panel (an action button left bound does not).
+    if (!ui || !cashierController || cashierController->step != CashierController::Step::Ready) return;
     UICanvas* canvas = nullptr;
     if (cashierController->rewardedCashier) {
         RewardedCashierHireCanvas* panel = ui->rewardedCashierHireCanvas;

@@ -18,6 +18,9 @@ public:
     void OnRaycastExit() override;
     bool OnTouchUp() override;
     void OnHireCashierClicked();
+
+protected:
+    void OnDisable() override;
 };
 
 }  // namespace garmora
