@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "FrameTimes.h"
+#include "ShopAtLimit.h"
 
 #include <algorithm>
 #include <chrono>
@@ -44,26 +45,17 @@ void BM_GameplayFrameCustomersAtTheLimit(benchmark::State& state) {
     engine.LoadScene(garmora::kGameplayScene);
     engine.Step(kFrame);
     auto* refs = garmora::ReferenceManager::Instance();
-    garmora::Rack* rack = refs->FurnitureManager->firstFurniture->racksHolder->racksComponents.front();
-    rack->productEditor = refs->ProductsManager->GetProduct(0, 0);
-    rack->FillRackEditor();
-    refs->ShoppingController->PopulateFilledRacks();
-    refs->OpenCloseStore->OpenStore(true);
+    benchsupport::ShopAtLimit shop(*refs);
     garmora::CustomersPoolManager* pool = refs->CustomersPoolManager;
-    const int limit = refs->ShoppingController->maxInShopCustomers;
-    garmora::GameConstants::isBlackFridayActive = true;
-    pool->SetPoolTo_BlackFriday(limit, 0.2f, 0.4f);
-    pool->ActivateBlackFridayCustomers(limit, false);
+    const int limit = shop.limit;
     engine.StepUntil([&] { return InShop(*pool) >= limit; }, 60 * 30, kFrame);
     std::vector<double> times;
     times.reserve(100000);
     double atLimit = 0;
     for (auto _ : state) {
-        if (rack->storedProducts.size() < 2) {  // keep something to take
+        if (shop.NeedsRestock()) {
             state.PauseTiming();
-            rack->ClearInstProductsEditor();
-            rack->FillRackEditor();
-            refs->ShoppingController->PopulateFilledRacks();
+            shop.Restock();
             state.ResumeTiming();
         }
         const auto t0 = Clock::now();
@@ -71,7 +63,6 @@ void BM_GameplayFrameCustomersAtTheLimit(benchmark::State& state) {
         times.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
         if (InShop(*pool) >= limit) ++atLimit;
     }
-    garmora::GameConstants::isBlackFridayActive = false;
     const std::size_t frames = times.size();
     benchsupport::ReportFrameTimes(state, std::move(times));
     state.counters["limit"] = limit;

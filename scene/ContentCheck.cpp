@@ -52,6 +52,9 @@
 #include "store_operation/customers/ShoppingSettings.h"
 #include "store_operation/pedestrians/StreetScene.h"
 #include "store_operation/preview/PreviewSettings.h"
+#include "store_operation/cashiers/CashierHireCanvas.h"
+#include "store_operation/cashiers/CashierPopUps.h"
+#include "store_operation/cashiers/CashierSettings.h"
 
 namespace garmora {
 namespace {
@@ -155,6 +158,10 @@ std::vector<std::string> ContentErrors(const std::filesystem::path& assetsDir) {
     canvas(kNoInternetCanvasFile, NoInternetCanvasErrors);
     add(StreetContentErrors(assetsDir.string()));
     add(AnimPreviewContentErrors(assetsDir));
+    add(CashierContentErrors(assetsDir));
+    canvas(kCashierHireCanvasFile, CashierHireCanvasErrors);
+    canvas(kRewardedCashierHireCanvasFile, RewardedCashierHireCanvasErrors);
+    canvas(kCashierPopUpCanvasFile, CashierPopUpCanvasErrors);
     CheckEveryJsonFile(assetsDir, errors);
     return errors;
 }

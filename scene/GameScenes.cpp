@@ -45,6 +45,7 @@
 #include "scene/GameScriptCommands.h"
 #include "scene/GameStatics.h"
 #include "scene/SnapshotSections.h"
+#include "store_operation/cashiers/CashiersScene.h"
 #include "store_operation/checkout/CheckoutScene.h"
 #include "store_operation/customers/CustomersScene.h"
 #include "store_operation/day/DayEndManager.h"
@@ -128,6 +129,7 @@ void BuildGameplayScene(eng::Engine& e) {
     BuildRacks(e, *refs);
     BuildCustomers(e, *refs);
     BuildCheckout(e, *refs);
+    BuildCashiers(e, *refs);
     BuildStorage(e, *refs);
     BuildStreet(e, *refs);
     BuildDayCycle(e, *refs);

@@ -20,6 +20,7 @@
 #include "player_stock/interaction/InteractionManager.h"
 #include "player_stock/player/PlayerController.h"
 #include "scene/CheckoutDriver.h"
+#include "scene/PanelScriptCommands.h"
 #include "scene/ServeUntil.h"
 #include "services/ads/AdsScene.h"
 #include "services/analytics/AnalyticsHarness.h"
@@ -251,6 +252,8 @@ void AddSecondsCommand(eng::ScriptCommands& table, const std::string& name, doub
 void AddGameScriptCommands(eng::Engine& engine) {
     auto* table = engine.GetModule<eng::ScriptCommands>();
     if (!table) return;
+    table->Add(SlideCommand());
+    table->Add(DumpStateCommand());
     table->Add({"walk-to", "walk-to NAME [SECONDS]",
                 [](const std::string& args) {
                     NameSecondsArgs a;

@@ -10,6 +10,10 @@
 #include "services/ads/AdsManager.h"
 #include "services/analytics/AdRevenueBatchManager.h"
 #include "services/analytics/GameEventsAnalytics.h"
+#include "store_operation/cashier/CashierManager.h"
+#include "store_operation/cashiers/CashierController.h"
+#include "store_operation/cashiers/CashierTimer.h"
+#include "store_operation/cashiers/CashiersPoolManager.h"
 
 namespace garmora {
 
@@ -46,7 +50,11 @@ const eng::DeclaredValues kSceneValues =
         .Add(PrefsManager::energyChange)
         .Add(ShopLevelController::tutorialCustomersServed)
         .Add(BoxesStackManager::isStackingActive)
-        .Add(BoxPlacementRaycast::canPlaceBox);
+        .Add(BoxPlacementRaycast::canPlaceBox)
+        .Add(CashierManager::isDebugActive)
+        .Add(CashierManager::currentHiredCashier)
+        .Add(CashierManager::currentCashierTimer)
+        .Add(CashierManager::CurrentSpawnPosCashier);
 
 // Set before the gameplay scene (by the splash, the loading screen, the ad orchestrator, the
 // remote configuration) or kept across its reload.

@@ -45,6 +45,7 @@
 #include "store_operation/customers/CustomersPoolManager.h"
 #include "store_operation/day/DayController.h"
 #include "store_operation/day/OpenCloseSignInteractable.h"
+#include "store_operation/cashiers/CashiersSnapshot.h"
 
 namespace garmora {
 namespace {
@@ -342,6 +343,7 @@ void AddGameSnapshotSections(eng::Engine& engine) {
     snapshot->AddSection("settings", [](eng::Engine&) { return SettingsSnapshot(); });
     snapshot->AddSection("quality", [](eng::Engine&) { return QualitySnapshot(); });
     snapshot->AddSection("analytics", AnalyticsSnapshot);
+    snapshot->AddSection("cashiers", [](eng::Engine&) { return CashiersSnapshot(); });
 }
 
 }  // namespace garmora

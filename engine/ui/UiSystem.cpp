@@ -498,9 +498,22 @@ UiSystem::ClickTarget UiSystem::FindClickTarget(const std::string& key, const st
             }
     ClickTarget out;
     if (matches.empty()) {
+        // An element drawn at no size yet (its panel is about to grow open) is held back too.
+        bool opening = false;
+        for (auto cit = canvases_.rbegin(); cit != canvases_.rend() && !sawText && !opening; ++cit)
+            for (const UiDrawItem& item : cit->items) {
+                if (item.color.a <= 0.f || (item.screenRect.size.x > 0.f && item.screenRect.size.y > 0.f)) continue;
+                bool named = item.text && item.text->VisibleText() == key;
+                for (GameObject* g = item.object; g && !named; g = ParentOf(g)) named = g->name() == key;
+                if (named && pressable(item.object)) {
+                    opening = true;
+                    break;
+                }
+            }
         out.error = sawText ? "the element showing \"" + key + "\" cannot be pressed now (not interactable)"
-                            : "no visible element shows or is named \"" + key + "\"";
-        out.inert = sawText;
+                    : opening ? "the element showing or named \"" + key + "\" is still opening"
+                              : "no visible element shows or is named \"" + key + "\"";
+        out.inert = sawText || opening;
         return out;
     }
     if (!context.empty()) {

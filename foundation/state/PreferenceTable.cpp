@@ -45,9 +45,8 @@ const std::map<std::string, PreferenceType>& Table() {
     return table;
 }
 
-// "productLicenses" followed by a licence number.
-bool IsLicenceKey(const std::string& key) {
-    const std::string& prefix = GameConstants::productLicensesPref;
+// A prefix followed by a number of at most four digits.
+bool IsNumberedKey(const std::string& key, const std::string& prefix) {
     if (key.size() <= prefix.size() || key.compare(0, prefix.size(), prefix) != 0) return false;
     if (key.size() - prefix.size() > 4) return false;
     for (std::size_t i = prefix.size(); i < key.size(); ++i)
@@ -103,7 +102,9 @@ Parsed Parse(const std::string& assignment) {
 std::optional<PreferenceType> PreferenceKeyType(const std::string& key) {
     const auto& t = Table();
     if (auto it = t.find(key); it != t.end()) return it->second;
-    if (IsLicenceKey(key)) return PreferenceType::Int;
+    // "productLicenses" + a licence number, "cashierNameIndex" + a cashier's index.
+    if (IsNumberedKey(key, GameConstants::productLicensesPref) || IsNumberedKey(key, "cashierNameIndex"))
+        return PreferenceType::Int;
     return std::nullopt;
 }
 

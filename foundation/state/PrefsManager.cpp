@@ -138,16 +138,18 @@ void PrefsManager::MakeInitLicensesPrefs() {
 
 // ---- cashier names
 void PrefsManager::UpdateCashierNameIndexForCashier(int cashierId, int totalNames) {
-    GameConstants::cashierNameIdPref = "cashierNameIndex" + std::to_string(cashierId);
-    int next = eng::Prefs().GetInt(GameConstants::cashierNameIdPref, 0) + 1;
+    int next = GetCashierNameIndexForCashier(cashierId, totalNames) + 1;
     if (next >= totalNames) next = 0;
     eng::Prefs().SetInt(GameConstants::cashierNameIdPref, next);
     SaveNow();
 }
 
-int PrefsManager::GetCashierNameIndexForCashier(int cashierId, int /*totalNames*/) {
+// A stored index outside the name list (an edited or older preference) is wrapped into it.
+int PrefsManager::GetCashierNameIndexForCashier(int cashierId, int totalNames) {
     GameConstants::cashierNameIdPref = "cashierNameIndex" + std::to_string(cashierId);
-    return eng::Prefs().GetInt(GameConstants::cashierNameIdPref, 0);
+    const int stored = eng::Prefs().GetInt(GameConstants::cashierNameIdPref, 0);
+    if (totalNames <= 0) return 0;
+    return ((stored % totalNames) + totalNames) % totalNames;
 }
 
 bool PrefsManager::HasKey(const std::string& key) { return eng::Prefs().HasKey(key); }

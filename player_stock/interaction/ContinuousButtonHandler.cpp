@@ -1,5 +1,8 @@
 #include "player_stock/interaction/ContinuousButtonHandler.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/ui/Selectable.h"
+
 namespace garmora {
 
 void ContinuousButtonHandler::OnPointerDown(eng::ui::PointerEventData&) {
@@ -9,5 +12,12 @@ void ContinuousButtonHandler::OnPointerDown(eng::ui::PointerEventData&) {
 void ContinuousButtonHandler::OnPointerUp(eng::ui::PointerEventData&) { isPointerDown = false; }
 
 void ContinuousButtonHandler::OnPointerExit(eng::ui::PointerEventData&) { isPointerDown = false; }
+
+ContinuousButtonHandler* MakeHoldButton(eng::ui::Button* button) {
+    if (!button) return nullptr;
+    auto* h = button->gameObject()->AddComponent<ContinuousButtonHandler>();
+    h->isOn = true;
+    return h;
+}
 
 }  // namespace garmora

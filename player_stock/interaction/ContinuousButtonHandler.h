@@ -6,6 +6,10 @@
 #include "engine/core/Component.h"
 #include "engine/ui/PointerEvents.h"
 
+namespace eng::ui {
+class Button;
+}
+
 namespace garmora {
 
 class ContinuousButtonHandler : public eng::Component,
@@ -27,5 +31,8 @@ public:
 protected:
     void OnDisable() override { isPointerDown = false; }
 };
+
+// Makes an interface button (when there is one) a hold button, armed.
+ContinuousButtonHandler* MakeHoldButton(eng::ui::Button* button);
 
 }  // namespace garmora

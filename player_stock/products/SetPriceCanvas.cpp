@@ -314,14 +314,8 @@ SetPriceCanvas* BuildSetPriceCanvas(eng::Engine& e, ReferenceManager& refs) {
     canvas->greenColor = spec->ColorValue("greenColor", canvas->greenColor);
     SetPriceButtons buttons;
     eng::ui::ApplyBindings(buttons, go, ButtonBindings());
-    auto hold = [](eng::ui::Button* b) -> ContinuousButtonHandler* {
-        if (!b) return nullptr;
-        auto* h = b->gameObject()->AddComponent<ContinuousButtonHandler>();
-        h->isOn = true;
-        return h;
-    };
-    canvas->plusBttn = hold(buttons.plus);
-    canvas->minusBttn = hold(buttons.minus);
+    canvas->plusBttn = MakeHoldButton(buttons.plus);
+    canvas->minusBttn = MakeHoldButton(buttons.minus);
     canvas->Bind();
     go->SetActive(false);
     if (refs.UICanvases) refs.UICanvases->setPriceCanvas = canvas;

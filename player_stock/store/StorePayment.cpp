@@ -5,12 +5,14 @@
 
 namespace garmora {
 
-bool CashCovers(int dollars) {
-    return eng::ToCents(PrefsManager::playerCash()) >= static_cast<long long>(dollars) * 100;
-}
+bool CashCovers(int dollars) { return CashCoversCents(static_cast<long long>(dollars) * 100); }
 
-void PayCash(int dollars) {
-    const long long left = eng::ToCents(PrefsManager::playerCash()) - static_cast<long long>(dollars) * 100;
+void PayCash(int dollars) { PayCashCents(static_cast<long long>(dollars) * 100); }
+
+bool CashCoversCents(long long cents) { return eng::ToCents(PrefsManager::playerCash()) >= cents; }
+
+void PayCashCents(long long cents) {
+    const long long left = eng::ToCents(PrefsManager::playerCash()) - cents;
     PrefsManager::setPlayerCash(static_cast<float>(static_cast<double>(left) / 100.0));
 }
 

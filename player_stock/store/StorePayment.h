@@ -7,5 +7,8 @@ bool CashCovers(int dollars);
 // Takes the price from the cash; the caller has checked CashCovers (inside its own commit when
 // what the cash buys is saved with it).
 void PayCash(int dollars);
+// The same for a price in whole cents.
+bool CashCoversCents(long long cents);
+void PayCashCents(long long cents);
 
 }  // namespace garmora

@@ -13,6 +13,7 @@
 #include "services/analytics/AnalyticsManager.h"
 #include "services/analytics/GameEventsAnalytics.h"
 #include "services/analytics/JsonEventsAnalytics.h"
+#include "store_operation/cashiers/CashierPopUps.h"
 
 namespace garmora {
 
@@ -111,15 +112,29 @@ void AdRewardDispatcher::GiveRewardNow() {
                 GameData({"Rewarded", "LevelUpDoubleReward"});
                 eventStr = "Rewarded_DoubleReward_LevelUp";
                 break;
+            case RewardedAdType::HireCashier:
+                if (refs->UICanvases && refs->UICanvases->rewardedCashierHireCanvas)
+                    refs->UICanvases->rewardedCashierHireCanvas->OnHireCashierRewardClaimed();
+                RewardEvent("Rewarded_HireCashier");
+                GameData({"Rewarded", "HireCashier"});
+                Design("Rewarded_HireCashier_3D");
+                eventStr = "Rewarded_HireCashier";
+                break;
+            case RewardedAdType::HireCashierPopUp:
+                if (refs->UICanvases && refs->UICanvases->cashierHirePopUpCanvas)
+                    refs->UICanvases->cashierHirePopUpCanvas->OnHireCashierRewardClaimed();
+                RewardEvent("Rewarded_HireCashier");
+                GameData({"Rewarded", "HireCashierPopUp"});
+                Design("Rewarded_HireCashier_PopUp");
+                eventStr = "Rewarded_HireCashier";
+                break;
             // The handlers still to come; each is wired here, in its kind's case, when it lands.
             case RewardedAdType::Box: unbuilt("GiftBoxSpawnManager::OnBoxClaimed"); break;
             case RewardedAdType::floorTexture: unbuilt("StoreInteriorManager::OnFloorTextureRewardClaimed"); break;
             case RewardedAdType::wallTexture: unbuilt("StoreInteriorManager::OnWallTextureRewardClaimed"); break;
-            case RewardedAdType::HireCashier: unbuilt("RewardedCashierHireCanvas::OnHireCashierRewardClaimed"); break;
             case RewardedAdType::storeName: unbuilt("StoreName::OnChangeStoreNameClaimed"); break;
             case RewardedAdType::BlackFriday: unbuilt("BlackFridayManager::OnBlackFridayRewardClaimed"); break;
             case RewardedAdType::tipClaim: unbuilt("TipController::OnTipClaimed"); break;
-            case RewardedAdType::HireCashierPopUp: unbuilt("CashierHirePopUpCanvas::OnHireCashierRewardClaimed"); break;
         }
     }
     GameConstants::ResetDeliveryRewardedInProgressStatus();

@@ -74,7 +74,7 @@ eng::GameObject* Find(eng::GameObject* root, const std::string& name) {
 }  // namespace
 
 eng::GameObject* BuildCharacter(eng::Engine& engine, const CharacterTable& table, const CharacterTemplate& tpl,
-                                const eng::Vec3& position, float yawDegrees, const std::string& name) {
+                                const eng::Vec3& position, float yawDegrees, const std::string& name, bool active) {
     const Rig* rig = table.RigFor(tpl.gender);
     if (!rig) {
         GM_ERROR("character ", tpl.name, ": no rig for its gender");
@@ -82,6 +82,7 @@ eng::GameObject* BuildCharacter(eng::Engine& engine, const CharacterTable& table
     }
     const int layer = tpl.kind == CharacterKind::Cashier ? GameLayers::kInteractable : GameLayers::kDefault;
     eng::GameObject* root = engine.CreateObject(name.empty() ? tpl.name : name);
+    if (!active) root->SetActive(false);
     root->setLayer(layer);
     root->transform()->setPosition(position);
     root->transform()->setEulerAngles(eng::Vec3{0, yawDegrees, 0});

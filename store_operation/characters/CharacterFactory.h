@@ -16,8 +16,9 @@ class GameObject;
 namespace garmora {
 
 // Null (logged) when the template's rig is missing. The object is named after the template
-// unless a name is given.
+// unless a name is given. An object built inactive wakes only when it is activated.
 eng::GameObject* BuildCharacter(eng::Engine& engine, const CharacterTable& table, const CharacterTemplate& tpl,
-                                const eng::Vec3& position, float yawDegrees = 0, const std::string& name = {});
+                                const eng::Vec3& position, float yawDegrees = 0, const std::string& name = {},
+                                bool active = true);
 
 }  // namespace garmora

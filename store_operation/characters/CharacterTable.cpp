@@ -310,7 +310,7 @@ CharacterTableLoad LoadCharacterTableDocument(const std::string& text, const std
                 continue;
             }
             if (list.kind == CharacterKind::Cashier)
-                r.OnlyKeys(j, at, {"name", "cashierIndex", "gender", "colors", "rewardedColors"});
+                r.OnlyKeys(j, at, {"name", "cashierIndex", "gender", "colors", "rewardedColors", "names"});
             else if (list.index)
                 r.OnlyKeys(j, at, {"name", list.index, "gender", "colors"});
             else
@@ -328,7 +328,21 @@ CharacterTableLoad LoadCharacterTableDocument(const std::string& text, const std
             }
             if (auto g = r.GenderOf(j, at)) ct.gender = *g;
             ct.colors = r.Colors(j, at, "colors", true);
-            if (list.kind == CharacterKind::Cashier) ct.rewardedColors = r.Colors(j, at, "rewardedColors", true);
+            if (list.kind == CharacterKind::Cashier) {
+                ct.rewardedColors = r.Colors(j, at, "rewardedColors", true);
+                // The display names an appearance of the template takes in turn.
+                const Json* names = r.Member(j, at, "names");
+                if (names && (!names->is_array() || names->empty()))
+                    r.Error(TableReader::Sub(at, "names"), "must be a non-empty list of names");
+                else if (names)
+                    for (std::size_t k = 0; k < names->size(); ++k) {
+                        const Json& n = (*names)[k];
+                        if (n.is_string() && !n.get_ref<const std::string&>().empty())
+                            ct.names.push_back(n.get<std::string>());
+                        else
+                            r.Error(TableReader::At(TableReader::Sub(at, "names"), k), "must be a non-empty text");
+                    }
+            }
             if (!ct.name.empty() && t.Find(ct.name)) r.Error(TableReader::Sub(at, "name"), "template \"" + ct.name + "\" is named twice");
             const Rig* rig = t.RigFor(ct.gender);
             if (!rig && r.Member(j, at, "gender", false)) r.Error(TableReader::Sub(at, "gender"), "no rig of this gender");

@@ -78,6 +78,7 @@ struct CharacterTemplate {
     Gender gender = Gender::Female;
     std::map<std::string, eng::Vec4> colors;
     std::map<std::string, eng::Vec4> rewardedColors;  // cashiers: the rewarded cashier's skin
+    std::vector<std::string> names;                   // cashiers: display names, taken in turn
 };
 
 struct CharacterTable {

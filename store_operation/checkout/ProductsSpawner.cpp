@@ -1,5 +1,9 @@
 #include "store_operation/checkout/ProductsSpawner.h"
 
+#include "foundation/startup/ReferenceManager.h"
+#include "store_operation/cashier/CashierManager.h"
+#include "store_operation/cashiers/CashierController.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -106,9 +110,21 @@ bool ProductsSpawner::IsCustomerAtCheckOut() {
     return static_cast<bool>(currentCustomer);
 }
 
+void ProductsSpawner::SetScanningSpeed() {
+    ReferenceManager* refs = ReferenceManager::Instance();
+    const CashierManager* m = refs ? refs->CashierManager : nullptr;
+    if (!m) return;
+    const bool fast = PrefsManager::isCashierHiredOnRewarded() == 1;
+    initDelayScanProducts = fast ? m->initDelayFastCashierScanning : m->initDelayCashierScanning;
+    midDelayScanProducts = fast ? m->midDelayFastCashierScanning : m->midDelayCashierScanning;
+}
+
 void ProductsSpawner::ScanProducts() {
     if (PrefsManager::isCashierHired() != 1) return;
-    if (!IsCustomerAtCheckOut()) return;
+    if (!IsCustomerAtCheckOut()) {
+        if (CashierController* c = CashierManager::currentHiredCashier.Get()) c->OnFinishWorking();
+        return;
+    }
     if (!GameConstants::isCashierAtCounter) return;  // the cashier's arrival asks again
     if (scanRequestedFor_ == currentCustomer.Get()) return;  // one scan per customer
     scanRequestedFor_ = currentCustomer.Get();
@@ -116,6 +132,11 @@ void ProductsSpawner::ScanProducts() {
 }
 
 eng::Routine ProductsSpawner::CashierScan(CheckoutCustomerRef customer) {
+    co_await eng::WaitUntil{[] { return GameConstants::isCashierAtCounter; }};
+    if (PrefsManager::isCashierHired() != 1) co_return;
+    CashierController* cashier = CashierManager::currentHiredCashier.Get();
+    if (!cashier) co_return;
+    cashier->OnStartWorking();
     co_await eng::WaitUntil{[] { return GameConstants::allProductsSpawned; }};
     co_await eng::WaitSeconds{initDelayScanProducts};
     const std::vector<eng::Ref<CartItemInteractable>> items = cartInteractablesOnTable;
@@ -126,7 +147,11 @@ eng::Routine ProductsSpawner::CashierScan(CheckoutCustomerRef customer) {
         co_await eng::WaitSeconds{midDelayScanProducts};
     }
     CheckoutCustomer* c = customer.Get();
-    if (c && checkOutSystem) c->CompleteCheckOut_Cashier(checkOutSystem->subTotal, checkOutSystem->shoppingBag);
+    if (c && checkOutSystem) {
+        c->CompleteCheckOut_Cashier(checkOutSystem->subTotal, checkOutSystem->shoppingBag);
+    } else if (CashierController* k = CashierManager::currentHiredCashier.Get()) {
+        k->OnFinishWorking();  // nobody left to serve: the cashier is not kept working
+    }
 }
 
 void ProductsSpawner::ReSpawnProducts() {

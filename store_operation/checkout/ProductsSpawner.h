@@ -54,6 +54,8 @@ public:
 
     void SpawnProducts(const std::vector<Product*>& products, CheckoutCustomer* customer);
     void ScanProducts();
+    // The hired cashier's two scan waits: the fast pair for a cashier hired by a rewarded ad.
+    void SetScanningSpeed();
     void ReSpawnProducts();
     void StopCashierScanRoutines();
     void SetAllCartItemsInteractable();

@@ -18,6 +18,7 @@
 #include "player_stock/products/Product.h"
 #include "progression/level/ShopLevelController.h"
 #include "services/analytics/GameEventsAnalytics.h"
+#include "store_operation/cashier/CashierManager.h"
 #include "store_operation/checkout/CheckOutQueueController.h"
 #include "store_operation/checkout/CheckOutSystem.h"
 #include "store_operation/checkout/Payment.h"
@@ -273,18 +274,24 @@ void CustomerController::CompleteCheckOut_Cashier(float subtotal, ::garmora::Sho
 eng::Routine CustomerController::CashierCheckout(float subtotal, eng::Ref<::garmora::ShoppingBag> bag) {
     PrefsManager::AddPlayerCash(subtotal);
     if (CheckOutSystem* till = Till()) till->ResetCheckOut();
-    if (ReferenceManager* refs = Refs()) {
+    ReferenceManager* refs = Refs();
+    if (refs) {
         if (refs->shopLevelController) refs->shopLevelController->ServeCustomer();
         if (refs->dayEndManager) refs->dayEndManager->daysServedCustomers += 1;
     }
-    constexpr float kCashierDelay = 1.5f;  // the cashier manager's initDelay and midDelay
-    co_await eng::WaitSeconds{kCashierDelay};
+    const CashierManager* cashiers = refs ? refs->CashierManager : nullptr;  // its waits
+    const float initDelay = cashiers ? cashiers->initDelay : 1.5f;
+    const float midDelay = cashiers ? cashiers->midDelay : 1.5f;
+    co_await eng::WaitSeconds{initDelay};
     if (auto* b = bag.Get()) b->GoToDefaultPosCashier(this);
-    co_await eng::WaitSeconds{kCashierDelay};
+    co_await eng::WaitSeconds{midDelay};
     if (CheckOutSystem* till = Till(); till && till->posDisplay) till->posDisplay->ResetDisPlay();
     checkoutCleared_ = true;
+    // The cashier's work ends midDelay after the customer leaves the till, also when the leaving
+    // customer is put away before then.
+    if (CashierManager* m = refs ? refs->CashierManager : nullptr) m->FinishWorkingAfter(midDelay);
     OnAcceptChangeDone();
-    co_await eng::WaitSeconds{kCashierDelay};
+    co_await eng::WaitSeconds{midDelay};
     GameEventsAnalytics::Report_CurrencySource("InGameSales", "InGameCustomer", "InGameProductBuy", "InGameShopSale");
 }
 

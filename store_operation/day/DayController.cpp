@@ -237,6 +237,7 @@ void DayController::StartDay() {
     isDayStarted = true;
     if (refs && refs->DayNightSunCycle) refs->DayNightSunCycle->TriggerSunCycle();
     if (refs && refs->TutorialController) refs->TutorialController->TriggerLicensePurchaseTutorial();
+    if (refs && refs->CashierManager) refs->CashierManager->OnDayStarted();  // the shift timer resumes
     const int day = PrefsManager::currentDay();
     DesignEvent("Day_Start_" + std::to_string(day));
     ReportDayStarted(day);
@@ -258,6 +259,7 @@ void DayController::EndDay() {
     Lights(true);
     CancelInvoke(kEndDayPoll);
     InvokeRepeating(kEndDayPoll, 0.f, kPollEvery, [this] { Check_ShowEndDay_Objective(); });
+    if (refs && refs->CashierManager) refs->CashierManager->OnDayEnded();  // the shift timer stops
     if (PrefsManager::cashierLicense() == 1 && refs && refs->CashierManager) {
         try {
             refs->CashierManager->LeaveSceneDayEnded();
@@ -298,6 +300,8 @@ void DayController::ShowDayEndBtn() {
         // Reaches storage with the next save of the preference store.
         eng::Prefs().SetInt(GameConstants::endDayTutShownPref, 1);
     }
+    // A cashier hired by a rewarded ad ends its shift with the day.
+    if (refs && refs->CashierManager) refs->CashierManager->OnDayEndButtonShown();
     DesignEvent("Day_End_Button_Show_" + std::to_string(PrefsManager::currentDay()));
 }
 
@@ -355,7 +359,8 @@ void DayController::StartNewDay() {
     Lights(false);
     if (refs && refs->PedestriansPoolManager) refs->PedestriansPoolManager->ActivatePedestrians();
     if (canvases) canvases->VibrateAndSoundBttn(true);
-    if (refs && refs->CashierManager) refs->CashierManager->InitializeCashiers();
+    // Yesterday's job seekers go, today's cashiers are set up, and the re-hire offer follows.
+    if (refs && refs->CashierManager) refs->CashierManager->OnNewDay();
     // Daily box stacking ends; a lifetime claim is found again at once.
     if (refs && refs->boxesStackManager) refs->boxesStackManager->ResetDailyStackingStatus();
     Show_OpenStoreUrgentInst(false);

@@ -13,6 +13,8 @@
 #include "foundation/state/GameConstants.h"
 #include "foundation/state/PrefsManager.h"
 #include "player_stock/products/Product.h"
+#include "store_operation/cashier/CashierManager.h"
+#include "store_operation/cashiers/CashierController.h"
 #include "store_operation/checkout/CardTerminal.h"
 #include "store_operation/checkout/CartItemInteractable.h"
 #include "store_operation/checkout/CashChangePanel.h"
@@ -459,13 +461,22 @@ TEST_F(CounterItems, ACashierHiredMidCheckoutScansEachItemOnceAndCreditsOnce) {
     spawner->cartInteractablesOnTable[0]->Scan();  // the player had scanned one
     PrefsManager::setIsCashierHired(1);
     GameConstants::isCashierAtCounter = true;
+    eng::GameObject* cashierObj = engine_.CreateObject("Cashier");
+    cashierObj->SetActive(false);
+    auto* cashier = cashierObj->AddComponent<CashierController>();
+    cashier->isSavedCashier = true;  // standing at the counter
+    cashierObj->SetActive(true);
+    CashierManager::currentHiredCashier = cashier;
     spawner->ReSpawnProducts();
     spawner->ScanProducts();  // the cashier's arrival asks again
+    engine_.Step(1.f / 60.f);
+    EXPECT_TRUE(cashier->isWorking);
     engine_.StepSeconds(3.f);
     EXPECT_EQ(customer->cashierSubtotals, (std::vector<float>{3.30f}));
     EXPECT_EQ(spawner->cartInteractablesOnTable.size(), 3u);
     PrefsManager::setIsCashierHired(0);
     GameConstants::isCashierAtCounter = false;
+    CashierManager::currentHiredCashier = eng::Ref<CashierController>{};
 }
 
 }  // namespace

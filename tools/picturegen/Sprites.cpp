@@ -388,6 +388,12 @@ std::vector<Picture> Sprites() {
     add("instant_delivery", "the delivered-at-once banner: a green rounded strip", [] {
         return Button(520, 88, 30, Hex(0x55C26E), Hex(0x2F8A47), Hex(0xFFFFFF, 0.4f));
     }, std::array<int, 4>{36, 36, 36, 36});
+    // The cashiers' portraits for their panels: the template's symbol on its shirt colour, the
+    // rewarded (faster) cashier's on its purple.
+    add("cashiers/CashierF1", "cashier F1: the female symbol, white on a teal badge", [] { return Badge(140, Hex(0x167A68), kWhite, Female()); });
+    add("cashiers/CashierM1", "cashier M1: the male symbol, white on a teal badge", [] { return Badge(140, Hex(0x167A68), kWhite, Male()); });
+    add("cashiers/CashierF1_rewarded", "the rewarded cashier F1: the female symbol, white on a purple badge", [] { return Badge(140, Hex(0x7A3FB8), kWhite, Female()); });
+    add("cashiers/CashierM1_rewarded", "the rewarded cashier M1: the male symbol, white on a purple badge", [] { return Badge(140, Hex(0x7A3FB8), kWhite, Male()); });
     // Shared interface pieces.
     add("ui/panel", "a rounded panel: dark navy, a thin light border", [] { return Panel(128, 128, 28, Hex(0x1C2433, 0.94f), Hex(0x141A26, 0.94f), Hex(0x5A6A86, 0.9f)); },
         std::array<int, 4>{40, 40, 40, 40});
