@@ -16,6 +16,8 @@
 #include "foundation/state/PrefsManager.h"
 #include "services/ads/AdsManager.h"
 #include "services/ads/CheckOutsAdCaller.h"
+#include "services/analytics/AdRevenueBatchManager.h"
+#include "services/analytics/GameEventsAnalytics.h"
 #include "services/analytics/JsonEventsAnalytics.h"
 
 namespace garmora {
@@ -189,14 +191,17 @@ void BackendCall::GetRemoteData() {
     // The values of one fetch reach storage together, in one commit, before the event.
     std::optional<eng::Preferences::Transaction> change(std::in_place, eng::Prefs());
 
-    // 1 to 3: the ad-revenue reporter's limits, told to the app-metrics service. Written without
-    // a save of their own: step 5 saves the store.
+    // 1 to 3: the ad-revenue reporter's limits, told to the app-metrics service. The reporter
+    // keeps its limit for a value of 0 or less (a server without the key answers 0).
     const double revMax = r.GetDouble("revMaxValue");
-    eng::Prefs().SetFloat("revenueMaxValue", static_cast<float>(revMax));
+    AdRevenueBatchManager::set_revenue_maxValue(static_cast<float>(revMax));
     ReportRemoteValue("revMaxValue", DecimalText(revMax));
-    ReportRemoteValue("RevenueBatch_ad_impression_count", std::to_string(r.GetLong("RevenueBatch_ad_impression_count")));
-    ReportRemoteValue("RevenueBatch_ad_impression_inter_count",
-                      std::to_string(r.GetLong("RevenueBatch_ad_impression_inter_count")));
+    const long long allCount = r.GetLong("RevenueBatch_ad_impression_count");
+    ReportRemoteValue("RevenueBatch_ad_impression_count", std::to_string(allCount));
+    AdRevenueBatchManager::set_AllImpressionCountLimit(ClampToInt(allCount));
+    const long long interCount = r.GetLong("RevenueBatch_ad_impression_inter_count");
+    ReportRemoteValue("RevenueBatch_ad_impression_inter_count", std::to_string(interCount));
+    AdRevenueBatchManager::set_InterRewardedImpressionCountLimit(ClampToInt(interCount));
 
     AdsManager::adShowTimerThreshold = r.GetLong("ADShowTimer");                    // 4
     P::setShopLvlForAdTimer(ClampToInt(r.GetLong("ShopLvlForTimer")));             // 5
@@ -229,7 +234,9 @@ void BackendCall::GetRemoteData() {
     P::setIs3DInteriorDesignON(r.GetBool("is3DInteriorDesignON") ? 1 : 0);         // 27
     P::setBoxesStackType(ClampToInt(r.GetLong("BoxesStackType")));                 // 28
     P::setIsNewEconomyActive(ClampToInt(r.GetLong("NewEconomy")));                 // 29
+    GameEventsAnalytics::Report_NewEconomyStatus(P::currentDay(), P::isNewEconomyActive());
     P::setIsInGameAdsActive(r.GetBool("isInGameAdsActive") ? 1 : 0);               // 30
+    GameEventsAnalytics::Report_InGameAdsStatus(P::currentDay(), P::isInGameAdsActive());
     P::setShowAppOpenAd(ClampToInt(r.GetLong("ShowAppOpenAd")));                   // 31
     change.reset();
     applied_ = true;

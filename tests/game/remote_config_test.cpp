@@ -18,6 +18,7 @@
 #include "foundation/state/PrefsManager.h"
 #include "scene/GameScenes.h"
 #include "services/ads/AdsManager.h"
+#include "services/analytics/AdRevenueBatchManager.h"
 #include "services/ads/CheckOutsAdCaller.h"
 #include "support/GameplayGame.h"
 
@@ -64,6 +65,9 @@ TEST_F(Remote, AServerMapLandsInPreferencesStaticsAndEventsInOrder) {
               (std::vector<std::string>{R"({"revMaxValue":"0.25"})", R"({"RevenueBatch_ad_impression_count":"7"})",
                                         R"({"RevenueBatch_ad_impression_inter_count":"3"})"}));
     EXPECT_FLOAT_EQ(eng::Prefs().GetFloat("revenueMaxValue"), 0.25f);
+    EXPECT_FLOAT_EQ(AdRevenueBatchManager::revenue_maxValue(), 0.25f);
+    EXPECT_EQ(AdRevenueBatchManager::AllImpressionCountLimit(), 7);
+    EXPECT_EQ(AdRevenueBatchManager::InterRewardedImpressionCountLimit(), 3);
     EXPECT_EQ(eng::Prefs().GetInt("netPanelFetched"), 1);
     EXPECT_EQ(eng::Prefs().GetInt("isOpenShopBtn"), 1);
     EXPECT_EQ(eng::Prefs().GetInt("cashierCOCount"), 12);
@@ -88,6 +92,10 @@ TEST_F(Remote, KeysTheServerLacksReadAsTheirRegisteredDefaults) {
     EXPECT_FALSE(BackendCall::isShowLvlUpRewardPanel);
     EXPECT_EQ(eng::Prefs().GetInt("shopLvlForAdTimer"), 5);
     EXPECT_EQ(eng::Prefs().GetInt("interAdTimerOnRewarded"), 40);
+    // The batch limits have no registered default: the 0 a server without them gives is refused.
+    EXPECT_FLOAT_EQ(AdRevenueBatchManager::revenue_maxValue(), 0.15f);
+    EXPECT_EQ(AdRevenueBatchManager::AllImpressionCountLimit(), 29);
+    EXPECT_EQ(AdRevenueBatchManager::InterRewardedImpressionCountLimit(), 6);
 }
 
 TEST_F(Remote, ValuesBeyondAnIntAreHeldAtItsEndsNotWrapped) {
@@ -109,8 +117,15 @@ TEST_F(Remote, TheAdBreakIntervalFollowsTheShopLevel) {
 }
 
 TEST_F(Remote, NewEconomyIsStoredAsServed) {
-    Boot(R"({"NewEconomy": 2})");
+    Boot(R"({"NewEconomy": 2, "isInGameAdsActive": true})");
     EXPECT_EQ(PrefsManager::isNewEconomyActive(), 2);
+    // Each is reported as it is stored: 2 is not 1, so the economy variant is off.
+    std::vector<std::string> statuses;
+    for (const auto& r : GameplayGame::Analytics())
+        if (r.service == "gameEvents" && (r.name == "NewEconomy" || r.name == "InGameAdsState"))
+            for (const auto& [key, value] : r.params)
+                if (key == "Status") statuses.push_back(r.name + " " + value);
+    EXPECT_EQ(statuses, (std::vector<std::string>{"NewEconomy OFF", "InGameAdsState ON"}));
 }
 
 TEST_F(Remote, TheFetchedEventFiresOnceAfterTheLastValue) {
