@@ -2,10 +2,17 @@
 // the shipped languages' files, and the repair of colour tags that right-to-left shaping reversed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <iterator>
+#include <set>
+
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/localization/Localization.h"
+#include "engine/persist/JsonRecord.h"
+#include "engine/persist/TextFile.h"
 #include "engine/persist/Preferences.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiFactory.h"
@@ -71,6 +78,30 @@ TEST(LanguageFiles, EveryLanguageHasEveryTermOfTheSource) {
     const LanguageListLoad list = LoadLanguageList(eng::AssetsDir(), loc.languageNames());
     EXPECT_TRUE(list.errors.empty()) << list.errors.front();
     EXPECT_EQ(list.languages, (std::vector<std::string>{"English", "Spanish", "Arabic"}));
+    // Every term of the source language has its own text in each other language's file.
+    auto termsOf = [](const std::string& code) {
+        std::set<std::string> keys;
+        const std::optional<std::string> text = eng::ReadTextFile(eng::AssetsDir() / "localization" / (code + ".json"));
+        if (!text) return keys;
+        const eng::json::Json root = eng::json::Json::parse(*text, nullptr, false);
+        std::function<void(const eng::json::Json&, const std::string&)> walk = [&](const eng::json::Json& j,
+                                                                                  const std::string& at) {
+            for (auto it = j.begin(); it != j.end(); ++it) {
+                if (it->is_object()) walk(*it, at + it.key() + "/");
+                else keys.insert(at + it.key());
+            }
+        };
+        if (root.is_object() && root.contains("terms")) walk(root["terms"], "");
+        return keys;
+    };
+    const std::set<std::string> source = termsOf("en");
+    ASSERT_FALSE(source.empty());
+    for (const char* code : {"es", "ar"}) {
+        std::vector<std::string> missing;
+        const std::set<std::string> own = termsOf(code);
+        std::set_difference(source.begin(), source.end(), own.begin(), own.end(), std::back_inserter(missing));
+        EXPECT_TRUE(missing.empty()) << code << " lacks " << missing.front();
+    }
     const LanguageListLoad bad = ParseLanguageList(R"({"languages": ["English", "Klingon"]})", kLanguagesFile,
                                                    loc.languageNames());
     ASSERT_EQ(bad.errors.size(), 1u);
