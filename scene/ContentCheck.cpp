@@ -33,6 +33,7 @@
 #include "player_stock/store/DiscardEmptyBoxesCard.h"
 #include "player_stock/store/ServicesTabBuilder.h"
 #include "player_stock/store/ServicesTabTable.h"
+#include "progression/expansions/ExpansionsScene.h"
 #include "progression/licenses/LicenseCards.h"
 #include "player_stock/products/SetPriceCanvas.h"
 #include "player_stock/products/ProductLooks.h"
@@ -162,6 +163,7 @@ std::vector<std::string> ContentErrors(const std::filesystem::path& assetsDir) {
     canvas(kCashierHireCanvasFile, CashierHireCanvasErrors);
     canvas(kRewardedCashierHireCanvasFile, RewardedCashierHireCanvasErrors);
     canvas(kCashierPopUpCanvasFile, CashierPopUpCanvasErrors);
+    add(ExpansionContentErrors(assetsDir));
     CheckEveryJsonFile(assetsDir, errors);
     return errors;
 }

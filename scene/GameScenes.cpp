@@ -29,6 +29,7 @@
 #include "player_stock/store/ServicesTabBuilder.h"
 #include "player_stock/store/StoreCanvas.h"
 #include "progression/economy/EconomyManager.h"
+#include "progression/expansions/ExpansionsScene.h"
 #include "progression/level/LevelUpScene.h"
 #include "progression/level/ShopLevelController.h"
 #include "progression/level/ShopLevelSettings.h"
@@ -132,6 +133,7 @@ void BuildGameplayScene(eng::Engine& e) {
     BuildCashiers(e, *refs);
     BuildStorage(e, *refs);
     BuildStreet(e, *refs);
+    BuildExpansions(e, *refs);
     BuildDayCycle(e, *refs);
     BuildAdServices(e);
     BuildTutorial(e, *refs);
