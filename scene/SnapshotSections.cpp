@@ -32,6 +32,7 @@
 #include "player_stock/store/ServicesTabBuilder.h"
 #include "progression/level/LevelUpCanvas.h"
 #include "progression/level/ShopLevelController.h"
+#include "progression/events/SaleScene.h"
 #include "progression/expansions/ExpansionsScene.h"
 #include "progression/licenses/LicenseCards.h"
 #include "progression/tutorial/TutorialController.h"
@@ -332,6 +333,7 @@ void AddGameSnapshotSections(eng::Engine& engine) {
     snapshot->AddSection("services", [](eng::Engine&) { return ServicesState(); });
     snapshot->AddSection("licenses", [](eng::Engine&) { return LicensesState(); });
     snapshot->AddSection("expansions", [](eng::Engine&) { return ExpansionsState(); });
+    snapshot->AddSection("sale", [](eng::Engine&) { return SaleState(); });
     snapshot->AddSection("tutorial", [](eng::Engine&) {
         ReferenceManager* refs = ReferenceManager::Instance();
         return refs && refs->TutorialController ? refs->TutorialController->Snapshot() : nlohmann::json();

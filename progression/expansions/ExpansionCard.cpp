@@ -2,17 +2,12 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/localization/Localization.h"
-#include "engine/persist/Preferences.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "foundation/startup/ReferenceManager.h"
 #include "foundation/state/PrefsManager.h"
-#include "foundation/ui/UICanvases.h"
 #include "player_stock/store/CardLook.h"
-#include "player_stock/store/CounterUpdateCard.h"
-#include "player_stock/store/StorePayment.h"
 #include "player_stock/store/StoreUIManager.h"
 #include "progression/expansions/ExpansionCardLook.h"
 #include "progression/expansions/ExpansionInteractable.h"
@@ -42,25 +37,10 @@ void ExpansionCard::UpdateInteractableUI() {
 }
 
 void ExpansionCard::OnExpansionBuyClicked() {
-    UICanvases* canvases = UICanvases::Current();
-    if (canvases) canvases->VibrateAndSoundBttn(true);
-    // Only the next expansion, at its level, is for sale: a stale button or a second tap buys nothing.
-    if (ExpansionLookOf(PrefsManager::currentExpansionNum(), PrefsManager::shopLevel(), myIndex, reqShopLevel) !=
-        ExpansionLook::buy) {
-        GM_WARN("expansion ", myIndex, ": not for sale with ", PrefsManager::currentExpansionNum(),
-                " bought at shop level ", PrefsManager::shopLevel(), "; nothing bought");
+    if (!BuyExpansion("expansion", PrefsManager::currentExpansionNum(), myIndex, reqShopLevel, expansionPrice,
+                      PrefsManager::setCurrentExpansionNum)) {
         UpdateUI();
         return;
-    }
-    if (!CashCovers(expansionPrice)) {
-        if (canvases) canvases->ShowRedHint(CounterUpdateCard::kNotEnoughCash);
-        return;
-    }
-    {
-        // The cash and the count land in one commit: a paid expansion is never lost.
-        eng::Preferences::Transaction change(eng::Prefs());
-        PayCash(expansionPrice);
-        PrefsManager::setCurrentExpansionNum(myIndex);
     }
     ReferenceManager* refs = ReferenceManager::Instance();
     ExpansionManager* manager = refs ? refs->expansionManager : nullptr;

@@ -4,8 +4,14 @@
 #include "engine/localization/Localization.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "engine/core/Log.h"
+#include "engine/persist/Preferences.h"
+#include "foundation/state/PrefsManager.h"
+#include "foundation/ui/UICanvases.h"
 #include "player_stock/store/CardLook.h"
+#include "player_stock/store/CounterUpdateCard.h"
 #include "player_stock/store/LevelText.h"
+#include "player_stock/store/StorePayment.h"
 
 namespace garmora {
 
@@ -35,6 +41,26 @@ void ShowExpansionLook(ExpansionLook look, eng::ui::Button* purchase, eng::ui::B
     SetShown(purchase, look == ExpansionLook::buy);
     SetShown(locked, isLocked);
     SetShown(owned, look == ExpansionLook::owned);
+}
+
+bool BuyExpansion(const std::string& what, int bought, int index, int reqShopLevel, int price,
+                  const std::function<void(int)>& setCount) {
+    UICanvases* canvases = UICanvases::Current();
+    if (canvases) canvases->VibrateAndSoundBttn(true);
+    if (ExpansionLookOf(bought, PrefsManager::shopLevel(), index, reqShopLevel) != ExpansionLook::buy) {
+        GM_WARN(what, " ", index, ": not for sale with ", bought, " bought at shop level ", PrefsManager::shopLevel(),
+                "; nothing bought");
+        return false;
+    }
+    if (!CashCovers(price)) {
+        if (canvases) canvases->ShowRedHint(CounterUpdateCard::kNotEnoughCash);
+        return false;
+    }
+    // A paid expansion is never lost: the cash and the count are one commit.
+    eng::Preferences::Transaction change(eng::Prefs());
+    PayCash(price);
+    setCount(index);
+    return true;
 }
 
 }  // namespace garmora

@@ -5,13 +5,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
-#include "engine/tween/Tweens.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "foundation/audio/SoundManager.h"
 #include "foundation/effects/ExplodeMe.h"
 #include "foundation/startup/ReferenceManager.h"
 #include "foundation/state/PrefsManager.h"
+#include "foundation/ui/PopPanel.h"
 #include "foundation/ui/UICanvas.h"
 #include "foundation/ui/UICanvases.h"
 #include "player_stock/furniture/FurniturePlacementManager.h"
@@ -26,12 +26,6 @@
 #include "store_operation/customers/CustomersScene.h"
 
 namespace garmora {
-
-namespace tw = eng::tween;
-
-namespace {
-constexpr float kPop = 0.35f, kSettle = 0.1f;
-}
 
 int ExpansionManager::Bought() const {
     const int most = static_cast<int>(std::max(expansionsList.size(), expansionGroups.size()));
@@ -156,26 +150,7 @@ void ExpansionManager::ActivateUnlockExpansionPopUp(ExpansionCard* card) {
 }
 
 void ExpansionManager::PopPanel(bool state, eng::GameObject* inner, eng::GameObject* background) {
-    if (!inner || !background) return;
-    eng::Transform* t = inner->transform();
-    tw::Kill(t);
-    eng::Ref<eng::GameObject> bg(background);
-    eng::Ref<eng::GameObject> panel(inner);
-    if (state) {
-        t->setLocalScale(eng::Vec3{0.f});
-        background->SetActive(true);
-        tw::Scale(t, 1.2f, kPop).SetUpdate(true).OnComplete([panel] {
-            if (eng::GameObject* p = panel.Get()) tw::Scale(p->transform(), 1.f, kSettle).SetUpdate(true);
-        });
-        return;
-    }
-    tw::Scale(t, 1.2f, kSettle).SetUpdate(true).OnComplete([panel, bg] {
-        eng::GameObject* p = panel.Get();
-        if (!p) return;
-        tw::Scale(p->transform(), 0.f, kPop).SetUpdate(true).OnComplete([bg] {
-            if (eng::GameObject* b = bg.Get()) b->SetActive(false);
-        });
-    });
+    PopPanelRealTime(state, inner, background);
 }
 
 void ExpansionManager::ActivateUnlockRoutine() {

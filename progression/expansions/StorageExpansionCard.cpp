@@ -1,16 +1,11 @@
 #include "progression/expansions/StorageExpansionCard.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/persist/Preferences.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "foundation/startup/ReferenceManager.h"
 #include "foundation/state/PrefsManager.h"
-#include "foundation/ui/UICanvases.h"
 #include "player_stock/store/CardLook.h"
-#include "player_stock/store/CounterUpdateCard.h"
-#include "player_stock/store/StorePayment.h"
 #include "progression/expansions/ExpansionCardLook.h"
 #include "progression/expansions/StorageExpansionManager.h"
 #include "services/analytics/AnalyticsManager.h"
@@ -31,23 +26,10 @@ void StorageExpansionCard::UpdateUI() {
 }
 
 void StorageExpansionCard::OnExpansionBuyClicked() {
-    UICanvases* canvases = UICanvases::Current();
-    if (canvases) canvases->VibrateAndSoundBttn(true);
-    if (ExpansionLookOf(PrefsManager::currentStorageExpansionNum(), PrefsManager::shopLevel(), myIndex, reqShopLevel) !=
-        ExpansionLook::buy) {
-        GM_WARN("storage expansion ", myIndex, ": not for sale with ", PrefsManager::currentStorageExpansionNum(),
-                " bought at shop level ", PrefsManager::shopLevel(), "; nothing bought");
+    if (!BuyExpansion("storage expansion", PrefsManager::currentStorageExpansionNum(), myIndex, reqShopLevel,
+                      expansionPrice, PrefsManager::setCurrentStorageExpansionNum)) {
         UpdateUI();
         return;
-    }
-    if (!CashCovers(expansionPrice)) {
-        if (canvases) canvases->ShowRedHint(CounterUpdateCard::kNotEnoughCash);
-        return;
-    }
-    {
-        eng::Preferences::Transaction change(eng::Prefs());
-        PayCash(expansionPrice);
-        PrefsManager::setCurrentStorageExpansionNum(myIndex);
     }
     ReferenceManager* refs = ReferenceManager::Instance();
     if (refs && refs->storageExpansionManager) refs->storageExpansionManager->UnlockExpansion(myIndex);

@@ -1,5 +1,7 @@
 #include "store_operation/day/DayController.h"
 
+#include "progression/events/BlackFridayManager.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -363,6 +365,7 @@ void DayController::StartNewDay() {
     if (refs && refs->CashierManager) refs->CashierManager->OnNewDay();
     // Daily box stacking ends; a lifetime claim is found again at once.
     if (refs && refs->boxesStackManager) refs->boxesStackManager->ResetDailyStackingStatus();
+    if (refs && refs->BlackFridayManager) refs->BlackFridayManager->ResetPopUpTrigger();  // the sale is offered again
     Show_OpenStoreUrgentInst(false);
     if (AdsManager* ads = AdsManager::Instance()) ads->ShowBanner();
     const int day = PrefsManager::currentDay();
