@@ -225,7 +225,8 @@ nlohmann::json CustomersSection(eng::Engine&) {
                               {"customerIndex", c->customerIndex},
                               {"gender", c->gender == Gender::Male ? "Male" : "Female"},
                               {"step", CustomerStepName(c->step())},
-                              {"items", items}});
+                              {"items", items},
+                              {"sale", c->isBlackFridayCustomer}});
         }
     }
     out["pooled"] = pooled;
