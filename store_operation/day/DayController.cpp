@@ -1,6 +1,8 @@
 #include "store_operation/day/DayController.h"
 
 #include "progression/events/BlackFridayManager.h"
+#include "progression/expansions/ExpansionManager.h"
+#include "progression/expansions/ExpansionPopUpCanvas.h"
 
 #include <cmath>
 #include <cstdio>
@@ -321,6 +323,9 @@ void DayController::DayEndPressed() {
     if (canvases) canvases->VibrateAndSoundBttn(true);
     if (canvases && stats && stats->dayEndUiCanvas) canvases->NewCanvasState(stats->dayEndUiCanvas, true, true, false);
     DesignEvent("Day_End_Button_Pressed_" + std::to_string(PrefsManager::currentDay()));
+    // An expansion pop-up still open closes unbought.
+    if (ExpansionManager* expansions = refs ? refs->expansionManager : nullptr)
+        if (ExpansionPopUpCanvas* popUp = expansions->expansionPopUpCanvas; popUp && popUp->IsOpen()) popUp->SetPanels();
 }
 
 void DayController::StartNewDay() {

@@ -30,6 +30,7 @@
 #include "progression/expansions/ExpansionsScene.h"
 #include "progression/expansions/StorageExpansionCard.h"
 #include "progression/expansions/StorageExpansionManager.h"
+#include "store_operation/day/DayController.h"
 #include "support/StockPlay.h"
 
 namespace garmora {
@@ -232,6 +233,18 @@ TEST_F(Expansions, APopUpClosedUnboughtLeavesNoPopUpPurchaseBehind) {
     EXPECT_EQ(Count("Expansion_Unlocked_1"), 1);
     EXPECT_EQ(Count("Expansion_Unlocked_PopUp"), 0);
     EXPECT_EQ(Count("Expansion_PopUp_Purchased"), 0);
+}
+
+TEST_F(Expansions, TheDayEndClosesAnOpenPopUpUnbought) {
+    Boot({{"currentExpansion", 0}, {"shopLevel", 4}});
+    PrefsManager::setPlayerCash(600.f);
+    UseSign(1);
+    ASSERT_TRUE(m().expansionPopUpCanvas->IsOpen());
+    refs->DayController->DayEndPressed();
+    driver->WaitReal(0.6);
+    EXPECT_FALSE(m().expansionPopUpCanvas->gameObject()->activeSelf());
+    EXPECT_FALSE(ExpansionManager::expansionPopUpActive);
+    EXPECT_EQ(PrefsManager::currentExpansionNum(), 0);
 }
 
 TEST_F(Expansions, OnlyTheNextExpansionAtItsLevelIsSold) {
