@@ -41,15 +41,20 @@ TEST(SaleContent, TheShippedTableAndABrokenOne) {
 class Sale : public testsupport::StockPlay {
 protected:
     BlackFridayManager& m() { return *refs->BlackFridayManager; }
-    void Boot(Prefs prefs) {
+    // The event's switch is a remote value: it is set once the local backend's fetch has applied
+    // its own (about 2 real seconds after the start).
+    void Boot(Prefs prefs, bool on = true) {
         driver.reset();
         game.Close();
-        for (const auto& p : Prefs{{"TutorialCompleted", 1}, {"isBlackFridayON", 1}, {"shopLevel", 5}, {"blackFridayPopUpShown", 0}})
+        for (const auto& p : Prefs{{"TutorialCompleted", 1}, {"shopLevel", 5}, {"blackFridayPopUpShown", 0}})
             if (std::none_of(prefs.begin(), prefs.end(), [&](const auto& q) { return q.first == p.first; })) prefs.push_back(p);
         game.BootWithPrefs(prefs);
         driver = std::make_unique<eng::PlayDriver>(game.engine());
         refs = ReferenceManager::Instance();
         driver->Wait(1.1);
+        driver->WaitReal(2.5);
+        PrefsManager::setIsBlackFridayON(on ? 1 : 0);
+        PrefsManager::setShopLvlForBlackFriday(5);
     }
     void ClockAt(float hours) {
         refs->DayController->timeOfDay = hours;
@@ -62,20 +67,21 @@ TEST_F(Sale, TheDailyTriggerAndItsGates) {
     struct Case {
         const char* name;
         Prefs prefs;
+        bool on;
         float clock;
         bool used, popUp;
     };
     const Case cases[] = {
-        {"11.90: not yet", {}, 11.90f, false, false},
-        {"11.92: passes", {}, 11.92f, true, true},
-        {"level 4 of 5: used up, nothing shown", {{"shopLevel", 4}}, 11.92f, true, false},
-        {"switched off", {{"isBlackFridayON", 0}}, 11.92f, true, false},
-        {"restored at 13:00 unused: at once", {}, 13.f, true, true},
-        {"already used today", {{"blackFridayPopUpShown", 1}}, 13.f, true, false},
+        {"11.90: not yet", {}, true, 11.90f, false, false},
+        {"11.92: passes", {}, true, 11.92f, true, true},
+        {"level 4 of 5: used up, nothing shown", {{"shopLevel", 4}}, true, 11.92f, true, false},
+        {"switched off", {}, false, 11.92f, true, false},
+        {"restored at 13:00 unused: at once", {}, true, 13.f, true, true},
+        {"already used today", {{"blackFridayPopUpShown", 1}}, true, 13.f, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Boot(c.prefs);
+        Boot(c.prefs, c.on);
         ClockAt(c.clock);
         EXPECT_EQ(State()["triggerUsed"], c.used);
         EXPECT_EQ(State()["popUp"], c.popUp);
