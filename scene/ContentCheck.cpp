@@ -33,6 +33,8 @@
 #include "player_stock/store/DiscardEmptyBoxesCard.h"
 #include "player_stock/store/ServicesTabBuilder.h"
 #include "player_stock/store/ServicesTabTable.h"
+#include "progression/events/SaleScene.h"
+#include "progression/expansions/ExpansionsScene.h"
 #include "progression/licenses/LicenseCards.h"
 #include "player_stock/products/SetPriceCanvas.h"
 #include "player_stock/products/ProductLooks.h"
@@ -162,6 +164,8 @@ std::vector<std::string> ContentErrors(const std::filesystem::path& assetsDir) {
     canvas(kCashierHireCanvasFile, CashierHireCanvasErrors);
     canvas(kRewardedCashierHireCanvasFile, RewardedCashierHireCanvasErrors);
     canvas(kCashierPopUpCanvasFile, CashierPopUpCanvasErrors);
+    add(ExpansionContentErrors(assetsDir));
+    add(SaleContentErrors(assetsDir));
     CheckEveryJsonFile(assetsDir, errors);
     return errors;
 }

@@ -29,6 +29,8 @@
 #include "player_stock/store/ServicesTabBuilder.h"
 #include "player_stock/store/StoreCanvas.h"
 #include "progression/economy/EconomyManager.h"
+#include "progression/events/SaleScene.h"
+#include "progression/expansions/ExpansionsScene.h"
 #include "progression/level/LevelUpScene.h"
 #include "progression/level/ShopLevelController.h"
 #include "progression/level/ShopLevelSettings.h"
@@ -132,7 +134,9 @@ void BuildGameplayScene(eng::Engine& e) {
     BuildCashiers(e, *refs);
     BuildStorage(e, *refs);
     BuildStreet(e, *refs);
+    BuildExpansions(e, *refs);
     BuildDayCycle(e, *refs);
+    BuildSaleEvent(e, *refs);
     BuildAdServices(e);
     BuildTutorial(e, *refs);
     BuildLevelUpCanvas(e, *refs);

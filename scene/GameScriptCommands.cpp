@@ -188,6 +188,21 @@ eng::ScriptStepResult WalkTo(eng::Engine& e, eng::PlayDriver& d, const std::stri
     return WalkToObject(e, d, target, a.seconds);
 }
 
+// Turns the view (look drags only, yaw and pitch) to face the active object NAME where it stands.
+eng::ScriptStepResult TurnTo(eng::Engine& e, eng::PlayDriver& d, const std::string& args) {
+    std::istringstream in(args);
+    std::string name, more;
+    in >> name >> more;
+    if (name.empty() || !more.empty()) return {eng::kScriptBad, "takes one object name"};
+    eng::GameObject* target = e.Find(name);
+    if (!target) return {eng::kScriptFailed, "no active object named \"" + name + "\""};
+    ReferenceManager* refs = ReferenceManager::Instance();
+    PlayerController* player = refs ? refs->PlayerController : nullptr;
+    if (!player) return {eng::kScriptFailed, "no player in this scene"};
+    Face(d, *player, AimPoint(target), true);
+    return {};
+}
+
 // Waits for the tutorial's mark on one world object with no camera turn running, then walks to it.
 eng::ScriptStepResult WalkToMarked(eng::Engine& e, eng::PlayDriver& d, double seconds) {
     const double deadline = e.time().timeAsDouble + seconds;
@@ -260,6 +275,14 @@ void AddGameScriptCommands(eng::Engine& engine) {
                     return ParseNameSeconds(args, a);
                 },
                 WalkTo});
+    table->Add({"turn-to", "turn-to NAME",
+                [](const std::string& args) {
+                    std::istringstream in(args);
+                    std::string name, more;
+                    in >> name >> more;
+                    return name.empty() || !more.empty() ? std::string("takes one object name") : std::string();
+                },
+                TurnTo});
     table->Add({"walk-to-marked", "walk-to-marked [SECONDS]",
                 [](const std::string& args) {
                     double s = 0;

@@ -5,7 +5,9 @@
 #include "foundation/state/PrefsManager.h"
 #include "player_stock/boxes/BoxPlacementManager.h"
 #include "player_stock/boxes/BoxesStackManager.h"
+#include "progression/expansions/ExpansionManager.h"
 #include "progression/level/ShopLevelController.h"
+#include "progression/expansions/ExpansionInteractable.h"
 #include "services/ads/AdRewardDispatcher.h"
 #include "services/ads/AdsManager.h"
 #include "services/analytics/AdRevenueBatchManager.h"
@@ -42,6 +44,8 @@ const eng::DeclaredValues kSceneValues =
         .Add(G::isBlackFridayActive)
         .Add(G::isTipJarFullPanelShownOnce)
         .Add(G::productsAvailable)
+        .Add(ExpansionManager::expansionPopUpActive)
+        .Add(ExpansionManager::currentExpInteractable)
         .Add(PrefsManager::cashBefore)
         .Add(PrefsManager::cashAfter)
         .Add(PrefsManager::cashChange)

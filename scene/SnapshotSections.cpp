@@ -32,6 +32,8 @@
 #include "player_stock/store/ServicesTabBuilder.h"
 #include "progression/level/LevelUpCanvas.h"
 #include "progression/level/ShopLevelController.h"
+#include "progression/events/SaleScene.h"
+#include "progression/expansions/ExpansionsScene.h"
 #include "progression/licenses/LicenseCards.h"
 #include "progression/tutorial/TutorialController.h"
 #include "progression/objectives/ObjectiveScene.h"
@@ -223,7 +225,8 @@ nlohmann::json CustomersSection(eng::Engine&) {
                               {"customerIndex", c->customerIndex},
                               {"gender", c->gender == Gender::Male ? "Male" : "Female"},
                               {"step", CustomerStepName(c->step())},
-                              {"items", items}});
+                              {"items", items},
+                              {"sale", c->isBlackFridayCustomer}});
         }
     }
     out["pooled"] = pooled;
@@ -330,6 +333,8 @@ void AddGameSnapshotSections(eng::Engine& engine) {
     snapshot->AddSection("ads", AdsSnapshot);
     snapshot->AddSection("services", [](eng::Engine&) { return ServicesState(); });
     snapshot->AddSection("licenses", [](eng::Engine&) { return LicensesState(); });
+    snapshot->AddSection("expansions", [](eng::Engine&) { return ExpansionsState(); });
+    snapshot->AddSection("sale", [](eng::Engine&) { return SaleState(); });
     snapshot->AddSection("tutorial", [](eng::Engine&) {
         ReferenceManager* refs = ReferenceManager::Instance();
         return refs && refs->TutorialController ? refs->TutorialController->Snapshot() : nlohmann::json();

@@ -149,8 +149,13 @@ void FurniturePlacementManager::CheckPlacementValidity() {
         isOnceStartCheckingPlacementValidity = true;
     }
     const eng::Vec3 point = placementFurnitureBounds->transform()->position();
-    const bool inside = isProductsFurniture ? InsideVolume(point, minBoundsStore, maxBoundsStore)
-                                            : InsideVolume(point, minBoundsStorage, maxBoundsStorage);
+    bool inside = isProductsFurniture ? InsideVolume(point, minBoundsStore, maxBoundsStore)
+                                      : InsideVolume(point, minBoundsStorage, maxBoundsStorage);
+    for (const eng::Transform* area : isProductsFurniture ? addedAreasStore : addedAreasStorage) {
+        eng::Vec3 min, max;
+        Volume(area, min, max);
+        inside = inside || (area && InsideVolume(point, min, max));
+    }
     bool valid = false;
     if (inside) {
         const auto hits = eng::Physics::OverlapBox(point, halfExtents, held->rotation(), overlapMask,
@@ -536,6 +541,18 @@ void FurniturePlacementManager::ResetOnBoxClosedAndPlaced() {
     placementFurnitureBounds = nullptr;
     placementRackGrid = nullptr;
     ShowPlacementButtons(false);
+}
+
+void FurniturePlacementManager::SetAddedAreas(bool store, std::vector<eng::Transform*> areas) {
+    (store ? addedAreasStore : addedAreasStorage) = std::move(areas);
+    isOnceStartCheckingPlacementValidity = false;
+}
+
+std::vector<eng::Transform*> FurniturePlacementManager::PlacementAreas(bool store) const {
+    std::vector<eng::Transform*> out{store ? confinedAreaStore : confinedAreaStorage};
+    for (eng::Transform* t : store ? addedAreasStore : addedAreasStorage) out.push_back(t);
+    std::erase(out, nullptr);
+    return out;
 }
 
 void FurniturePlacementManager::ResetBools() { isValid = isValidOnce = isNotValidOnce = false; }

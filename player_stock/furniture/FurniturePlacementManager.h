@@ -74,6 +74,8 @@ public:
     eng::LayerMask overlapMask;
     eng::Transform* confinedAreaStore = nullptr;
     eng::Transform* confinedAreaStorage = nullptr;
+    // Volumes bought on top of those two (the store's and the storage room's expansions).
+    std::vector<eng::Transform*> addedAreasStore, addedAreasStorage;
     std::shared_ptr<eng::Material> validMat, inValidMat;
     eng::Vec4 validColor{0.2f, 0.85f, 0.35f, 0.55f};
     eng::Vec4 inValidColor{0.95f, 0.2f, 0.2f, 0.55f};
@@ -110,6 +112,12 @@ public:
     eng::Vec3 minBoundsStore{0.f}, maxBoundsStore{0.f}, minBoundsStorage{0.f}, maxBoundsStorage{0.f};
     bool isProductsFurniture = false;
     bool isDecor = false;
+
+    // Where product pieces (store) or storage pieces may be placed from now on: the shop floor or
+    // the storage room, plus the volumes given (a piece being held is checked against them at once).
+    void SetAddedAreas(bool store, std::vector<eng::Transform*> areas);
+    // The volumes a product piece (store) or a storage piece may stand in now.
+    std::vector<eng::Transform*> PlacementAreas(bool store) const;
     float currentY = 0, targetY = 0;
     float sellingPrice = 0;
 

@@ -84,11 +84,15 @@ private:
     }
 
     // The parent of an object: the store, or the (inactive) group of its expansion.
-    eng::Transform* ParentFor(int expansion) {
-        if (expansion == 0) return root_->transform();
-        auto& group = expansionGroups_[expansion];
+    eng::Transform* ParentFor(const StoreObjectRecord& rec) {
+        if (rec.expansion > 0) return Group("Expansion", rec.expansion, store_->expansionGroups);
+        if (rec.storageExpansion > 0) return Group("StorageExpansion", rec.storageExpansion, store_->storageExpansionGroups);
+        return root_->transform();
+    }
+    eng::Transform* Group(const char* prefix, int n, std::vector<eng::GameObject*>& groups) {
+        eng::GameObject*& group = Slot(groups, n);
         if (!group) {
-            group = e_.CreateObject("Expansion" + std::to_string(expansion), root_->transform());
+            group = e_.CreateObject(prefix + std::to_string(n), root_->transform());
             group->SetActive(false);
         }
         return group->transform();
@@ -115,7 +119,7 @@ private:
     }
 
     void Add(const StoreObjectRecord& rec) {
-        eng::Transform* parent = ParentFor(rec.expansion);
+        eng::Transform* parent = ParentFor(rec);
         if (rec.kind == K::TruckInPoint || rec.kind == K::TruckOutPoint)
             parent = (rec.kind == K::TruckInPoint ? pathToStore_ : pathFromStore_)->transform();
         if (rec.kind == K::CustomerPathPoint || rec.kind == K::CustomerExitPoint)
@@ -146,6 +150,8 @@ private:
             case K::Door: store_->storageDoor = go; break;
             case K::Wall:
                 if (rec.opensWithExpansion > 0) Slot(store_->expansionWalls, rec.opensWithExpansion).push_back(go);
+                if (rec.opensWithStorageExpansion > 0)
+                    Slot(store_->storageExpansionWalls, rec.opensWithStorageExpansion).push_back(go);
                 break;
             case K::Label:
             case K::SignOpenFace:
@@ -208,6 +214,8 @@ private:
             case K::ShopFloorArea: store_->shopFloorArea = t; break;
             case K::StorageArea: store_->storageArea = t; break;
             case K::ExpansionArea: Slot(store_->expansionAreas, rec.expansion) = t; break;
+            case K::StorageExpansionArea: Slot(store_->storageExpansionAreas, rec.storageExpansion) = t; break;
+            case K::ExpansionSign: Slot(store_->expansionSigns, rec.sells) = t; break;
             default: break;
         }
     }
@@ -219,7 +227,6 @@ private:
     eng::GameObject* pathToStore_ = nullptr;
     eng::GameObject* pathFromStore_ = nullptr;
     std::map<std::string, std::shared_ptr<eng::Material>> materials_;
-    std::map<int, eng::GameObject*> expansionGroups_;
 };
 
 }  // namespace

@@ -76,6 +76,14 @@ public:
     eng::Transform* shopFloorArea = nullptr;
     eng::Transform* storageArea = nullptr;
     std::vector<eng::Transform*> expansionAreas;     // entry n - 1: expansion n's floor
+    std::vector<eng::Transform*> storageExpansionAreas;  // entry n - 1: storage expansion n's floor
+    // Entry n - 1: the group holding expansion n's objects (inactive until it is bought).
+    std::vector<eng::GameObject*> expansionGroups;
+    std::vector<eng::GameObject*> storageExpansionGroups;
+    // Entry n - 1: the walls that close storage expansion n.
+    std::vector<std::vector<eng::GameObject*>> storageExpansionWalls;
+    // Entry n - 1: where the sign selling expansion n stands (null when the layout has none).
+    std::vector<eng::Transform*> expansionSigns;
     // Entry n - 1: the walls that close expansion n (removed when it is bought).
     std::vector<std::vector<eng::GameObject*>> expansionWalls;
     std::vector<eng::Light*> interiorLights;

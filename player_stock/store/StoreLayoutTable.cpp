@@ -58,6 +58,8 @@ const std::vector<StoreKindInfo> kKinds{
     {"expansionArea", K::ExpansionArea},
     {"pedestrianSpawn", K::PedestrianSpawn},
     {"pedestrianPathPoint", K::PedestrianPathPoint},
+    {"storageExpansionArea", K::StorageExpansionArea},
+    {"expansionSign", K::ExpansionSign},
 };
 
 using eng::json::TableReader;
@@ -290,7 +292,7 @@ void ReadObject(Reader& r, const Json& o, const std::string& path, StoreLayoutDo
     }
     r.OnlyKeys(o, path,
                {"kind", "name", "position", "size", "rotation", "material", "color", "layer", "expansion",
-                "opensWithExpansion", "intensity", "range", "text", "textSize", "redColor", "greenColor",
+                "opensWithExpansion", "storageExpansion", "opensWithStorageExpansion", "sells", "intensity", "range", "text", "textSize", "redColor", "greenColor",
                 "pathToShop", "entrance", "forCounter", "path"});
     StoreObjectRecord rec;
     std::string kindName;
@@ -355,6 +357,25 @@ void ReadObject(Reader& r, const Json& o, const std::string& path, StoreLayoutDo
     }
     if (rec.kind == K::ExpansionArea && rec.expansion < 1)
         r.Error(Sub(path, "expansion"), "an expansion area needs its expansion number (1 or more)");
+    r.Int(o, path, "storageExpansion", rec.storageExpansion, 0);
+    if (rec.expansion > 0 && rec.storageExpansion > 0)
+        r.Error(Sub(path, "storageExpansion"), "an object belongs to one expansion, not a store and a storage one");
+    if (o.contains("opensWithStorageExpansion")) {
+        if (rec.kind != K::Wall)
+            r.Error(Sub(path, "opensWithStorageExpansion"), "only a wall opens with a storage expansion");
+        else
+            r.Int(o, path, "opensWithStorageExpansion", rec.opensWithStorageExpansion, 1);
+    }
+    if (rec.kind == K::StorageExpansionArea && rec.storageExpansion < 1)
+        r.Error(Sub(path, "storageExpansion"), "a storage expansion area needs its storage expansion number (1 or more)");
+    if (o.contains("sells") && rec.kind != K::ExpansionSign)
+        r.Error(Sub(path, "sells"), "only an expansionSign sells an expansion");
+    if (rec.kind == K::ExpansionSign) {
+        if (o.contains("sells"))
+            r.Int(o, path, "sells", rec.sells, 1);
+        else
+            r.Error(path, "missing field \"sells\" (the expansion the sign sells)");
+    }
 
     const bool lit = rec.kind == K::Light || rec.kind == K::Sun;
     if (o.contains("intensity") && !lit) r.Error(Sub(path, "intensity"), "a " + kindName + " has no intensity");
@@ -381,8 +402,10 @@ void ReadObject(Reader& r, const Json& o, const std::string& path, StoreLayoutDo
         r.String(o, path, "pathToShop", rec.pathToShop, true);
         std::string entrance = "A";
         if (o.contains("entrance") && r.String(o, path, "entrance", entrance, true) && entrance != "A" &&
-            entrance != "B" && entrance != "C")
+            entrance != "B" && entrance != "C") {
             r.Error(Sub(path, "entrance"), "must be \"A\", \"B\" or \"C\", not " + Quoted(entrance));
+            entrance = "A";  // the record stays one the checks across records can index by
+        }
         rec.entrance = entrance.empty() ? 'A' : entrance[0];
         if (const Json* v = r.Member(o, path, "forCounter", false)) {
             if (v->is_boolean())
@@ -401,7 +424,7 @@ void ReadObject(Reader& r, const Json& o, const std::string& path, StoreLayoutDo
 void CheckCounts(Reader& r, const StoreLayoutDoc& doc) {
     std::map<K, int> counts;
     for (const auto& o : doc.objects)
-        if (o.expansion == 0) ++counts[o.kind];
+        if (o.expansion == 0 && o.storageExpansion == 0) ++counts[o.kind];
     for (K k : {K::PlayerStart, K::StockTableSpot, K::CounterSpot, K::Counter, K::Door, K::ShopFloorArea,
                 K::StorageArea, K::Sun})
         if (counts[k] != 1)
@@ -451,14 +474,21 @@ void CheckCounts(Reader& r, const StoreLayoutDoc& doc) {
             r.Error("objects", std::string("needs at most one forCounter customerSpawn of entrance ") +
                                    static_cast<char>('A' + g));
 
-    std::set<int> areas;
-    for (const auto& o : doc.objects)
+    std::set<int> areas, storageAreas;
+    for (const auto& o : doc.objects) {
         if (o.kind == K::ExpansionArea) areas.insert(o.expansion);
+        if (o.kind == K::StorageExpansionArea) storageAreas.insert(o.storageExpansion);
+    }
     for (std::size_t i = 0; i < doc.objects.size(); ++i) {
         const auto& o = doc.objects[i];
         if (o.opensWithExpansion > 0 && !areas.count(o.opensWithExpansion))
             r.Error(Sub(At("objects", i), "opensWithExpansion"),
                     "no expansionArea with expansion " + std::to_string(o.opensWithExpansion));
+        if (o.opensWithStorageExpansion > 0 && !storageAreas.count(o.opensWithStorageExpansion))
+            r.Error(Sub(At("objects", i), "opensWithStorageExpansion"),
+                    "no storageExpansionArea with storage expansion " + std::to_string(o.opensWithStorageExpansion));
+        if (o.kind == K::ExpansionSign && o.sells > 0 && !areas.count(o.sells))
+            r.Error(Sub(At("objects", i), "sells"), "no expansionArea with expansion " + std::to_string(o.sells));
     }
 }
 
@@ -483,7 +513,9 @@ bool IsSolid(StoreObjectKind k) {
 }
 bool IsDrawn(StoreObjectKind k) { return IsSolid(k) || k == K::Prop || k == K::Ceiling || k == K::LightGlow; }
 bool IsText(StoreObjectKind k) { return k == K::Label || k == K::SignOpenFace || k == K::SignClosedFace; }
-bool IsVolume(StoreObjectKind k) { return k == K::ShopFloorArea || k == K::StorageArea || k == K::ExpansionArea; }
+bool IsVolume(StoreObjectKind k) {
+    return k == K::ShopFloorArea || k == K::StorageArea || k == K::ExpansionArea || k == K::StorageExpansionArea;
+}
 
 const StoreMaterialRecord* StoreLayoutDoc::FindMaterial(std::string_view name) const {
     for (const auto& m : materials)

@@ -10,7 +10,8 @@
 //               "floorDayLayer", "floorNightLayer": walkable game layers },
 //     "objects": [ { "kind", "name", "position": [x, y, z], "size"?: [x, y, z],
 //                    "rotation"?: [x, y, z] (degrees), "material"? | "color"?, "layer"?,
-//                    "expansion"?, "opensWithExpansion"?, "intensity"?, "range"?, "text"?,
+//                    "expansion"?, "opensWithExpansion"?, "storageExpansion"?,
+//                    "opensWithStorageExpansion"?, "sells"? (expansion signs), "intensity"?, "range"?, "text"?,
 //                    "redColor"?, "greenColor"? (the open/close sign),
 //                    "pathToShop", "entrance"?, "forCounter"? (customer spawn points),
 //                    "path" (customer path and exit points, pedestrian path points) } ] }
@@ -71,6 +72,9 @@ enum class StoreObjectKind {
     // street people
     PedestrianSpawn,      // where a pedestrian appears; pathToShop names the sidewalk path it walks
     PedestrianPathPoint,  // a point of a sidewalk path (path), in file order
+    StorageExpansionArea,  // the floor a storage expansion adds to the storage room
+    // anchors added with the expansions
+    ExpansionSign,    // where the sign that sells expansion `sells` stands
 };
 
 struct StoreKindInfo {
@@ -127,6 +131,9 @@ struct StoreObjectRecord {
     int layerIndex = 0;
     int expansion = 0;           // 0: the first store; n: belongs to expansion n (not built until bought)
     int opensWithExpansion = 0;  // walls: removed when expansion n is bought
+    int storageExpansion = 0;           // n: belongs to storage expansion n (not built until bought)
+    int opensWithStorageExpansion = 0;  // walls: removed when storage expansion n is bought
+    int sells = 0;                      // expansion signs: the expansion the sign sells
     float intensity = 1.f;       // lights, the sun
     float range = 10.f;          // lights
     std::string text;            // labels

@@ -1,5 +1,11 @@
 #include "progression/level/LevelUpCanvas.h"
 
+#include "progression/expansions/ExpansionCard.h"
+#include "progression/expansions/ExpansionManager.h"
+#include "progression/expansions/ExpansionPopUpCanvas.h"
+#include "progression/expansions/StorageExpansionCard.h"
+#include "progression/expansions/StorageExpansionManager.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -94,9 +100,26 @@ bool LevelUpCanvas::IsOpen() const { return gameObject()->activeInHierarchy(); }
 
 // ---- opening
 
+// The picture of store or storage expansion n's card, for the level-up card that offers it.
+std::string LevelUpCanvas::ExpansionPicture(const MainCard* card, int n) const {
+    ReferenceManager* refs = ReferenceManager::Instance();
+    const auto i = static_cast<std::size_t>(n - 1);
+    if (!refs || n < 1) return {};
+    if (card == mainCard_Expansion && refs->expansionManager && i < refs->expansionManager->expansionCards.size())
+        return refs->expansionManager->expansionCards[i]->picture;
+    if (card == mainCard_StorageExpansion && refs->storageExpansionManager &&
+        i < refs->storageExpansionManager->expansionCards.size())
+        return refs->storageExpansionManager->expansionCards[i]->picture;
+    return {};
+}
+
 void LevelUpCanvas::ShowPanelOnLevelUp() {
     ++panelOpenings;
     UICanvases* canvases = Canvases();
+    // An expansion pop-up open at the level-up closes unbought.
+    if (ReferenceManager* refs = ReferenceManager::Instance(); refs && refs->expansionManager)
+        if (ExpansionPopUpCanvas* popUp = refs->expansionManager->expansionPopUpCanvas; popUp && popUp->IsOpen())
+            popUp->SetPanels();
     if (canvases) {
         canvases->SetCanvases(false, popUpCanvases);
         canvases->SetEconomyCanvases(false);
@@ -344,7 +367,7 @@ void LevelUpCanvas::ShowLevelUpRewardCards(int level) {
         AddRow(text);
         if (event.Count() > 0) event.Invoke();
         shownNo = n + 1;
-        ShowCard(card, (card ? card->cardTitleStr : "") + " " + std::to_string(n + 1));
+        ShowCard(card, (card ? card->cardTitleStr : "") + " " + std::to_string(n + 1), ExpansionPicture(card, n));
     };
     expansion(storeExpansionAvailableLevels, availableStoreExpansionsList, currentExpansionIndex,
               PrefsManager::currentExpansionNum(), newExpansionRewText, onStoreExpanAvailable, mainCard_Expansion,
@@ -437,7 +460,11 @@ void LevelUpCanvas::OnKeepPlayingClicked() {
         refs->ObjectiveController->ObjectivePanelCanvas->setEnabled(true);
     if (canvases && uiCanvas) canvases->NewCanvasState(uiCanvas, false, true, false);
     if (refs && refs->TutorialController) refs->TutorialController->TriggerLicensePurchaseTutorial();
-    // The notification-permission request and the expansion signs join with their managers.
+    // The notification-permission request joins with its manager.
+    if (ExpansionManager* expansions = refs ? refs->expansionManager : nullptr) {
+        expansions->UpdateExpansionsUIStatus();
+        expansions->UpdateExpansionInteractablesStatus();
+    }
     if (canvases) {
         canvases->SetCanvases(true, popUpCanvases);
         canvases->SetEconomyCanvases(true);

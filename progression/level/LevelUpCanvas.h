@@ -143,6 +143,7 @@ private:
     void ShowLevelUpRewardCards(int level);
     void AddRow(const std::string& text);
     void ShowCard(MainCard* card, const std::string& title, const std::string& picture = {});
+    std::string ExpansionPicture(const MainCard* card, int n) const;
     void SwitchToUnlockPanel();
     void ShowPanel();
     void ScrollDownAndBack();

@@ -1,5 +1,7 @@
 #include "progression/level/LevelUpTable.h"
 
+#include "progression/expansions/ExpansionSettings.h"
+
 #include <algorithm>
 
 #include "engine/core/Assets.h"
@@ -9,6 +11,7 @@
 #include "player_stock/products/ProductCatalogue.h"
 #include "player_stock/storage/StorageRoomTable.h"
 #include "player_stock/store/ServicesTabTable.h"
+#include "progression/expansions/ExpansionSettings.h"
 
 namespace garmora {
 
@@ -165,7 +168,7 @@ LevelUpTableLoad ParseLevelUpTable(const std::string& text, const std::string& f
 
 void CheckLevelUpLocks(const LevelUpTable& t, const std::string& fileName, const LicenseSet& licences,
                        int storageRoomLevel, const std::optional<ServicesTabLevels>& services,
-                       std::vector<std::string>& errors) {
+                       const ExpansionLevels& expansions, std::vector<std::string>& errors) {
     CheckLevels(t.licAvailableLevels, t.availableLicensesList, "licAvailableLevels", fileName, "licence",
                 [&](int n) -> std::optional<int> {
                     for (const LicenseRecord& l : licences.licenses)
@@ -174,11 +177,16 @@ void CheckLevelUpLocks(const LevelUpTable& t, const std::string& fileName, const
                 },
                 errors);
     CheckSingle(t.storageUnlockLevel, storageRoomLevel, "storageUnlockLevel", fileName, "storage room", errors);
-    for (const char* key : {"storeExpansionAvailableLevels", "storageExpansionAvailableLvls"}) {
-        const auto& list = std::string(key) == "storeExpansionAvailableLevels" ? t.storeExpansionAvailableLevels
-                                                                               : t.storageExpansionAvailableLvls;
-        if (!list.empty()) errors.push_back(fileName + ": /" + key + ": no expansion can be bought yet; leave it empty");
-    }
+    const auto byNumber = [](const std::vector<int>& levels) {
+        return [&levels](int n) -> std::optional<int> {
+            if (n < 1 || n > static_cast<int>(levels.size())) return std::nullopt;
+            return levels[static_cast<std::size_t>(n - 1)];
+        };
+    };
+    CheckLevels(t.storeExpansionAvailableLevels, t.availableStoreExpansionsList, "storeExpansionAvailableLevels", fileName,
+                "store expansion", byNumber(expansions.store), errors);
+    CheckLevels(t.storageExpansionAvailableLvls, t.availableStorageExpansionsList, "storageExpansionAvailableLvls",
+                fileName, "storage expansion", byNumber(expansions.storage), errors);
     if (!services) return;
     CheckSingle(t.checkOutCounterUnlockLevel, services->counterLicense, "checkOutCounterUnlockLevel", fileName,
                 "checkout counter licence", errors);
@@ -218,7 +226,12 @@ LevelUpTableLoad LoadLevelUpTable(const std::filesystem::path& assetsDir) {
             services->cashierLicense = tab.table.cashierLicense.level;
             for (const QueueUpgradeRecord& upgrade : tab.table.queueUpgrades) services->counterUpdates.push_back(upgrade.level);
         }
-    CheckLevelUpLocks(load.table, kLevelUpFile, *standard, room.table.requiredShopLevel, services, load.errors);
+    ExpansionLevels expansions;
+    const ExpansionSettingsLoad offers = LoadExpansionSettings(assetsDir);
+    for (const ExpansionOffer& o : offers.settings.store) expansions.store.push_back(o.reqShopLevel);
+    for (const ExpansionOffer& o : offers.settings.storage) expansions.storage.push_back(o.reqShopLevel);
+    CheckLevelUpLocks(load.table, kLevelUpFile, *standard, room.table.requiredShopLevel, services, expansions,
+                      load.errors);
     return load;
 }
 

@@ -7,8 +7,8 @@
 // Other tables decide the same levels, so the start checks them against each other: licence n
 // is offered at its reqShopLevel, the storage licence at the storage room's level, and the
 // counter licence, cashier licence and counter updates at the services tab's levels (when
-// store/services_tab.json exists). No store or storage expansion exists yet: those lists are
-// empty.
+// store/services_tab.json exists), and store and storage expansion n at the level
+// progression/expansions.json sells it at.
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -57,13 +57,18 @@ struct ServicesTabLevels {
     std::vector<int> counterUpdates;  // by update number - 1
 };
 
+// The levels the expansions table sells store and storage expansions at, by number - 1.
+struct ExpansionLevels {
+    std::vector<int> store, storage;
+};
+
 // One document, checked on its own (fields, kinds, list pairs, levels 1 to 100, items from 1).
 LevelUpTableLoad ParseLevelUpTable(const std::string& text, const std::string& fileName);
 // The table against the tables that lock the same levels; one error per disagreement, with the
 // level list's JSON pointer.
 void CheckLevelUpLocks(const LevelUpTable& table, const std::string& fileName, const LicenseSet& licences,
                        int storageRoomLevel, const std::optional<ServicesTabLevels>& services,
-                       std::vector<std::string>& errors);
+                       const ExpansionLevels& expansions, std::vector<std::string>& errors);
 // Every row term is a term of the languages (a missing one would show its key).
 void CheckLevelUpTerms(const LevelUpTable& table, const std::string& fileName, const eng::loc::Localization& texts,
                        std::vector<std::string>& errors);

@@ -1,5 +1,7 @@
 #include "services/ads/AdRewardDispatcher.h"
 
+#include "progression/events/BlackFridayManager.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "foundation/startup/ReferenceManager.h"
@@ -128,12 +130,18 @@ void AdRewardDispatcher::GiveRewardNow() {
                 Design("Rewarded_HireCashier_PopUp");
                 eventStr = "Rewarded_HireCashier";
                 break;
+            case RewardedAdType::BlackFriday:
+                if (refs->BlackFridayManager) refs->BlackFridayManager->OnBlackFridayRewardClaimed();
+                RewardEvent("Rewarded_BlackFriday");
+                GameData({"Rewarded", "BlackFriday"});
+                Design(blackFriday3D ? "Rewarded_BlackFriday_3D" : "Rewarded_BlackFriday_PopUp");
+                eventStr = "Rewarded_BlackFriday";
+                break;
             // The handlers still to come; each is wired here, in its kind's case, when it lands.
             case RewardedAdType::Box: unbuilt("GiftBoxSpawnManager::OnBoxClaimed"); break;
             case RewardedAdType::floorTexture: unbuilt("StoreInteriorManager::OnFloorTextureRewardClaimed"); break;
             case RewardedAdType::wallTexture: unbuilt("StoreInteriorManager::OnWallTextureRewardClaimed"); break;
             case RewardedAdType::storeName: unbuilt("StoreName::OnChangeStoreNameClaimed"); break;
-            case RewardedAdType::BlackFriday: unbuilt("BlackFridayManager::OnBlackFridayRewardClaimed"); break;
             case RewardedAdType::tipClaim: unbuilt("TipController::OnTipClaimed"); break;
         }
     }

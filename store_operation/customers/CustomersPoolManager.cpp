@@ -49,6 +49,13 @@ void CustomersPoolManager::OnDisable() {
 
 // ---------------------------------------------------------------- the pool
 
+bool CustomersPoolManager::IsEntranceOpen(char entrance) const {
+    const int expansion = PrefsManager::currentExpansionNum();
+    if (entrance == 'B') return expansion >= doorBExpansionNo;
+    if (entrance == 'C') return expansion >= doorCExpansionNo;
+    return true;
+}
+
 void CustomersPoolManager::UpdateAvailableSpawnPositionsList() {
     const int expansion = PrefsManager::currentExpansionNum();
     spawnPositions = SpawnPositionsCatalog.spawnPositionsGateA;

@@ -35,6 +35,8 @@ public:
     garmora::SpawnPositionsCatalog SpawnPositionsCatalog;
     int doorBExpansionNo = 1;
     int doorCExpansionNo = 2;
+    // Customers come in by entrance 'A', 'B' or 'C' now (B and C open with their expansions).
+    bool IsEntranceOpen(char entrance) const;
     std::vector<eng::Ref<SpawnPosition>> spawnPositions;      // the unlocked entrances', shuffled
     std::vector<eng::Ref<SpawnPosition>> spawnPositionsIFDs;  // one per unlocked entrance
     eng::Ref<SpawnPosition> SpawnPositionIFD_A, SpawnPositionIFD_B, SpawnPositionIFD_C;

@@ -1,5 +1,7 @@
 #include "store_operation/customers/CustomersScene.h"
 
+#include <set>
+
 #include "engine/anim/AnimationModule.h"
 #include "engine/anim/ClipPlayer.h"
 #include "engine/core/Assets.h"
@@ -189,12 +191,19 @@ std::vector<std::string> UnreachedCustomerPlaces(const StoreLayout& store) {
         const eng::Vec3 p = t->position();
         GM_ERROR("customers: the navigation mesh does not reach ", missed.back(), " at (", p.x, ", ", p.y, ", ", p.z, ")");
     };
-    for (const auto& place : store.customerSpawnPlaces)
-        if (place.point) check(place.point);
-    for (const auto& [name, path] : store.customerPaths)
-        for (const auto& point : MoveOnPath::PointsOf(path))
-            if (point) check(point->transform());
+    // An entrance whose expansion is not bought yet is checked once it opens.
     ReferenceManager* refs = ReferenceManager::Instance();
+    const CustomersPoolManager* pool = refs ? refs->CustomersPoolManager : nullptr;
+    const auto open = [&](char entrance) { return !pool || pool->IsEntranceOpen(entrance); };
+    std::set<std::string> closedPaths, openPaths;
+    for (const auto& place : store.customerSpawnPlaces) {
+        (open(place.entrance) ? openPaths : closedPaths).insert(place.pathToShop);
+        if (place.point && open(place.entrance)) check(place.point);
+    }
+    for (const auto& [name, path] : store.customerPaths)
+        if (!closedPaths.count(name) || openPaths.count(name))
+            for (const auto& point : MoveOnPath::PointsOf(path))
+                if (point) check(point->transform());
     if (FurnitureManager* furniture = refs ? refs->FurnitureManager : nullptr) {
         for (const auto& piece : furniture->sessionFurnitureList) {
             const Furniture* f = piece.Get();

@@ -1,5 +1,9 @@
 #include "store_operation/day/DayController.h"
 
+#include "progression/events/BlackFridayManager.h"
+#include "progression/expansions/ExpansionManager.h"
+#include "progression/expansions/ExpansionPopUpCanvas.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -319,6 +323,9 @@ void DayController::DayEndPressed() {
     if (canvases) canvases->VibrateAndSoundBttn(true);
     if (canvases && stats && stats->dayEndUiCanvas) canvases->NewCanvasState(stats->dayEndUiCanvas, true, true, false);
     DesignEvent("Day_End_Button_Pressed_" + std::to_string(PrefsManager::currentDay()));
+    // An expansion pop-up still open closes unbought.
+    if (ExpansionManager* expansions = refs ? refs->expansionManager : nullptr)
+        if (ExpansionPopUpCanvas* popUp = expansions->expansionPopUpCanvas; popUp && popUp->IsOpen()) popUp->SetPanels();
 }
 
 void DayController::StartNewDay() {
@@ -363,6 +370,7 @@ void DayController::StartNewDay() {
     if (refs && refs->CashierManager) refs->CashierManager->OnNewDay();
     // Daily box stacking ends; a lifetime claim is found again at once.
     if (refs && refs->boxesStackManager) refs->boxesStackManager->ResetDailyStackingStatus();
+    if (refs && refs->BlackFridayManager) refs->BlackFridayManager->ResetPopUpTrigger();  // the sale is offered again
     Show_OpenStoreUrgentInst(false);
     if (AdsManager* ads = AdsManager::Instance()) ads->ShowBanner();
     const int day = PrefsManager::currentDay();

@@ -219,9 +219,16 @@ TEST_F(LevelUp, TheUnlockPanelShowsWhatTheLevelOpens) {
          {{"mainCard_keepPlaying", "Keep Playing"}}, 4},
         {"storage licence owned still shows", 3, {{"storage", 1}}, {"Storage License Available!"},
          {{"mainCard_StorageLicense", "Storage Room"}}, 0},
-        {"cashier licence owned still shows", 5, {{"cashierLicense", 1}}, {"Cashier License Available!"},
-         {{"mainCard_CashierLicense", "Cashier"}}, 0},
-        {"licence 2 before counter update 2", 4, {}, {"New License Available!", "Checkout Update Available!"},
+        {"cashier licence owned still shows, storage expansion 1 offered", 5, {{"cashierLicense", 1}},
+         {"Storage Expansion Available!", "Cashier License Available!"},
+         {{"mainCard_StorageExpansion", "Storage Expansion 2"}, {"mainCard_CashierLicense", "Cashier"}}, 0},
+        {"licence 2, expansion 1, counter update 2", 4, {},
+         {"New License Available!", "New Expansion Available!", "Checkout Update Available!"},
+         {{"mainCard_License", "Bags & Scents"},
+          {"mainCard_Expansion", "Store Expansion 2"},
+          {"mainCard_CounterUpdate", "Checkout Update 2"}},
+         2},
+        {"expansion 1 bought: no row", 4, {{"currentExpansion", 1}}, {"New License Available!", "Checkout Update Available!"},
          {{"mainCard_License", "Bags & Scents"}, {"mainCard_CounterUpdate", "Checkout Update 2"}}, 2},
     };
     BackendCall::isShowLvlUpRewardPanel = false;
@@ -369,7 +376,7 @@ TEST(LevelUpContent, ListsThatDisagreeWithTheirTablesStopTheStart) {
         SCOPED_TRACE(c.name);
         LevelUpTableLoad load = ParseLevelUpTable(c.doc, f);
         ASSERT_TRUE(load.ok()) << load.errors.front();
-        CheckLevelUpLocks(load.table, f, Licences(c.licenceLevels), c.storageLevel, c.services, load.errors);
+        CheckLevelUpLocks(load.table, f, Licences(c.licenceLevels), c.storageLevel, c.services, {}, load.errors);
         if (c.error.empty()) {
             EXPECT_TRUE(load.errors.empty()) << load.errors.front();
         } else {
@@ -381,7 +388,8 @@ TEST(LevelUpContent, ListsThatDisagreeWithTheirTablesStopTheStart) {
     shipped.table.licAvailableLevels = {2, 4, 5};
     const CatalogueLoad catalogue = LoadProductCatalogue(GARMORA_SOURCE_ASSETS);
     ASSERT_TRUE(catalogue.ok());
-    CheckLevelUpLocks(shipped.table, f, *catalogue.catalogue.Standard(), 3, std::nullopt, shipped.errors);
+    CheckLevelUpLocks(shipped.table, f, *catalogue.catalogue.Standard(), 3, std::nullopt, {{4, 7, 10}, {5, 9}},
+                      shipped.errors);
     EXPECT_EQ(shipped.errors, std::vector<std::string>{f + ": /licAvailableLevels/2: licence 3 opens at shop level 6, not 5"});
 }
 
@@ -407,11 +415,17 @@ TEST(LevelUpContent, BrokenDocumentsAndTheShippedFile) {
               uneven.errors.end());
     EXPECT_NE(std::find(uneven.errors.begin(), uneven.errors.end(), "f.json: missing field \"rowTerms\""),
               uneven.errors.end());
+    // Store expansion 1 offered at 8 where the expansions table sells it at 4; storage expansion 3 not sold.
     LevelUpTableLoad expansion = ParseLevelUpTable(Doc(""), f);
     expansion.table.storeExpansionAvailableLevels = {8};
-    CheckLevelUpLocks(expansion.table, f, Licences({1, 2, 4, 6}), 3, std::nullopt, expansion.errors);
+    expansion.table.availableStoreExpansionsList = {1};
+    expansion.table.storageExpansionAvailableLvls = {9};
+    expansion.table.availableStorageExpansionsList = {3};
+    CheckLevelUpLocks(expansion.table, f, Licences({1, 2, 4, 6}), 3, std::nullopt, {{4}, {5, 9}}, expansion.errors);
     EXPECT_EQ(expansion.errors,
-              std::vector<std::string>{"f.json: /storeExpansionAvailableLevels: no expansion can be bought yet; leave it empty"});
+              (std::vector<std::string>{
+                  "f.json: /storeExpansionAvailableLevels/0: store expansion 1 opens at shop level 4, not 8",
+                  "f.json: /storageExpansionAvailableLvls/0: no storage expansion 3"}));
 
     LevelUpTableLoad terms = ParseLevelUpTable(Doc(""), f);
     eng::loc::Localization english;

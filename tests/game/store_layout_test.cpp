@@ -213,12 +213,17 @@ TEST_F(BuiltStoreTest, NamedPlacesAreThereByFieldAndByName) {
     EXPECT_EQ(eng::LayerMask::NameToLayer("Furniture"), GameLayers::kFurniture);
     EXPECT_EQ(e().Find("ShopFloor")->tag(), "Ground");
 
-    // Expansion 1: its wall is built and listed, its floor is held back.
-    ASSERT_EQ(store_->expansionWalls.size(), 1u);
+    // Three expansions: each one's closing wall is built and listed, its floor held back in its group.
+    ASSERT_EQ(store_->expansionWalls.size(), 3u);
     ASSERT_EQ(store_->expansionWalls[0].size(), 1u);
     EXPECT_EQ(store_->expansionWalls[0][0]->name(), "RightWall");
+    EXPECT_EQ(store_->expansionWalls[1][0]->name(), "Expansion1RightWall");
     EXPECT_EQ(e().Find("Expansion1Floor"), nullptr);
-    ASSERT_EQ(store_->expansionAreas.size(), 1u);
+    ASSERT_EQ(store_->expansionAreas.size(), 3u);
+    ASSERT_EQ(store_->expansionGroups.size(), 3u);
+    ASSERT_EQ(store_->storageExpansionAreas.size(), 2u);
+    EXPECT_EQ(store_->storageExpansionWalls[0][0]->name(), "StorageRightWall");
+    ASSERT_EQ(store_->expansionSigns.size(), 3u);
 }
 
 TEST_F(BuiltStoreTest, TruckComesAlongTheStreetToTheStoreFrontAndLeaves) {

@@ -247,6 +247,22 @@ Icon DisplayBoxes() {
     };
 }
 
+// A floor plan: the store's room and n added rooms beside it, the newest one with a plus.
+Icon Expansion(int n) {
+    return [n](Canvas& c, float s, float ox, float oy, Color ink) {
+        Pen p{c, s, ox, oy};
+        const float w = 0.8f / static_cast<float>(n + 1);
+        for (int i = 0; i <= n; ++i) {
+            const float cx = 0.1f + w * (static_cast<float>(i) + 0.5f);
+            p.Rect(cx, 0.55f, w * 0.5f - 0.02f, 0.25f, 0.03f, ink);
+            p.Rect(cx, 0.55f, w * 0.5f - 0.06f, 0.21f, 0.02f, i == n ? kGreen : kSlate);
+        }
+        const float cx = 0.1f + w * (static_cast<float>(n) + 0.5f);
+        p.Line(cx, 0.45f, cx, 0.65f, 0.05f, ink);
+        p.Line(cx - 0.1f, 0.55f, cx + 0.1f, 0.55f, 0.05f, ink);
+    };
+}
+
 // Interface symbols.
 Icon Plus() {
     return [](Canvas& c, float s, float ox, float oy, Color ink) {
@@ -360,6 +376,13 @@ std::vector<Picture> Sprites() {
     add("store/display-shoes", "displays shoes", [] { return Badge(72, kAccent, kWhite, RackShoes()); });
     add("store/display-purse-perfume", "displays purses and perfume", [] { return Badge(72, kAccent, kWhite, RackPurse()); });
     add("store/display-belts", "displays belts", [] { return Badge(72, kAccent, kWhite, RackBelts()); });
+    // The expansion cards' pictures (and the expansion pop-up's), one more room each.
+    for (int n = 1; n <= 3; ++n)
+        add("store/expansion-" + std::to_string(n), "store expansion " + std::to_string(n) + ": a floor plan with " +
+                std::to_string(n) + " added room(s), the newest green with a plus", [n] { return Badge(72, kPale, kWhite, Expansion(n)); });
+    for (int n = 1; n <= 2; ++n)
+        add("store/storage-expansion-" + std::to_string(n), "storage expansion " + std::to_string(n) +
+                ": the floor plan of the storage room with " + std::to_string(n) + " added room(s), on an orange badge", [n] { return Badge(72, kAccent, kWhite, Expansion(n)); });
     add("store/display-storage-boxes", "stores boxes: three stacked crates", [] { return Badge(72, kAccent, kWhite, DisplayBoxes()); });
     // The delivery panel (buttons 130x44, the hand 40x40, the banner 260x44).
     add("energy_button", "the pay-with-energy button: a green rounded button with a yellow bolt at its left", [] {

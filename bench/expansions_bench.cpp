@@ -1,0 +1,84 @@
+// The store expansions' costly moments, headless: the frame of a purchase (the wall bursting,
+// the navigation mesh rebuilt over the new floor, the customers' places checked again), and a
+// warm boot of a store with all three expansions bought (goals: the purchase frame within one
+// 60 Hz frame, 16.7 ms; the boot within 100 ms).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "engine/Setup.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/persist/Preferences.h"
+#include "foundation/startup/ReferenceManager.h"
+#include "foundation/state/PrefsManager.h"
+#include "progression/expansions/ExpansionCard.h"
+#include "player_stock/store/StoreLayout.h"
+#include "progression/expansions/ExpansionManager.h"
+#include "scene/GameScenes.h"
+#include "support/GameplayGame.h"
+
+namespace {
+
+std::filesystem::path Dir(const char* name) {
+    auto p = std::filesystem::temp_directory_path() / name;
+    std::filesystem::remove_all(p);
+    std::filesystem::create_directories(p);
+    return p;
+}
+
+// A played store at level 12 with the given expansions bought.
+struct Game {
+    Game(const std::filesystem::path& dir, int expansions) : game(dir) {
+        game.BootWithPrefs({{"TutorialCompleted", 1}, {"shopLevel", 12}, {"currentExpansion", expansions}});
+        engine = &game.engine();
+    }
+    testsupport::GameplayGame game;
+    eng::Engine* engine = nullptr;
+};
+
+void BM_ExpansionPurchaseFrame(benchmark::State& state) {
+    const auto dir = Dir("garmora-bench-expansion");
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        Game game(dir, 0);
+        for (int i = 0; i < 30; ++i) game.engine->Step(1.f / 60.f);
+        garmora::PrefsManager::setPlayerCash(100000.f);
+        garmora::ExpansionCard* card = garmora::ReferenceManager::Instance()->expansionManager->expansionCards.front();
+        state.ResumeTiming();
+        card->OnExpansionBuyClicked();
+        game.engine->Step(1.f / 60.f);
+        state.PauseTiming();
+        if (garmora::PrefsManager::currentExpansionNum() != 1) state.SkipWithError("expansion 1 was not bought");
+        game.game.Close();
+        eng::Log::ClearCaptured();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ExpansionPurchaseFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The part of the purchase frame that builds the navigation mesh again over the bought floor.
+void BM_ExpansionNavMeshRebuild(benchmark::State& state) {
+    const auto dir = Dir("garmora-bench-expansion-mesh");
+    Game game(dir, 1);
+    garmora::StoreLayout* store = garmora::StoreLayout::Find();
+    for (auto _ : state) {
+        if (!store->RebuildNavMesh()) state.SkipWithError("no mesh");
+        eng::Log::ClearCaptured();
+    }
+}
+BENCHMARK(BM_ExpansionNavMeshRebuild)->Unit(benchmark::kMillisecond);
+
+void BM_WarmBootThreeExpansions(benchmark::State& state) {
+    const auto dir = Dir("garmora-bench-expansions-boot");
+    { Game first(dir, 3); }  // the first run writes the store and caches the mesh
+    for (auto _ : state) {
+        Game game(dir, 3);
+        eng::Log::ClearCaptured();
+    }
+}
+BENCHMARK(BM_WarmBootThreeExpansions)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,26 @@
+#pragma once
+// Builds the sale event from assets/events/sale.json: the manager, its pop-up
+// (ui/sale_canvas.json: "Panel" with "SaleRewardedBtn" and "CloseBtn") and the countdown on the
+// day HUD ("SaleTimer" with "Background" and "RemainingTime").
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace eng {
+class Engine;
+}
+
+namespace garmora {
+
+class ReferenceManager;
+
+inline constexpr const char* kSaleCanvasFile = "sale_canvas";
+
+void BuildSaleEvent(eng::Engine& engine, ReferenceManager& refs);
+std::vector<std::string> SaleContentErrors(const std::filesystem::path& assetsDir);
+// The harness's "sale" section.
+nlohmann::json SaleState();
+
+}  // namespace garmora

@@ -1,0 +1,32 @@
+#pragma once
+// The sale event's table (assets/events/sale.json): the day time it is offered at, its length,
+// the customer pool while it runs and the item counts of its shoppers, and the countdown's pop.
+// Errors are "events/sale.json: /json/pointer: reason".
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace garmora {
+
+struct SaleSettings {
+    float busArrivalTriggerDayTime = 11.916667f;  // game hours (11:55)
+    float blackFridayDuration = 40.f;             // game seconds
+    int maxCustomers = 10;
+    float minCustomerDelay = 0.5f, maxCustomerDelay = 1.5f;
+    int minClones = 3, maxClones = 6;
+    float timerPopTime = 0.3f;
+};
+
+struct SaleSettingsLoad {
+    SaleSettings settings;
+    std::vector<std::string> errors;
+    bool ok() const { return errors.empty(); }
+};
+
+inline constexpr std::string_view kSaleSettingsFile = "events/sale.json";
+
+SaleSettingsLoad ParseSaleSettings(std::string_view text, std::string_view fileName);
+SaleSettingsLoad LoadSaleSettings(const std::filesystem::path& assetsDir);
+
+}  // namespace garmora

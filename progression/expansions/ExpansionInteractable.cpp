@@ -1,0 +1,98 @@
+#include "progression/expansions/ExpansionInteractable.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/TextMesh.h"
+#include "engine/ui/Selectable.h"
+#include "foundation/startup/ReferenceManager.h"
+#include "foundation/state/PrefsManager.h"
+#include "foundation/ui/UICanvases.h"
+#include "player_stock/interaction/GameplayCanvas.h"
+#include "player_stock/interaction/InteractionManager.h"
+#include "player_stock/player/PlayerController.h"
+#include "progression/expansions/ExpansionCard.h"
+#include "progression/expansions/ExpansionManager.h"
+
+namespace garmora {
+
+namespace {
+ReferenceManager* Refs() { return ReferenceManager::Instance(); }
+bool CarryingBox() {
+    ReferenceManager* refs = Refs();
+    return refs && refs->PlayerController && refs->PlayerController->isCarryingBox;
+}
+void Show(eng::GameObject* go, bool on) {
+    if (go) go->SetActive(on);
+}
+}  // namespace
+
+void ExpansionInteractable::Start() {
+    if (!expansionCard) return;
+    hintString += expansionCard->Title();
+    expansionNo = expansionCard->myIndex + 1;
+    if (titleText) titleText->text = "EXPANSION " + std::to_string(expansionNo);
+    UpdateStatus();
+}
+
+void ExpansionInteractable::UpdateStatus() {
+    Show(expInteractableGO, false);
+    if (!expansionCard || PrefsManager::tutorialCompleted() == 0) return;
+    Show(expInteractableGO, true);
+    Show(notAvailableGO, false);
+    Show(availableGO, false);
+    const int bought = PrefsManager::currentExpansionNum(), index = expansionCard->myIndex;
+    if (bought >= index || bought < index - 1) {
+        Show(expInteractableGO, false);
+        return;
+    }
+    const bool levelReached = PrefsManager::shopLevel() >= expansionCard->reqShopLevel;
+    if (levelReached) {
+        if (priceText) priceText->text = "$" + std::to_string(expansionCard->expansionPrice);
+        Show(availableGO, true);
+    } else {
+        if (instText) instText->text = "Reach Shop Level " + std::to_string(expansionCard->reqShopLevel);
+        Show(notAvailableGO, true);
+    }
+    canInteract = levelReached;
+    if (interactableCollider) interactableCollider->setEnabled(levelReached);
+}
+
+void ExpansionInteractable::OnRaycastHit() {
+    if (CarryingBox()) return;
+    Interactable::OnRaycastHit();
+    ReferenceManager* refs = Refs();
+    if (GameplayCanvas* hud = refs ? refs->GameplayCanvas : nullptr) {
+        hud->ResetActionBttn();
+        hud->ActivateActionBttn(true, false, false);
+        if (hud->actionBttn) {
+            eng::Ref<ExpansionInteractable> self(this);
+            hud->actionBttn->onClick.AddListener([self] {
+                if (ExpansionInteractable* s = self.Get()) s->OnInteracted();
+            });
+        }
+    }
+    if (UICanvases* c = UICanvases::Current()) c->ShowHint(hintString);
+}
+
+void ExpansionInteractable::OnRaycastExit() {
+    Interactable::OnRaycastExit();
+    ReferenceManager* refs = Refs();
+    if (GameplayCanvas* hud = refs ? refs->GameplayCanvas : nullptr) hud->ResetActionBttn();
+}
+
+bool ExpansionInteractable::OnTouchUp() {
+    if (!Interactable::OnTouchUp()) return false;
+    ReferenceManager* refs = Refs();
+    if (!refs || !refs->InteractionManager || refs->InteractionManager->currentHitObject != this || CarryingBox())
+        return false;
+    OnInteracted();
+    return true;
+}
+
+void ExpansionInteractable::OnInteracted() {
+    ReferenceManager* refs = Refs();
+    if (refs && refs->expansionManager && expansionCard) refs->expansionManager->ActivateUnlockExpansionPopUp(expansionCard);
+    ExpansionManager::currentExpInteractable = eng::Ref<ExpansionInteractable>(this);
+}
+
+}  // namespace garmora
