@@ -28,7 +28,8 @@ void Show(eng::GameObject* go, bool on) {
 
 void ExpansionInteractable::Start() {
     if (!expansionCard) return;
-    hintString += expansionCard->Title();
+    // The hint names the expansion after its sentence, with a space between.
+    hintString += " " + expansionCard->Title();
     expansionNo = expansionCard->myIndex + 1;
     if (titleText) titleText->text = "EXPANSION " + std::to_string(expansionNo);
     UpdateStatus();
