@@ -30,6 +30,7 @@
 #include "player_stock/delivery/DeliveryController.h"
 #include "player_stock/player/PlayerController.h"
 #include "player_stock/store/ServicesTabBuilder.h"
+#include "progression/economy/TopBarManager.h"
 #include "progression/level/LevelUpCanvas.h"
 #include "progression/level/ShopLevelController.h"
 #include "progression/licenses/LicenseCards.h"
@@ -44,6 +45,7 @@
 #include "store_operation/customers/CustomerController.h"
 #include "store_operation/customers/CustomersPoolManager.h"
 #include "store_operation/day/DayController.h"
+#include "store_operation/day/DayEndManager.h"
 #include "store_operation/day/OpenCloseSignInteractable.h"
 #include "store_operation/cashiers/CashiersSnapshot.h"
 
@@ -344,6 +346,11 @@ void AddGameSnapshotSections(eng::Engine& engine) {
     snapshot->AddSection("quality", [](eng::Engine&) { return QualitySnapshot(); });
     snapshot->AddSection("analytics", AnalyticsSnapshot);
     snapshot->AddSection("cashiers", [](eng::Engine&) { return CashiersSnapshot(); });
+    snapshot->AddSection("topBar", [](eng::Engine&) { return TopBarSnapshot(); });
+    snapshot->AddSection("dayEnd", [](eng::Engine&) {
+        ReferenceManager* refs = ReferenceManager::Instance();
+        return refs && refs->dayEndManager ? refs->dayEndManager->Snapshot() : nlohmann::json();
+    });
 }
 
 }  // namespace garmora
