@@ -10,11 +10,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/render/Camera.h"
 #include "engine/tween/Tweens.h"
 #include "foundation/audio/SoundManager.h"
 #include "foundation/startup/ReferenceManager.h"
 #include "foundation/state/GameConstants.h"
 #include "foundation/state/PrefsManager.h"
+#include "player_stock/player/PlayerController.h"
 #include "player_stock/racks/Rack.h"
 #include "store_operation/customers/BuyPosition.h"
 #include "store_operation/customers/CustomerAnimatorController.h"
@@ -22,6 +24,7 @@
 #include "store_operation/customers/ShoppingController.h"
 #include "store_operation/customers/SpawnPosition.h"
 #include "store_operation/day/DayController.h"
+#include "store_operation/lookat/LookAtIk.h"
 #include "store_operation/movers/MoveOnPath.h"
 #include "store_operation/movers/MoveToTarget.h"
 
@@ -46,6 +49,8 @@ void CustomerController::Awake() {
     if (!moveOnPath) moveOnPath = GetComponent<MoveOnPath>();
     if (!moveToTarget) moveToTarget = GetComponent<MoveToTarget>();
     if (!AnimatorController) AnimatorController = GetComponent<CustomerAnimatorController>();
+    // The driver woke before this component was added to the object: it is told its customer here.
+    if (AnimatorController && !AnimatorController->CustomerController) AnimatorController->CustomerController = this;
     if (eng::GameObject* bag = ShoppingBag.Get()) {
         bagRestPosition_ = bag->transform()->localPosition();
         bagRestRotation_ = bag->transform()->localRotation();
@@ -64,6 +69,10 @@ void CustomerController::OnEnable() {
     ReferenceManager* refs = ReferenceManager::Instance();
     shoppingController = refs ? refs->ShoppingController : nullptr;
     if (AnimatorController) AnimatorController->SetAnimatorGender();
+    // The head turns to the player's camera (at the till).
+    if (auto* look = GetComponent<LookAtIk>(); look && !look->HEAD_IK && refs && refs->PlayerController &&
+                                               refs->PlayerController->playerCam)
+        look->HEAD_IK = refs->PlayerController->playerCam->gameObject();
     if (isSavedCustomer) return;  // restored at the checkout by its own road
     // Only a pool lets a customer in: one being built, or a harness figure, stands as it is.
     if (!CustomersPoolManager) return;

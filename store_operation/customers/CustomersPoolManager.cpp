@@ -36,6 +36,8 @@ void ApplyTemplateValues(CustomerController& customer, const CustomerTemplateVal
     if (CustomerAnimatorController* anim = customer.AnimatorController) {
         anim->walkStyleShuffle_Delay = v.walkStyleShuffle_Delay;
         anim->walkStyleChange_Time = v.walkStyleChange_Time;
+        anim->waitStateShuffle_Delays = v.waitStateShuffle_Delays;
+        anim->waitStateChange_Time = v.waitStateChange_Time;
     }
 }
 

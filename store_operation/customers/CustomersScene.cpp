@@ -155,6 +155,8 @@ void BuildCustomers(eng::Engine& e, ReferenceManager& refs) {
     values.rotateDuration = s.rotateDuration;
     values.walkStyleShuffle_Delay = s.walkStyleShuffle_Delay;
     values.walkStyleChange_Time = s.walkStyleChange_Time;
+    values.waitStateShuffle_Delays = s.waitStateShuffle_Delays;
+    values.waitStateChange_Time = s.waitStateChange_Time;
 
     if (store) {
         SetUpSpawnPoints(*pool, *store);
