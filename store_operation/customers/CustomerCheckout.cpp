@@ -16,6 +16,7 @@
 #include "foundation/state/GameConstants.h"
 #include "foundation/state/PrefsManager.h"
 #include "player_stock/products/Product.h"
+#include "player_stock/products/ProductsManager.h"
 #include "progression/level/ShopLevelController.h"
 #include "services/analytics/GameEventsAnalytics.h"
 #include "store_operation/cashier/CashierManager.h"
@@ -91,6 +92,7 @@ void CustomerController::WalkToQueueSlot() {
     QueuePosition* slot = currentQueuePosition;
     if (!slot || !moveToTarget) return;
     step_ = CustomerStep::ToQueue;
+    CancelInvoke("TriggerCheckOutWaitAnim");
     if (AnimatorController) {
         AnimatorController->StopRoutines();
         AnimatorController->SetAnimatorTo_Walk();
@@ -142,11 +144,46 @@ void CustomerController::OnSpotArrival() {
 }
 
 void CustomerController::StopQueueWaiting() {
+    CancelInvoke("TriggerCheckOutWaitAnim");
     if (AnimatorController) AnimatorController->StopRoutines();
     if (eng::GameObject* phone = MobilePhone.Get()) phone->SetActive(false);
 }
 
 void CustomerController::OnSlotTakenFromSpot() { CancelInvoke("ShowInvokeRepeatAngrySeq"); }
+
+// ---- restored at the checkout
+
+void CustomerController::RestoreAtCheckout() {
+    ReferenceManager* refs = Refs();
+    boughtProducts.clear();
+    if (ProductsManager* products = refs ? refs->ProductsManager : nullptr)
+        for (std::size_t i = 0; i < boughtProductsIndices.size() && i < boughtProductsLicenseNos.size(); ++i)
+            boughtProducts.push_back(products->GetProduct(boughtProductsLicenseNos[i], boughtProductsIndices[i]));
+    if (CustomersPoolManager) CustomersPoolManager->UpdateActivatedCustomersIndexes(customerIndex, true);
+    cocEntry_ = true;
+    checkoutCleared_ = false;
+    sayThankYou = false;
+    for (eng::Ref<eng::GameObject>* prop : {&MobilePhone, &Glasses, &Cap})
+        if (eng::GameObject* go = prop->Get()) go->SetActive(false);
+    ShowBag(true);
+    BagPose(Shoppingbag_Idle_Rot);
+    QueuePosition* slot = currentQueuePosition;
+    if (!slot) {
+        step_ = CustomerStep::Waiting;
+        if (AnimatorController) AnimatorController->SetAnimatorTo_Idle();
+        return;
+    }
+    TurnTo(slot->Target());
+    step_ = slot->isCheckOutPos ? CustomerStep::AtTill : CustomerStep::Queued;
+    if (slot->isCheckOutPos) {
+        if (AnimatorController) AnimatorController->SetAnimatorTo_Idle();
+        SpawnBoughtProducts();
+    } else {
+        Invoke("TriggerCheckOutWaitAnim", engine().random().Range(2.f, 6.f), [this] {
+            if (AnimatorController) AnimatorController->Trigger_Blend_COWaits();
+        });
+    }
+}
 
 // ---- at the till
 

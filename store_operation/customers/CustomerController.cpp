@@ -73,7 +73,10 @@ void CustomerController::OnEnable() {
     if (auto* look = GetComponent<LookAtIk>(); look && !look->HEAD_IK && refs && refs->PlayerController &&
                                                refs->PlayerController->playerCam)
         look->HEAD_IK = refs->PlayerController->playerCam->gameObject();
-    if (isSavedCustomer) return;  // restored at the checkout by its own road
+    if (isSavedCustomer) {  // restored at the checkout
+        RestoreAtCheckout();
+        return;
+    }
     // Only a pool lets a customer in: one being built, or a harness figure, stands as it is.
     if (!CustomersPoolManager) return;
 

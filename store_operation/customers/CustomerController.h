@@ -173,6 +173,9 @@ private:
     void OnSpotArrival();
     void LeaveQueue();
     void DropCheckoutEntry();
+    // The enable step of a customer restored at the checkout: its items from their addresses, its
+    // index in the shop, and at a slot its turn and its items laid out or its waiting begun.
+    void RestoreAtCheckout();
     bool checkoutCleared_ = false;  // the till was reset for this checkout
     bool cocEntry_ = false;         // its record is in the checkout customers' list
     char queueKey_ = 0;             // key of the queue walks' arrival handler
