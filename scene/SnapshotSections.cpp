@@ -43,6 +43,8 @@
 #include "engine/ui/Graphic.h"
 #include "foundation/state/GameConstants.h"
 #include "store_operation/customers/CustomerController.h"
+#include "store_operation/customers/CustomerExpressions.h"
+#include "store_operation/customers/CustomersManager.h"
 #include "store_operation/customers/CustomersPoolManager.h"
 #include "store_operation/day/DayController.h"
 #include "store_operation/day/DayEndManager.h"
@@ -211,6 +213,17 @@ nlohmann::json CustomersSection(eng::Engine&) {
     out["maxActive"] = pool ? pool->maxActiveCustomers : 0;
     int pooled = 0;
     nlohmann::json active = nlohmann::json::array();
+    auto entry = [](const CustomerController& c) {
+        nlohmann::json items = nlohmann::json::array();
+        for (const Product* p : c.boughtProducts) items.push_back(p ? p->productName : std::string());
+        nlohmann::json out = {{"name", c.gameObject()->name()},
+                              {"customerIndex", c.customerIndex},
+                              {"gender", c.gender == Gender::Male ? "Male" : "Female"},
+                              {"step", CustomerStepName(c.step())},
+                              {"items", items}};
+        AddCustomerAnimationState(c, out);
+        return out;
+    };
     if (pool) {
         for (const auto& ref : pool->customersControllersPool) {
             const CustomerController* c = ref.Get();
@@ -219,15 +232,12 @@ nlohmann::json CustomersSection(eng::Engine&) {
                 ++pooled;
                 continue;
             }
-            nlohmann::json items = nlohmann::json::array();
-            for (const Product* p : c->boughtProducts) items.push_back(p ? p->productName : std::string());
-            active.push_back({{"name", c->gameObject()->name()},
-                              {"customerIndex", c->customerIndex},
-                              {"gender", c->gender == Gender::Male ? "Male" : "Female"},
-                              {"step", CustomerStepName(c->step())},
-                              {"items", items}});
+            active.push_back(entry(*c));
         }
     }
+    if (CustomersManager* manager = refs ? refs->CustomersManager : nullptr)
+        for (const auto& ref : manager->restoredCustomers)
+            if (const CustomerController* c = ref.Get(); c && c->gameObject()->activeSelf()) active.push_back(entry(*c));
     out["pooled"] = pooled;
     out["active"] = active;
     return out;

@@ -28,6 +28,7 @@
 #include "store_operation/checkout/QueuePosition.h"
 #include "store_operation/checkout/WaitForQueuePosition.h"
 #include "store_operation/customers/CustomerAnimatorController.h"
+#include "store_operation/customers/CustomerExpressions.h"
 #include "store_operation/customers/CustomerController.h"
 #include "store_operation/customers/CustomersManager.h"
 #include "store_operation/customers/CustomersPoolManager.h"
@@ -98,6 +99,7 @@ void CustomerController::WalkToQueueSlot() {
         AnimatorController->SetAnimatorTo_Walk();
     }
     if (eng::GameObject* phone = MobilePhone.Get()) phone->SetActive(false);
+    if (customerExpressions) customerExpressions->Show_ExpressionSeq_Happy();
     moveToTarget->OnReachEnd.Unsubscribe(&queueKey_);
     moveToTarget->OnReachEnd.Subscribe(&queueKey_, [this] {
         moveToTarget->OnReachEnd.Unsubscribe(&queueKey_);
@@ -141,6 +143,12 @@ void CustomerController::OnSpotArrival() {
     BagPose(Shoppingbag_Idle_Rot);
     if (WaitForQueuePosition* spot = currentWaitForQueuePosition) TurnTo(spot->Target());
     if (AnimatorController) AnimatorController->SetAnimatorTo_Idle();
+    // Angry at once and every 10 s until a slot is free.
+    auto angry = [this] {
+        if (customerExpressions) customerExpressions->Show_ExpressionSeq_Angry();
+    };
+    angry();
+    InvokeRepeating("ShowInvokeRepeatAngrySeq", 10.f, 10.f, angry);
 }
 
 void CustomerController::StopQueueWaiting() {
@@ -286,6 +294,7 @@ void CustomerController::OnAcceptChangeDone() {
         currentQueuePosition = nullptr;
         DropCheckoutEntry();
         LeaveQueue();
+        if (customerExpressions) customerExpressions->Show_ExpressionSeq_Happy();
     }
 }
 

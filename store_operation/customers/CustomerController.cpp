@@ -20,6 +20,7 @@
 #include "player_stock/racks/Rack.h"
 #include "store_operation/customers/BuyPosition.h"
 #include "store_operation/customers/CustomerAnimatorController.h"
+#include "store_operation/customers/CustomerExpressions.h"
 #include "store_operation/customers/CustomersPoolManager.h"
 #include "store_operation/customers/ShoppingController.h"
 #include "store_operation/customers/SpawnPosition.h"
@@ -49,6 +50,7 @@ void CustomerController::Awake() {
     if (!moveOnPath) moveOnPath = GetComponent<MoveOnPath>();
     if (!moveToTarget) moveToTarget = GetComponent<MoveToTarget>();
     if (!AnimatorController) AnimatorController = GetComponent<CustomerAnimatorController>();
+    if (!customerExpressions) customerExpressions = GetComponent<CustomerExpressions>();
     // The driver woke before this component was added to the object: it is told its customer here.
     if (AnimatorController && !AnimatorController->CustomerController) AnimatorController->CustomerController = this;
     if (eng::GameObject* bag = ShoppingBag.Get()) {
@@ -109,6 +111,10 @@ void CustomerController::OnEnable() {
 void CustomerController::WalkToShop() {
     for (eng::Ref<eng::GameObject>* prop : {&ShoppingBag, &MobilePhone, &Glasses, &Cap})
         if (eng::GameObject* go = prop->Get()) go->SetActive(false);
+    if (customerExpressions) {
+        customerExpressions->ResetExpressions();
+        if (isBlackFridayCustomer) customerExpressions->Show_ExpressionSeq_Happy();
+    }
     eng::Random& random = engine().random();
     if (eng::GameObject* glasses = Glasses.Get()) glasses->SetActive(random.RangeInclusive(0, 1) == 1);
     if (eng::GameObject* cap = Cap.Get()) cap->SetActive(random.RangeInclusive(0, 1) == 1);
@@ -316,11 +322,13 @@ void CustomerController::LeaveShop_StoreClosed() {
     LeaveCounts(false);
     FreeBuyPosition();
     LeaveShop();
+    if (customerExpressions) customerExpressions->Show_ExpressionSeq_Angry();
 }
 
 void CustomerController::LeaveShop_OnReachStore_NoBuyPosition() {
     LeaveCounts(false);
     LeaveShop();
+    if (customerExpressions) customerExpressions->Show_ExpressionSeq_Angry();
 }
 
 void CustomerController::LeaveShop_FurnitureSold() {
@@ -424,6 +432,8 @@ void CustomerController::ResetCustomer() {
     targetRack = nullptr;
     for (eng::Ref<eng::GameObject>* prop : {&ShoppingBag, &MobilePhone, &Glasses, &Cap})
         if (eng::GameObject* go = prop->Get()) go->SetActive(false);
+    CancelInvoke("ShowInvokeRepeatAngrySeq");
+    if (customerExpressions) customerExpressions->ResetExpressions();
     if (moveOnPath) moveOnPath->ResetIt();
     if (moveToTarget) moveToTarget->ResetIt();
     step_ = CustomerStep::Pooled;

@@ -30,6 +30,7 @@ class BuyPosition;
 class Product;
 class Rack;
 class CustomerAnimatorController;
+class CustomerExpressions;
 class ShoppingController;
 
 // Where a customer is on its road, as the snapshot names it.
@@ -57,6 +58,7 @@ public:
     bool isBlackFridayCustomer = false;  // activated while the sale event runs
     bool isDebug = false;
     CustomerAnimatorController* AnimatorController = nullptr;  // taken at wake-up when not set
+    CustomerExpressions* customerExpressions = nullptr;        // taken at wake-up when not set
     bool GetInShop_OnEnable = true;      // walk in as soon as the walk to the shop starts
     float rotateDuration = 0.5f;         // seconds to turn towards a rack
     float shoppingBagEnableDelay = 0.6f;  // template: pause after each pick before the bag pops

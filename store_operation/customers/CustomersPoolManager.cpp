@@ -13,6 +13,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "store_operation/customers/CustomerAnimatorController.h"
 #include "store_operation/customers/CustomerController.h"
+#include "store_operation/customers/CustomerExpressions.h"
 #include "store_operation/customers/CustomersManager.h"
 #include "store_operation/customers/ShoppingController.h"
 #include "store_operation/customers/ShuffleList.h"
@@ -123,6 +124,8 @@ CustomerController* CustomersPoolManager::MakeCustomer(const CharacterTemplate& 
     }
     if (CustomersParent) customerObj->transform()->SetParent(CustomersParent, true);
     ApplyTemplateValues(*customer, CustomersCatalog.templateValues);
+    const Rig* rig = CustomersCatalog.table->RigFor(tpl.gender);
+    customer->customerExpressions = AddCustomerExpressions(*customer, tpl, rig ? rig->height : 1.7f);
     customer->CustomersPoolManager = this;
     customer->isSavedCustomer = false;
     customer->isDebug = isDebug;

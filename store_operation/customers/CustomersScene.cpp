@@ -1,3 +1,4 @@
+#include "store_operation/customers/CustomerExpressions.h"
 #include "store_operation/customers/CustomersScene.h"
 
 #include "engine/anim/AnimationModule.h"
@@ -130,6 +131,8 @@ void BuildCustomers(eng::Engine& e, ReferenceManager& refs) {
         shop->RackToBag_LerpTime = s.RackToBag_LerpTime;
         shop->RackToBag_ScaleTime = s.RackToBag_ScaleTime;
     }
+
+    refs.ExpressionsManager = e.CreateObject("ExpressionsManager")->AddComponent<ExpressionsManager>();
 
     eng::GameObject* poolObject = e.CreateObject("CustomersPoolManager");
     auto* pool = poolObject->AddComponent<CustomersPoolManager>();
