@@ -112,15 +112,26 @@ void CustomerController::OnSlotArrival() {
     QueuePosition* slot = currentQueuePosition;
     if (!slot) return;
     BagPose(Shoppingbag_Idle_Rot);
-    TurnTo(slot->Target());
-    step_ = slot->isCheckOutPos ? CustomerStep::AtTill : CustomerStep::Queued;
-    if (slot->isCheckOutPos) {
+    TakeSlot(*slot, 0.f);
+}
+
+void CustomerController::TakeSlot(QueuePosition& slot, float waitDelay) {
+    TurnTo(slot.Target());
+    step_ = slot.isCheckOutPos ? CustomerStep::AtTill : CustomerStep::Queued;
+    if (slot.isCheckOutPos) {
         if (AnimatorController) AnimatorController->SetAnimatorTo_Idle();
         SpawnBoughtProducts();
-    } else {
-        if (eng::GameObject* phone = MobilePhone.Get()) phone->SetActive(false);
-        if (AnimatorController) AnimatorController->Trigger_Blend_COWaits();
+        return;
     }
+    if (eng::GameObject* phone = MobilePhone.Get()) phone->SetActive(false);
+    if (waitDelay <= 0.f) {
+        if (AnimatorController) AnimatorController->Trigger_Blend_COWaits();
+        return;
+    }
+    if (AnimatorController) AnimatorController->SetAnimatorTo_Idle();
+    Invoke("TriggerCheckOutWaitAnim", waitDelay, [this] {
+        if (AnimatorController) AnimatorController->Trigger_Blend_COWaits();
+    });
 }
 
 void CustomerController::WalkToWaitingSpot() {
@@ -181,16 +192,7 @@ void CustomerController::RestoreAtCheckout() {
         if (AnimatorController) AnimatorController->SetAnimatorTo_Idle();
         return;
     }
-    TurnTo(slot->Target());
-    step_ = slot->isCheckOutPos ? CustomerStep::AtTill : CustomerStep::Queued;
-    if (slot->isCheckOutPos) {
-        if (AnimatorController) AnimatorController->SetAnimatorTo_Idle();
-        SpawnBoughtProducts();
-    } else {
-        Invoke("TriggerCheckOutWaitAnim", engine().random().Range(2.f, 6.f), [this] {
-            if (AnimatorController) AnimatorController->Trigger_Blend_COWaits();
-        });
-    }
+    TakeSlot(*slot, engine().random().Range(2.f, 6.f));
 }
 
 // ---- at the till

@@ -178,6 +178,9 @@ private:
     // The enable step of a customer restored at the checkout: its items from their addresses, its
     // index in the shop, and at a slot its turn and its items laid out or its waiting begun.
     void RestoreAtCheckout();
+    // In its slot: turned to it, then at the till its items laid out, elsewhere its waiting poses
+    // begun after waitDelay seconds (at once for 0).
+    void TakeSlot(QueuePosition& slot, float waitDelay);
     bool checkoutCleared_ = false;  // the till was reset for this checkout
     bool cocEntry_ = false;         // its record is in the checkout customers' list
     char queueKey_ = 0;             // key of the queue walks' arrival handler

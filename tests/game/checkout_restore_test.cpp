@@ -22,6 +22,7 @@
 #include "store_operation/customers/CustomerController.h"
 #include "store_operation/customers/CustomersManager.h"
 #include "store_operation/customers/CustomersPoolManager.h"
+#include "support/CheckoutLine.h"
 #include "support/GameplayGame.h"
 
 namespace garmora {
@@ -29,30 +30,16 @@ namespace {
 
 using testsupport::GameplayGame;
 
-std::string Record(int index, const std::string& indices, const std::string& licences) {
-    return R"({"customerIndex":)" + std::to_string(index) + R"(,"boughtProductsIndices":[)" + indices +
-           R"(],"boughtProductsLicenseNos":[)" + licences + "]}";
-}
-std::string List(const std::vector<std::string>& records) {
-    std::string out = R"({"cocList":[)";
-    for (std::size_t i = 0; i < records.size(); ++i) out += (i ? "," : "") + records[i];
-    return out + "]}";
-}
+using testsupport::CheckoutList;
+using testsupport::CheckoutRecord;
+auto Record = CheckoutRecord;
+auto List = CheckoutList;
 
 class CheckoutRestore : public ::testing::Test {
 protected:
     // A returning player's store whose last pause saw `count` at the checkout and left the list.
     void BootWith(const std::string& list, int count) {
-        game.Open();
-        eng::Prefs().SetInt("isPrefsDataDeleted", 0);
-        eng::Prefs().SetInt("TutorialCompleted", 1);
-        eng::Prefs().SetFloat("playerCash", 500.f);
-        eng::Prefs().Save();
-        game.WriteFile(SaveData::kCOCustomersFile, list);
-        game.WriteFile(SaveData::kDayTimeFile, R"({"dayState":1,"timeOfDay":12.0,"noOfCustomersAtCheckout":)" +
-                                                   std::to_string(count) + "}");
-        game.engine().LoadScene(kGameplayScene);
-        game.engine().Step(1.f / 60.f);
+        testsupport::BootWithCheckoutLine(game, list, count);
         Bind();
     }
     void Bind() {
