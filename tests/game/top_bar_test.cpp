@@ -8,6 +8,8 @@
 #include "engine/script/PlayDriver.h"
 #include "foundation/startup/ReferenceManager.h"
 #include "foundation/state/PrefsManager.h"
+#include "engine/core/GameObject.h"
+#include "foundation/ui/UIPositionSetter.h"
 #include "progression/economy/TopBarManager.h"
 #include "support/GameplayGame.h"
 
@@ -80,6 +82,23 @@ TEST_F(TopBar, NoChangeShowsNoIndicator) {
     EXPECT_FALSE(Bar()["cashChange"].is_null());
     PrefsManager::setPlayerCash(60.f);
     EXPECT_TRUE(Bar()["cashChange"].is_null());
+}
+
+TEST_F(TopBar, TheBarIsLaidOutOnItsRightHandPlacesAndCanMoveToTheLeft) {
+    TopBarManager* bar = ReferenceManager::Instance()->TopBarManager;
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->allUIPositionSetters.size(), 3u);
+    for (UIPositionSetter* s : bar->allUIPositionSetters) {
+        EXPECT_EQ(s->rect->anchoredPosition(), s->rectPosRight->anchoredPosition()) << s->rect->gameObject()->name();
+        EXPECT_EQ(s->rect->sizeDelta, s->rectPosRight->sizeDelta);
+    }
+    bar->SetTopBarTo_Left();
+    for (UIPositionSetter* s : bar->allUIPositionSetters)
+        EXPECT_EQ(s->rect->anchoredPosition(), s->rectPosLeft->anchoredPosition());
+    // With its debug switch each layout names the banner's place.
+    bar->isDebug = true;
+    bar->SetTopBarTo_Right();
+    EXPECT_TRUE(GameplayGame::Logged("TopBarManager | SetTopBarTo_Right | Banner Position : TopLeft"));
 }
 
 }  // namespace
