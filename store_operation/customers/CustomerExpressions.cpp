@@ -88,7 +88,7 @@ void AddCustomerAnimationState(const CustomerController& c, nlohmann::json& out)
     const CustomerStep step = c.step();
     const bool atPlace = step == CustomerStep::Queued || step == CustomerStep::Waiting || step == CustomerStep::AtTill;
     out["waitPose"] = atPlace && c.AnimatorController
-                          ? nlohmann::json(std::round(c.AnimatorController->currentWaitStateValue * 1000.f) / 1000.f)
+                          ? nlohmann::json(std::round(static_cast<double>(c.AnimatorController->currentWaitStateValue) * 1000.0) / 1000.0)
                           : nlohmann::json();
     const eng::GameObject* phone = c.MobilePhone.Get();
     out["phone"] = phone && phone->activeSelf();

@@ -89,17 +89,18 @@ Color Plaster(int x, int y) {
     return Grey(0.93f + 0.06f * (trowel - 0.5f) + 0.03f * (fine - 0.5f), 0.01f);
 }
 
-// A customer's expression bubble, 256x256 on a clear ground: a white speech bubble with a small
-// tail below, holding a face (happy: yellow; angry: red) or a sign.
+// A customer's expression bubble, 256x256: a white card holding a face (happy: yellow; angry: red)
+// or a sign.
 constexpr int kBubble = 256;
 enum class Face { Smile, Grin, Heart, Frown, Fume, Cross };
 eng::gl::Image Bubble(Face face) {
     Canvas c(kBubble, kBubble);
     const float s = static_cast<float>(kBubble);
-    c.Fill([=](float x, float y) { return Circle(x, y, s * 0.5f, s * 0.44f, s * 0.4f); }, Hex(0xFFFFFF));
-    c.Fill([=](float x, float y) { return Polygon(x, y, {{s * 0.42f, s * 0.78f}, {s * 0.58f, s * 0.78f}, {s * 0.5f, s * 0.96f}}); },
-           Hex(0xFFFFFF));
-    const float cx = s * 0.5f, cy = s * 0.44f, r = s * 0.28f;
+    // World textures are drawn opaque: the card fills the whole picture, a pale rim around a white
+    // face plate.
+    c.Fill([=](float x, float y) { return RoundBox(x, y, s * 0.5f, s * 0.5f, s * 0.5f, s * 0.5f, 0.f); }, Hex(0xD6DEE8));
+    c.Fill([=](float x, float y) { return RoundBox(x, y, s * 0.5f, s * 0.5f, s * 0.44f, s * 0.44f, s * 0.12f); }, Hex(0xFFFFFF));
+    const float cx = s * 0.5f, cy = s * 0.5f, r = s * 0.34f;
     const bool happy = face == Face::Smile || face == Face::Grin || face == Face::Heart;
     const Color ink = Hex(0x3A2A1A);
     if (face == Face::Heart) {
@@ -159,12 +160,12 @@ std::vector<Picture> Textures() {
         {"tiles", "square floor tiles, four by four, with grey grout", [] { return Surface(Tiles); }, {}},
         {"concrete", "cloudy grey concrete with grit and pores", [] { return Surface(Concrete); }, {}},
         {"plaster", "smooth wall plaster with soft trowel marks", [] { return Surface(Plaster); }, {}},
-        {"expression-happy-smile", "a white speech bubble holding a smiling yellow face", [] { return Bubble(Face::Smile); }, {}},
-        {"expression-happy-grin", "a white speech bubble holding a yellow face with a wide open grin", [] { return Bubble(Face::Grin); }, {}},
-        {"expression-happy-heart", "a white speech bubble holding a red heart", [] { return Bubble(Face::Heart); }, {}},
-        {"expression-angry-frown", "a white speech bubble holding a red face with slanted brows and a frown", [] { return Bubble(Face::Frown); }, {}},
-        {"expression-angry-fume", "a white speech bubble holding a red face with a tight mouth, fuming", [] { return Bubble(Face::Fume); }, {}},
-        {"expression-angry-cross", "a white speech bubble holding a red disc with a white cross", [] { return Bubble(Face::Cross); }, {}},
+        {"expression-happy-smile", "a white card holding a smiling yellow face", [] { return Bubble(Face::Smile); }, {}},
+        {"expression-happy-grin", "a white card holding a yellow face with a wide open grin", [] { return Bubble(Face::Grin); }, {}},
+        {"expression-happy-heart", "a white card holding a red heart", [] { return Bubble(Face::Heart); }, {}},
+        {"expression-angry-frown", "a white card holding a red face with slanted brows and a frown", [] { return Bubble(Face::Frown); }, {}},
+        {"expression-angry-fume", "a white card holding a red face with a tight mouth, fuming", [] { return Bubble(Face::Fume); }, {}},
+        {"expression-angry-cross", "a white card holding a red disc with a white cross", [] { return Bubble(Face::Cross); }, {}},
     };
 }
 
