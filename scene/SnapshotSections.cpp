@@ -30,6 +30,7 @@
 #include "player_stock/delivery/DeliveryController.h"
 #include "player_stock/player/PlayerController.h"
 #include "player_stock/store/ServicesTabBuilder.h"
+#include "progression/economy/TopBarManager.h"
 #include "progression/level/LevelUpCanvas.h"
 #include "progression/level/ShopLevelController.h"
 #include "progression/events/SaleScene.h"
@@ -44,8 +45,11 @@
 #include "engine/ui/Graphic.h"
 #include "foundation/state/GameConstants.h"
 #include "store_operation/customers/CustomerController.h"
+#include "store_operation/customers/CustomerExpressions.h"
+#include "store_operation/customers/CustomersManager.h"
 #include "store_operation/customers/CustomersPoolManager.h"
 #include "store_operation/day/DayController.h"
+#include "store_operation/day/DayEndManager.h"
 #include "store_operation/day/OpenCloseSignInteractable.h"
 #include "store_operation/cashiers/CashiersSnapshot.h"
 
@@ -211,6 +215,18 @@ nlohmann::json CustomersSection(eng::Engine&) {
     out["maxActive"] = pool ? pool->maxActiveCustomers : 0;
     int pooled = 0;
     nlohmann::json active = nlohmann::json::array();
+    auto entry = [](const CustomerController& c) {
+        nlohmann::json items = nlohmann::json::array();
+        for (const Product* p : c.boughtProducts) items.push_back(p ? p->productName : std::string());
+        nlohmann::json out = {{"name", c.gameObject()->name()},
+                              {"customerIndex", c.customerIndex},
+                              {"gender", c.gender == Gender::Male ? "Male" : "Female"},
+                              {"step", CustomerStepName(c.step())},
+                              {"items", items},
+                              {"sale", c.isBlackFridayCustomer}};
+        AddCustomerAnimationState(c, out);
+        return out;
+    };
     if (pool) {
         for (const auto& ref : pool->customersControllersPool) {
             const CustomerController* c = ref.Get();
@@ -219,16 +235,12 @@ nlohmann::json CustomersSection(eng::Engine&) {
                 ++pooled;
                 continue;
             }
-            nlohmann::json items = nlohmann::json::array();
-            for (const Product* p : c->boughtProducts) items.push_back(p ? p->productName : std::string());
-            active.push_back({{"name", c->gameObject()->name()},
-                              {"customerIndex", c->customerIndex},
-                              {"gender", c->gender == Gender::Male ? "Male" : "Female"},
-                              {"step", CustomerStepName(c->step())},
-                              {"items", items},
-                              {"sale", c->isBlackFridayCustomer}});
+            active.push_back(entry(*c));
         }
     }
+    if (CustomersManager* manager = refs ? refs->CustomersManager : nullptr)
+        for (const auto& ref : manager->restoredCustomers)
+            if (const CustomerController* c = ref.Get(); c && c->gameObject()->activeSelf()) active.push_back(entry(*c));
     out["pooled"] = pooled;
     out["active"] = active;
     return out;
@@ -349,6 +361,11 @@ void AddGameSnapshotSections(eng::Engine& engine) {
     snapshot->AddSection("quality", [](eng::Engine&) { return QualitySnapshot(); });
     snapshot->AddSection("analytics", AnalyticsSnapshot);
     snapshot->AddSection("cashiers", [](eng::Engine&) { return CashiersSnapshot(); });
+    snapshot->AddSection("topBar", [](eng::Engine&) { return TopBarSnapshot(); });
+    snapshot->AddSection("dayEnd", [](eng::Engine&) {
+        ReferenceManager* refs = ReferenceManager::Instance();
+        return refs && refs->dayEndManager ? refs->dayEndManager->Snapshot() : nlohmann::json();
+    });
 }
 
 }  // namespace garmora

@@ -10,8 +10,11 @@
 #include "foundation/ui/HintCanvas.h"
 #include "foundation/ui/UICanvas.h"
 #include "foundation/ui/UICanvases.h"
+#include "engine/ui/RectTransform.h"
+#include "foundation/ui/UIPositionSetter.h"
 #include "progression/economy/CashDisplayController.h"
 #include "progression/economy/EnergyDisplayController.h"
+#include "progression/economy/TopBarManager.h"
 #include "progression/level/ShopLevelController.h"
 
 namespace garmora {
@@ -39,6 +42,8 @@ struct TopBarParts {
     ui::Text* energy = nullptr;
     ui::Text* level = nullptr;
     ui::Image* xpFill = nullptr;
+    ui::Text* cashChange = nullptr;
+    ui::Text* energyChange = nullptr;
 };
 const ui::BindingTable<TopBarParts>& TopBarBindings() {
     static const ui::BindingTable<TopBarParts> table = {
@@ -46,7 +51,27 @@ const ui::BindingTable<TopBarParts>& TopBarBindings() {
         ui::Bind("EnergyDisplayController.allCashDisplayTxts", &TopBarParts::energy, "EnergyBar/Background/Amount"),
         ui::Bind("ShopLevelController.levelText", &TopBarParts::level, "LevelBar/Background/LevelText"),
         ui::Bind("ShopLevelController.xpImageFill", &TopBarParts::xpFill, "LevelBar/Background/XPBar/Fill"),
+        ui::Bind("CashDisplayController.cashPhulantruText", &TopBarParts::cashChange, "CashBar/Background/CashChange"),
+        ui::Bind("EnergyDisplayController.energyPhulantruText", &TopBarParts::energyChange,
+                 "EnergyBar/Background/EnergyChange"),
     };
+    return table;
+}
+const std::vector<ui::ValueNeed> kTopBarValues = {{"greenColor", ui::ValueKind::Color},
+                                                  {"redColor", ui::ValueKind::Color}};
+// The bars the top bar manager lays out, each on its right-hand and left-hand placement.
+constexpr const char* kTopBarBars[] = {"CashBar", "EnergyBar", "LevelBar"};
+const ui::BindingTable<eng::GameObject>& TopBarLayout() {
+    static const ui::BindingTable<eng::GameObject> table = [] {
+        ui::BindingTable<eng::GameObject> t;
+        for (const char* bar : kTopBarBars) {
+            const std::string name = bar;
+            t.push_back({"UIPositionSetter.rect", name + "/Background", ui::NeedOf<ui::RectTransform>(), {}});
+            t.push_back({"UIPositionSetter.rectPosRight", "Layout/Right/" + name, ui::NeedOf<ui::RectTransform>(), {}});
+            t.push_back({"UIPositionSetter.rectPosLeft", "Layout/Left/" + name, ui::NeedOf<ui::RectTransform>(), {}});
+        }
+        return t;
+    }();
     return table;
 }
 const ui::BindingTable<eng::GameObject>& TopBarCanvases() {
@@ -86,6 +111,8 @@ std::vector<std::string> TopBarErrors(const ui::CanvasSpec& spec) {
     std::vector<std::string> errors;
     ui::CheckBindings(spec, TopBarBindings(), errors);
     ui::CheckBindings(spec, TopBarCanvases(), errors);
+    ui::CheckBindings(spec, TopBarLayout(), errors);
+    ui::CheckValues(spec, kTopBarValues, errors);
     return errors;
 }
 
@@ -123,16 +150,37 @@ UICanvases* BuildCanvasLayer(eng::Engine& e, ReferenceManager& refs) {
         level->levelText = parts.level;
         level->xpImageFill = parts.xpFill;
     }
+    const ui::Color green = topSpec->ColorValue("greenColor", ui::Color{0.f, 1.f, 0.f, 1.f});
+    const ui::Color red = topSpec->ColorValue("redColor", ui::Color{1.f, 0.f, 0.f, 1.f});
     if (eng::GameObject* bar = top.Find("CashBar")) {
         auto* cash = bar->AddComponent<CashDisplayController>();
         if (parts.cash) cash->allCashDisplayTxts.push_back(parts.cash);
+        cash->cashPhulantruText = parts.cashChange;
+        if (parts.cashChange) cash->cashPhulantru = parts.cashChange->gameObject();
+        cash->greenColor = green;
+        cash->redColor = red;
         refs.CashDisplayController = cash;
     }
     if (eng::GameObject* bar = top.Find("EnergyBar")) {
         auto* energy = bar->AddComponent<EnergyDisplayController>();
         if (parts.energy) energy->allCashDisplayTxts.push_back(parts.energy);
+        energy->energyPhulantruText = parts.energyChange;
+        if (parts.energyChange) energy->energyPhulantru = parts.energyChange->gameObject();
+        energy->greenColor = green;
+        energy->redColor = red;
         refs.EnergyDisplayController = energy;
     }
+    top.root()->AddComponent<TopBarCanvas>();
+    auto* layout = top.root()->AddComponent<TopBarManager>();
+    for (const char* bar : kTopBarBars) {
+        const std::string name = bar;
+        auto* setter = top.root()->AddComponent<UIPositionSetter>();
+        setter->rect = top.Get<ui::RectTransform>(name + "/Background");
+        setter->rectPosRight = top.Get<ui::RectTransform>("Layout/Right/" + name);
+        setter->rectPosLeft = top.Get<ui::RectTransform>("Layout/Left/" + name);
+        layout->allUIPositionSetters.push_back(setter);
+    }
+    refs.TopBarManager = layout;
     return canvases;
 }
 

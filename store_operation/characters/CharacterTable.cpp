@@ -5,6 +5,7 @@
 
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/ClipLibrary.h"
+#include "engine/core/Assets.h"
 #include "engine/persist/TableReader.h"
 #include "engine/persist/TextFile.h"
 #include "engine/ui/Graphic.h"
@@ -311,6 +312,8 @@ CharacterTableLoad LoadCharacterTableDocument(const std::string& text, const std
             }
             if (list.kind == CharacterKind::Cashier)
                 r.OnlyKeys(j, at, {"name", "cashierIndex", "gender", "colors", "rewardedColors", "names"});
+            else if (list.kind == CharacterKind::Customer)
+                r.OnlyKeys(j, at, {"name", list.index, "gender", "colors", "happyExpressions", "angryExpressions"});
             else if (list.index)
                 r.OnlyKeys(j, at, {"name", list.index, "gender", "colors"});
             else
@@ -342,6 +345,27 @@ CharacterTableLoad LoadCharacterTableDocument(const std::string& text, const std
                         else
                             r.Error(TableReader::At(TableReader::Sub(at, "names"), k), "must be a non-empty text");
                     }
+            }
+            if (list.kind == CharacterKind::Customer) {
+                // The bubbles' pictures: textures of the assets' textures folder.
+                for (auto [key, out] : {std::pair{"happyExpressions", &ct.happyExpressions},
+                                        std::pair{"angryExpressions", &ct.angryExpressions}}) {
+                    const Json* names = r.Member(j, at, key);
+                    if (!names) continue;
+                    const std::string path = TableReader::Sub(at, key);
+                    if (!names->is_array() || names->empty()) {
+                        r.Error(path, "must be a list of texture names");
+                        continue;
+                    }
+                    for (std::size_t k = 0; k < names->size(); ++k) {
+                        const Json& n = (*names)[k];
+                        if (!n.is_string() ||
+                            !std::filesystem::exists(eng::AssetsDir() / "pictures" / "textures" / (n.get<std::string>() + ".png")))
+                            r.Error(TableReader::At(path, k), "no texture " + n.dump());
+                        else
+                            out->push_back(n.get<std::string>());
+                    }
+                }
             }
             if (!ct.name.empty() && t.Find(ct.name)) r.Error(TableReader::Sub(at, "name"), "template \"" + ct.name + "\" is named twice");
             const Rig* rig = t.RigFor(ct.gender);

@@ -79,6 +79,8 @@ struct CharacterTemplate {
     std::map<std::string, eng::Vec4> colors;
     std::map<std::string, eng::Vec4> rewardedColors;  // cashiers: the rewarded cashier's skin
     std::vector<std::string> names;                   // cashiers: display names, taken in turn
+    // Customers: the textures of their happy and angry expression bubbles.
+    std::vector<std::string> happyExpressions, angryExpressions;
 };
 
 struct CharacterTable {

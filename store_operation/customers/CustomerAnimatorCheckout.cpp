@@ -1,6 +1,11 @@
 // The checkout half of the customer's animation driver: waiting in line, paying, collecting the
 // change and the reactions to it, with their voices.
+#include <algorithm>
+#include <cmath>
+
 #include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/tween/Tweens.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "foundation/audio/SoundManager.h"
@@ -19,10 +24,45 @@ SoundManager* Sounds() {
 }  // namespace
 
 void CustomerAnimatorController::Trigger_Blend_COWaits() {
-    if (!npcAnimator) return;
-    npcAnimator->SetTrigger("Trigger_Blend_COWaits");
-    npcAnimator->SetFloat("WaitState", static_cast<float>(engine().random().RangeInclusive(1, 5)));
-    npcAnimator->SetInteger("MoveState", 2);
+    if (npcAnimator) npcAnimator->SetTrigger("Trigger_Blend_COWaits");
+    WriteWaitState(static_cast<float>(engine().random().RangeInclusive(1, 5)));
+    targetWaitStateValue = currentWaitStateValue;
+    if (npcAnimator) npcAnimator->SetInteger("MoveState", 2);
+    StartCoroutine(WaitStatesRoutine());
+}
+
+void CustomerAnimatorController::WriteWaitState(float v) {
+    currentWaitStateValue = v;
+    if (npcAnimator) npcAnimator->SetFloat("WaitState", v);
+}
+
+void CustomerAnimatorController::HidePhone() {
+    if (CustomerController)
+        if (eng::GameObject* phone = CustomerController->MobilePhone.Get()) phone->SetActive(false);
+}
+
+eng::Routine CustomerAnimatorController::WaitStatesRoutine() {
+    // Seconds in the pose now; read right after a blend starts, so the pose being left.
+    auto waitOfPose = [this] {
+        const float at = std::clamp(std::ceil(currentWaitStateValue - 1.f), 0.f, 4.f);
+        return waitStateShuffle_Delays[static_cast<std::size_t>(at)];
+    };
+    while (true) {
+        co_await eng::WaitSeconds{waitOfPose()};
+        if (currentWaitStateValue >= 5.f) {
+            targetWaitStateValue = 1;
+            WriteWaitState(1);
+            HidePhone();
+            continue;
+        }
+        targetWaitStateValue = currentWaitStateValue + 1.f;
+        eng::tween::Float(eng::tween::PropertyOf(
+                              this, [this] { return currentWaitStateValue; }, [this](float v) { WriteWaitState(v); }),
+                          targetWaitStateValue, waitStateChange_Time)
+            .OnComplete([this] {
+                if (currentWaitStateValue != 4.f) HidePhone();
+            });
+    }
 }
 
 void CustomerAnimatorController::Trigger_Pay_Start() {

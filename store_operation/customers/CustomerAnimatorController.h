@@ -4,6 +4,8 @@
 // (whose length the pick routine waits out). The bag's pop clip plays on the carried bag.
 //   awake: takes the customer, the animator and the bag's clip player of its object.
 //   start: sets the gender.
+#include <array>
+
 #include "engine/core/Component.h"
 #include "player_stock/products/ProductTypes.h"
 
@@ -44,7 +46,13 @@ public:
 
     // ---- at the checkout (CustomerAnimatorCheckout.cpp)
     bool playLessCashSound = true;  // the too-little voice may play
-    // The waiting blend at a queue slot: "WaitState" 1 to 5 at random, "MoveState" 2.
+    // Template: seconds in each waiting pose (by pose - 1) and the blend time to the next pose.
+    std::array<float, 5> waitStateShuffle_Delays{4.f, 3.f, 5.f, 6.f, 3.f};
+    float waitStateChange_Time = 0.5f;
+    float currentWaitStateValue = 0;  // the waiting pose now, 1 to 5 (between two while blending)
+    float targetWaitStateValue = 0;
+    // The waiting at a queue slot: "WaitState" a random pose 1 to 5, "MoveState" 2, then the poses
+    // in turn (5 back to 1 at once) until the routines are stopped.
     void Trigger_Blend_COWaits();
     void Trigger_Pay_Start();  // "MoveState" 3 and "Trigger_Pay"
     void Trigger_Pay_End();    // "MoveState" 0
@@ -61,6 +69,9 @@ protected:
 
 private:
     eng::Routine WalkStyleRoutine();
+    eng::Routine WaitStatesRoutine();
+    void WriteWaitState(float v);
+    void HidePhone();
 };
 
 }  // namespace garmora

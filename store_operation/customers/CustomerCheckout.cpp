@@ -16,6 +16,7 @@
 #include "foundation/state/GameConstants.h"
 #include "foundation/state/PrefsManager.h"
 #include "player_stock/products/Product.h"
+#include "player_stock/products/ProductsManager.h"
 #include "progression/level/ShopLevelController.h"
 #include "services/analytics/GameEventsAnalytics.h"
 #include "store_operation/cashier/CashierManager.h"
@@ -27,6 +28,7 @@
 #include "store_operation/checkout/QueuePosition.h"
 #include "store_operation/checkout/WaitForQueuePosition.h"
 #include "store_operation/customers/CustomerAnimatorController.h"
+#include "store_operation/customers/CustomerExpressions.h"
 #include "store_operation/customers/CustomerController.h"
 #include "store_operation/customers/CustomersManager.h"
 #include "store_operation/customers/CustomersPoolManager.h"
@@ -91,11 +93,13 @@ void CustomerController::WalkToQueueSlot() {
     QueuePosition* slot = currentQueuePosition;
     if (!slot || !moveToTarget) return;
     step_ = CustomerStep::ToQueue;
+    CancelInvoke("TriggerCheckOutWaitAnim");
     if (AnimatorController) {
         AnimatorController->StopRoutines();
         AnimatorController->SetAnimatorTo_Walk();
     }
     if (eng::GameObject* phone = MobilePhone.Get()) phone->SetActive(false);
+    if (customerExpressions) customerExpressions->Show_ExpressionSeq_Happy();
     moveToTarget->OnReachEnd.Unsubscribe(&queueKey_);
     moveToTarget->OnReachEnd.Subscribe(&queueKey_, [this] {
         moveToTarget->OnReachEnd.Unsubscribe(&queueKey_);
@@ -108,15 +112,26 @@ void CustomerController::OnSlotArrival() {
     QueuePosition* slot = currentQueuePosition;
     if (!slot) return;
     BagPose(Shoppingbag_Idle_Rot);
-    TurnTo(slot->Target());
-    step_ = slot->isCheckOutPos ? CustomerStep::AtTill : CustomerStep::Queued;
-    if (slot->isCheckOutPos) {
+    TakeSlot(*slot, 0.f);
+}
+
+void CustomerController::TakeSlot(QueuePosition& slot, float waitDelay) {
+    TurnTo(slot.Target());
+    step_ = slot.isCheckOutPos ? CustomerStep::AtTill : CustomerStep::Queued;
+    if (slot.isCheckOutPos) {
         if (AnimatorController) AnimatorController->SetAnimatorTo_Idle();
         SpawnBoughtProducts();
-    } else {
-        if (eng::GameObject* phone = MobilePhone.Get()) phone->SetActive(false);
-        if (AnimatorController) AnimatorController->Trigger_Blend_COWaits();
+        return;
     }
+    if (eng::GameObject* phone = MobilePhone.Get()) phone->SetActive(false);
+    if (waitDelay <= 0.f) {
+        if (AnimatorController) AnimatorController->Trigger_Blend_COWaits();
+        return;
+    }
+    if (AnimatorController) AnimatorController->SetAnimatorTo_Idle();
+    Invoke("TriggerCheckOutWaitAnim", waitDelay, [this] {
+        if (AnimatorController) AnimatorController->Trigger_Blend_COWaits();
+    });
 }
 
 void CustomerController::WalkToWaitingSpot() {
@@ -139,14 +154,46 @@ void CustomerController::OnSpotArrival() {
     BagPose(Shoppingbag_Idle_Rot);
     if (WaitForQueuePosition* spot = currentWaitForQueuePosition) TurnTo(spot->Target());
     if (AnimatorController) AnimatorController->SetAnimatorTo_Idle();
+    // Angry at once and every 10 s until a slot is free.
+    auto angry = [this] {
+        if (customerExpressions) customerExpressions->Show_ExpressionSeq_Angry();
+    };
+    angry();
+    InvokeRepeating("ShowInvokeRepeatAngrySeq", 10.f, 10.f, angry);
 }
 
 void CustomerController::StopQueueWaiting() {
+    CancelInvoke("TriggerCheckOutWaitAnim");
     if (AnimatorController) AnimatorController->StopRoutines();
     if (eng::GameObject* phone = MobilePhone.Get()) phone->SetActive(false);
 }
 
 void CustomerController::OnSlotTakenFromSpot() { CancelInvoke("ShowInvokeRepeatAngrySeq"); }
+
+// ---- restored at the checkout
+
+void CustomerController::RestoreAtCheckout() {
+    ReferenceManager* refs = Refs();
+    boughtProducts.clear();
+    if (ProductsManager* products = refs ? refs->ProductsManager : nullptr)
+        for (std::size_t i = 0; i < boughtProductsIndices.size() && i < boughtProductsLicenseNos.size(); ++i)
+            boughtProducts.push_back(products->GetProduct(boughtProductsLicenseNos[i], boughtProductsIndices[i]));
+    if (CustomersPoolManager) CustomersPoolManager->UpdateActivatedCustomersIndexes(customerIndex, true);
+    cocEntry_ = true;
+    checkoutCleared_ = false;
+    sayThankYou = false;
+    for (eng::Ref<eng::GameObject>* prop : {&MobilePhone, &Glasses, &Cap})
+        if (eng::GameObject* go = prop->Get()) go->SetActive(false);
+    ShowBag(true);
+    BagPose(Shoppingbag_Idle_Rot);
+    QueuePosition* slot = currentQueuePosition;
+    if (!slot) {
+        step_ = CustomerStep::Waiting;
+        if (AnimatorController) AnimatorController->SetAnimatorTo_Idle();
+        return;
+    }
+    TakeSlot(*slot, engine().random().Range(2.f, 6.f));
+}
 
 // ---- at the till
 
@@ -249,6 +296,7 @@ void CustomerController::OnAcceptChangeDone() {
         currentQueuePosition = nullptr;
         DropCheckoutEntry();
         LeaveQueue();
+        if (customerExpressions) customerExpressions->Show_ExpressionSeq_Happy();
     }
 }
 

@@ -10,18 +10,22 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/render/Camera.h"
 #include "engine/tween/Tweens.h"
 #include "foundation/audio/SoundManager.h"
 #include "foundation/startup/ReferenceManager.h"
 #include "foundation/state/GameConstants.h"
 #include "foundation/state/PrefsManager.h"
+#include "player_stock/player/PlayerController.h"
 #include "player_stock/racks/Rack.h"
 #include "store_operation/customers/BuyPosition.h"
 #include "store_operation/customers/CustomerAnimatorController.h"
+#include "store_operation/customers/CustomerExpressions.h"
 #include "store_operation/customers/CustomersPoolManager.h"
 #include "store_operation/customers/ShoppingController.h"
 #include "store_operation/customers/SpawnPosition.h"
 #include "store_operation/day/DayController.h"
+#include "store_operation/lookat/LookAtIk.h"
 #include "store_operation/movers/MoveOnPath.h"
 #include "store_operation/movers/MoveToTarget.h"
 
@@ -46,6 +50,9 @@ void CustomerController::Awake() {
     if (!moveOnPath) moveOnPath = GetComponent<MoveOnPath>();
     if (!moveToTarget) moveToTarget = GetComponent<MoveToTarget>();
     if (!AnimatorController) AnimatorController = GetComponent<CustomerAnimatorController>();
+    if (!customerExpressions) customerExpressions = GetComponent<CustomerExpressions>();
+    // The driver woke before this component was added to the object: it is told its customer here.
+    if (AnimatorController && !AnimatorController->CustomerController) AnimatorController->CustomerController = this;
     if (eng::GameObject* bag = ShoppingBag.Get()) {
         bagRestPosition_ = bag->transform()->localPosition();
         bagRestRotation_ = bag->transform()->localRotation();
@@ -64,7 +71,14 @@ void CustomerController::OnEnable() {
     ReferenceManager* refs = ReferenceManager::Instance();
     shoppingController = refs ? refs->ShoppingController : nullptr;
     if (AnimatorController) AnimatorController->SetAnimatorGender();
-    if (isSavedCustomer) return;  // restored at the checkout by its own road
+    // The head turns to the player's camera (at the till).
+    if (auto* look = GetComponent<LookAtIk>(); look && !look->HEAD_IK && refs && refs->PlayerController &&
+                                               refs->PlayerController->playerCam)
+        look->HEAD_IK = refs->PlayerController->playerCam->gameObject();
+    if (isSavedCustomer) {  // restored at the checkout
+        RestoreAtCheckout();
+        return;
+    }
     // Only a pool lets a customer in: one being built, or a harness figure, stands as it is.
     if (!CustomersPoolManager) return;
 
@@ -97,6 +111,10 @@ void CustomerController::OnEnable() {
 void CustomerController::WalkToShop() {
     for (eng::Ref<eng::GameObject>* prop : {&ShoppingBag, &MobilePhone, &Glasses, &Cap})
         if (eng::GameObject* go = prop->Get()) go->SetActive(false);
+    if (customerExpressions) {
+        customerExpressions->ResetExpressions();
+        if (isBlackFridayCustomer) customerExpressions->Show_ExpressionSeq_Happy();
+    }
     eng::Random& random = engine().random();
     if (eng::GameObject* glasses = Glasses.Get()) glasses->SetActive(random.RangeInclusive(0, 1) == 1);
     if (eng::GameObject* cap = Cap.Get()) cap->SetActive(random.RangeInclusive(0, 1) == 1);
@@ -304,11 +322,13 @@ void CustomerController::LeaveShop_StoreClosed() {
     LeaveCounts(false);
     FreeBuyPosition();
     LeaveShop();
+    if (customerExpressions) customerExpressions->Show_ExpressionSeq_Angry();
 }
 
 void CustomerController::LeaveShop_OnReachStore_NoBuyPosition() {
     LeaveCounts(false);
     LeaveShop();
+    if (customerExpressions) customerExpressions->Show_ExpressionSeq_Angry();
 }
 
 void CustomerController::LeaveShop_FurnitureSold() {
@@ -412,6 +432,8 @@ void CustomerController::ResetCustomer() {
     targetRack = nullptr;
     for (eng::Ref<eng::GameObject>* prop : {&ShoppingBag, &MobilePhone, &Glasses, &Cap})
         if (eng::GameObject* go = prop->Get()) go->SetActive(false);
+    CancelInvoke("ShowInvokeRepeatAngrySeq");
+    if (customerExpressions) customerExpressions->ResetExpressions();
     if (moveOnPath) moveOnPath->ResetIt();
     if (moveToTarget) moveToTarget->ResetIt();
     step_ = CustomerStep::Pooled;

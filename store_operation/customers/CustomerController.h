@@ -30,6 +30,7 @@ class BuyPosition;
 class Product;
 class Rack;
 class CustomerAnimatorController;
+class CustomerExpressions;
 class ShoppingController;
 
 // Where a customer is on its road, as the snapshot names it.
@@ -57,6 +58,7 @@ public:
     bool isBlackFridayCustomer = false;  // activated while the sale event runs
     bool isDebug = false;
     CustomerAnimatorController* AnimatorController = nullptr;  // taken at wake-up when not set
+    CustomerExpressions* customerExpressions = nullptr;        // taken at wake-up when not set
     bool GetInShop_OnEnable = true;      // walk in as soon as the walk to the shop starts
     float rotateDuration = 0.5f;         // seconds to turn towards a rack
     float shoppingBagEnableDelay = 0.6f;  // template: pause after each pick before the bag pops
@@ -173,6 +175,12 @@ private:
     void OnSpotArrival();
     void LeaveQueue();
     void DropCheckoutEntry();
+    // The enable step of a customer restored at the checkout: its items from their addresses, its
+    // index in the shop, and at a slot its turn and its items laid out or its waiting begun.
+    void RestoreAtCheckout();
+    // In its slot: turned to it, then at the till its items laid out, elsewhere its waiting poses
+    // begun after waitDelay seconds (at once for 0).
+    void TakeSlot(QueuePosition& slot, float waitDelay);
     bool checkoutCleared_ = false;  // the till was reset for this checkout
     bool cocEntry_ = false;         // its record is in the checkout customers' list
     char queueKey_ = 0;             // key of the queue walks' arrival handler

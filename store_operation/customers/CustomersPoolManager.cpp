@@ -13,6 +13,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "store_operation/customers/CustomerAnimatorController.h"
 #include "store_operation/customers/CustomerController.h"
+#include "store_operation/customers/CustomerExpressions.h"
 #include "store_operation/customers/CustomersManager.h"
 #include "store_operation/customers/ShoppingController.h"
 #include "store_operation/customers/ShuffleList.h"
@@ -36,6 +37,8 @@ void ApplyTemplateValues(CustomerController& customer, const CustomerTemplateVal
     if (CustomerAnimatorController* anim = customer.AnimatorController) {
         anim->walkStyleShuffle_Delay = v.walkStyleShuffle_Delay;
         anim->walkStyleChange_Time = v.walkStyleChange_Time;
+        anim->waitStateShuffle_Delays = v.waitStateShuffle_Delays;
+        anim->waitStateChange_Time = v.waitStateChange_Time;
     }
 }
 
@@ -102,23 +105,13 @@ void CustomersPoolManager::MakeNewCustomersPool() {
     for (int n = 0; n < totalPooledCustomers; ++n) {
         const CharacterTemplate& tpl = *availableCustomers[prefabIndex];
         SpawnPosition* spawn = spawnPositions[spawnPositionIndex].Get();
-        eng::GameObject* customerObj = BuildCharacter(engine(), *CustomersCatalog.table, tpl, spawn->InitialPosition());
+        CustomerController* customer = MakeCustomer(tpl, spawn->InitialPosition());
         prefabIndex = (prefabIndex + 1) % availableCustomers.size();
         spawnPositionIndex = (spawnPositionIndex + 1) % spawnPositions.size();
-        CustomerController* customer = customerObj ? customerObj->GetComponent<CustomerController>() : nullptr;
-        if (!customer) {
-            if (customerObj) engine().Destroy(customerObj);
-            continue;
-        }
-        if (CustomersParent) customerObj->transform()->SetParent(CustomersParent, true);
-        ApplyTemplateValues(*customer, CustomersCatalog.templateValues);
-        customer->CustomersPoolManager = this;
-        customer->isSavedCustomer = false;
-        customer->isDebug = isDebug;
+        if (!customer) continue;
+        eng::GameObject* customerObj = customer->gameObject();
         customer->SetSpawnPosition(spawn);
         customer->SetPathToShop(spawn->pathToShop.Get());
-        customer->SetPathLeaveShop(DrawLeavePath());
-        customerObj->SetActive(false);
         customersPool.emplace_back(customerObj);
         customersControllersPool.emplace_back(customer);
         if (std::find(availableCustomersIndexes.begin(), availableCustomersIndexes.end(), customer->customerIndex) ==
@@ -126,6 +119,26 @@ void CustomersPoolManager::MakeNewCustomersPool() {
             availableCustomersIndexes.push_back(customer->customerIndex);
     }
     ResetCustomers();
+}
+
+CustomerController* CustomersPoolManager::MakeCustomer(const CharacterTemplate& tpl, const eng::Vec3& position) {
+    if (!CustomersCatalog.table) return nullptr;
+    eng::GameObject* customerObj = BuildCharacter(engine(), *CustomersCatalog.table, tpl, position);
+    CustomerController* customer = customerObj ? customerObj->GetComponent<CustomerController>() : nullptr;
+    if (!customer) {
+        if (customerObj) engine().Destroy(customerObj);
+        return nullptr;
+    }
+    if (CustomersParent) customerObj->transform()->SetParent(CustomersParent, true);
+    ApplyTemplateValues(*customer, CustomersCatalog.templateValues);
+    const Rig* rig = CustomersCatalog.table->RigFor(tpl.gender);
+    customer->customerExpressions = AddCustomerExpressions(*customer, tpl, rig ? rig->height : 1.7f);
+    customer->CustomersPoolManager = this;
+    customer->isSavedCustomer = false;
+    customer->isDebug = isDebug;
+    customer->SetPathLeaveShop(DrawLeavePath());
+    customerObj->SetActive(false);
+    return customer;
 }
 
 void CustomersPoolManager::ResetCustomers() {

@@ -76,6 +76,12 @@ public:
     // Rebuilds the spawn point lists from the unlocked entrances.
     void UpdateAvailableSpawnPositionsList();
 
+    // A new inactive customer from the template, with the shared template values, owned by this
+    // pool's counts (null when the template cannot be built). Not added to the pool's lists.
+    CustomerController* MakeCustomer(const CharacterTemplate& tpl, const eng::Vec3& position);
+    // A walk-out path drawn at random; none when there is none.
+    eng::GameObject* DrawLeavePath();
+
     int GetCustomersInShop() const { return checkCount; }
     void SetMaxCustomers(int n) { maxActiveCustomers = n; }
 
@@ -87,7 +93,6 @@ private:
     void StartActivation();
     eng::Routine ActivationRoutine();
     SpawnPosition* DrawSpawn(const std::vector<eng::Ref<SpawnPosition>>& from);
-    eng::GameObject* DrawLeavePath();
 
     eng::RoutineHandle activationCoroutine{};
     bool reportedEmpty_ = false;

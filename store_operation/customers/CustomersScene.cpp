@@ -1,3 +1,4 @@
+#include "store_operation/customers/CustomerExpressions.h"
 #include "store_operation/customers/CustomersScene.h"
 
 #include <set>
@@ -133,6 +134,8 @@ void BuildCustomers(eng::Engine& e, ReferenceManager& refs) {
         shop->RackToBag_ScaleTime = s.RackToBag_ScaleTime;
     }
 
+    refs.ExpressionsManager = e.CreateObject("ExpressionsManager")->AddComponent<ExpressionsManager>();
+
     eng::GameObject* poolObject = e.CreateObject("CustomersPoolManager");
     auto* pool = poolObject->AddComponent<CustomersPoolManager>();
     refs.CustomersPoolManager = pool;
@@ -157,6 +160,8 @@ void BuildCustomers(eng::Engine& e, ReferenceManager& refs) {
     values.rotateDuration = s.rotateDuration;
     values.walkStyleShuffle_Delay = s.walkStyleShuffle_Delay;
     values.walkStyleChange_Time = s.walkStyleChange_Time;
+    values.waitStateShuffle_Delays = s.waitStateShuffle_Delays;
+    values.waitStateChange_Time = s.waitStateChange_Time;
 
     if (store) {
         SetUpSpawnPoints(*pool, *store);

@@ -109,12 +109,25 @@ ShoppingSettingsLoad ParseShoppingSettings(const std::string& text, const std::s
     const char* cu = "customer";
     const Json* customer = r.Section(doc, cu,
                                      {"shoppingBagEnableDelay", "walkSpeed", "rotateDuration", "walkStyleShuffle_Delay",
-                                      "walkStyleChange_Time"});
+                                      "walkStyleChange_Time", "waitStateShuffle_Delays", "waitStateChange_Time"});
     r.Number(customer, cu, "shoppingBagEnableDelay", s.shoppingBagEnableDelay, 0, true);
     r.Number(customer, cu, "walkSpeed", s.walkSpeed, 0, false);
     r.Number(customer, cu, "rotateDuration", s.rotateDuration, 0, true);
     r.Number(customer, cu, "walkStyleShuffle_Delay", s.walkStyleShuffle_Delay, 0, false);
     r.Number(customer, cu, "walkStyleChange_Time", s.walkStyleChange_Time, 0, true);
+    r.Number(customer, cu, "waitStateChange_Time", s.waitStateChange_Time, 0, true);
+    // One waiting time per pose: the waiting routine reads the entry of the pose it leaves.
+    if (const Json* delays = customer ? r.Member(*customer, cu, "waitStateShuffle_Delays") : nullptr) {
+        const std::string at = r.Sub(cu, "waitStateShuffle_Delays");
+        bool good = delays->is_array() && delays->size() == s.waitStateShuffle_Delays.size();
+        for (std::size_t i = 0; good && i < delays->size(); ++i)
+            good = (*delays)[i].is_number() && std::isfinite((*delays)[i].get<double>()) && (*delays)[i].get<double>() > 0;
+        if (!good) {
+            r.Error(at, "must be a list of five waiting times above 0, one per pose, not " + delays->dump());
+        } else {
+            for (std::size_t i = 0; i < delays->size(); ++i) s.waitStateShuffle_Delays[i] = (*delays)[i].get<float>();
+        }
+    }
     if (customer && shop && s.shoppingBagEnableDelay > s.PickAnimDuration_Lowest / s.PickAnimSpeed + 1e-4f)
         r.Error(TableReader::Sub(cu, "shoppingBagEnableDelay"), "must not be longer than a pick");
 

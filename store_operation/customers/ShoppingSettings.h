@@ -7,12 +7,14 @@
 //                           "productPickJumpAmplitude": 0.4, "RackToBag_LerpTime": 0.35,
 //                           "RackToBag_ScaleTime": 0.35},
 //    "customer": {"shoppingBagEnableDelay": 0.6, "walkSpeed": 1.25, "rotateDuration": 0.5,
-//                 "walkStyleShuffle_Delay": 3, "walkStyleChange_Time": 0.6},
+//                 "walkStyleShuffle_Delay": 3, "walkStyleChange_Time": 0.6,
+//                 "waitStateShuffle_Delays": [4, 3, 5, 6, 3], "waitStateChange_Time": 0.5},
 //    "pool": {"minDelay": 1, "maxDelay": 3, "doorBExpansionNo": 1, "doorCExpansionNo": 2},
 //    "counterBag": {"size": [x, y, z], "color": "#RRGGBB", "catchClip": "ShoppingBagPop"}}
 //
 // Every field is required. Each pick duration, divided by PickAnimSpeed, must be the length of
 // its height's clip (PickHigh, PickMid, PickLow, PickLowest), and the catch clip must exist.
+#include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -37,6 +39,9 @@ struct ShoppingSettings {
     float walkSpeed = 1.25f;
     float rotateDuration = 0.5f;
     float walkStyleShuffle_Delay = 3.f, walkStyleChange_Time = 0.6f;
+    // Seconds a queued customer stays in each of its five waiting poses, and the blend between two.
+    std::array<float, 5> waitStateShuffle_Delays{4.f, 3.f, 5.f, 6.f, 3.f};
+    float waitStateChange_Time = 0.5f;
 
     float minDelay = 1.f, maxDelay = 3.f;
     int doorBExpansionNo = 1, doorCExpansionNo = 2;

@@ -79,10 +79,39 @@ const ui::BindingTable<eng::GameObject>& DayHudParts() {
 
 const ui::BindingTable<DayEndManager>& DayEndBindings() {
     static const ui::BindingTable<DayEndManager> table = {
-        Bind("DayEndManager.dayTitleText", &DayEndManager::dayTitleText, "Panel/Title"),
-        Bind("DayEndManager.customersServedText", &DayEndManager::customersServedText, "Panel/CustomersServed"),
+        Bind("DayEndManager.dayNoTxt", &DayEndManager::dayNoTxt, "Panel/DayNo"),
+        Bind("DayEndManager.servedCustomersTxt", &DayEndManager::servedCustomersTxt, "Panel/CustomersServed/Value"),
+        Bind("DayEndManager.incomeTxt", &DayEndManager::incomeTxt, "Panel/Income/Value"),
+        Bind("DayEndManager.supplyCostTxt", &DayEndManager::supplyCostTxt, "Panel/SupplyCosts/Value"),
+        Bind("DayEndManager.otherCostsTxt", &DayEndManager::otherCostsTxt, "Panel/OtherCosts/Value"),
+        Bind("DayEndManager.totalProfitTxt", &DayEndManager::totalProfitTxt, "Panel/Profit/Value"),
+        Bind("DayEndManager.balanceTxt", &DayEndManager::balanceTxt, "Panel/Balance/Value"),
         Bind("DayEndManager.nextDayBtn", &DayEndManager::nextDayBtn, "Panel/nextDayBtn"),
     };
+    return table;
+}
+const std::vector<ui::ValueNeed> kDayEndValues = {{"colorProfit", ui::ValueKind::Color},
+                                                  {"colorLoss", ui::ValueKind::Color}};
+// The panel's labels, each with its term.
+struct DayEndLabel {
+    const char* path;
+    const char* term;
+};
+constexpr DayEndLabel kDayEndLabels[] = {
+    {"Panel/Title", "DayEnd/Title"},
+    {"Panel/CustomersServed/Label", "DayEnd/CustomersServed"},
+    {"Panel/Income/Label", "DayEnd/Income"},
+    {"Panel/SupplyCosts/Label", "DayEnd/SupplyCosts"},
+    {"Panel/OtherCosts/Label", "DayEnd/OtherCosts"},
+    {"Panel/Profit/Label", "DayEnd/Profit"},
+    {"Panel/Balance/Label", "DayEnd/Balance"},
+};
+const ui::BindingTable<eng::GameObject>& DayEndLabels() {
+    static const ui::BindingTable<eng::GameObject> table = [] {
+        ui::BindingTable<eng::GameObject> t;
+        for (const DayEndLabel& l : kDayEndLabels) t.push_back({"DayEnd label", l.path, ui::NeedOf<ui::Text>(), {}});
+        return t;
+    }();
     return table;
 }
 
@@ -148,7 +177,10 @@ void BuildDayEndCanvas(eng::Engine& e, DayEndManager* stats, DayController* day)
     stats->dayEndUiCanvas = canvas;
     ui::ApplyBindings(*stats, built.root(), DayEndBindings());
     if (stats->nextDayBtn) stats->nextDayBtn->onClick.AddListener([day] { day->StartNewDay(); });
-    if (stats->dayTitleText) stats->dayTitleText->setText(eng::loc::Text("DayEnd/Title"));
+    stats->colorProfit = file.spec->ColorValue("colorProfit", stats->colorProfit);
+    stats->colorLoss = file.spec->ColorValue("colorLoss", stats->colorLoss);
+    for (const DayEndLabel& l : kDayEndLabels)
+        if (auto* label = built.Get<ui::Text>(l.path)) label->setText(eng::loc::Text(l.term));
 }
 
 }  // namespace
@@ -164,6 +196,8 @@ std::vector<std::string> DayHudErrors(const ui::CanvasSpec& spec) {
 std::vector<std::string> DayEndCanvasErrors(const ui::CanvasSpec& spec) {
     std::vector<std::string> errors;
     ui::CheckBindings(spec, DayEndBindings(), errors);
+    ui::CheckBindings(spec, DayEndLabels(), errors);
+    ui::CheckValues(spec, kDayEndValues, errors);
     return errors;
 }
 

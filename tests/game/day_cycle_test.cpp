@@ -310,7 +310,7 @@ TEST_F(Day, ANewDayAddsOneAndSavesTheMorningOnce) {
     PrefsManager::setDayPlayTime(61.2f);
     day->DayEndPressed();
     EXPECT_TRUE(refs->dayEndManager->dayEndUiCanvas->gameObject()->activeSelf());
-    EXPECT_EQ(refs->dayEndManager->dayTitleText->text(), "Day 01");
+    EXPECT_EQ(refs->dayEndManager->dayNoTxt->text(), "01");
     // Two taps while the panel closes start one day.
     day->StartNewDay();
     day->StartNewDay();

@@ -215,7 +215,6 @@ TEST_P(CashSetter, ClampsAtZeroCountsTheChangeAndRefreshesTheTopBar) {
     PrefsManager::setDayCashEarned(0);
     PrefsManager::setDayCashSpent(0);
     auto* display = ReferenceManager::Instance()->CashDisplayController;
-    const int effects = display->changeEffectsPlayed;
 
     PrefsManager::setPlayerCash(c.set);
 
@@ -226,7 +225,7 @@ TEST_P(CashSetter, ClampsAtZeroCountsTheChangeAndRefreshesTheTopBar) {
     EXPECT_FLOAT_EQ(PrefsManager::dayCashSpent(), c.spent);
     EXPECT_EQ(display->cashBeforeUpdate, c.start);
     EXPECT_EQ(display->allCashDisplayTxts[0]->text(), MoneyText(c.stored, "$"));
-    EXPECT_EQ(display->changeEffectsPlayed, effects + 1);  // also when nothing changed
+    EXPECT_FLOAT_EQ(display->cashPhulantruValue, c.stored - c.start);  // the change refreshed
     // Written to storage at once.
     eng::Preferences stored(game.File("prefs.sqlite"));
     EXPECT_EQ(stored.GetFloat("playerCash"), c.stored);

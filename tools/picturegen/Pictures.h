@@ -20,7 +20,7 @@ struct Picture {
 
 // Interface sprites, at twice the size they are drawn (2 pixels per canvas unit).
 std::vector<Picture> Sprites();
-// Seamless 512x512 surface textures.
+// Seamless 512x512 surface textures, and the customers' 256x256 expression bubbles.
 std::vector<Picture> Textures();
 
 }  // namespace picturegen

@@ -89,6 +89,69 @@ Color Plaster(int x, int y) {
     return Grey(0.93f + 0.06f * (trowel - 0.5f) + 0.03f * (fine - 0.5f), 0.01f);
 }
 
+// A customer's expression bubble, 256x256: a white card holding a face (happy: yellow; angry: red)
+// or a sign.
+constexpr int kBubble = 256;
+enum class Face { Smile, Grin, Heart, Frown, Fume, Cross };
+eng::gl::Image Bubble(Face face) {
+    Canvas c(kBubble, kBubble);
+    const float s = static_cast<float>(kBubble);
+    // World textures are drawn opaque: the card fills the whole picture, a pale rim around a white
+    // face plate.
+    c.Fill([=](float x, float y) { return RoundBox(x, y, s * 0.5f, s * 0.5f, s * 0.5f, s * 0.5f, 0.f); }, Hex(0xD6DEE8));
+    c.Fill([=](float x, float y) { return RoundBox(x, y, s * 0.5f, s * 0.5f, s * 0.44f, s * 0.44f, s * 0.12f); }, Hex(0xFFFFFF));
+    const float cx = s * 0.5f, cy = s * 0.5f, r = s * 0.34f;
+    const bool happy = face == Face::Smile || face == Face::Grin || face == Face::Heart;
+    const Color ink = Hex(0x3A2A1A);
+    if (face == Face::Heart) {
+        c.Fill([=](float x, float y) {
+            return Union(Union(Circle(x, y, cx - r * 0.42f, cy - r * 0.2f, r * 0.5f), Circle(x, y, cx + r * 0.42f, cy - r * 0.2f, r * 0.5f)),
+                         Polygon(x, y, {{cx - r * 0.9f, cy}, {cx + r * 0.9f, cy}, {cx, cy + r * 0.95f}}));
+        }, Hex(0xE8435A));
+        return c.ToImage();
+    }
+    if (face == Face::Cross) {
+        c.Fill([=](float x, float y) { return Circle(x, y, cx, cy, r); }, Hex(0xD9483B));
+        c.Fill([=](float x, float y) {
+            return Union(Segment(x, y, cx - r * 0.5f, cy - r * 0.5f, cx + r * 0.5f, cy + r * 0.5f, r * 0.14f),
+                         Segment(x, y, cx + r * 0.5f, cy - r * 0.5f, cx - r * 0.5f, cy + r * 0.5f, r * 0.14f));
+        }, Hex(0xFFFFFF));
+        return c.ToImage();
+    }
+    c.Fill([=](float x, float y) { return Circle(x, y, cx, cy, r); }, happy ? Hex(0xFFCF3F) : Hex(0xF06A4F));
+    // Eyes, and for an angry face brows slanting down to the nose.
+    for (float side : {-1.f, 1.f}) {
+        c.Fill([=](float x, float y) { return Circle(x, y, cx + side * r * 0.38f, cy - r * 0.18f, r * 0.1f); }, ink);
+        if (!happy)
+            c.Fill([=](float x, float y) {
+                return Segment(x, y, cx + side * r * 0.62f, cy - r * 0.5f, cx + side * r * 0.18f, cy - r * 0.32f, r * 0.07f);
+            }, ink);
+    }
+    switch (face) {
+        case Face::Smile:
+            c.Fill([=](float x, float y) {
+                return Subtract(Circle(x, y, cx, cy + r * 0.1f, r * 0.5f), Circle(x, y, cx, cy - r * 0.02f, r * 0.5f));
+            }, ink);
+            break;
+        case Face::Grin:
+            c.Fill([=](float x, float y) {
+                return Subtract(Circle(x, y, cx, cy + r * 0.12f, r * 0.46f), RoundBox(x, y, cx, cy - r * 0.2f, r, r * 0.44f, 0));
+            }, ink);
+            break;
+        case Face::Frown:
+            c.Fill([=](float x, float y) {
+                return Subtract(Circle(x, y, cx, cy + r * 0.78f, r * 0.46f), Circle(x, y, cx, cy + r * 0.9f, r * 0.46f));
+            }, ink);
+            break;
+        default:  // fuming: a flat tight mouth and two puffs of steam
+            c.Fill([=](float x, float y) { return Segment(x, y, cx - r * 0.3f, cy + r * 0.45f, cx + r * 0.3f, cy + r * 0.45f, r * 0.07f); }, ink);
+            for (float side : {-1.f, 1.f})
+                c.Fill([=](float x, float y) { return Circle(x, y, cx + side * r * 1.1f, cy - r * 0.85f, r * 0.18f); }, Hex(0xB0BEC5));
+            break;
+    }
+    return c.ToImage();
+}
+
 }  // namespace
 
 std::vector<Picture> Textures() {
@@ -97,6 +160,12 @@ std::vector<Picture> Textures() {
         {"tiles", "square floor tiles, four by four, with grey grout", [] { return Surface(Tiles); }, {}},
         {"concrete", "cloudy grey concrete with grit and pores", [] { return Surface(Concrete); }, {}},
         {"plaster", "smooth wall plaster with soft trowel marks", [] { return Surface(Plaster); }, {}},
+        {"expression-happy-smile", "a white card holding a smiling yellow face", [] { return Bubble(Face::Smile); }, {}},
+        {"expression-happy-grin", "a white card holding a yellow face with a wide open grin", [] { return Bubble(Face::Grin); }, {}},
+        {"expression-happy-heart", "a white card holding a red heart", [] { return Bubble(Face::Heart); }, {}},
+        {"expression-angry-frown", "a white card holding a red face with slanted brows and a frown", [] { return Bubble(Face::Frown); }, {}},
+        {"expression-angry-fume", "a white card holding a red face with a tight mouth, fuming", [] { return Bubble(Face::Fume); }, {}},
+        {"expression-angry-cross", "a white card holding a red disc with a white cross", [] { return Bubble(Face::Cross); }, {}},
     };
 }
 
