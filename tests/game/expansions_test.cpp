@@ -83,7 +83,9 @@ protected:
     void Boot(Prefs prefs) {
         driver.reset();
         game.Close();
-        prefs.push_back({"TutorialCompleted", 1});
+        // The tutorial is done unless the case says otherwise.
+        if (std::none_of(prefs.begin(), prefs.end(), [](const auto& p) { return p.first == "TutorialCompleted"; }))
+            prefs.push_back({"TutorialCompleted", 1});
         game.BootWithPrefs(prefs);
         driver = std::make_unique<eng::PlayDriver>(game.engine());
         refs = ReferenceManager::Instance();
@@ -160,7 +162,8 @@ TEST_F(Expansions, CardsAndSignsAtTwoBoughtAcrossLevels) {
     EXPECT_EQ(State()["signs"][1]["shown"], false);
     // Before the tutorial is done no sign shows.
     Boot({{"currentExpansion", 0}, {"shopLevel", 10}, {"TutorialCompleted", 0}});
-    for (const auto& sign : State()["signs"]) EXPECT_EQ(sign["shown"], false);
+    const nlohmann::json state = State();
+    for (const auto& sign : state["signs"]) EXPECT_EQ(sign["shown"], false);
 }
 
 TEST_F(Expansions, DustbinsFollowTheCount) {
