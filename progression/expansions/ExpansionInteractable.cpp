@@ -36,14 +36,20 @@ void ExpansionInteractable::Start() {
 }
 
 void ExpansionInteractable::UpdateStatus() {
-    Show(expInteractableGO, false);
+    // A hidden sign takes no aim: its collider goes with it.
+    auto hide = [this] {
+        Show(expInteractableGO, false);
+        canInteract = false;
+        if (interactableCollider) interactableCollider->setEnabled(false);
+    };
+    hide();
     if (!expansionCard || PrefsManager::tutorialCompleted() == 0) return;
     Show(expInteractableGO, true);
     Show(notAvailableGO, false);
     Show(availableGO, false);
     const int bought = PrefsManager::currentExpansionNum(), index = expansionCard->myIndex;
     if (bought >= index || bought < index - 1) {
-        Show(expInteractableGO, false);
+        hide();
         return;
     }
     const bool levelReached = PrefsManager::shopLevel() >= expansionCard->reqShopLevel;

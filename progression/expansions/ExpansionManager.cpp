@@ -15,6 +15,7 @@
 #include "foundation/ui/UICanvas.h"
 #include "foundation/ui/UICanvases.h"
 #include "player_stock/furniture/FurniturePlacementManager.h"
+#include "player_stock/interaction/InteractionManager.h"
 #include "player_stock/player/PlayerController.h"
 #include "player_stock/store/InteriorLightsController.h"
 #include "player_stock/store/StoreLayout.h"
@@ -101,8 +102,16 @@ void ExpansionManager::UpdateExpansionsUIStatus() {
 }
 
 void ExpansionManager::UpdateExpansionInteractablesStatus() {
-    for (ExpansionInteractable* sign : expansionInteractables)
-        if (sign) sign->UpdateStatus();
+    ReferenceManager* refs = ReferenceManager::Instance();
+    InteractionManager* targeting = refs ? refs->InteractionManager : nullptr;
+    for (ExpansionInteractable* sign : expansionInteractables) {
+        if (!sign) continue;
+        sign->UpdateStatus();
+        // A sign that has just gone (its expansion bought) leaves the targeting with its hint.
+        const bool shown = sign->expInteractableGO ? sign->expInteractableGO->activeInHierarchy()
+                                                   : sign->gameObject()->activeInHierarchy();
+        if (targeting && (!shown || !sign->canInteract)) targeting->ResetRaycastIfInteractableIs(sign);
+    }
 }
 
 void ExpansionManager::ActivateUnlockExpansionPopUp(ExpansionCard* card) {

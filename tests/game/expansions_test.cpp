@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "engine/physics/Collider.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/ui/Graphic.h"
@@ -208,6 +210,15 @@ TEST_F(Expansions, TheSignsPopUpBuysOnceAndTheFloorJoinsTheStore) {
     EXPECT_EQ(s["signs"][0]["shown"], false);
     driver->WaitReal(0.6);
     EXPECT_FALSE(m().expansionPopUpCanvas->gameObject()->activeSelf());
+    // The bought sign takes no aim (its collider goes with it), so its hint does not come back
+    // where it stood.
+    const ExpansionInteractable* bought = m().expansionInteractables.at(0);
+    EXPECT_FALSE(bought->canInteract);
+    ASSERT_NE(bought->interactableCollider, nullptr);
+    EXPECT_FALSE(bought->interactableCollider->enabled());
+    driver->Wait(1.f);
+    EXPECT_NE(refs->InteractionManager->currentHitObject.Get(), bought);
+    EXPECT_FALSE(driver->HasVisibleText("Interact to unlock this expansion. Corner Wing"));
 }
 
 TEST_F(Expansions, TooLittleCashKeepsThePopUpOpenForNo) {
