@@ -55,6 +55,7 @@ struct ColliderBinding {
     Quat rot = kIdentityQuat;
     bool changed = false;          // in the module's list of changed colliders
     std::uint64_t lookedAt = 0;    // the sync that last took it in
+    bool listedStructure = false;  // in the module's list of colliders to attach again
 };
 
 struct BodyBinding {
@@ -286,7 +287,11 @@ struct PhysicsModule::Impl {
     std::vector<Collider*> syncColliders;  // the parts one sync looks at (scratch)
     std::vector<Rigidbody*> syncBodies;
     std::uint64_t nextSerial = 1;
+    // Attachment is resolved again for every collider after a change that may move any of them
+    // (a collider given another parent, one turning trigger or solid), and only for the listed
+    // ones when colliders and bodies join or leave.
     bool structureDirty = true;
+    std::vector<Collider*> structureColliders;
     std::unordered_map<PairKey, PairRec, PairHash> pairs;
     std::deque<Pending> queue;  // this step's contact events: the first `queued` entries
     std::size_t queued = 0;

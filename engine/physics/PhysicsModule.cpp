@@ -191,13 +191,29 @@ Rigidbody* BodyFor(const Collider* c, const PhysicsModule* m) {
 
 // ---------------------------------------------------------------- joining and leaving
 
+namespace {
+void ListForAttachment(PhysicsModule::Impl& im, Collider* c) {
+    ColliderBinding* b = c->physicsBinding();
+    if (b->listedStructure) return;
+    b->listedStructure = true;
+    im.structureColliders.push_back(c);
+}
+
+// The colliders at or under a transform that this module holds.
+void ListSubtree(PhysicsModule::Impl& im, const PhysicsModule* m, Transform* t) {
+    for (Collider* c : t->gameObject()->GetComponents<Collider>())
+        if (c->physicsBinding() && c->physicsBinding()->module == m) ListForAttachment(im, c);
+    for (Transform* child : t->children()) ListSubtree(im, m, child);
+}
+}  // namespace
+
 void PhysicsModule::Add(Collider* c) {
     if (c->binding_) return;
     c->binding_ = std::make_unique<ColliderBinding>();
     c->binding_->module = this;
     c->binding_->serial = impl_->nextSerial++;
     impl_->colliders.push_back(c);
-    impl_->structureDirty = true;
+    ListForAttachment(*impl_, c);
     c->transform()->Watch(&impl_->moved);
     impl_->watchers[c->transform()].colliders.push_back(c);
 }
@@ -219,7 +235,8 @@ void PhysicsModule::Add(Rigidbody* r) {
     b->stepPose = pose;
     r->binding_ = std::move(b);
     impl_->bodies.push_back(r);
-    impl_->structureDirty = true;
+    // The colliders under it move with it from now on.
+    ListSubtree(*impl_, this, r->transform());
     r->transform()->Watch(&impl_->moved);
     impl_->watchers[r->transform()].bodies.push_back(r);
 }
@@ -296,6 +313,7 @@ void PhysicsModule::Remove(Collider* c) {
     Unbind(impl_->world, c);
     EraseValue(impl_->colliders, c);
     if (c->binding_->changed) EraseValue(impl_->changedColliders, c);
+    if (c->binding_->listedStructure) EraseValue(impl_->structureColliders, c);
     Unlist(impl_->watchers, c->transform(), c);
     // Exits name the collider, so it keeps a binding (outside the world) until they are raised.
     Flush();
@@ -306,9 +324,13 @@ void PhysicsModule::Remove(Collider* c) {
 void PhysicsModule::Remove(Rigidbody* r) {
     if (!r->binding_ || r->binding_->module != this) return;
     BodyBinding* bb = r->binding_.get();
+    // Its colliders go back to the world standalone, or to a body above it.
     for (Collider* c : impl_->colliders) {
         ColliderBinding* b = c->binding_.get();
-        if (b->member == r || b->attached == r) Unbind(impl_->world, c);
+        if (b->member == r || b->attached == r) {
+            Unbind(impl_->world, c);
+            ListForAttachment(*impl_, c);
+        }
     }
     if (bb->inWorld) impl_->world.removeRigidBody(bb->body.get());
     r->velocity_ = FromBt(bb->body->getLinearVelocity());
@@ -319,7 +341,6 @@ void PhysicsModule::Remove(Rigidbody* r) {
     if (bb->listedTarget) EraseValue(impl_->targets, r);
     Unlist(impl_->watchers, r->transform(), r);
     r->binding_.reset();
-    impl_->structureDirty = true;
     r->transform()->Unwatch();
 }
 
@@ -436,8 +457,9 @@ void PhysicsModule::SyncTransforms() { Sync(true); }
 void PhysicsModule::SyncMoved() {
     // Nothing the world follows moved and nothing joined or left: the world is as the last sync
     // left it.
-    if (!impl_->structureDirty && Transform::WatchedClock() <= impl_->syncedClock) return;
-    Sync(impl_->structureDirty);
+    const bool attach = impl_->structureDirty || !impl_->structureColliders.empty();
+    if (!attach && Transform::WatchedClock() <= impl_->syncedClock) return;
+    Sync(attach);
 }
 
 void PhysicsModule::Sync(bool fields) {
@@ -500,68 +522,80 @@ void PhysicsModule::Sync(bool fields) {
     // Attachment: which body each collider moves with, and whether it is that body's part.
     for (Collider* c : cols) {
         ColliderBinding* b = c->binding_.get();
-        if (b->parent != c->transform()->parent()) im.structureDirty = true;
+        if (b->bound && b->parent != c->transform()->parent()) im.structureDirty = true;
         if (b->bound && b->trigger != c->isTrigger()) im.structureDirty = true;
         // A part that moved or changed: its body looks at it again.
         if (b->member && b->member->binding_) takeBody(b->member);
     }
-    if (im.structureDirty) {
-        // Parts moved between bodies: every body looks at its parts again.
-        for (Rigidbody* r : im.bodies) takeBody(r);
-    }
-    std::sort(bods.begin(), bods.end(), bySerial);
+    // Attachment: the body each collider is a part of or follows, resolved again for every
+    // collider after a change that may move any of them, else for those listed as they or a
+    // body joined or left.
+    auto attach = [&](Collider* c) {
+        ColliderBinding* b = c->binding_.get();
+        Rigidbody* att = BodyFor(c, this);
+        const bool asMember = att && !c->isTrigger();
+        const bool same = b->bound && b->attached == att && (b->member != nullptr) == asMember &&
+                          b->trigger == c->isTrigger();
+        b->parent = c->transform()->parent();
+        if (same) return;
+        if (b->bound) {
+            // Parts changed bodies: resting pairs are looked at again.
+            im.restingChanged = true;
+            // A collider that turns solid or trigger ends its pairs as it was.
+            if (b->trigger != c->isTrigger()) im.EndPairsOf(c);
+        }
+        if (b->member && b->member->binding_) takeBody(b->member);
+        Unbind(im.world, c);
+        const WorldPose p = PoseOf(c);
+        b->raw = RawShape(c);
+        const Vec4 key = ShapeKey(b->raw, p.scale);
+        if (key.x < 0) {
+            GM_WARN("physics: collider on '", c->name(), "' has no shape kind; ignored");
+            return;
+        }
+        b->trigger = c->isTrigger();
+        b->attached = att;
+        b->bound = true;
+        if (asMember) {
+            b->member = att;
+            att->binding_->members.push_back(c);
+            att->binding_->dirty = true;
+            takeBody(att);
+            return;
+        }
+        b->shape = BuildShape(key);
+        b->shape->setUserPointer(c);
+        b->key = key;
+        b->object = std::make_unique<btCollisionObject>();
+        b->object->setCollisionShape(b->shape.get());
+        b->object->setUserIndex(kStandaloneObject);
+        b->object->setUserPointer(c);
+        int flags = att ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+        if (c->isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        b->object->setCollisionFlags(flags);
+        b->object->forceActivationState(att ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+        b->object->setWorldTransform(ToBt(p.pos, p.rot));
+        b->pos = p.pos;
+        b->rot = p.rot;
+        b->scale = p.scale;
+        b->center = p.center;
+        b->layer = LayerOf(c);
+        AddStandalone(im.world, b);
+    };
     if (im.structureDirty) {
         im.structureDirty = false;
         im.restingChanged = true;
-        for (Collider* c : im.colliders) {
-            ColliderBinding* b = c->binding_.get();
-            Rigidbody* att = BodyFor(c, this);
-            const bool asMember = att && !c->isTrigger();
-            const bool same = b->bound && b->attached == att && (b->member != nullptr) == asMember &&
-                              b->trigger == c->isTrigger();
-            b->parent = c->transform()->parent();
-            if (same) continue;
-            if (b->bound && b->trigger != c->isTrigger()) {
-                // A collider that turns solid or trigger ends its pairs as it was.
-                im.EndPairsOf(c);
-            }
-            Unbind(im.world, c);
-            const WorldPose p = PoseOf(c);
-            b->raw = RawShape(c);
-            const Vec4 key = ShapeKey(b->raw, p.scale);
-            if (key.x < 0) {
-                GM_WARN("physics: collider on '", c->name(), "' has no shape kind; ignored");
-                continue;
-            }
-            b->trigger = c->isTrigger();
-            b->attached = att;
-            b->bound = true;
-            if (asMember) {
-                b->member = att;
-                att->binding_->members.push_back(c);
-                att->binding_->dirty = true;
-                continue;
-            }
-            b->shape = BuildShape(key);
-            b->shape->setUserPointer(c);
-            b->key = key;
-            b->object = std::make_unique<btCollisionObject>();
-            b->object->setCollisionShape(b->shape.get());
-            b->object->setUserIndex(kStandaloneObject);
-            b->object->setUserPointer(c);
-            int flags = att ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
-            if (c->isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-            b->object->setCollisionFlags(flags);
-            b->object->forceActivationState(att ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
-            b->object->setWorldTransform(ToBt(p.pos, p.rot));
-            b->pos = p.pos;
-            b->rot = p.rot;
-            b->scale = p.scale;
-            b->center = p.center;
-            b->layer = LayerOf(c);
-            AddStandalone(im.world, b);
-        }
+        // Parts moved between bodies: every body looks at its parts again.
+        for (Rigidbody* r : im.bodies) takeBody(r);
+        for (Collider* c : im.colliders) attach(c);
+    } else {
+        // In the order they joined, as a full pass takes them.
+        std::sort(im.structureColliders.begin(), im.structureColliders.end(), bySerial);
+        for (Collider* c : im.structureColliders) attach(c);
     }
+    for (Collider* c : im.structureColliders) c->binding_->listedStructure = false;
+    im.structureColliders.clear();
+    std::sort(bods.begin(), bods.end(), bySerial);
 
     // Bodies: field changes, parts moved or resized, poses set through the transform.
     for (Rigidbody* r : bods) {

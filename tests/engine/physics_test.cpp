@@ -416,6 +416,48 @@ TEST_F(PhysicsTest, ChildCollidersAreTheBodysShape) {
     EXPECT_NEAR(hit.point.y, 3.f, 1e-3f);
 }
 
+// Parts that join or leave while the world runs find the body they belong to, and only they
+// are looked at again.
+TEST_F(PhysicsTest, PartsJoiningAndLeavingFindTheirBody) {
+    Floor();
+    GameObject* cart = engine_.CreateObject("Cart");
+    cart->transform()->setPosition({0, 3, 0});
+    Rigidbody* cartBody = cart->AddComponent<Rigidbody>();
+    cartBody->setConstraints(kFreezeRotation);
+    cartBody->setUseGravity(false);
+    Box("Post", {4, 0.5f, 0}, {1, 1, 1});
+    Steps(2);
+    // A collider joining the body's tree later is its part.
+    GameObject* wheel = Box("Wheel", {1, 2.5f, 0}, {0.5f, 0.5f, 0.5f});
+    wheel->transform()->SetParent(cart->transform());
+    Steps(1);
+    auto bodyHitAt = [](const Vec3& at) {
+        RaycastHit hit;
+        return Physics::Raycast(at + Vec3{0, 5, 0}, Vec3{0, -1, 0}, &hit) ? hit.rigidbody() : nullptr;
+    };
+    Collider* wheelCollider = wheel->GetComponent<Collider>();
+    EXPECT_EQ(wheelCollider->attachedRigidbody(), cartBody);
+    EXPECT_EQ(bodyHitAt(wheel->transform()->position()), cartBody);
+    // Given a body of its own, it moves with that one...
+    Rigidbody* wheelBody = Body(wheel, true);
+    Steps(1);
+    EXPECT_EQ(wheelCollider->attachedRigidbody(), wheelBody);
+    EXPECT_EQ(bodyHitAt(wheel->transform()->position()), wheelBody);
+    // ...and goes back to the cart when it loses it.
+    engine_.Destroy(wheelBody);
+    Steps(2);
+    EXPECT_EQ(wheelCollider->attachedRigidbody(), cartBody);
+    EXPECT_EQ(bodyHitAt(wheel->transform()->position()), cartBody);
+    // The cart falls onto the floor on its wheel; the static post never moved.
+    cartBody->setUseGravity(true);
+    Steps(100);
+    EXPECT_NEAR(wheel->transform()->position().y, 0.25f, 0.02f);
+    EXPECT_EQ(bodyHitAt({4, 0.5f, 0}), nullptr);
+    RaycastHit post;
+    ASSERT_TRUE(Physics::Raycast(Vec3{4, 5, 0}, Vec3{0, -1, 0}, &post));
+    EXPECT_NEAR(post.point.y, 1.f, 1e-3f);
+}
+
 TEST_F(PhysicsTest, LayerCollisionMatrixLetsLayersPassThrough) {
     constexpr int kGhost = 9, kGround = 10;
     Physics::SetLayerName(kGhost, "Ghost");
