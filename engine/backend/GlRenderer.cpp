@@ -145,7 +145,11 @@ out vec4 outColor;
 void main() {
     vec4 base = vColor;
 #if TEXTURED
-    base *= texture(uTex, vUv);
+    vec4 texel = texture(uTex, vUv);
+    // A picture's clear texels are cut out (a speech bubble, a label's rounded corners), so
+    // they leave what stands behind, drawn or not yet drawn, instead of painting it black.
+    if (texel.a < 0.5) discard;
+    base *= texel;
 #endif
 #if TWO_SIDED
     vec3 light = gl_FrontFacing ? vLight : vLightBehind;

@@ -163,9 +163,13 @@ TEST_F(LayoutLint, EveryTappableElementIsOnScreenAndUncoveredInEveryState) {
 }
 
 // The test banner sits at the top left over the world only: the HUD's panels stand below it, at
-// every screen shape, and go back up when it hides.
+// every screen shape, and go back up when it hides. The till's screen, at the counter, stays
+// below the day and clock panels the banner pushed down.
 TEST_F(LayoutLint, TheBannerCoversNothingOfTheHud) {
     ReferenceManager::Instance()->DeliveryController->DeliveryPanel->SetActive(true);
+    eng::GameObject* till = Ui().Find("CheckoutCanvas/TillScreen");
+    ASSERT_NE(till, nullptr);
+    Ui().Find("CheckoutCanvas")->SetActive(true);
     driver->WaitReal(3.0);
     eng::GameObject* banner = Ui().Find("AdCanvas/Banner");
     ASSERT_NE(banner, nullptr);
@@ -182,6 +186,9 @@ TEST_F(LayoutLint, TheBannerCoversNothingOfTheHud) {
                 if (item.Visible() && item.color.a >= 0.1f && item.screenRect.Overlaps(bannerRect))
                     faults.push_back(PathOf(item.object) + " is under the banner (" + shape.name + ")");
         }
+        for (const char* panel : {"GameplayCanvas/DayHud/DayPanel", "GameplayCanvas/DayHud/ClockPanel"})
+            if (Ui().ScreenRectOf(till).Overlaps(Ui().ScreenRectOf(Ui().Find(panel))))
+                faults.push_back(std::string("the till's screen lies over ") + panel + " (" + shape.name + ")");
     }
     input.SetScreenSize(1280, 720);
     EXPECT_EQ(faults, std::vector<std::string>{});

@@ -96,9 +96,9 @@ enum class Face { Smile, Grin, Heart, Frown, Fume, Cross };
 eng::gl::Image Bubble(Face face) {
     Canvas c(kBubble, kBubble);
     const float s = static_cast<float>(kBubble);
-    // World textures are drawn opaque: the card fills the whole picture, a pale rim around a white
-    // face plate.
-    c.Fill([=](float x, float y) { return RoundBox(x, y, s * 0.5f, s * 0.5f, s * 0.5f, s * 0.5f, 0.f); }, Hex(0xD6DEE8));
+    // A rounded card, a pale rim around a white face plate; the corners stay clear, and the world
+    // renderer cuts clear texels out.
+    c.Fill([=](float x, float y) { return RoundBox(x, y, s * 0.5f, s * 0.5f, s * 0.49f, s * 0.49f, s * 0.17f); }, Hex(0xD6DEE8));
     c.Fill([=](float x, float y) { return RoundBox(x, y, s * 0.5f, s * 0.5f, s * 0.44f, s * 0.44f, s * 0.12f); }, Hex(0xFFFFFF));
     const float cx = s * 0.5f, cy = s * 0.5f, r = s * 0.34f;
     const bool happy = face == Face::Smile || face == Face::Grin || face == Face::Heart;
