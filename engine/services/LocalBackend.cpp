@@ -60,7 +60,7 @@ void LocalBackend::SetDefaults(const RemoteDefaults& defaults, std::function<voi
 
 void LocalBackend::Fetch(double /*cacheAgeSeconds*/, std::function<void()> done) {
     ++fetches_;
-    info_ = {LastFetchStatus::Pending, FetchFailureReason::Invalid, 0};
+    info_ = {LastFetchStatus::Pending, FetchFailureReason::Invalid, {}};
     After(fetchSeconds, [this, done = std::move(done)] {
         AnswerFetch();
         if (done) done();
@@ -120,19 +120,22 @@ void LocalBackend::AnswerFetch() {
     const F mode = o ? o->fetch : F::Success;
     const Device* device = engine().GetModule<Device>();
     if (device && !device->internetReachable) {
-        info_ = {LastFetchStatus::Failure, FetchFailureReason::Error, 0};
+        info_ = {LastFetchStatus::Failure, FetchFailureReason::Error, {}};
         return;
     }
     if (mode == F::Throttled) {
-        info_ = {LastFetchStatus::Failure, FetchFailureReason::Throttled, engine().time().unscaledTimeAsDouble + 3600};
+        // The service asks for an hour's wait.
+        LocalTime until = engine().localClock().Now();
+        until.utc += std::chrono::hours(1);
+        info_ = {LastFetchStatus::Failure, FetchFailureReason::Throttled, until};
         return;
     }
     if (mode == F::Failed) {
-        info_ = {LastFetchStatus::Failure, FetchFailureReason::Error, 0};
+        info_ = {LastFetchStatus::Failure, FetchFailureReason::Error, {}};
         return;
     }
     if (mode == F::Pending) {
-        info_ = {LastFetchStatus::Pending, FetchFailureReason::Invalid, 0};
+        info_ = {LastFetchStatus::Pending, FetchFailureReason::Invalid, {}};
         return;
     }
     const std::filesystem::path file =
@@ -141,13 +144,13 @@ void LocalBackend::AnswerFetch() {
     std::string error;
     if (!ReadValues(file, defaults_, values, error)) {
         GM_ERROR("remote values: ", error);
-        info_ = {LastFetchStatus::Failure, FetchFailureReason::Error, 0};
+        info_ = {LastFetchStatus::Failure, FetchFailureReason::Error, {}};
         return;
     }
     if (o)
         for (const auto& [key, value] : o->overrides) values[key] = value;
     fetched_ = std::move(values);
-    info_ = {LastFetchStatus::Success, FetchFailureReason::Invalid, 0};
+    info_ = {LastFetchStatus::Success, FetchFailureReason::Invalid, {}};
 }
 
 void LocalBackend::Activate(std::function<void()> done) {

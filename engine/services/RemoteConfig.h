@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/LocalClock.h"
+
 namespace eng::svc {
 
 enum class DependencyStatus { Available = 0, UnavailableDisabled = 1, UnavailableOther = 2 };
@@ -21,7 +23,7 @@ enum class FetchFailureReason { Invalid = 0, Throttled = 1, Error = 2 };
 struct FetchInfo {
     LastFetchStatus status = LastFetchStatus::Pending;
     FetchFailureReason reason = FetchFailureReason::Invalid;
-    double throttledEndTime = 0;  // real seconds since start, while throttled
+    LocalTime throttledUntil{};  // on the device's clock, while throttled
 };
 
 // A remote key's registered default: a bool, an integer, a double or a text.

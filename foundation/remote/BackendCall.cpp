@@ -177,7 +177,7 @@ void BackendCall::OnFetched() {
         GM_ERROR("Latest Fetch call still pending.");
     } else if (info.reason == eng::svc::FetchFailureReason::Throttled) {
         fetchState_ = "throttled";
-        GM_ERROR("Fetch throttled until ", std::llround(info.throttledEndTime), " s");
+        GM_ERROR("Fetch throttled until ", eng::FormatLocalTime(info.throttledUntil));
     } else {
         fetchState_ = "failed";
         GM_ERROR("Fetch failed for unknown reason");

@@ -184,6 +184,14 @@ TEST_F(Remote, AFetchThatFailsAppliesNothingAndSaysWhy) {
         EXPECT_TRUE(BackendCall::isSpawnGiftBox) << c.name;
         EXPECT_EQ(BackendCall::giftBoxSpawnDelay, 30) << c.name;
     }
+    // The throttle's end is named on the device's clock: an hour after the fetch.
+    eng::Log::Reset();
+    eng::Engine& e = game.Open();
+    e.GetModule<eng::svc::RemoteBackendOptions>()->fetch = F::Throttled;
+    e.localClock().Set(*eng::ParseLocalTime("2026-12-27T10:00:00+01:00"));
+    e.LoadScene(kGameplayScene);
+    e.StepSeconds(3, 0.05f);
+    EXPECT_TRUE(GameplayGame::Logged("Fetch throttled until 2026-12-27T11:00:0"));
 }
 
 TEST_F(Remote, ARunsPreferenceOfAMirroredKeyIsWhatTheServerServes) {
