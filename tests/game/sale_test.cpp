@@ -61,6 +61,13 @@ protected:
         driver->Frames(2);
     }
     nlohmann::json State() { return SaleState(); }
+    // The bus's arrival shots, then the pop-up's pop-in (all real time).
+    void WaitArrival() { driver->WaitReal(m().settings.ArrivalSeconds() + 0.6); }
+    // The banners' shots after a reward, until the countdown shows.
+    void WaitBanners() {
+        const SaleSettings& s = m().settings;
+        driver->WaitReal(s.camLerpTimeInInit + s.bannerAnimTriggerInitDelay + s.camLerpTimeInSB + s.camLerpTimeOut + 0.1);
+    }
 };
 
 TEST_F(Sale, TheDailyTriggerAndItsGates) {
@@ -84,6 +91,8 @@ TEST_F(Sale, TheDailyTriggerAndItsGates) {
         Boot(c.prefs, c.on);
         ClockAt(c.clock);
         EXPECT_EQ(State()["triggerUsed"], c.used);
+        EXPECT_EQ(State()["bus"]["state"], c.popUp ? "arriving" : "hidden");
+        if (c.popUp) WaitArrival();
         EXPECT_EQ(State()["popUp"], c.popUp);
         EXPECT_FLOAT_EQ(eng::Time::timeScale(), c.popUp ? 0.f : 1.f);
         if (c.popUp) m().OnPopUpClosed();
@@ -92,13 +101,14 @@ TEST_F(Sale, TheDailyTriggerAndItsGates) {
     Boot({{"blackFridayPopUpShown", 1}});
     m().ResetPopUpTrigger();
     ClockAt(11.95f);
+    WaitArrival();
     EXPECT_EQ(State()["popUp"], true);
 }
 
 TEST_F(Sale, ThePopUpStopsTimeAndCloseGivesBackTheScaleItFound) {
     Boot({});
     ClockAt(11.92f);
-    driver->WaitReal(0.6);  // the pop-in runs on real time
+    WaitArrival();  // the pop-in runs on real time
     EXPECT_FLOAT_EQ(eng::Time::timeScale(), 0.f);
     EXPECT_TRUE(driver->HasVisibleText("SALE"));
     const float clock = refs->DayController->timeOfDay;
@@ -123,11 +133,14 @@ TEST_F(Sale, ARewardStartsTheSaleUntilTheCountdownEnds) {
     auto* network = game.engine().GetModule<eng::ads::LocalAdNetwork>();
     ASSERT_TRUE(game.engine().StepUntil([&] { return network->IsReady(eng::ads::Format::Rewarded); }, 400, 0.05f));
     ClockAt(11.92f);
-    driver->WaitReal(0.6);
+    WaitArrival();
     network->SetNext(eng::ads::LocalAdNetwork::Next::Watch);
     ASSERT_TRUE(driver->Click("SALE"));
     driver->WaitReal(5.5);  // the ad plays out and closes; the grant comes the frame after
     driver->Frames(3);
+    EXPECT_EQ(State()["bus"]["state"], "parked");
+    EXPECT_EQ(State()["tourists"]["group"], "off");
+    WaitBanners();
     nlohmann::json s = State();
     EXPECT_EQ(s["active"], true);
     EXPECT_EQ(s["pool"], (nlohmann::json{{"maxActive", 10}, {"minDelay", 0.5}, {"maxDelay", 1.5}}));
