@@ -160,7 +160,7 @@ void BuildBus(eng::Engine& e, BlackFridayManager& m, const StoreLayout* store) {
     auto* glow = e.CreateObject("BusInteractableParticles", bus->transform());
     glow->transform()->setLocalPosition({0.f, 0.05f, 0.f});
     glow->transform()->setLocalScale({kBusSize.x + 1.f, 0.02f, kBusSize.z + 1.f});
-    glow->AddComponent<eng::MeshRenderer>(eng::Mesh::Box(), eng::Vec4{1.f, 0.9f, 0.3f, 1.f});
+    glow->AddComponent<eng::MeshRenderer>(eng::Mesh::Box(), eng::Vec4{1.f, 0.9f, 0.3f, 0.3f});
     glow->SetActive(false);
     m.busInteractableParticles.push_back(glow);
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "engine/ads/LocalAdNetwork.h"
 #include "engine/core/Time.h"
@@ -14,7 +15,14 @@
 #include "progression/events/BlackFridayTimer.h"
 #include "progression/events/SaleScene.h"
 #include "progression/events/SaleSettings.h"
+#include "progression/events/TouristBusController.h"
+#include "progression/events/TouristBusInteractable.h"
+#include "progression/events/TouristBusTimer.h"
+#include "services/ads/AdRewardDispatcher.h"
+#include "store_operation/customers/CustomerController.h"
+#include "store_operation/tourists/TouristPropsManager.h"
 #include "store_operation/customers/CustomersPoolManager.h"
+#include "store_operation/customers/ShoppingController.h"
 #include "store_operation/day/DayController.h"
 #include "support/StockPlay.h"
 
@@ -36,6 +44,11 @@ TEST(SaleContent, TheShippedTableAndABrokenOne) {
                                        "events/sale.json");
     EXPECT_EQ(bad.errors, (std::vector<std::string>{"events/sale.json: /maxClones: must be at least minClones",
                                                     "events/sale.json: /pool/maxCustomers: must be a whole number from 1 to 100"}));
+    // The bus's arrival keeps the player's view at most 8 real seconds.
+    const auto slow = ParseSaleSettings(R"({"camera": {"camLerpTimeInInit": 1, "camLerpTimeInBA": 3, "camFocusTimeInBA": 2,
+        "camLerpTimeOut": 1, "camRotateTimeInBA": 1}})", "events/sale.json");
+    ASSERT_FALSE(slow.errors.empty());
+    EXPECT_EQ(slow.errors.back(), "events/sale.json: /camera: the bus's arrival takes 8.3 real seconds; at most 8");
 }
 
 class Sale : public testsupport::StockPlay {
@@ -158,6 +171,121 @@ TEST_F(Sale, ARewardStartsTheSaleUntilTheCountdownEnds) {
     driver->Wait(1);
     EXPECT_EQ(State()["timer"], "");
     EXPECT_EQ(State()["ended"], 1) << "one end";
+}
+
+TEST_F(Sale, TheBusArrivesWaitsReopensThePopUpAndLeavesWhenItsStayEnds) {
+    Boot({});
+    ClockAt(11.92f);
+    EXPECT_EQ(State()["bus"]["state"], "arriving");
+    EXPECT_EQ(State()["tourists"]["group"], "inBus");
+    EXPECT_TRUE(m().touristBusGO->activeSelf());
+    EXPECT_FALSE(m().touristBusController->HidesAtEnd()) << "driving in never hides the bus";
+    EXPECT_FALSE(m().touristBusTimer->IsShown());
+    WaitArrival();
+    nlohmann::json s = State();
+    EXPECT_EQ(s["bus"], (nlohmann::json{{"state", "waiting"}, {"remaining", 60.0}})) << "the stay waits while time stands still";
+    EXPECT_EQ(s["popUp"], true);
+    EXPECT_EQ(s["tourists"]["group"], "outOfBus");
+    ASSERT_EQ(s["tourists"]["standing"].size(), 6u);
+    for (const auto& t : s["tourists"]["standing"]) EXPECT_EQ(t["acts"].size(), 3u) << t;
+    EXPECT_TRUE(m().touristBusTimer->IsShown());
+    EXPECT_FALSE(AdRewardDispatcher::blackFriday3D);
+
+    ASSERT_TRUE(driver->Click("CloseBtn"));
+    driver->WaitReal(0.6);
+    const float stay = State()["bus"]["remaining"].get<float>();
+    driver->Wait(2);
+    EXPECT_NEAR(State()["bus"]["remaining"].get<float>(), stay - 2.f, 0.05f) << "the stay runs on game time";
+
+    // Carrying a box: no hint, no button; empty hands: the hint, and the bus reopens the pop-up.
+    TouristBusInteractable& bus = *m().touristBusInteractable;
+    player()->isCarryingBox = true;
+    bus.OnRaycastHit();
+    driver->Frames(2);
+    EXPECT_FALSE(driver->HasVisibleText("Interact to attract tourists."));
+    bus.OnRaycastExit();
+    player()->isCarryingBox = false;
+    bus.OnRaycastHit();
+    driver->Frames(2);
+    EXPECT_TRUE(driver->HasVisibleText("Interact to attract tourists."));
+    bus.OnTouristBusInteracted();
+    driver->WaitReal(0.6);
+    EXPECT_EQ(State()["popUp"], true);
+    EXPECT_TRUE(AdRewardDispatcher::blackFriday3D);
+    bus.OnRaycastExit();
+    m().OnPopUpClosed();
+    driver->WaitReal(0.6);
+
+    // The stay runs out unclaimed: the tourists board and the bus drives off, hidden at the end.
+    driver->Wait(State()["bus"]["remaining"].get<float>() - 0.5f);
+    EXPECT_EQ(State()["bus"]["state"], "waiting");
+    driver->Wait(1);
+    s = State();
+    EXPECT_EQ(s["bus"]["state"], "departing");
+    EXPECT_EQ(s["tourists"]["group"], "inBus");
+    EXPECT_TRUE(m().touristBusController->HidesAtEnd());
+    EXPECT_FALSE(bus.canInteract);
+    driver->Wait(m().settings.busLeaveTime + 0.2f);
+    EXPECT_EQ(State()["bus"]["state"], "hidden");
+    EXPECT_FALSE(m().touristBusGO->activeSelf());
+    EXPECT_FALSE(m().touristBusTimer->IsShown());
+}
+
+TEST_F(Sale, AClaimedSaleParksTheBusUnrollsTheBannersAndSendsShoppersWithProps) {
+    Boot({});
+    ClockAt(11.92f);
+    WaitArrival();
+    m().OnBlackFridayRewardClaimed();
+    nlohmann::json s = State();
+    EXPECT_EQ(s["bus"]["state"], "parked");
+    EXPECT_EQ(s["tourists"]["group"], "off");
+    EXPECT_FALSE(m().touristBusTimer->IsShown()) << "the countdown goes at once, without its pop-out";
+    EXPECT_EQ(s["timer"], "") << "the sale's countdown starts after the banners' shots";
+    for (eng::GameObject* c : m().busConfetti) EXPECT_TRUE(c->activeSelf()) << "the confetti stays";
+
+    WaitBanners();
+    EXPECT_TRUE(m().bannerAnimGO->activeSelf());
+    for (eng::GameObject* b : m().animatedBanners) EXPECT_FLOAT_EQ(b->transform()->localScale().y, 1.f) << "unrolled";
+    for (eng::GameObject* c : m().bannerConfetti) EXPECT_TRUE(c->activeSelf());
+    EXPECT_EQ(State()["timer"], "00:39");
+
+    driver->Wait(10);
+    int sale = 0;
+    for (const auto& ref : refs->CustomersPoolManager->customersControllersPool) {
+        const CustomerController* c = ref.Get();
+        if (!c || !c->gameObject()->activeSelf()) continue;
+        const std::string prop = c->touristPropsManager ? c->touristPropsManager->ShownProp() : "";
+        if (c->isBlackFridayCustomer) {
+            ++sale;
+            EXPECT_TRUE(prop == "TouristCamera" || prop == "TouristMap" || prop == "Backpack") << prop;
+        } else {
+            EXPECT_EQ(prop, "");
+        }
+    }
+    EXPECT_GT(sale, 0);
+
+    driver->Wait(31);
+    s = State();
+    EXPECT_EQ(s["active"], false);
+    EXPECT_EQ(s["bus"]["state"], "departing") << "the end of the sale sends the bus off";
+    EXPECT_FALSE(m().bannerAnimGO->activeSelf());
+    driver->Wait(m().settings.busLeaveTime + 0.2f);
+    EXPECT_EQ(State()["bus"]["state"], "hidden");
+}
+
+TEST(SaleBudget, ASmallBudgetIsDrawnFromTheSaleCounts) {
+    eng::Random random(7);
+    struct Case {
+        int budget, minClones, maxClones, lo, hi;
+    };
+    const Case cases[] = {{2, 4, 6, 4, 6}, {3, 4, 4, 4, 4}, {4, 4, 6, 4, 4}, {5, 4, 6, 5, 5}, {9, 4, 6, 9, 9}};
+    for (const Case& c : cases) {
+        std::set<int> seen;
+        for (int i = 0; i < 200; ++i) seen.insert(ShoppingController::SaleItemBudget(c.budget, c.minClones, c.maxClones, random));
+        EXPECT_EQ(*seen.begin(), c.lo) << c.budget;
+        EXPECT_EQ(*seen.rbegin(), c.hi) << c.budget;
+        if (c.lo != c.hi) EXPECT_EQ(seen.size(), static_cast<std::size_t>(c.hi - c.lo + 1)) << "every count is drawn";
+    }
 }
 
 }  // namespace
