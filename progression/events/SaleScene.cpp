@@ -1,6 +1,8 @@
 #include "progression/events/SaleScene.h"
 
 #include <cmath>
+#include <map>
+#include <set>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Assets.h"
@@ -27,6 +29,7 @@
 #include "player_stock/racks/FurniturePiece.h"
 #include "player_stock/store/GameLayers.h"
 #include "player_stock/store/StoreLayout.h"
+#include "player_stock/store/StoreLayoutTable.h"
 #include "progression/events/BlackFridayCanvas.h"
 #include "progression/events/BlackFridayManager.h"
 #include "progression/events/BlackFridayTimer.h"
@@ -248,8 +251,27 @@ void BuildSaleEvent(eng::Engine& e, ReferenceManager& refs) {
     BuildTourists(e, refs, *manager, store);
 }
 
+std::vector<std::string> SaleLayoutErrors(const StoreLayoutDoc& layout) {
+    std::vector<std::string> errors;
+    const std::string file(kStoreLayoutFile);
+    std::map<std::string, int> points;
+    for (const StoreObjectRecord* o : layout.OfKind(StoreObjectKind::BusPathPoint)) ++points[o->path];
+    for (const char* path : {"BusPathToStore", "BusPathFromStore"})
+        if (points[path] < 2)
+            errors.push_back(file + ": objects: the tourist bus needs two busPathPoints or more on " + path + ", found " +
+                             std::to_string(points[path]));
+    if (layout.OfKind(StoreObjectKind::TouristSpot).empty()) errors.push_back(file + ": objects: needs at least one touristSpot");
+    std::set<std::string> shots;
+    for (const StoreObjectRecord* o : layout.OfKind(StoreObjectKind::CameraShot)) shots.insert(o->name);
+    for (const char* shot : {"InitCamPosBA", "FinalCamPosBA", "InitCamPosSB", "FinalCamPosSB"})
+        if (!shots.count(shot)) errors.push_back(file + ": objects: needs the cameraShot " + shot);
+    return errors;
+}
+
 std::vector<std::string> SaleContentErrors(const std::filesystem::path& assetsDir) {
     std::vector<std::string> errors = LoadSaleSettings(assetsDir).errors;
+    if (const StoreLayoutLoad layout = LoadStoreLayout(assetsDir); layout.ok())
+        for (std::string& e : SaleLayoutErrors(layout.layout)) errors.push_back(std::move(e));
     const ui::CanvasFileLoad popUp = ui::LoadCanvasFile(assetsDir, kSaleCanvasFile);
     errors.insert(errors.end(), popUp.errors.begin(), popUp.errors.end());
     if (popUp.spec) ui::CheckBindings(*popUp.spec, CanvasBindings(), errors);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <algorithm>
 #include <set>
 
 #include "engine/ads/LocalAdNetwork.h"
@@ -15,6 +16,7 @@
 #include "progression/events/BlackFridayTimer.h"
 #include "progression/events/SaleScene.h"
 #include "progression/events/SaleSettings.h"
+#include "player_stock/store/StoreLayoutTable.h"
 #include "progression/events/TouristBusController.h"
 #include "progression/events/TouristBusInteractable.h"
 #include "progression/events/TouristBusTimer.h"
@@ -44,6 +46,17 @@ TEST(SaleContent, TheShippedTableAndABrokenOne) {
                                        "events/sale.json");
     EXPECT_EQ(bad.errors, (std::vector<std::string>{"events/sale.json: /maxClones: must be at least minClones",
                                                     "events/sale.json: /pool/maxCustomers: must be a whole number from 1 to 100"}));
+    // The layout without its bus's way out and a camera shot.
+    StoreLayoutLoad layout = LoadStoreLayout(GARMORA_SOURCE_ASSETS);
+    ASSERT_TRUE(layout.ok());
+    auto& objects = layout.layout.objects;
+    objects.erase(std::remove_if(objects.begin(), objects.end(),
+                                 [](const StoreObjectRecord& o) { return o.path == "BusPathFromStore" || o.name == "InitCamPosSB"; }),
+                  objects.end());
+    EXPECT_EQ(SaleLayoutErrors(layout.layout),
+              (std::vector<std::string>{
+                  "layout/store.json: objects: the tourist bus needs two busPathPoints or more on BusPathFromStore, found 0",
+                  "layout/store.json: objects: needs the cameraShot InitCamPosSB"}));
     // The bus's arrival keeps the player's view at most 8 real seconds.
     const auto slow = ParseSaleSettings(R"({"camera": {"camLerpTimeInInit": 1, "camLerpTimeInBA": 3, "camFocusTimeInBA": 2,
         "camLerpTimeOut": 1, "camRotateTimeInBA": 1}})", "events/sale.json");
