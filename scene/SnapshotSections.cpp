@@ -45,6 +45,7 @@
 #include "engine/ui/Graphic.h"
 #include "foundation/state/GameConstants.h"
 #include "store_operation/customers/CustomerController.h"
+#include "store_operation/tourists/TouristPropsManager.h"
 #include "store_operation/customers/CustomerExpressions.h"
 #include "store_operation/customers/CustomersManager.h"
 #include "store_operation/customers/CustomersPoolManager.h"
@@ -223,7 +224,8 @@ nlohmann::json CustomersSection(eng::Engine&) {
                               {"gender", c.gender == Gender::Male ? "Male" : "Female"},
                               {"step", CustomerStepName(c.step())},
                               {"items", items},
-                              {"sale", c.isBlackFridayCustomer}};
+                              {"sale", c.isBlackFridayCustomer},
+                              {"touristProp", c.touristPropsManager ? c.touristPropsManager->ShownProp() : std::string()}};
         AddCustomerAnimationState(c, out);
         return out;
     };

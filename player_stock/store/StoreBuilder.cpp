@@ -83,6 +83,13 @@ private:
         return go;
     }
 
+    // A bus path by name, made on its first point.
+    eng::GameObject* BusPath(const std::string& name) {
+        eng::WaypointPath*& path = store_->busPaths[name];
+        if (!path) path = MakePath(name.c_str())->GetComponent<eng::WaypointPath>();
+        return path->gameObject();
+    }
+
     // The parent of an object: the store, or the (inactive) group of its expansion.
     eng::Transform* ParentFor(const StoreObjectRecord& rec) {
         if (rec.expansion > 0) return Group("Expansion", rec.expansion, store_->expansionGroups);
@@ -125,6 +132,7 @@ private:
         if (rec.kind == K::CustomerPathPoint || rec.kind == K::CustomerExitPoint)
             parent = CustomerPath(rec.path, rec.kind == K::CustomerExitPoint)->transform();
         if (rec.kind == K::PedestrianPathPoint) parent = PedestrianPath(rec.path)->transform();
+        if (rec.kind == K::BusPathPoint) parent = BusPath(rec.path)->transform();
         eng::GameObject* go = Place(rec, parent);
         eng::Transform* t = go->transform();
 
@@ -216,6 +224,12 @@ private:
             case K::ExpansionArea: Slot(store_->expansionAreas, rec.expansion) = t; break;
             case K::StorageExpansionArea: Slot(store_->storageExpansionAreas, rec.storageExpansion) = t; break;
             case K::ExpansionSign: Slot(store_->expansionSigns, rec.sells) = t; break;
+            case K::TouristSpot: store_->touristSpots.push_back(t); break;
+            case K::SaleBanner:
+                store_->saleBanners.push_back(go);
+                go->SetActive(false);
+                break;
+            case K::CameraShot: store_->cameraShots[rec.name] = t; break;
             default: break;
         }
     }

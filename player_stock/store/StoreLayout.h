@@ -100,6 +100,13 @@ public:
     eng::Transform* checkoutTablePlayerPos = nullptr;
     eng::Transform* stockTablePlayerPos = nullptr;
     eng::Transform* firstBoxSpot = nullptr;
+    // The sale's street dressing: the bus's two paths by name (BusPathToStore, BusPathFromStore),
+    // the tourists' spots by the parked bus, the shop banners (off until a sale) and the camera
+    // shots of its cut-aways by name.
+    std::map<std::string, eng::WaypointPath*> busPaths;
+    std::vector<eng::Transform*> touristSpots;
+    std::vector<eng::GameObject*> saleBanners;
+    std::map<std::string, eng::Transform*> cameraShots;
 
     // Builds the navigation mesh again from the ground colliders (walkable) and the furniture
     // colliders (obstacles) of the scene; false when nothing is walkable or there is no module.

@@ -60,6 +60,10 @@ const std::vector<StoreKindInfo> kKinds{
     {"pedestrianPathPoint", K::PedestrianPathPoint},
     {"storageExpansionArea", K::StorageExpansionArea},
     {"expansionSign", K::ExpansionSign},
+    {"busPathPoint", K::BusPathPoint},
+    {"touristSpot", K::TouristSpot},
+    {"saleBanner", K::SaleBanner},
+    {"cameraShot", K::CameraShot},
 };
 
 using eng::json::TableReader;
@@ -391,7 +395,7 @@ void ReadObject(Reader& r, const Json& o, const std::string& path, StoreLayoutDo
     }
     const bool spawn = rec.kind == K::CustomerSpawn;
     const bool onPath = rec.kind == K::CustomerPathPoint || rec.kind == K::CustomerExitPoint ||
-                        rec.kind == K::PedestrianPathPoint;
+                        rec.kind == K::PedestrianPathPoint || rec.kind == K::BusPathPoint;
     for (const char* key : {"entrance", "forCounter"})
         if (o.contains(key) && !spawn) r.Error(Sub(path, key), "only a customerSpawn has " + Quoted(key));
     if (o.contains("pathToShop") && !spawn && rec.kind != K::PedestrianSpawn)
@@ -415,6 +419,8 @@ void ReadObject(Reader& r, const Json& o, const std::string& path, StoreLayoutDo
         }
     }
     if (onPath) r.String(o, path, "path", rec.path, true);
+    if (rec.kind == K::BusPathPoint && !rec.path.empty() && rec.path != "BusPathToStore" && rec.path != "BusPathFromStore")
+        r.Error(Sub(path, "path"), "a busPathPoint is on BusPathToStore or BusPathFromStore, not " + Quoted(rec.path));
     if (rec.kind == K::CounterBagPoint && rec.name != "BagDefaultPos" && rec.name != "BagSpawnPos")
         r.Error(Sub(path, "name"), "a counterBagPoint is BagDefaultPos or BagSpawnPos, not " + Quoted(rec.name));
     out.objects.push_back(std::move(rec));
@@ -511,7 +517,9 @@ std::optional<StoreObjectKind> StoreObjectKindFromName(std::string_view name) {
 bool IsSolid(StoreObjectKind k) {
     return k == K::Floor || k == K::Street || k == K::Wall || k == K::Counter || k == K::Door || k == K::OpenCloseSign;
 }
-bool IsDrawn(StoreObjectKind k) { return IsSolid(k) || k == K::Prop || k == K::Ceiling || k == K::LightGlow; }
+bool IsDrawn(StoreObjectKind k) {
+    return IsSolid(k) || k == K::Prop || k == K::Ceiling || k == K::LightGlow || k == K::SaleBanner;
+}
 bool IsText(StoreObjectKind k) { return k == K::Label || k == K::SignOpenFace || k == K::SignClosedFace; }
 bool IsVolume(StoreObjectKind k) {
     return k == K::ShopFloorArea || k == K::StorageArea || k == K::ExpansionArea || k == K::StorageExpansionArea;

@@ -14,7 +14,7 @@
 //                    "opensWithStorageExpansion"?, "sells"? (expansion signs), "intensity"?, "range"?, "text"?,
 //                    "redColor"?, "greenColor"? (the open/close sign),
 //                    "pathToShop", "entrance"?, "forCounter"? (customer spawn points),
-//                    "path" (customer path and exit points, pedestrian path points) } ] }
+//                    "path" (customer path and exit points, pedestrian and bus path points) } ] }
 //
 // Loading collects every error in one pass, each "file: JSON path: message"; the game refuses
 // to start when the list is not empty.
@@ -75,6 +75,11 @@ enum class StoreObjectKind {
     StorageExpansionArea,  // the floor a storage expansion adds to the storage room
     // anchors added with the expansions
     ExpansionSign,    // where the sign that sells expansion `sells` stands
+    // the sale's street dressing
+    BusPathPoint,     // a point of the tourist bus's way in (BusPathToStore) or out (BusPathFromStore)
+    TouristSpot,      // where a tourist stands by the parked bus
+    SaleBanner,       // a shop banner that unrolls for the sale (drawn, off until then)
+    CameraShot,       // a named camera pose of the sale's cut-aways
 };
 
 struct StoreKindInfo {

@@ -26,6 +26,13 @@ std::string BlackFridayTimer::Display(float remainingSeconds) {
     return text;
 }
 
+bool BlackFridayTimer::Step(float& remaining, float delta) {
+    remaining = std::max(remaining - delta, 0.f);
+    if (remaining > kEndThreshold) return false;
+    remaining = 0.f;
+    return true;
+}
+
 void BlackFridayTimer::StartTimerFor(float secondsLeft) {
     CancelInvoke();
     remainingTimeInSeconds = std::max(secondsLeft, 0.f);
@@ -59,10 +66,9 @@ void BlackFridayTimer::UpdateRemainingTimeDisplay() {
 
 void BlackFridayTimer::Update() {
     if (!isActive) return;
-    remainingTimeInSeconds = std::max(remainingTimeInSeconds - eng::Time::deltaTime(), 0.f);
+    const bool over = Step(remainingTimeInSeconds, eng::Time::deltaTime());
     UpdateRemainingTimeDisplay();
-    if (remainingTimeInSeconds > kEndThreshold) return;
-    remainingTimeInSeconds = 0.f;
+    if (!over) return;
     isActive = false;
     UpdateRemainingTimeDisplay();
     if (blackFridayManager) blackFridayManager->OnBlackFridayOver();

@@ -30,6 +30,9 @@ public:
     int minutes = 0, seconds = 0;
 
     static std::string Display(float remainingSeconds);
+    // One frame of a countdown: remaining falls by delta, not below 0; at 0.015 s or less it is
+    // 0 and the answer is true (the countdown is over).
+    static bool Step(float& remaining, float delta);
 
     void StartTimerFor(float secondsLeft);
     void StopTimer();

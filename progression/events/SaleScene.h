@@ -15,11 +15,15 @@ class Engine;
 namespace garmora {
 
 class ReferenceManager;
+struct StoreLayoutDoc;
 
 inline constexpr const char* kSaleCanvasFile = "sale_canvas";
 
 void BuildSaleEvent(eng::Engine& engine, ReferenceManager& refs);
 std::vector<std::string> SaleContentErrors(const std::filesystem::path& assetsDir);
+// What the sale needs of the store's layout: both bus paths of two points or more, a
+// touristSpot and the four camera shots, each missing one "layout/store.json: objects: ...".
+std::vector<std::string> SaleLayoutErrors(const StoreLayoutDoc& layout);
 // The harness's "sale" section.
 nlohmann::json SaleState();
 

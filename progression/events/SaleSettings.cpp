@@ -45,7 +45,8 @@ SaleSettingsLoad ParseSaleSettings(std::string_view text, std::string_view fileN
     Reader r(fileName, out.errors);
     Json doc;
     if (!r.ParseObject(text, doc)) return out;
-    r.OnlyKeys(doc, "", {"busArrivalTriggerDayTime", "blackFridayDuration", "pool", "minClones", "maxClones", "timerPopTime"});
+    r.OnlyKeys(doc, "", {"busArrivalTriggerDayTime", "blackFridayDuration", "pool", "minClones", "maxClones", "timerPopTime",
+                     "bus", "camera"});
     SaleSettings& s = out.settings;
     r.Number(doc, "", "busArrivalTriggerDayTime", s.busArrivalTriggerDayTime, 0, 24);
     r.Number(doc, "", "blackFridayDuration", s.blackFridayDuration, 1, 3600);
@@ -62,6 +63,33 @@ SaleSettingsLoad ParseSaleSettings(std::string_view text, std::string_view fileN
             r.Number(*pool, "/pool", "minCustomerDelay", s.minCustomerDelay, 0, 60);
             r.Number(*pool, "/pool", "maxCustomerDelay", s.maxCustomerDelay, 0, 60);
             if (s.maxCustomerDelay < s.minCustomerDelay) r.Error("/pool/maxCustomerDelay", "must be at least minCustomerDelay");
+        }
+    }
+    if (const Json* bus = r.Member(doc, "", "bus", false)) {
+        if (!bus->is_object()) {
+            r.Error("/bus", "must be an object");
+        } else {
+            r.OnlyKeys(*bus, "/bus", {"touristBusDuration", "busReachTime", "busLeaveTime"});
+            r.Number(*bus, "/bus", "touristBusDuration", s.touristBusDuration, 1, 3600);
+            r.Number(*bus, "/bus", "busReachTime", s.busReachTime, 0.1, 60);
+            r.Number(*bus, "/bus", "busLeaveTime", s.busLeaveTime, 0.1, 60);
+        }
+    }
+    if (const Json* cam = r.Member(doc, "", "camera", false)) {
+        if (!cam->is_object()) {
+            r.Error("/camera", "must be an object");
+        } else {
+            r.OnlyKeys(*cam, "/camera", {"camLerpTimeInInit", "camLerpTimeInBA", "camFocusTimeInBA", "camLerpTimeOut",
+                                         "camRotateTimeInBA", "camLerpTimeInSB", "bannerAnimTriggerInitDelay"});
+            const std::pair<const char*, float*> times[] = {
+                {"camLerpTimeInInit", &s.camLerpTimeInInit}, {"camLerpTimeInBA", &s.camLerpTimeInBA},
+                {"camFocusTimeInBA", &s.camFocusTimeInBA},   {"camLerpTimeOut", &s.camLerpTimeOut},
+                {"camRotateTimeInBA", &s.camRotateTimeInBA}, {"camLerpTimeInSB", &s.camLerpTimeInSB},
+                {"bannerAnimTriggerInitDelay", &s.bannerAnimTriggerInitDelay}};
+            for (const auto& [key, out] : times) r.Number(*cam, "/camera", key, *out, 0, 10);
+            if (s.ArrivalSeconds() > SaleSettings::kMaxArrivalSeconds)
+                r.Error("/camera", "the bus's arrival takes " + Reader::Trim(s.ArrivalSeconds()) +
+                                       " real seconds; at most " + Reader::Trim(SaleSettings::kMaxArrivalSeconds));
         }
     }
     return out;

@@ -9,6 +9,7 @@
 #include "foundation/ui/UICanvases.h"
 #include "player_stock/interaction/GameplayCanvas.h"
 #include "player_stock/interaction/InteractionManager.h"
+#include "player_stock/interaction/UseOffer.h"
 #include "player_stock/player/PlayerController.h"
 #include "progression/expansions/ExpansionCard.h"
 #include "progression/expansions/ExpansionManager.h"
@@ -17,10 +18,6 @@ namespace garmora {
 
 namespace {
 ReferenceManager* Refs() { return ReferenceManager::Instance(); }
-bool CarryingBox() {
-    ReferenceManager* refs = Refs();
-    return refs && refs->PlayerController && refs->PlayerController->isCarryingBox;
-}
 void Show(eng::GameObject* go, bool on) {
     if (go) go->SetActive(on);
 }
@@ -65,33 +62,18 @@ void ExpansionInteractable::UpdateStatus() {
 }
 
 void ExpansionInteractable::OnRaycastHit() {
-    if (CarryingBox()) return;
+    if (PlayerCarriesBox()) return;
     Interactable::OnRaycastHit();
-    ReferenceManager* refs = Refs();
-    if (GameplayCanvas* hud = refs ? refs->GameplayCanvas : nullptr) {
-        hud->ResetActionBttn();
-        hud->ActivateActionBttn(true, false, false);
-        if (hud->actionBttn) {
-            eng::Ref<ExpansionInteractable> self(this);
-            hud->actionBttn->onClick.AddListener([self] {
-                if (ExpansionInteractable* s = self.Get()) s->OnInteracted();
-            });
-        }
-    }
-    if (UICanvases* c = UICanvases::Current()) c->ShowHint(hintString);
+    OfferUse(*this, [this] { OnInteracted(); }, hintString);
 }
 
 void ExpansionInteractable::OnRaycastExit() {
     Interactable::OnRaycastExit();
-    ReferenceManager* refs = Refs();
-    if (GameplayCanvas* hud = refs ? refs->GameplayCanvas : nullptr) hud->ResetActionBttn();
+    WithdrawUse();
 }
 
 bool ExpansionInteractable::OnTouchUp() {
-    if (!Interactable::OnTouchUp()) return false;
-    ReferenceManager* refs = Refs();
-    if (!refs || !refs->InteractionManager || refs->InteractionManager->currentHitObject != this || CarryingBox())
-        return false;
+    if (!Interactable::OnTouchUp() || !IsAimedAtWithEmptyHands(*this)) return false;
     OnInteracted();
     return true;
 }

@@ -21,6 +21,8 @@
 #include "store_operation/movers/MoveToTarget.h"
 #include "store_operation/pedestrians/PedestrianAnimatorController.h"
 #include "store_operation/pedestrians/PedestrianController.h"
+#include "store_operation/tourists/TouristAnimatorController.h"
+#include "store_operation/tourists/TouristPropsManager.h"
 
 namespace garmora {
 namespace {
@@ -93,7 +95,10 @@ eng::GameObject* BuildCharacter(eng::Engine& engine, const CharacterTable& table
     Builder b{engine, tpl.colors, character, layer};
     for (const RigNode& n : rig->nodes) b.Node(n, root->transform());
     std::map<std::string, eng::GameObject*> props;
-    for (const std::string& propName : CharacterTable::PropsOf(tpl.kind)) {
+    std::vector<std::string> propNames = CharacterTable::PropsOf(tpl.kind);
+    if (tpl.kind == CharacterKind::Customer)
+        propNames.insert(propNames.end(), CharacterTable::TouristProps().begin(), CharacterTable::TouristProps().end());
+    for (const std::string& propName : propNames) {
         const RigNode* prop = rig->Prop(propName);
         eng::GameObject* parent = prop ? Find(root, prop->parent) : nullptr;
         if (!prop || !parent) continue;
@@ -115,12 +120,29 @@ eng::GameObject* BuildCharacter(eng::Engine& engine, const CharacterTable& table
     collider->setCenter(eng::Vec3{0, rig->height / 2, 0});
 
     auto* animator = root->AddComponent<eng::anim::Animator>();
-    const std::string& controller = tpl.kind == CharacterKind::Customer ? table.customerController
+    const std::string& controller = tpl.kind == CharacterKind::Customer  ? table.customerController
                                     : tpl.kind == CharacterKind::Cashier ? table.cashierController
-                                                                          : table.pedestrianController;
+                                    : tpl.kind == CharacterKind::Tourist ? table.touristController
+                                                                         : table.pedestrianController;
     animator->SetController(controller);
     animator->SetFloat("Gender", tpl.gender == Gender::Male ? 1.f : 0.f);
 
+    // Customers and tourists carry one tourist prop at most, each kind in its own time.
+    auto touristProps = [&](bool atBus) {
+        auto* props = root->AddComponent<TouristPropsManager>();
+        props->isTouristAtBus = atBus;
+        for (const std::string& n : CharacterTable::TouristProps())
+            if (eng::GameObject* go = prop(n)) props->props.push_back(go);
+        return props;
+    };
+    if (tpl.kind == CharacterKind::Tourist) {
+        // A figure at the bus stands where it is put: no agent, walk or collider of a walker.
+        auto* anim = root->AddComponent<TouristAnimatorController>();
+        anim->animator = animator;
+        anim->mobilePhone = prop("MobilePhone");
+        touristProps(true);
+        return root;
+    }
     auto* onPath = root->AddComponent<MoveOnPath>();
     switch (tpl.kind) {
         case CharacterKind::Customer: {
@@ -143,6 +165,7 @@ eng::GameObject* BuildCharacter(eng::Engine& engine, const CharacterTable& table
                 c->Shoppingbag_Pick_Rot = Find(bag, "Shoppingbag_Pick_Rot");
             }
             c->moveOnPath = onPath;
+            c->touristPropsManager = touristProps(false);
             root->AddComponent<CustomerAnimatorMethods>();
             root->AddComponent<LookAtIk>()->animator = animator;
             break;
@@ -180,6 +203,7 @@ eng::GameObject* BuildCharacter(eng::Engine& engine, const CharacterTable& table
             c->AnimatorController = anim;
             break;
         }
+        case CharacterKind::Tourist: break;
     }
     return root;
 }

@@ -167,6 +167,7 @@ const char* CharacterKindName(CharacterKind k) {
         case CharacterKind::Customer: return "customer";
         case CharacterKind::Cashier: return "cashier";
         case CharacterKind::Pedestrian: return "pedestrian";
+        case CharacterKind::Tourist: return "tourist";
     }
     return "?";
 }
@@ -202,14 +203,21 @@ std::vector<const CharacterTemplate*> CharacterTable::OfKind(CharacterKind k) co
     return out;
 }
 
+const std::vector<std::string>& CharacterTable::TouristProps() {
+    static const std::vector<std::string> kProps{"TouristCamera", "TouristMap", "Backpack"};
+    return kProps;
+}
+
 const std::vector<std::string>& CharacterTable::PropsOf(CharacterKind k) {
     static const std::vector<std::string> kCustomer{"Glasses", "Cap", "MobilePhone", "ShoppingBag", "PaymentObj"};
     static const std::vector<std::string> kCashier{"CV", "KeyBoard", "Glasses", "Cap", "Apron"};
+    static const std::vector<std::string> kTourist{"MobilePhone", "TouristCamera", "TouristMap", "Backpack"};
     static const std::vector<std::string> kNone;
     switch (k) {
         case CharacterKind::Customer: return kCustomer;
         case CharacterKind::Cashier: return kCashier;
         case CharacterKind::Pedestrian: return kNone;
+        case CharacterKind::Tourist: return kTourist;
     }
     return kNone;
 }
@@ -221,7 +229,7 @@ CharacterTableLoad LoadCharacterTableDocument(const std::string& text, const std
     Json doc;
     if (!r.ParseObject(text, doc)) return out;
     CharacterTable& t = out.table;
-    r.OnlyKeys(doc, "", {"controllers", "rigs", "customers", "cashiers", "pedestrians"});
+    r.OnlyKeys(doc, "", {"controllers", "rigs", "customers", "cashiers", "pedestrians", "tourists"});
 
     // controllers
     struct KindController {
@@ -232,12 +240,13 @@ CharacterTableLoad LoadCharacterTableDocument(const std::string& text, const std
     const KindController kinds[] = {{"customer", &t.customerController, CharacterKind::Customer},
                                     {"cashier", &t.cashierController, CharacterKind::Cashier},
                                     {"cashierFast", &t.cashierFastController, CharacterKind::Cashier},
-                                    {"pedestrian", &t.pedestrianController, CharacterKind::Pedestrian}};
+                                    {"pedestrian", &t.pedestrianController, CharacterKind::Pedestrian},
+                                    {"tourist", &t.touristController, CharacterKind::Tourist}};
     if (const Json* c = r.Member(doc, "", "controllers")) {
         if (!c->is_object()) {
             r.Error("controllers", "must be an object");
         } else {
-            r.OnlyKeys(*c, "controllers", {"customer", "cashier", "cashierFast", "pedestrian"});
+            r.OnlyKeys(*c, "controllers", {"customer", "cashier", "cashierFast", "pedestrian", "tourist"});
             for (auto& k : kinds) {
                 *k.name = r.Text(*c, "controllers", k.key);
                 if (!k.name->empty() && !controllers.Find(*k.name))
@@ -295,7 +304,8 @@ CharacterTableLoad LoadCharacterTableDocument(const std::string& text, const std
     };
     const KindList lists[] = {{"customers", CharacterKind::Customer, "customerIndex"},
                               {"cashiers", CharacterKind::Cashier, "cashierIndex"},
-                              {"pedestrians", CharacterKind::Pedestrian, nullptr}};
+                              {"pedestrians", CharacterKind::Pedestrian, nullptr},
+                              {"tourists", CharacterKind::Tourist, nullptr}};
     for (const KindList& list : lists) {
         const Json* arr = r.Member(doc, "", list.key);
         if (!arr) continue;

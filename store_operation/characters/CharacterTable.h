@@ -4,7 +4,7 @@
 // colours, with the animator controller each kind plays.
 //
 //   {"controllers": {"customer": "Customer", "cashier": "Cashier", "cashierFast": "CashierFast",
-//                    "pedestrian": "Pedestrian"},
+//                    "pedestrian": "Pedestrian", "tourist": "Tourist"},
 //    "rigs": [{"name": "female", "gender": "Female", "height": 1.68, "radius": 0.28,
 //              "nodes": [{"name": "Hips", "position": [0, 0.95, 0], "parts": [...], "children": [...]}],
 //              "props": [{"name": "Glasses", "parent": "Head", "position": [...], "parts": [...]}]}],
@@ -12,7 +12,8 @@
 //                   "colors": {"skin": "#e8b896", "hair": "#4a2c1a", "top": "#c8426e", ...}}],
 //    "cashiers": [{"name": "CashierF1", "cashierIndex": 0, "gender": "Female", "colors": {...},
 //                  "rewardedColors": {...}}],
-//    "pedestrians": [{"name": "PedestrianM1", "gender": "Male", "colors": {...}}]}
+//    "pedestrians": [{"name": "PedestrianM1", "gender": "Male", "colors": {...}}],
+//    "tourists": [{"name": "TouristF1", "gender": "Female", "colors": {...}}]}
 //
 // A part is a primitive ("box", "cylinder", "sphere", "capsule") placed in its node with
 // "position", "rotation" (degrees), "scale" and a "color": a colour slot the template fills
@@ -68,7 +69,7 @@ struct Rig {
     const RigNode* Prop(const std::string& name) const;
 };
 
-enum class CharacterKind { Customer, Cashier, Pedestrian };
+enum class CharacterKind { Customer, Cashier, Pedestrian, Tourist };
 const char* CharacterKindName(CharacterKind k);
 
 struct CharacterTemplate {
@@ -85,14 +86,17 @@ struct CharacterTemplate {
 
 struct CharacterTable {
     std::vector<Rig> rigs;
-    std::vector<CharacterTemplate> templates;  // customers, then cashiers, then pedestrians
-    std::string customerController, cashierController, cashierFastController, pedestrianController;
+    std::vector<CharacterTemplate> templates;  // customers, cashiers, pedestrians, then tourists
+    std::string customerController, cashierController, cashierFastController, pedestrianController, touristController;
 
     const Rig* RigFor(Gender g) const;
     const CharacterTemplate* Find(const std::string& name) const;
     std::vector<const CharacterTemplate*> OfKind(CharacterKind k) const;
     // The props each kind carries.
     static const std::vector<std::string>& PropsOf(CharacterKind k);
+    // The tourist props: a tourist figure carries one, and so does a sale shopper when its rig
+    // has them.
+    static const std::vector<std::string>& TouristProps();
 };
 
 struct CharacterTableLoad {

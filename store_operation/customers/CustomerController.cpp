@@ -26,6 +26,7 @@
 #include "store_operation/customers/SpawnPosition.h"
 #include "store_operation/day/DayController.h"
 #include "store_operation/lookat/LookAtIk.h"
+#include "store_operation/tourists/TouristPropsManager.h"
 #include "store_operation/movers/MoveOnPath.h"
 #include "store_operation/movers/MoveToTarget.h"
 
@@ -71,6 +72,7 @@ void CustomerController::OnEnable() {
     ReferenceManager* refs = ReferenceManager::Instance();
     shoppingController = refs ? refs->ShoppingController : nullptr;
     if (AnimatorController) AnimatorController->SetAnimatorGender();
+    if (touristPropsManager) touristPropsManager->DeActivateAllProps();
     // The head turns to the player's camera (at the till).
     if (auto* look = GetComponent<LookAtIk>(); look && !look->HEAD_IK && refs && refs->PlayerController &&
                                                refs->PlayerController->playerCam)
@@ -115,6 +117,7 @@ void CustomerController::WalkToShop() {
         customerExpressions->ResetExpressions();
         if (isBlackFridayCustomer) customerExpressions->Show_ExpressionSeq_Happy();
     }
+    if (isBlackFridayCustomer && touristPropsManager) touristPropsManager->ActivateARandomProp();
     eng::Random& random = engine().random();
     if (eng::GameObject* glasses = Glasses.Get()) glasses->SetActive(random.RangeInclusive(0, 1) == 1);
     if (eng::GameObject* cap = Cap.Get()) cap->SetActive(random.RangeInclusive(0, 1) == 1);

@@ -32,6 +32,7 @@ class Rack;
 class CustomerAnimatorController;
 class CustomerExpressions;
 class ShoppingController;
+class TouristPropsManager;
 
 // Where a customer is on its road, as the snapshot names it.
 enum class CustomerStep { Pooled, WalkIn, ToRack, Picking, ToQueue, Queued, Waiting, AtTill, Leaving };
@@ -56,6 +57,7 @@ public:
     garmora::CustomersPoolManager* CustomersPoolManager = nullptr;
     bool isSavedCustomer = false;       // made by the checkout restore, not by the pool
     bool isBlackFridayCustomer = false;  // activated while the sale event runs
+    TouristPropsManager* touristPropsManager = nullptr;  // the sale's tourist props (one shown on a sale shopper)
     bool isDebug = false;
     CustomerAnimatorController* AnimatorController = nullptr;  // taken at wake-up when not set
     CustomerExpressions* customerExpressions = nullptr;        // taken at wake-up when not set

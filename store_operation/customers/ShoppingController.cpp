@@ -11,6 +11,7 @@
 #include "player_stock/furniture/FurnitureManager.h"
 #include "player_stock/racks/Rack.h"
 #include "player_stock/racks/RacksHolder.h"
+#include "progression/events/BlackFridayManager.h"
 #include "store_operation/customers/BuyPosition.h"
 #include "store_operation/customers/CustomerController.h"
 #include "store_operation/customers/CustomersPoolManager.h"
@@ -99,6 +100,11 @@ void ShoppingController::SplitBudget(int budget, int& products, int& clonesPerPr
     }
 }
 
+int ShoppingController::SaleItemBudget(int maxItems, int minClones, int maxClones, eng::Random& random) {
+    if (maxItems < maxClones && maxItems < minClones) return random.RangeInclusive(minClones, maxClones);
+    return maxItems;
+}
+
 BuyPosition* ShoppingController::Get_UnOccupied_BuyPosition(CustomerController* customer) {
     if (customer) {
         customer->buyPosition = nullptr;
@@ -108,6 +114,11 @@ BuyPosition* ShoppingController::Get_UnOccupied_BuyPosition(CustomerController* 
     licensesPurchased = static_cast<int>(PrefsManager::GetUnlockedLicensesIndexes().size());
     baseMaxItems = licensesPurchased + LicenseOneMaxItemsBought - 1;
     maxItems = std::min(baseMaxItems, MaxItemsBoughtCap);
+    if (GameConstants::isBlackFridayActive) {
+        ReferenceManager* refs = ReferenceManager::Instance();
+        if (const BlackFridayManager* sale = refs ? refs->BlackFridayManager : nullptr)
+            maxItems = SaleItemBudget(maxItems, sale->settings.minClones, sale->settings.maxClones, engine().random());
+    }
     SplitBudget(maxItems, maxProducts, maxClonesPerProduct);
     maxUniqueProducts = maxProducts;
     maxClones = maxClonesPerProduct;

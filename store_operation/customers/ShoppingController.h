@@ -8,6 +8,10 @@
 #include "engine/tween/Ease.h"
 #include "foundation/startup/ExecutionOrders.h"
 
+namespace eng {
+class Random;
+}
+
 namespace garmora {
 
 class BuyPosition;
@@ -61,6 +65,9 @@ public:
     // Splits an item budget into visits × items per visit, the visits growing first: 1 → 1×1,
     // 2 → 2×1, 3-4 → 2×2, 5-6 → 3×2, 7-9 → 3×3, 10-12 → 4×3.
     static void SplitBudget(int budget, int& products, int& clonesPerProduct);
+    // The item budget while the sale runs: one below the sale's counts becomes a uniform draw
+    // from minClones to maxClones; any other stays.
+    static int SaleItemBudget(int maxItems, int minClones, int maxClones, eng::Random& random);
     // Drops racks that are gone.
     void Forget(Rack* rack);
     // The tutorial rack filled afresh for the tutorial's customers, then the stocked racks read

@@ -214,6 +214,24 @@ def people_clips():
     clips.append(clip("CashierWorking", [(0, merge(stand(), scan, {"RightUpperArm": (-42, -18, 0)})),
                                          (0.5, {"RightUpperArm": (-42, 22, 0)}),
                                          (1.0, {"RightUpperArm": (-42, -18, 0)})], length=1.0, loop=True))
+
+    # ---- tourists: three more idle poses, the selfie (phone held up) and talking
+    clips.append(breathe("TouristIdleLookUp", 3.0, {"Head": (-24, 0, 0), "Neck": (-8, 0, 0)}))
+    clips.append(breathe("TouristIdleHandsOnHips", 3.0, {"LeftUpperArm": (-8, 0, -38), "RightUpperArm": (-8, 0, 38),
+                                                         "LeftLowerArm": (-80, 0, 0), "RightLowerArm": (-80, 0, 0)}))
+    clips.append(breathe("TouristIdlePoint", 3.0, {"RightUpperArm": (-95, -20, 0), "RightLowerArm": (-6, 0, 0),
+                                                   "Head": (0, -18, 0)}))
+    selfie = {"RightUpperArm": (-125, 25, 0), "RightLowerArm": (-35, 0, 0), "Head": (-10, 18, 6),
+              "LeftUpperArm": (0, 0, -20)}
+    clips.append(clip("TakeSelfie", [(0, stand()), (0.4, merge(stand(), selfie)), (1.4, merge(stand(), selfie, {"Head": (-10, 18, -8)})),
+                                     (1.6, merge(stand(), selfie)), (2.0, stand())], length=2.0))
+    clips.append(breathe("Talk", 2.0, {}, extra=[
+        (0, {"RightUpperArm": (-25, 0, 4), "RightLowerArm": (-55, 0, 0), "LeftUpperArm": (-20, 0, -4),
+             "LeftLowerArm": (-50, 0, 0), "Head": (0, 0, 0)}),
+        (0.7, {"RightUpperArm": (-45, 0, 16), "RightLowerArm": (-85, 0, 0), "Head": (6, 10, 0)}),
+        (1.3, {"LeftUpperArm": (-42, 0, -14), "LeftLowerArm": (-80, 0, 0), "Head": (6, -10, 0)}),
+        (2.0, {"RightUpperArm": (-25, 0, 4), "RightLowerArm": (-55, 0, 0), "LeftUpperArm": (-20, 0, -4),
+               "LeftLowerArm": (-50, 0, 0), "Head": (0, 0, 0)})]))
     return clips
 
 
