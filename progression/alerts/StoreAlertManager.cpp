@@ -51,6 +51,10 @@ void StoreAlertManager::SendDebug(const std::string& line) const {
     if (isDebug) GM_ERROR(line);
 }
 
+// A setup still pending when its alert was watched (the store tab clicked, then the marked
+// button within the second) would bring back dots that no press could take away.
+bool StoreAlertManager::SetupOutrun() const { return currentAlertKey.empty(); }
+
 bool StoreAlertManager::StoreOpen() const { return storeCanvas && storeCanvas->activeInHierarchy(); }
 
 bool StoreAlertManager::Watched(const std::string& key) { return eng::Prefs().GetInt(key, 0) == 1; }
@@ -129,7 +133,7 @@ void StoreAlertManager::Disarm(eng::ui::Button* button) {
 }
 
 void StoreAlertManager::SetupLicenseAvailableAlert() {
-    if (StoreOpen()) return;
+    if (StoreOpen() || SetupOutrun()) return;
     Arm(licensesTabBttn);
     Show(licensesTabBttnIndicator, true);
     Show(licensesBttnIndicator, true);
@@ -137,7 +141,7 @@ void StoreAlertManager::SetupLicenseAvailableAlert() {
 }
 
 void StoreAlertManager::SetupItemAlert(eng::ui::Button* button, eng::GameObject* itemDot) {
-    if (StoreOpen()) return;
+    if (StoreOpen() || SetupOutrun()) return;
     Arm(button);
     Show(itemDot, true);
     if (!(licensesTab && licensesTab->activeInHierarchy())) Show(licensesTabBttnIndicator, true);
@@ -145,7 +149,7 @@ void StoreAlertManager::SetupItemAlert(eng::ui::Button* button, eng::GameObject*
 }
 
 void StoreAlertManager::SetupServicesAlert() {
-    if (StoreOpen()) return;
+    if (StoreOpen() || SetupOutrun()) return;
     Arm(servicesTabBttn);
     Show(servicesTabBttnIndicator, true);
     Show(storeBttnIndicator, true);

@@ -97,6 +97,7 @@ private:
     void SetupItemAlert(eng::ui::Button* button, eng::GameObject* itemDot);
     void SetupServicesAlert();
     bool StoreOpen() const;
+    bool SetupOutrun() const;
     static bool Watched(const std::string& key);
 
     std::vector<Armed> armed_;
