@@ -4,10 +4,11 @@
 // most 50 us each.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
+#include <utility>
 #include <vector>
 
+#include "FrameTimes.h"
 #include "foundation/startup/ReferenceManager.h"
 #include "foundation/state/PrefsManager.h"
 #include "progression/objectives/ProgressionObjectiveController.h"
@@ -41,11 +42,7 @@ void BM_ProgressionGoalsLevelUpWith30Queued(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
-    std::sort(times.begin(), times.end());
-    double sum = 0;
-    for (double t : times) sum += t;
-    state.counters["mean_us"] = sum / static_cast<double>(times.size());
-    state.counters["p99_us"] = times[std::min(times.size() - 1, times.size() * 99 / 100)];
+    benchsupport::ReportFrameTimes(state, std::move(times));
     state.SetLabel("OnLevelUp with 30 goals queued: append, rebuild, save, announce; goal at most 50 us");
 }
 BENCHMARK(BM_ProgressionGoalsLevelUpWith30Queued)->Unit(benchmark::kMicrosecond)->Iterations(10000);
