@@ -5,15 +5,19 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/persist/Preferences.h"
 #include "engine/script/PlayDriver.h"
 #include "foundation/startup/ReferenceManager.h"
+#include "foundation/state/PrefsManager.h"
 #include "player_stock/storage/StorageDoorInteractable.h"
 #include "player_stock/storage/StorageManager.h"
 #include "player_stock/store/StoreUIManager.h"
+#include "progression/expansions/ExpansionCard.h"
+#include "progression/expansions/ExpansionManager.h"
 #include "progression/alerts/AlertsScene.h"
 #include "progression/alerts/StoreAlertManager.h"
 #include "progression/objectives/ObjectiveController.h"
@@ -34,8 +38,9 @@ class Alerts : public ::testing::Test {
 protected:
     // A player past both tutorials (or not past the licence one), the store open and the start's
     // own announcements over.
-    void Ready(int licenseTut = 1) {
-        game.BootWithPrefs({{"TutorialCompleted", 1}, {"LicenseTutPref", licenseTut}});
+    void Ready(int licenseTut = 1, std::vector<std::pair<std::string, int>> prefs = {}) {
+        prefs.insert(prefs.begin(), {{"TutorialCompleted", 1}, {"LicenseTutPref", licenseTut}});
+        game.BootWithPrefs(prefs);
         refs = ReferenceManager::Instance();
         ASSERT_NE(refs, nullptr);
         alerts = refs->storeAlertManager;
@@ -178,6 +183,18 @@ TEST_F(Alerts, TheStorageDoorsServicesShortcutFollowsTheStorageLicenceAlert) {
     refs->StorageManager->storageDoorInteractable->OpenServicesPanel();
     EXPECT_TRUE(Dots().empty());
     EXPECT_EQ(eng::Prefs().GetInt("alert_storageAvailable_-1", 0), 1);
+}
+
+TEST_F(Alerts, BuyingTheExpansionFromItsSignsPopUpFollowsItsAlert) {
+    Ready(1, {{"currentExpansion", 0}, {"shopLevel", 4}});
+    PrefsManager::setPlayerCash(1200.f);
+    Announce(T::storeExpansionAvailable, 1);
+    driver->Wait(1.1);
+    ASSERT_EQ(Dots(), kExpansionDots);
+    ExpansionManager::expansionPopUpActive = true;  // bought at the sign, not on the Expansions page
+    refs->expansionManager->expansionCards.at(0)->OnExpansionBuyClicked();
+    EXPECT_TRUE(Dots().empty());
+    EXPECT_EQ(eng::Prefs().GetInt("alert_storeExpansionAvailable_1", 0), 1);
 }
 
 }  // namespace
