@@ -49,6 +49,8 @@
 #include "progression/level/ShopLevelSettings.h"
 #include "progression/tutorial/TutorialSettings.h"
 #include "progression/objectives/ObjectiveScene.h"
+#include "progression/objectives/GoalsScene.h"
+#include "progression/alerts/AlertsScene.h"
 #include "store_operation/day/DayScene.h"
 #include "store_operation/characters/CharacterTable.h"
 #include "store_operation/customers/ShoppingSettings.h"
@@ -166,6 +168,8 @@ std::vector<std::string> ContentErrors(const std::filesystem::path& assetsDir) {
     canvas(kCashierPopUpCanvasFile, CashierPopUpCanvasErrors);
     add(ExpansionContentErrors(assetsDir));
     add(SaleContentErrors(assetsDir));
+    add(ObjectiveTextsErrors(assetsDir));
+    add(StoreAlertCanvasErrors(assetsDir));
     CheckEveryJsonFile(assetsDir, errors);
     return errors;
 }

@@ -38,6 +38,8 @@
 #include "progression/licenses/LicenseManager.h"
 #include "progression/tutorial/TutorialCanvas.h"
 #include "progression/objectives/ObjectiveScene.h"
+#include "progression/objectives/GoalsScene.h"
+#include "progression/alerts/AlertsScene.h"
 #include "progression/tutorial/TutorialController.h"
 #include "services/ads/AdsScene.h"
 #include "progression/tutorial/TutorialScene.h"
@@ -140,6 +142,8 @@ void BuildGameplayScene(eng::Engine& e) {
     BuildAdServices(e);
     BuildTutorial(e, *refs);
     BuildLevelUpCanvas(e, *refs);
+    BuildProgressionObjectives(e, *refs);
+    BuildStoreAlerts(e, *refs);
     BuildSettings(e, *refs);
     ReportEmptyWaypointPaths(e);  // a walk along one would never end
 

@@ -38,6 +38,8 @@
 #include "progression/licenses/LicenseCards.h"
 #include "progression/tutorial/TutorialController.h"
 #include "progression/objectives/ObjectiveScene.h"
+#include "progression/objectives/GoalsScene.h"
+#include "progression/alerts/AlertsScene.h"
 #include "scene/CheckoutDriver.h"
 #include "services/ads/AdsScene.h"
 #include "services/analytics/AnalyticsHarness.h"
@@ -359,6 +361,8 @@ void AddGameSnapshotSections(eng::Engine& engine) {
         return panel ? panel->Snapshot() : nlohmann::json();
     });
     snapshot->AddSection("objective", ObjectiveSnapshot);
+    snapshot->AddSection("objectives", ObjectivesSnapshot);
+    snapshot->AddSection("alerts", AlertsSnapshot);
     snapshot->AddSection("settings", [](eng::Engine&) { return SettingsSnapshot(); });
     snapshot->AddSection("quality", [](eng::Engine&) { return QualitySnapshot(); });
     snapshot->AddSection("analytics", AnalyticsSnapshot);

@@ -6,6 +6,7 @@
 #include "player_stock/interaction/GameplayCanvas.h"
 #include "player_stock/interaction/InteractionManager.h"
 #include "player_stock/storage/StorageManager.h"
+#include "progression/alerts/StoreAlertManager.h"
 
 namespace garmora {
 
@@ -48,8 +49,8 @@ void StorageDoorInteractable::OpenServicesPanel() {
     if (UICanvases* c = Canvases()) c->VibrateAndSoundBttn(true);
     ReferenceManager* refs = Refs();
     if (refs && refs->StorageManager) refs->StorageManager->OpenServicesPanel();
-    // The store-alert service (not in the game yet) is told here that its alert was followed,
-    // whether or not the store canvas opened.
+    // The alert was followed, whether or not the store canvas opened.
+    if (refs && refs->storeAlertManager) refs->storeAlertManager->OnAlertWatched();
 }
 
 }  // namespace garmora

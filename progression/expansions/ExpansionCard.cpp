@@ -9,6 +9,7 @@
 #include "foundation/state/PrefsManager.h"
 #include "player_stock/store/CardLook.h"
 #include "player_stock/store/StoreUIManager.h"
+#include "progression/alerts/StoreAlertManager.h"
 #include "progression/expansions/ExpansionCardLook.h"
 #include "progression/expansions/ExpansionInteractable.h"
 #include "progression/expansions/ExpansionManager.h"
@@ -48,7 +49,7 @@ void ExpansionCard::OnExpansionBuyClicked() {
     if (refs && refs->CustomersPoolManager) refs->CustomersPoolManager->UpdateAvailableSpawnPositionsList();
     SetCardHighlighter(false);
     const bool fromPopUp = ExpansionManager::expansionPopUpActive;
-    // The store-alert service (not in the game yet) is told here that its alert was followed.
+    if (fromPopUp && refs && refs->storeAlertManager) refs->storeAlertManager->OnAlertWatched();
     if (onStoreExpansionPurchased.Count() > 0)
         onStoreExpansionPurchased.Invoke(myIndex, ProgressionObjectiveType::storeExpansionAvailable);
     const std::string count = std::to_string(PrefsManager::currentExpansionNum());

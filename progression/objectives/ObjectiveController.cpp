@@ -9,6 +9,7 @@
 #include "foundation/state/GameConstants.h"
 #include "foundation/state/PrefsManager.h"
 #include "foundation/ui/UICanvases.h"
+#include "progression/alerts/StoreAlertManager.h"
 #include "progression/objectives/ProgressionObjectiveController.h"
 
 namespace garmora {
@@ -52,7 +53,8 @@ void ObjectiveController::UpdateObjTitle(ObjectiveType objType) {
         case ObjectiveType::urgent:
             term = &localizedString_Urgent;
             color = &color_Urgent;
-            // The store alert hides under an urgent instruction (once the alerts are built).
+            if (ReferenceManager* refs = ReferenceManager::Instance(); refs && refs->storeAlertManager)
+                refs->storeAlertManager->HideAlert();
             break;
         case ObjectiveType::tutorial:
             term = &localizedString_Tutorial;

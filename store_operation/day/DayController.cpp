@@ -25,6 +25,7 @@
 #include "player_stock/player/PlayerController.h"
 #include "player_stock/store/InteriorLightsController.h"
 #include "progression/objectives/ObjectiveController.h"
+#include "progression/objectives/ProgressionObjectiveController.h"
 #include "progression/tutorial/TutorialController.h"
 #include "services/ads/AdsManager.h"
 #include "services/analytics/AnalyticsManager.h"
@@ -531,6 +532,9 @@ eng::Routine DayController::ShopOpenBtnAnim() {
     }
     co_await eng::WaitRealSeconds{kSwitchOnHold};
     if (openStoreBtn && openStoreBtn->activeInHierarchy()) PopBtn(false, openStoreBtn);
+    // The progression goal shows again once the switch is out of the way.
+    if (ReferenceManager* refs = Refs(); refs && refs->progressionObjController)
+        refs->progressionObjController->InvokeProgressionObjective();
 }
 
 void DayController::PopBtn(bool state, eng::GameObject* btn) {

@@ -271,6 +271,7 @@ TEST_F(Day, ADayEndsAtTheClosingHourWithTheSignLockedAndTheLampsLit) {
 
 TEST_F(Day, TheDayEndButtonWaitsForAnEmptyShopAndTheHandShowsOnlyOnce) {
     Boot({{"TutorialCompleted", 1}, {"isOpenShopBtn", 1}});
+    Wait(1.1);  // the goal announced 1 s after the start is held back by the open-store line
     sign->OpenStore(true);
     SetCheckoutCustomers(2);
     RunToDayEnd();
@@ -374,7 +375,8 @@ TEST_F(Day, TheToggleOpensTheStoreOnceAndGoesAway) {
     EXPECT_TRUE(GameConstants::isDayActive);
     EXPECT_TRUE(Shows(day->onTitleObj));
     driver->WaitReal(1.0);
-    EXPECT_EQ(Objective(), "") << "ticked off and slid away";
+    // Ticked off; the progression goal follows the toggle onto the line.
+    EXPECT_FALSE(refs->ObjectiveController->isUrgentObjectiveActive());
     EXPECT_FALSE(Shows(day->openStoreBtn));
     // Closing by the sign asks again and brings the toggle back, off.
     sign->SwitchStoreState();

@@ -42,6 +42,11 @@ protected:
         ASSERT_NE(refs, nullptr);
         line = refs->ObjectiveController;
         ASSERT_NE(line, nullptr);
+        // The line on its own: the scene's goals announce nothing unless a test asks them to.
+        goals = refs->progressionObjController;
+        ASSERT_NE(goals, nullptr);
+        goals->CancelInvoke();
+        refs->progressionObjController = nullptr;
         driver = std::make_unique<eng::PlayDriver>(game.engine());
     }
     nlohmann::json Snap() { return ObjectiveSnapshot(game.engine()); }
@@ -63,6 +68,7 @@ protected:
     GameplayGame game;
     ReferenceManager* refs = nullptr;
     ObjectiveController* line = nullptr;
+    ProgressionObjectiveController* goals = nullptr;
     std::unique_ptr<eng::PlayDriver> driver;
 };
 
@@ -147,7 +153,6 @@ TEST_F(ObjectiveLine, TheProgressionGateLetsAGoalThroughOnlyAfterTheTutorialAndW
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         Boot(c.tutorialCompleted);
-        auto* goals = game.engine().CreateObject("ProgressionObjectiveController")->AddComponent<ProgressionObjectiveController>();
         goals->isDebug = true;
         refs->progressionObjController = goals;
         line->UpdateObjective("What shows now", c.showing, true);

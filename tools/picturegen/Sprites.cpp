@@ -444,6 +444,12 @@ std::vector<Picture> Sprites() {
         c.Fill([](float x, float y) { return std::fabs(Circle(x, y, 48, 48, 40)) - 5.f; }, kWhite);
         return c.ToImage();
     });
+    add("ui/alert-dot", "the store alert's dot: a red disc with a white rim", [] {
+        Canvas c(32, 32);
+        c.Fill([](float x, float y) { return Circle(x, y, 16, 16, 14); }, kWhite);
+        c.Fill([](float x, float y) { return Circle(x, y, 16, 16, 11); }, Hex(0xE53935));
+        return c.ToImage();
+    });
     return out;
 }
 
