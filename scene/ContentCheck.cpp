@@ -34,6 +34,7 @@
 #include "player_stock/store/ServicesTabBuilder.h"
 #include "player_stock/store/ServicesTabTable.h"
 #include "progression/events/SaleScene.h"
+#include "progression/gifts/GiftsScene.h"
 #include "progression/expansions/ExpansionsScene.h"
 #include "progression/licenses/LicenseCards.h"
 #include "player_stock/products/SetPriceCanvas.h"
@@ -166,6 +167,7 @@ std::vector<std::string> ContentErrors(const std::filesystem::path& assetsDir) {
     canvas(kCashierPopUpCanvasFile, CashierPopUpCanvasErrors);
     add(ExpansionContentErrors(assetsDir));
     add(SaleContentErrors(assetsDir));
+    add(GiftsContentErrors(assetsDir));
     CheckEveryJsonFile(assetsDir, errors);
     return errors;
 }

@@ -14,7 +14,8 @@
 //                    "opensWithStorageExpansion"?, "sells"? (expansion signs), "intensity"?, "range"?, "text"?,
 //                    "redColor"?, "greenColor"? (the open/close sign),
 //                    "pathToShop", "entrance"?, "forCounter"? (customer spawn points),
-//                    "path" (customer path and exit points, pedestrian path points) } ] }
+//                    "path" (customer path and exit points, pedestrian path points),
+//                    "category" (gift box spawn points: a product category) } ] }
 //
 // Loading collects every error in one pass, each "file: JSON path: message"; the game refuses
 // to start when the list is not empty.
@@ -25,6 +26,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "player_stock/products/ProductTypes.h"
 
 namespace garmora {
 
@@ -75,6 +77,10 @@ enum class StoreObjectKind {
     StorageExpansionArea,  // the floor a storage expansion adds to the storage room
     // anchors added with the expansions
     ExpansionSign,    // where the sign that sells expansion `sells` stands
+    // gifts and free pickups
+    GiftBoxSpawn,     // where a gift box of `category` waits; one per product category
+    CashPickup,       // where the free-cash pickup stands
+    EnergyPickup,     // where the free-energy pickup stands
 };
 
 struct StoreKindInfo {
@@ -147,6 +153,7 @@ struct StoreObjectRecord {
     char entrance = 'A';
     bool forCounter = false;
     std::string path;  // customer path and exit points, pedestrian path points: the path they belong to
+    ProductType category = ProductType::clothes;  // gift box spawn points: the product category placed there
 };
 
 struct StoreLayoutDoc {
