@@ -61,6 +61,8 @@ void BuildGiftBoxes(eng::Engine& e, ReferenceManager& refs, eng::GameObject* spa
     manager->timeText = timer->AddComponent<eng::TextMesh>(GiftBoxSpawnManager::CountdownText(manager->boxStayTime));
     manager->timeText->color = {0.95f, 0.75f, 0.15f, 1.f};
     manager->timeText->characterSize = 0.22f;
+    // Read from inside the store: the spots stand along the front wall.
+    timer->transform()->setLocalEulerAngles({0.f, 180.f, 0.f});
     parent->SetActive(false);
     manager->rewardedBoxParent = parent;
 
