@@ -13,10 +13,12 @@
 #include "foundation/ui/HintCanvas.h"
 #include "foundation/ui/UICanvases.h"
 #include "player_stock/interaction/GameplayCanvas.h"
+#include "progression/gifts/GiftsScene.h"
 #include "progression/pickups/EconomyRewardsManager.h"
 #include "progression/pickups/PickupsScene.h"
 #include "progression/pickups/RewardedCashInteractable.h"
 #include "progression/pickups/RewardedEnergyInteractable.h"
+#include "progression/tutorial/TutorialController.h"
 #include "services/ads/AdRewardDispatcher.h"
 #include "support/StockPlay.h"
 
@@ -65,6 +67,19 @@ TEST_F(Pickups, TheyStandOnlyAfterTheTutorialWithTheSwitchOnOrInDebug) {
         m().Activate3DEconomyRewards();
         EXPECT_EQ(Shown(), c.shown);
     }
+}
+
+TEST_F(Pickups, TheTutorialsEndBringsThePickupsAndTheGiftBoxes) {
+    game.BootWithPrefs({{"TutorialCompleted", 0}, {"is3DCashEnergy", 1}});
+    refs = ReferenceManager::Instance();
+    driver = std::make_unique<eng::PlayDriver>(game.engine());
+    driver->Frames(2);
+    ASSERT_FALSE(Shown());
+    ASSERT_EQ(GiftsState()["active"], false);
+    refs->TutorialController->OnTutorialComplete(false);
+    driver->Frames(2);
+    EXPECT_TRUE(Shown());
+    EXPECT_EQ(GiftsState()["state"], "waiting");
 }
 
 TEST_F(Pickups, UsingOneAsksOneAdFromThePickupAndTheAdPaysItsAmount) {
