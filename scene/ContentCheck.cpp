@@ -34,6 +34,7 @@
 #include "player_stock/store/ServicesTabBuilder.h"
 #include "player_stock/store/ServicesTabTable.h"
 #include "progression/events/SaleScene.h"
+#include "progression/gifts/GiftsScene.h"
 #include "progression/expansions/ExpansionsScene.h"
 #include "progression/licenses/LicenseCards.h"
 #include "player_stock/products/SetPriceCanvas.h"
@@ -170,6 +171,7 @@ std::vector<std::string> ContentErrors(const std::filesystem::path& assetsDir) {
     add(SaleContentErrors(assetsDir));
     add(ObjectiveTextsErrors(assetsDir));
     add(StoreAlertCanvasErrors(assetsDir));
+    add(GiftsContentErrors(assetsDir));
     CheckEveryJsonFile(assetsDir, errors);
     return errors;
 }

@@ -30,6 +30,8 @@
 #include "player_stock/store/StoreCanvas.h"
 #include "progression/economy/EconomyManager.h"
 #include "progression/events/SaleScene.h"
+#include "progression/gifts/GiftsScene.h"
+#include "progression/pickups/PickupsScene.h"
 #include "progression/expansions/ExpansionsScene.h"
 #include "progression/level/LevelUpScene.h"
 #include "progression/level/ShopLevelController.h"
@@ -139,6 +141,8 @@ void BuildGameplayScene(eng::Engine& e) {
     BuildExpansions(e, *refs);
     BuildDayCycle(e, *refs);
     BuildSaleEvent(e, *refs);
+    BuildGiftBoxes(e, *refs, giftBoxSpawner);
+    BuildPickups(e, *refs);
     BuildAdServices(e);
     BuildTutorial(e, *refs);
     BuildLevelUpCanvas(e, *refs);

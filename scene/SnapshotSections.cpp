@@ -34,6 +34,8 @@
 #include "progression/level/LevelUpCanvas.h"
 #include "progression/level/ShopLevelController.h"
 #include "progression/events/SaleScene.h"
+#include "progression/gifts/GiftsScene.h"
+#include "progression/pickups/PickupsScene.h"
 #include "progression/expansions/ExpansionsScene.h"
 #include "progression/licenses/LicenseCards.h"
 #include "progression/tutorial/TutorialController.h"
@@ -109,6 +111,7 @@ nlohmann::json DeliveriesSection(eng::Engine& e) {
         nlohmann::json entry = BoxEntry(*box);
         entry["position"] = Point(box->transform()->position());
         entry["yaw"] = Yaw(*box->transform());
+        entry["gift"] = box->boxInteractable && box->boxInteractable->isRewardedBox;
         boxes.push_back(entry);
     }
     out["boxes"] = boxes;
@@ -351,6 +354,8 @@ void AddGameSnapshotSections(eng::Engine& engine) {
     snapshot->AddSection("licenses", [](eng::Engine&) { return LicensesState(); });
     snapshot->AddSection("expansions", [](eng::Engine&) { return ExpansionsState(); });
     snapshot->AddSection("sale", [](eng::Engine&) { return SaleState(); });
+    snapshot->AddSection("gifts", [](eng::Engine&) { return GiftsState(); });
+    snapshot->AddSection("pickups", [](eng::Engine&) { return PickupsState(); });
     snapshot->AddSection("tutorial", [](eng::Engine&) {
         ReferenceManager* refs = ReferenceManager::Instance();
         return refs && refs->TutorialController ? refs->TutorialController->Snapshot() : nlohmann::json();

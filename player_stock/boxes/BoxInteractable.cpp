@@ -31,6 +31,7 @@
 #include "player_stock/storage/StorageRack.h"
 #include "player_stock/store/GameLayers.h"
 #include "progression/tutorial/TutorialController.h"
+#include "services/ads/AdRewardDispatcher.h"
 
 namespace garmora {
 
@@ -153,15 +154,41 @@ void BoxInteractable::OnPicked() {
     Feedback(false);
     if (isBoxPicked || isBoxStacked) return;
     PlayerController* player = Player();
+    if (isRewardedBox) {
+        // A gift box is claimed through a rewarded ad; the grant calls OnRewardedBoxClaimPicked.
+        if (!(player && player->isCarryingBox)) AdRewardDispatcher::AskFor(RewardedAdType::Box);
+        return;
+    }
     if (player && player->isCarryingBox) {
         StackInHandBox();
         return;
     }
-    if (isRewardedBox) return;  // the gift box asks for an ad; there is no gift box yet
     // The small store's tutorial waits at step 15 for a box to be picked.
     if (PrefsManager::isSmallStoreActive() == 1 && GameConstants::isTutorial && PrefsManager::tutorialStep() == 15)
         if (ReferenceManager* refs = ReferenceManager::Instance(); refs && refs->TutorialController)
             refs->TutorialController->OnDeliveredBoxPicked();
+    PickUp();
+}
+
+void BoxInteractable::MakeRewardedBox() {
+    isRewardedBox = true;
+    RemoveBody();
+    if (boxCollider) boxCollider->setIsTrigger(true);
+}
+
+void BoxInteractable::OnRewardedBoxClaimPicked() {
+    isRewardedBox = false;
+    if (boxCollider) boxCollider->setIsTrigger(false);
+    transform()->SetParent(nullptr, true);
+    if (PlayerController* player = Player(); player && player->isCarryingBox) {
+        // The hands filled while the ad played: the claimed box lies where it waited, as a box.
+        AddBody();
+        return;
+    }
+    PickUp();
+}
+
+void BoxInteractable::PickUp() {
     if (itemsRoutine_) StopCoroutine(itemsRoutine_);
     if (bodyRoutine_) StopCoroutine(bodyRoutine_);
     itemsRoutine_ = {};
@@ -479,6 +506,7 @@ void BoxInteractable::BoxTopTwoProductsOn() {
 void BoxInteractable::OnCollisionEnter(const eng::Collision& c) {
     eng::GameObject* other = c.gameObject;
     if (!other) return;
+    if (isRewardedBox) return;  // a waiting gift box is no box of the store yet
     if (other->CompareTag(groundTag)) DestroyRB();
     const bool racked = box_ && box_->isRackedBox;
     if (!other->CompareTag(playerTag) && !racked) RefreshRecord(box_);

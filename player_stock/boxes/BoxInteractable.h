@@ -72,6 +72,12 @@ public:
     bool IsStackingRestricted();
     bool OnTouchUp() override;
     void OnPicked() override;
+    // A gift box waiting to be claimed: no body and a trigger collider;
+    // picking it asks for a rewarded ad of kind Box.
+    void MakeRewardedBox();
+    // The ad was watched: the gift box goes into the hands as an ordinary box (or, with the hands
+    // already full, falls where it waited).
+    void OnRewardedBoxClaimPicked();
     void StackInHandBox();
     void OnStacked(BoxInteractable* boxInteractable);
     void SetUpBoxUI();
@@ -104,6 +110,7 @@ protected:
 
 private:
     void TakeIntoHands();
+    void PickUp();
     void HideCarryButtons();
     void Release();
     void AddBody();

@@ -2,23 +2,15 @@
 // The box-stacking offer standing in the store: looked at with empty hands it lights up, shows
 // "Interact to carry more box at once." and binds the action button to asking for the rewarded
 // ad; a watched ad unlocks stacking. With no ad to show the ad layer says so and nothing changes.
-#include <string>
-
-#include "player_stock/interaction/Interactable.h"
+#include "player_stock/interaction/RewardedOfferInteractable.h"
 
 namespace garmora {
 
-class BoxesStackRewInteractable : public Interactable {
+class BoxesStackRewInteractable : public RewardedOfferInteractable {
 public:
-    std::string hintString = "Interact to carry more box at once.";
+    BoxesStackRewInteractable() { hintString = "Interact to carry more box at once."; }
 
-    void OnRaycastHit() override;
-    void OnRaycastExit() override;
-    bool OnTouchUp() override;
-    void OnInteracted();
-
-private:
-    bool CarryingBox() const;
+    void OnInteracted() override;
 };
 
 }  // namespace garmora

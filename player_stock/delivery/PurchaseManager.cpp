@@ -140,12 +140,28 @@ void PurchaseManager::SetBoxTemplates(const std::vector<eng::Prefab>& t) {
 
 Box* PurchaseManager::MakeBox(Boughtable* boughtable, eng::Transform* boxInstPos) {
     if (!boughtable || !boxInstPos) return nullptr;
+    Box* box = BuildBox(boughtable, boxInstPos->position(), boxInstPos->rotation());
+    if (!box) return nullptr;
+    eng::GameObject* go = box->gameObject();
+    const std::string kindName = go->name();
+    go->setName(kindName + "_" + std::to_string(PrefsManager::numOfInstBoxes() + 1));
+    PlaceBoxOnSurface(go->transform(), box);
+    KeyAndRecordBox(box, kindName);
+    ReferenceManager* refs = ReferenceManager::Instance();
+    // The small store's tutorial points at the last box delivered.
+    if (GameConstants::isTutorial && PrefsManager::isSmallStoreActive() == 1 && refs && refs->TutorialController)
+        refs->TutorialController->deliveredBox = go;
+    return box;
+}
+
+Box* PurchaseManager::BuildBox(Boughtable* boughtable, const eng::Vec3& position, const eng::Quat& rotation) {
+    if (!boughtable) return nullptr;
     const eng::Prefab* prefab = TemplateFor(*boughtable);
     if (!prefab || !prefab->build) {
         GM_WARN("purchase: no box for ", BoughtableItemName(boughtable));
         return nullptr;
     }
-    eng::GameObject* go = engine().Instantiate(*prefab, boxInstPos->position(), boxInstPos->rotation());
+    eng::GameObject* go = engine().Instantiate(*prefab, position, rotation);
     auto* box = go ? go->GetComponent<Box>() : nullptr;
     if (!box) return nullptr;
     if (boughtable->boughtableType == BoughtableType::wearable) {
@@ -166,16 +182,17 @@ Box* PurchaseManager::MakeBox(Boughtable* boughtable, eng::Transform* boxInstPos
         ReferenceManager* refs = ReferenceManager::Instance();
         if (refs && refs->PlayerController) box->boxInteractable->pickPos = refs->PlayerController->pickedBoxPos;
     }
+    go->setName(prefab->name);
+    return box;
+}
+
+void PurchaseManager::KeyAndRecordBox(Box* box, const std::string& kindName) {
+    if (!box) return;
     PrefsManager::setNumOfInstBoxes(PrefsManager::numOfInstBoxes() + 1);
     box->boxDataKVP.first = PrefsManager::numOfInstBoxes();
-    go->setName(prefab->name + "_" + std::to_string(box->boxDataKVP.first));
-    PlaceBoxOnSurface(go->transform(), box);
+    box->gameObject()->setName(kindName + "_" + std::to_string(box->boxDataKVP.first));
     ReferenceManager* refs = ReferenceManager::Instance();
     if (refs && refs->BoxesManager) refs->BoxesManager->RecordNewBox(box);
-    // The small store's tutorial points at the last box delivered.
-    if (GameConstants::isTutorial && PrefsManager::isSmallStoreActive() == 1 && refs && refs->TutorialController)
-        refs->TutorialController->deliveredBox = go;
-    return box;
 }
 
 bool PurchaseManager::PlaceBoxOnSurface(eng::Transform* box, Box* boxComponent) {

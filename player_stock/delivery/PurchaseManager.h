@@ -8,6 +8,7 @@
 //   OnDisable  stops listening.
 
 #include <functional>
+#include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Layers.h"
@@ -53,6 +54,12 @@ public:
     // ("numOfInstBoxes"), named after its kind and key (ClothesBox_1), recorded with the box
     // registry and set down. Null for a line of no known kind or without its item.
     Box* MakeBox(Boughtable* boughtable, eng::Transform* boxInstPos);
+    // The first half of MakeBox: the filled copy at the pose with the carry point as its pick
+    // position, named after its kind, neither keyed nor recorded (a gift box waits so).
+    Box* BuildBox(Boughtable* boughtable, const eng::Vec3& position, const eng::Quat& rotation);
+    // The second half: keys the box with the next "numOfInstBoxes", names it kindName_key and
+    // records it with the box registry.
+    void KeyAndRecordBox(Box* box, const std::string& kindName);
     // Sets the box on the ground under it; without ground below it stays where it is.
     bool PlaceBoxOnSurface(eng::Transform* box, Box* boxComponent);
     // Takes the seven templates in the registry's order (clothes, shoes, purses, glasses, caps,

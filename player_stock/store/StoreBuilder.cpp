@@ -204,6 +204,9 @@ private:
             case K::CheckoutTablePlayerPos: store_->checkoutTablePlayerPos = t; break;
             case K::StockTablePlayerPos: store_->stockTablePlayerPos = t; break;
             case K::FirstBoxSpot: store_->firstBoxSpot = t; break;
+            case K::GiftBoxSpawn: store_->giftBoxSpawns.emplace_back(rec.category, t); break;
+            case K::CashPickup: store_->cashPickup = t; break;
+            case K::EnergyPickup: store_->energyPickup = t; break;
             case K::PlayerStart: store_->playerStart = t; break;
             case K::StockTableSpot: store_->stockTableSpot = t; break;
             case K::CounterSpot: store_->counterSpot = t; break;

@@ -7,6 +7,7 @@
 //   start: builds the navigation mesh from the ground and furniture colliders present then.
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -107,6 +108,10 @@ public:
     std::vector<eng::Transform*> touristSpots;
     std::vector<eng::GameObject*> saleBanners;
     std::map<std::string, eng::Transform*> cameraShots;
+    // Where a gift box of each product category waits, and the free pickups' places.
+    std::vector<std::pair<ProductType, eng::Transform*>> giftBoxSpawns;
+    eng::Transform* cashPickup = nullptr;
+    eng::Transform* energyPickup = nullptr;
 
     // Builds the navigation mesh again from the ground colliders (walkable) and the furniture
     // colliders (obstacles) of the scene; false when nothing is walkable or there is no module.

@@ -64,6 +64,9 @@ const std::vector<StoreKindInfo> kKinds{
     {"touristSpot", K::TouristSpot},
     {"saleBanner", K::SaleBanner},
     {"cameraShot", K::CameraShot},
+    {"giftBoxSpawn", K::GiftBoxSpawn},
+    {"cashPickup", K::CashPickup},
+    {"energyPickup", K::EnergyPickup},
 };
 
 using eng::json::TableReader;
@@ -297,7 +300,7 @@ void ReadObject(Reader& r, const Json& o, const std::string& path, StoreLayoutDo
     r.OnlyKeys(o, path,
                {"kind", "name", "position", "size", "rotation", "material", "color", "layer", "expansion",
                 "opensWithExpansion", "storageExpansion", "opensWithStorageExpansion", "sells", "intensity", "range", "text", "textSize", "redColor", "greenColor",
-                "pathToShop", "entrance", "forCounter", "path"});
+                "pathToShop", "entrance", "forCounter", "path", "category"});
     StoreObjectRecord rec;
     std::string kindName;
     if (!r.String(o, path, "kind", kindName, true)) return;
@@ -421,6 +424,13 @@ void ReadObject(Reader& r, const Json& o, const std::string& path, StoreLayoutDo
     if (onPath) r.String(o, path, "path", rec.path, true);
     if (rec.kind == K::BusPathPoint && !rec.path.empty() && rec.path != "BusPathToStore" && rec.path != "BusPathFromStore")
         r.Error(Sub(path, "path"), "a busPathPoint is on BusPathToStore or BusPathFromStore, not " + Quoted(rec.path));
+    if (o.contains("category") && rec.kind != K::GiftBoxSpawn) r.Error(Sub(path, "category"), "a " + kindName + " has no category");
+    if (std::string category; rec.kind == K::GiftBoxSpawn && r.String(o, path, "category", category, true)) {
+        if (const auto type = ProductTypeFromName(category))
+            rec.category = *type;
+        else
+            r.Error(Sub(path, "category"), "unknown product category " + Quoted(category));
+    }
     if (rec.kind == K::CounterBagPoint && rec.name != "BagDefaultPos" && rec.name != "BagSpawnPos")
         r.Error(Sub(path, "name"), "a counterBagPoint is BagDefaultPos or BagSpawnPos, not " + Quoted(rec.name));
     out.objects.push_back(std::move(rec));
@@ -445,6 +455,20 @@ void CheckCounts(Reader& r, const StoreLayoutDoc& doc) {
         if (counts[k] < 1) r.Error("objects", "needs at least one " + std::string(StoreObjectKindName(k)));
     for (K k : {K::TruckInPoint, K::TruckOutPoint})
         if (counts[k] < 2) r.Error("objects", "needs at least two of " + std::string(StoreObjectKindName(k)));
+    for (K k : {K::CashPickup, K::EnergyPickup})
+        if (counts[k] > 1)
+            r.Error("objects", "needs at most one " + std::string(StoreObjectKindName(k)) + ", found " + std::to_string(counts[k]));
+    // A gift box spawn point for each product category, once.
+    if (counts[K::GiftBoxSpawn] > 0) {
+        std::map<ProductType, int> spots;
+        for (const auto& o : doc.objects)
+            if (o.kind == K::GiftBoxSpawn) ++spots[o.category];
+        for (ProductType t : {ProductType::clothes, ProductType::purseAndPerfume, ProductType::shoes,
+                              ProductType::capsAndGlasses, ProductType::belt})
+            if (spots[t] != 1)
+                r.Error("objects", "needs one giftBoxSpawn of category " + Quoted(ProductTypeName(t)) + ", found " +
+                                       std::to_string(spots[t]));
+    }
 
     // Every walk-in path a spawn point names has points, and customers have a way out.
     std::set<std::string> paths;

@@ -14,7 +14,8 @@
 //                    "opensWithStorageExpansion"?, "sells"? (expansion signs), "intensity"?, "range"?, "text"?,
 //                    "redColor"?, "greenColor"? (the open/close sign),
 //                    "pathToShop", "entrance"?, "forCounter"? (customer spawn points),
-//                    "path" (customer path and exit points, pedestrian and bus path points) } ] }
+//                    "path" (customer path and exit points, pedestrian and bus path points),
+//                    "category" (gift box spawn points: a product category) } ] }
 //
 // Loading collects every error in one pass, each "file: JSON path: message"; the game refuses
 // to start when the list is not empty.
@@ -25,6 +26,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "player_stock/products/ProductTypes.h"
 
 namespace garmora {
 
@@ -80,6 +82,10 @@ enum class StoreObjectKind {
     TouristSpot,      // where a tourist stands by the parked bus
     SaleBanner,       // a shop banner that unrolls for the sale (drawn, off until then)
     CameraShot,       // a named camera pose of the sale's cut-aways
+    // gifts and free pickups
+    GiftBoxSpawn,     // where a gift box of `category` waits; one per product category
+    CashPickup,       // where the free-cash pickup stands
+    EnergyPickup,     // where the free-energy pickup stands
 };
 
 struct StoreKindInfo {
@@ -152,6 +158,7 @@ struct StoreObjectRecord {
     char entrance = 'A';
     bool forCounter = false;
     std::string path;  // customer path and exit points, pedestrian path points: the path they belong to
+    ProductType category = ProductType::clothes;  // gift box spawn points: the product category placed there
 };
 
 struct StoreLayoutDoc {

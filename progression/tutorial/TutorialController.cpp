@@ -32,6 +32,7 @@
 #include "player_stock/store/CatalogueCards.h"
 #include "player_stock/store/StoreUIManager.h"
 #include "progression/level/ShopLevelController.h"
+#include "progression/pickups/EconomyRewardsManager.h"
 #include "progression/objectives/ObjectiveController.h"
 #include "progression/licenses/LicenseCard.h"
 #include "progression/licenses/LicenseData.h"
@@ -260,6 +261,7 @@ void TutorialController::OnTutorialComplete(bool showDirectAd) {
     if (GameManager* game = refs ? refs->GameManager : nullptr) game->ActivateGiftBoxSpawnManager();
     if (showDirectAd) ShowAfterTutorialDirectAd();
     if (BoxesStackRewardedManager* stack = refs ? refs->boxesStackRewManager : nullptr) stack->Activate3DInteractable();
+    if (EconomyRewardsManager* pickups = refs ? refs->economyRewardsManager : nullptr) pickups->Activate3DEconomyRewards();
     lastShown = "OnTutorialComplete";
     if (AnalyticsManager* analytics = AnalyticsManager::Instance())
         analytics->Send_Tutorial_Complete("All", kDefaultCompletionStep);
@@ -282,6 +284,7 @@ void TutorialController::OnTutorialComplete_SmallStore() {
     if (CashierManager* cashiers = refs ? refs->CashierManager : nullptr) cashiers->InitializeCashiers();
     if (GameManager* game = refs ? refs->GameManager : nullptr) game->ActivateGiftBoxSpawnManager();
     if (BoxesStackRewardedManager* stack = refs ? refs->boxesStackRewManager : nullptr) stack->Activate3DInteractable();
+    if (EconomyRewardsManager* pickups = refs ? refs->economyRewardsManager : nullptr) pickups->Activate3DEconomyRewards();
     lastShown = "OnTutorialComplete_SmallStore";
     if (AnalyticsManager* analytics = AnalyticsManager::Instance())
         analytics->Send_Tutorial_Complete("All", kDefaultCompletionStep);

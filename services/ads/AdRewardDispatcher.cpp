@@ -9,6 +9,7 @@
 #include "foundation/state/PrefsManager.h"
 #include "foundation/ui/UICanvases.h"
 #include "player_stock/boxes/BoxesStackManager.h"
+#include "progression/gifts/GiftBoxSpawnManager.h"
 #include "player_stock/delivery/DeliveryController.h"
 #include "progression/level/LevelUpCanvas.h"
 #include "services/ads/AdsManager.h"
@@ -138,7 +139,12 @@ void AdRewardDispatcher::GiveRewardNow() {
                 eventStr = "Rewarded_BlackFriday";
                 break;
             // The handlers still to come; each is wired here, in its kind's case, when it lands.
-            case RewardedAdType::Box: unbuilt("GiftBoxSpawnManager::OnBoxClaimed"); break;
+            case RewardedAdType::Box:
+                if (refs->giftBoxSpawnManager) refs->giftBoxSpawnManager->OnBoxClaimed();
+                RewardEvent("Rewarded_BoxClaimed");
+                GameData({"Rewarded", "Box"});
+                eventStr = "Rewarded_BoxClaimed";
+                break;
             case RewardedAdType::floorTexture: unbuilt("StoreInteriorManager::OnFloorTextureRewardClaimed"); break;
             case RewardedAdType::wallTexture: unbuilt("StoreInteriorManager::OnWallTextureRewardClaimed"); break;
             case RewardedAdType::storeName: unbuilt("StoreName::OnChangeStoreNameClaimed"); break;

@@ -7,6 +7,7 @@
 #include "foundation/startup/ReferenceManager.h"
 #include "foundation/state/PrefsManager.h"
 #include "player_stock/boxes/Box.h"
+#include "player_stock/boxes/BoxInteractable.h"
 #include "player_stock/delivery/DeliveryController.h"
 #include "player_stock/products/Product.h"
 #include "player_stock/products/ProductsManager.h"
@@ -38,9 +39,15 @@ TEST(StockRoad, AnOrderOnTheStoreButtonArrivesAsBoxesInFrontOfTheStore) {
     EXPECT_TRUE(play.HasVisibleText("NEXT DELIVERY IN"));
     EXPECT_TRUE(e.FindObjectsOfType<WearableBox>().empty());
 
-    ASSERT_TRUE(e.StepUntil([&] { return !e.FindObjectsOfType<WearableBox>().empty(); }, 60 * 90));
+    // The delivered box, not the gift box that waits from the first half minute on.
+    auto delivered = [&] {
+        auto all = e.FindObjectsOfType<WearableBox>();
+        std::erase_if(all, [](WearableBox* b) { return b->boxInteractable && b->boxInteractable->isRewardedBox; });
+        return all;
+    };
+    ASSERT_TRUE(e.StepUntil([&] { return !delivered().empty(); }, 60 * 90));
     e.StepSeconds(2.f);
-    auto boxes = e.FindObjectsOfType<WearableBox>();
+    auto boxes = delivered();
     ASSERT_EQ(boxes.size(), 1u);
     ASSERT_NE(boxes[0]->product, nullptr);
     EXPECT_EQ(boxes[0]->product->productName, "White Basic Tee");
