@@ -35,6 +35,7 @@
 #include "player_stock/store/ServicesTabTable.h"
 #include "progression/events/SaleScene.h"
 #include "progression/expansions/ExpansionsScene.h"
+#include "player_stock/interior/InteriorScene.h"
 #include "progression/licenses/LicenseCards.h"
 #include "player_stock/products/SetPriceCanvas.h"
 #include "player_stock/products/ProductLooks.h"
@@ -165,6 +166,7 @@ std::vector<std::string> ContentErrors(const std::filesystem::path& assetsDir) {
     canvas(kRewardedCashierHireCanvasFile, RewardedCashierHireCanvasErrors);
     canvas(kCashierPopUpCanvasFile, CashierPopUpCanvasErrors);
     add(ExpansionContentErrors(assetsDir));
+    add(StoreInteriorContentErrors(assetsDir));
     add(SaleContentErrors(assetsDir));
     CheckEveryJsonFile(assetsDir, errors);
     return errors;

@@ -31,6 +31,7 @@
 #include "progression/economy/EconomyManager.h"
 #include "progression/events/SaleScene.h"
 #include "progression/expansions/ExpansionsScene.h"
+#include "player_stock/interior/InteriorScene.h"
 #include "progression/level/LevelUpScene.h"
 #include "progression/level/ShopLevelController.h"
 #include "progression/level/ShopLevelSettings.h"
@@ -135,6 +136,7 @@ void BuildGameplayScene(eng::Engine& e) {
     BuildStorage(e, *refs);
     BuildStreet(e, *refs);
     BuildExpansions(e, *refs);
+    BuildStoreInterior(e, *refs);
     BuildDayCycle(e, *refs);
     BuildSaleEvent(e, *refs);
     BuildAdServices(e);

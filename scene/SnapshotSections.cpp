@@ -35,6 +35,7 @@
 #include "progression/level/ShopLevelController.h"
 #include "progression/events/SaleScene.h"
 #include "progression/expansions/ExpansionsScene.h"
+#include "player_stock/interior/InteriorScene.h"
 #include "progression/licenses/LicenseCards.h"
 #include "progression/tutorial/TutorialController.h"
 #include "progression/objectives/ObjectiveScene.h"
@@ -346,6 +347,7 @@ void AddGameSnapshotSections(eng::Engine& engine) {
     snapshot->AddSection("services", [](eng::Engine&) { return ServicesState(); });
     snapshot->AddSection("licenses", [](eng::Engine&) { return LicensesState(); });
     snapshot->AddSection("expansions", [](eng::Engine&) { return ExpansionsState(); });
+    snapshot->AddSection("interior", [](eng::Engine&) { return StoreInteriorState(); });
     snapshot->AddSection("sale", [](eng::Engine&) { return SaleState(); });
     snapshot->AddSection("tutorial", [](eng::Engine&) {
         ReferenceManager* refs = ReferenceManager::Instance();
