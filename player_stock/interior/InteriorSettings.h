@@ -12,10 +12,9 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "progression/boughtable/Boughtable.h"  // PaymentMethod
 
 namespace garmora {
-
-enum class PaymentMethod { cash = 0, rewardedAd = 1 };
 
 struct InteriorLook {
     std::string name;     // the card's title
