@@ -36,6 +36,7 @@
 #include "progression/events/SaleScene.h"
 #include "progression/gifts/GiftsScene.h"
 #include "progression/expansions/ExpansionsScene.h"
+#include "player_stock/interior/InteriorScene.h"
 #include "progression/licenses/LicenseCards.h"
 #include "player_stock/products/SetPriceCanvas.h"
 #include "player_stock/products/ProductLooks.h"
@@ -168,6 +169,7 @@ std::vector<std::string> ContentErrors(const std::filesystem::path& assetsDir) {
     canvas(kRewardedCashierHireCanvasFile, RewardedCashierHireCanvasErrors);
     canvas(kCashierPopUpCanvasFile, CashierPopUpCanvasErrors);
     add(ExpansionContentErrors(assetsDir));
+    add(StoreInteriorContentErrors(assetsDir));
     add(SaleContentErrors(assetsDir));
     add(ObjectiveTextsErrors(assetsDir));
     add(StoreAlertCanvasErrors(assetsDir));

@@ -33,6 +33,7 @@
 #include "progression/gifts/GiftsScene.h"
 #include "progression/pickups/PickupsScene.h"
 #include "progression/expansions/ExpansionsScene.h"
+#include "player_stock/interior/InteriorScene.h"
 #include "progression/level/LevelUpScene.h"
 #include "progression/level/ShopLevelController.h"
 #include "progression/level/ShopLevelSettings.h"
@@ -139,6 +140,7 @@ void BuildGameplayScene(eng::Engine& e) {
     BuildStorage(e, *refs);
     BuildStreet(e, *refs);
     BuildExpansions(e, *refs);
+    BuildStoreInterior(e, *refs);
     BuildDayCycle(e, *refs);
     BuildSaleEvent(e, *refs);
     BuildGiftBoxes(e, *refs, giftBoxSpawner);

@@ -37,6 +37,7 @@
 #include "progression/gifts/GiftsScene.h"
 #include "progression/pickups/PickupsScene.h"
 #include "progression/expansions/ExpansionsScene.h"
+#include "player_stock/interior/InteriorScene.h"
 #include "progression/licenses/LicenseCards.h"
 #include "progression/tutorial/TutorialController.h"
 #include "progression/objectives/ObjectiveScene.h"
@@ -353,6 +354,7 @@ void AddGameSnapshotSections(eng::Engine& engine) {
     snapshot->AddSection("services", [](eng::Engine&) { return ServicesState(); });
     snapshot->AddSection("licenses", [](eng::Engine&) { return LicensesState(); });
     snapshot->AddSection("expansions", [](eng::Engine&) { return ExpansionsState(); });
+    snapshot->AddSection("interior", [](eng::Engine&) { return StoreInteriorState(); });
     snapshot->AddSection("sale", [](eng::Engine&) { return SaleState(); });
     snapshot->AddSection("gifts", [](eng::Engine&) { return GiftsState(); });
     snapshot->AddSection("pickups", [](eng::Engine&) { return PickupsState(); });

@@ -1,5 +1,7 @@
 #include "player_stock/interaction/InteractionManager.h"
 
+#include "foundation/state/GameConstants.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "foundation/startup/ReferenceManager.h"
@@ -45,7 +47,8 @@ void InteractionManager::OnDestroy() {
 }
 
 void InteractionManager::FixedUpdate() {
-    if (castRay) CastRay();
+    // Nothing is aimed at while the view flies over the store to design it.
+    if (castRay && !GameConstants::playerAtInteriorDesign) CastRay();
 }
 
 void InteractionManager::ForgetDestroyedTarget() {

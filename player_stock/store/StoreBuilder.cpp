@@ -120,11 +120,6 @@ private:
     }
 
     // The size of an object's main faces: a flat object's top, else its long side.
-    static eng::Vec2 SurfaceSize(const eng::Vec3& size) {
-        if (size.y < std::min(size.x, size.z)) return {size.x, size.z};
-        return {std::max(size.x, size.z), size.y};
-    }
-
     void Add(const StoreObjectRecord& rec) {
         eng::Transform* parent = ParentFor(rec);
         if (rec.kind == K::TruckInPoint || rec.kind == K::TruckOutPoint)
@@ -257,6 +252,11 @@ StoreLayout* BuildStore(eng::Engine& engine) {
         return nullptr;
     }
     return BuildStore(engine, load.layout);
+}
+
+eng::Vec2 SurfaceSize(const eng::Vec3& size) {
+    if (size.y < std::min(size.x, size.z)) return {size.x, size.z};
+    return {std::max(size.x, size.z), size.y};
 }
 
 }  // namespace garmora

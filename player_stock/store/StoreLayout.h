@@ -121,4 +121,8 @@ protected:
     void Start() override;
 };
 
+// The size a texture repeats over on a drawn box of this size: its two largest sides (the top
+// of a floor, the face of a wall), in metres.
+eng::Vec2 SurfaceSize(const eng::Vec3& size);
+
 }  // namespace garmora

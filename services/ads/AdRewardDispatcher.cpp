@@ -1,5 +1,7 @@
 #include "services/ads/AdRewardDispatcher.h"
 
+#include "player_stock/interior/StoreInteriorManager.h"
+
 #include "progression/events/BlackFridayManager.h"
 
 #include "engine/core/Log.h"
@@ -145,8 +147,20 @@ void AdRewardDispatcher::GiveRewardNow() {
                 GameData({"Rewarded", "Box"});
                 eventStr = "Rewarded_BoxClaimed";
                 break;
-            case RewardedAdType::floorTexture: unbuilt("StoreInteriorManager::OnFloorTextureRewardClaimed"); break;
-            case RewardedAdType::wallTexture: unbuilt("StoreInteriorManager::OnWallTextureRewardClaimed"); break;
+            case RewardedAdType::floorTexture:
+                if (refs->storeInteriorManager) refs->storeInteriorManager->OnFloorTextureRewardClaimed();
+                RewardEvent("Rewarded_FloorTexture");
+                GameData({"Rewarded", "floorTexture"});
+                Design("Rewarded_FloorTexture");
+                eventStr = "Rewarded_FloorTexture" + std::to_string(PrefsManager::currentFloorTexture());
+                break;
+            case RewardedAdType::wallTexture:
+                if (refs->storeInteriorManager) refs->storeInteriorManager->OnWallTextureRewardClaimed();
+                RewardEvent("Rewarded_WallTexture");
+                GameData({"Rewarded", "wallTexture"});
+                Design("Rewarded_WallTexture");
+                eventStr = "Rewarded_WallTexture_" + std::to_string(PrefsManager::currentWallTexture());
+                break;
             case RewardedAdType::storeName: unbuilt("StoreName::OnChangeStoreNameClaimed"); break;
             case RewardedAdType::tipClaim: unbuilt("TipController::OnTipClaimed"); break;
         }

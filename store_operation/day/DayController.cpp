@@ -24,6 +24,7 @@
 #include "foundation/ui/UICanvases.h"
 #include "player_stock/player/PlayerController.h"
 #include "player_stock/store/InteriorLightsController.h"
+#include "player_stock/interior/StoreInteriorManager.h"
 #include "progression/objectives/ObjectiveController.h"
 #include "progression/objectives/ProgressionObjectiveController.h"
 #include "progression/tutorial/TutorialController.h"
@@ -250,6 +251,8 @@ void DayController::StartDay() {
 
 void DayController::EndDay() {
     ReferenceManager* refs = Refs();
+    // The day-end panels follow at once: the design is left without bringing the HUD back.
+    if (refs && refs->storeInteriorManager) refs->storeInteriorManager->LeaveInteriorDesign(false, false);
     GameConstants::isDayActive = false;
     GameConstants::isDayEnded = true;
     isDayStarted = false;

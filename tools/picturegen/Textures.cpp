@@ -89,6 +89,44 @@ Color Plaster(int x, int y) {
     return Grey(0.93f + 0.06f * (trowel - 0.5f) + 0.03f * (fine - 0.5f), 0.01f);
 }
 
+// Black and white squares, eight by eight, with a faint polish.
+Color Checker(int x, int y) {
+    constexpr int kSquare = kSize / 8;
+    const bool dark = ((x / kSquare) + (y / kSquare)) % 2 == 1;
+    const float polish = Fractal(static_cast<float>(x), static_cast<float>(y), 8, 3, 51);
+    return Grey((dark ? 0.22f : 0.93f) + 0.04f * (polish - 0.5f), 0.f);
+}
+
+// Pale stone with soft veins running across it.
+Color Marble(int x, int y) {
+    const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+    const float warp = Fractal(fx, fy, 4, 5, 61);
+    const float vein = std::abs(std::sin((fx + fy) * 6.2831853f * 3.f / kSize + 7.f * warp));
+    float v = 0.9f + 0.05f * (Fractal(fx, fy, 16, 3, 62) - 0.5f);
+    v -= 0.28f * std::pow(1.f - vein, 12.f);
+    return Grey(v, 0.005f);
+}
+
+// Running-bond brick courses, each brick its own shade, with mortar joints.
+Color Brick(int x, int y) {
+    constexpr int kCourse = kSize / 8, kBrick = kSize / 4, kJoint = 5;
+    const int course = y / kCourse, iy = y % kCourse;
+    const int shifted = (x + (course % 2) * kBrick / 2) % kSize;
+    const int brick = shifted / kBrick, ix = shifted % kBrick;
+    if (iy < kJoint || ix < kJoint) return Grey(0.8f, 0.f);
+    const float shade = 0.62f + 0.14f * Hash01(brick, course, 71);
+    const float grain = Fractal(static_cast<float>(x), static_cast<float>(y), 32, 3, 72);
+    return Grey(shade + 0.08f * (grain - 0.5f), 0.12f);
+}
+
+// Wide upright stripes of two tones, like a papered wall.
+Color Stripes(int x, int y) {
+    constexpr int kStripe = kSize / 8;
+    const bool light = (x / kStripe) % 2 == 0;
+    const float paper = Fractal(static_cast<float>(x), static_cast<float>(y), 16, 2, 81);
+    return Grey((light ? 0.94f : 0.8f) + 0.03f * (paper - 0.5f), 0.01f);
+}
+
 // A customer's expression bubble, 256x256: a white card holding a face (happy: yellow; angry: red)
 // or a sign.
 constexpr int kBubble = 256;
@@ -160,6 +198,10 @@ std::vector<Picture> Textures() {
         {"tiles", "square floor tiles, four by four, with grey grout", [] { return Surface(Tiles); }, {}},
         {"concrete", "cloudy grey concrete with grit and pores", [] { return Surface(Concrete); }, {}},
         {"plaster", "smooth wall plaster with soft trowel marks", [] { return Surface(Plaster); }, {}},
+        {"checker", "black and white floor squares, eight by eight", [] { return Surface(Checker); }, {}},
+        {"marble", "pale marble with soft grey veins running across it", [] { return Surface(Marble); }, {}},
+        {"brick", "running-bond brick courses with light mortar joints", [] { return Surface(Brick); }, {}},
+        {"stripes", "wide upright wallpaper stripes in two light tones", [] { return Surface(Stripes); }, {}},
         {"expression-happy-smile", "a white card holding a smiling yellow face", [] { return Bubble(Face::Smile); }, {}},
         {"expression-happy-grin", "a white card holding a yellow face with a wide open grin", [] { return Bubble(Face::Grin); }, {}},
         {"expression-happy-heart", "a white card holding a red heart", [] { return Bubble(Face::Heart); }, {}},
