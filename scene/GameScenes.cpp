@@ -40,6 +40,9 @@
 #include "progression/objectives/ObjectiveScene.h"
 #include "progression/tutorial/TutorialController.h"
 #include "services/ads/AdsScene.h"
+#include "services/consent/ConsentFormManager.h"
+#include "services/notifications/NotificationsManager.h"
+#include "foundation/startup/SplashController.h"
 #include "progression/tutorial/TutorialScene.h"
 #include "scene/CharacterSnapshot.h"
 #include "services/analytics/AnalyticsScene.h"
@@ -76,6 +79,8 @@ void BuildSplashScene(eng::Engine& e) {
     EnsureAdOrchestrator(e);
     EnsureStartupServices(e);
     BuildSplash(e, kGameplayScene);
+    EnsureConsentFormManager(e, e.FindObjectOfType<SplashController>(true));
+    EnsureNotificationsManager(e);
 }
 
 void BuildGameplayScene(eng::Engine& e) {
@@ -83,6 +88,8 @@ void BuildGameplayScene(eng::Engine& e) {
     EnsureAnalyticsServices(e);
     EnsureLocalizationsManager(e);
     EnsureStartupServices(e);
+    EnsureConsentFormManager(e, nullptr);
+    EnsureNotificationsManager(e);
     BuildStore(e);
 
     auto* refs = Make<ReferenceManager>(e, "ReferenceManager");
