@@ -116,10 +116,10 @@ void LocalConsent::Answer(const std::string& purposes) {
     form_ = {};
     std::string text = "{\"";
     text += kPurposeConsentsKey;
-    text += "\":" + nlohmann::json(purposes).dump() + ",\"" + kGdprAppliesKey + "\":1}\n";
+    text += "\":" + nlohmann::json(purposes).dump() + ",\"" + kGdprAppliesKey + "\":" + std::to_string(gdprApplies) + "}\n";
     std::string error;
     if (engine_.data().Write(kConsentFile, text)) {
-        stored_ = Stored{purposes, 1};
+        stored_ = Stored{purposes, gdprApplies};
     } else {
         error = "the answer could not be stored: " + engine_.data().lastError();
         GM_WARN("consent: ", error);

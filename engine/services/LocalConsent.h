@@ -5,7 +5,7 @@
 // which the status is Obtained; Obtained and NotRequired never show it. Answering writes the IAB
 // TCF values "IABTCF_PurposeConsents" and "IABTCF_gdprApplies" (1) to consent.json in the data
 // folder (the app's default preferences), crash-safely; a consent.json that cannot be read is
-// moved aside and counts as no answer. Every callback runs in a later frame, on the main thread.
+// moved aside and counts as no answer. A shorter or longer purpose text is kept as it is. Every callback runs in a later frame, on the main thread.
 //
 //   Consent          "1111111111"   every purpose
 //   Manage options   "1100001011"   purposes 1, 2, 7, 9 and 10
@@ -45,6 +45,8 @@ public:
 
     // What the platform answers for this device (--consent).
     ConsentStatus configured = ConsentStatus::NotRequired;
+    // What an answer stores as "IABTCF_gdprApplies": the device's region is under GDPR.
+    int gdprApplies = 1;
     // "required", "obtained" or "notrequired"; false for another word.
     static bool ParseStatus(const std::string& word, ConsentStatus& out);
     static const char* StatusName(ConsentStatus s);
