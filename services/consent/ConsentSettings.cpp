@@ -3,28 +3,25 @@
 #include <cctype>
 
 #include "engine/core/Assets.h"
-#include "engine/persist/TableReader.h"
+#include "engine/persist/PointerTableReader.h"
 #include "engine/persist/TextFile.h"
 
 namespace garmora {
 
 ConsentSettingsLoad ParseConsentSettings(const std::string& text, const std::string& fileName) {
     ConsentSettingsLoad out;
-    eng::json::TableReader r(fileName, out.errors);
+    eng::json::PointerTableReader r(fileName, out.errors);
     eng::json::Json root;
     if (!r.ParseObject(text, root)) return out;
     r.OnlyKeys(root, "/", {"testDeviceHashedId", "isDebug"});
-    if (const eng::json::Json* id = r.Member(root, "/", "testDeviceHashedId")) {
+    if (const eng::json::Json* id = r.Field(root, "", "testDeviceHashedId")) {
         bool good = id->is_string() && id->get_ref<const std::string&>().size() == 32;
         if (good)
             for (char c : id->get_ref<const std::string&>()) good = good && std::isxdigit(static_cast<unsigned char>(c));
         if (good) out.settings.testDeviceHashedId = id->get<std::string>();
         else r.Error("/testDeviceHashedId", "must be 32 hexadecimal digits");
     }
-    if (const eng::json::Json* d = r.Member(root, "/", "isDebug")) {
-        if (d->is_boolean()) out.settings.isDebug = d->get<bool>();
-        else r.Error("/isDebug", "must be true or false");
-    }
+    r.Bool(root, "", "isDebug", out.settings.isDebug);
     return out;
 }
 
