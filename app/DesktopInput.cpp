@@ -5,6 +5,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/OnScreenJoystick.h"
+#include "engine/services/LocalConsent.h"
+#include "engine/services/LocalNotificationService.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/PointerEvents.h"
@@ -80,6 +82,9 @@ bool DesktopInput::TypingInField() const {
 
 bool DesktopInput::LookIsFree() const {
     if (eng::ads::LocalAdNetwork::Covering(engine_)) return false;  // the ad's buttons take the pointer
+    // So do the platform's own consent form and permission dialog.
+    if (const auto* c = engine_.GetModule<eng::svc::LocalConsent>(); c && c->formShowing()) return false;
+    if (const auto* n = engine_.GetModule<eng::svc::LocalNotificationService>(); n && n->dialogShowing()) return false;
     UICanvases* canvases = UICanvases::Current();
     return canvases && canvases->fpcCanvas && canvases->fpcCanvas->LookIsFree();
 }

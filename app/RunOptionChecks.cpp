@@ -93,6 +93,21 @@ std::string WallClock(const std::string& value) {
     return "needs a date and time with its UTC offset, e.g. 2026-12-26T09:30:00+01:00 (got \"" + value + "\")";
 }
 
+std::string Consent(const std::string& value) {
+    return value == "required" || value == "obtained" || value == "notrequired" ? ""
+                                                                                : "must be required, obtained or notrequired";
+}
+
+std::string Notifications(const std::string& value) {
+    return value == "ask" || value == "allow" || value == "deny" ? "" : "must be ask, allow or deny";
+}
+
+std::string Intent(const std::string& value) {
+    if (value.empty()) return "must not be empty";
+    if (value.rfind("--", 0) == 0) return "must be an intent, not another option";
+    return "";
+}
+
 std::string AdsFill(const std::string& value) {
     return value == "fill" || value == "nofill" || value == "fail" ? "" : "must be fill, nofill or fail";
 }

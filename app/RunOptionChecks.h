@@ -16,6 +16,9 @@ std::string WallClock(const std::string& value);
 std::string AdsFill(const std::string& value);      // fill, nofill or fail
 std::string RemoteFetch(const std::string& value);  // success, throttled, failed, pending or unavailable
 std::string RemoteValuesFile(const std::string& value);  // a regular file of at most 4 MB
+std::string Consent(const std::string& value);        // required, obtained or notrequired
+std::string Notifications(const std::string& value);  // ask, allow or deny
+std::string Intent(const std::string& value);         // a notification's intent data: not empty
 std::string DeviceRamMb(const std::string& value);  // 0 to 1048576 MB    // ISO 8601 date and time with its UTC offset, years 1970 to 9999
 
 }  // namespace garmora::app::checks

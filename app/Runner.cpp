@@ -20,6 +20,8 @@
 #include "engine/persist/DataFolderLock.h"
 #include "engine/Setup.h"
 #include "engine/services/LocalBackend.h"
+#include "engine/services/LocalConsent.h"
+#include "engine/services/LocalNotificationService.h"
 #include "foundation/remote/BackendCall.h"
 #include "foundation/state/PreferenceTable.h"
 #include "scene/ContentCheck.h"
@@ -138,6 +140,14 @@ void ApplyDeviceOptions(eng::Engine& engine, const RunOptions& o) {
     if (auto* device = engine.GetModule<eng::Device>(); device && o.deviceRamMb >= 0)
         device->systemMemoryMB = o.deviceRamMb;
     if (auto* device = engine.GetModule<eng::Device>()) device->internetReachable = !o.offline;
+    if (auto* consent = engine.GetModule<eng::svc::LocalConsent>())
+        eng::svc::LocalConsent::ParseStatus(o.consent.empty() ? "notrequired" : o.consent, consent->configured);
+    if (auto* notes = engine.GetModule<eng::svc::LocalNotificationService>()) {
+        // No dialog headless unless asked for: a play test meets only what it asks.
+        eng::svc::LocalNotificationService::ParseAnswer(
+            o.notifications.empty() ? (o.headless ? "allow" : "ask") : o.notifications, notes->answer);
+        if (!o.openedFromNotification.empty()) notes->OpenFromNotification(o.openedFromNotification);
+    }
     if (auto* backend = engine.GetModule<eng::svc::RemoteBackendOptions>()) {
         backend->valuesFile = o.remoteValues;
         if (!o.remoteFetch.empty()) eng::svc::RemoteBackendOptions::ParseFetch(o.remoteFetch, backend->fetch);

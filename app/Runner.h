@@ -33,6 +33,11 @@ struct RunOptions {
     std::string ads;          // what the local ad network's loads give: fill, nofill, fail (--ads); empty: fill
     int deviceRamMb = -1;     // the device's memory in MB (--device-ram-mb); -1: the machine's
     bool adsGiven = false, deviceRamGiven = false;  // on the command line
+    std::string consent;        // what the consent platform answers (--consent); empty: notrequired
+    std::string notifications;  // the notification permission's answer (--notifications); empty: the
+                                // window asks, headless allows
+    std::string openedFromNotification;  // the intent the app was opened with (--opened-from-notification)
+    bool consentGiven = false, notificationsGiven = false, openedFromNotificationGiven = false;
     bool offline = false;  // the device cannot reach the internet (--offline)
     bool offlineGiven = false;  // on the command line
     std::string remoteValues;  // the local backend's values file (--remote-values); empty: the shipped one

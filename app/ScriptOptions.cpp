@@ -90,6 +90,27 @@ bool ApplyScriptOptionsLine(RunOptions& o, std::string& error) {
                 break;
             }
             if (!o.deviceRamGiven) o.deviceRamMb = static_cast<int>(std::strtod(value.c_str(), nullptr));
+        } else if (name == "--consent") {
+            if (!TakeValue(words, i, name, value, error)) break;
+            if (const std::string bad = checks::Consent(value); !bad.empty()) {
+                error = "--consent: " + bad;
+                break;
+            }
+            if (!o.consentGiven) o.consent = value;
+        } else if (name == "--notifications") {
+            if (!TakeValue(words, i, name, value, error)) break;
+            if (const std::string bad = checks::Notifications(value); !bad.empty()) {
+                error = "--notifications: " + bad;
+                break;
+            }
+            if (!o.notificationsGiven) o.notifications = value;
+        } else if (name == "--opened-from-notification") {
+            if (!TakeValue(words, i, name, value, error)) break;
+            if (const std::string bad = checks::Intent(value); !bad.empty()) {
+                error = "--opened-from-notification: " + bad;
+                break;
+            }
+            if (!o.openedFromNotificationGiven) o.openedFromNotification = value;
         } else if (name == "--offline") {
             if (!o.offlineGiven) o.offline = true;
         } else if (name == "--scene") {
@@ -120,7 +141,7 @@ bool ApplyScriptOptionsLine(RunOptions& o, std::string& error) {
             }
             prefs.push_back(value);
         } else {
-            error = "'" + words[i] + "' cannot be given in a script; only --seed, --step, --decimal-separator, --ads, --device-ram-mb, --offline, --scene, --remote-fetch, --remote-values and --pref";
+            error = "'" + words[i] + "' cannot be given in a script; only --seed, --step, --decimal-separator, --ads, --device-ram-mb, --offline, --consent, --notifications, --opened-from-notification, --scene, --remote-fetch, --remote-values and --pref";
             break;
         }
     }

@@ -1,7 +1,7 @@
 #pragma once
 // Options a script carries on its first line: "#! --seed N --step S --pref KEY=VALUE ...".
-// Only --seed, --step, --decimal-separator, --ads, --device-ram-mb, --offline and --pref are
-// taken; the command line wins for all but --pref, and its --prefs come after the script's.
+// Only --seed, --step, --decimal-separator, --ads, --device-ram-mb, --offline, --consent,
+// --notifications, --opened-from-notification and --pref are taken; the command line wins for all but --pref, and its --prefs come after the script's.
 #include <string>
 
 namespace garmora::app {

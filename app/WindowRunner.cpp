@@ -18,6 +18,8 @@
 #include "player_stock/player/DesktopControls.h"
 #include "engine/platform/Reachability.h"
 #include "engine/platform/UrlOpener.h"
+#include "engine/platform/DesktopNotifications.h"
+#include "engine/services/LocalNotificationService.h"
 #include "scene/PauseMenu.h"
 #include "app/Runner.h"
 #include "app/Screenshot.h"
@@ -182,6 +184,16 @@ int RunWindow(const RunOptions& o) {
     WritePrefOptions(engine, o);
     ApplyDeviceOptions(engine, o);
     if (auto* opener = engine.GetModule<eng::UrlOpener>()) opener->launch = true;
+    // Notifications that fire while the window is away go to the desktop; a click brings it back.
+    eng::DesktopNotifications desktopNotifications("Garmora");
+    if (auto* notes = engine.GetModule<eng::svc::LocalNotificationService>()) {
+        notes->AttachDesktop(&desktopNotifications);
+        SDL_Window* window = w.window;
+        notes->onClicked = [window] {
+            SDL_RestoreWindow(window);
+            SDL_RaiseWindow(window);
+        };
+    }
     eng::Device* device = engine.GetModule<eng::Device>();
     if (SDL_DisplayMode mode; device && SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
         device->refreshRate = mode.refresh_rate;

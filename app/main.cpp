@@ -48,6 +48,18 @@ int main(int argc, char** argv) {
                     ->check(CLI::Validator(checks::DeviceRamMb, "MB"));
     auto* offline = cli.add_flag("--offline", opt.offline,
                                  "The device cannot reach the internet (what the ads and analytics see)");
+    auto* consent = cli.add_option("--consent", opt.consent,
+                                   "What the privacy-consent platform answers: notrequired (the default), required "
+                                   "(its form is shown until answered) or obtained")
+                        ->check(CLI::Validator(checks::Consent, "required|obtained|notrequired"));
+    auto* notifications =
+        cli.add_option("--notifications", opt.notifications,
+                       "The notification permission: ask (the system dialog; the window's default), allow "
+                       "(headless default) or deny")
+            ->check(CLI::Validator(checks::Notifications, "ask|allow|deny"));
+    auto* opened = cli.add_option("--opened-from-notification", opt.openedFromNotification,
+                                  "The app is opened from the notification with this intent data (new_day, delivery)")
+                       ->check(CLI::Validator(checks::Intent, "INTENT"));
     auto* scene = cli.add_option("--scene", opt.scene,
                    "Boot this scene: splash (the window's start), gameplay (the headless default) or characters");
     auto* remoteValues = cli.add_option("--remote-values", opt.remoteValues,
@@ -86,6 +98,9 @@ int main(int argc, char** argv) {
     opt.adsGiven = ads->count() > 0;
     opt.deviceRamGiven = ram->count() > 0;
     opt.offlineGiven = offline->count() > 0;
+    opt.consentGiven = consent->count() > 0;
+    opt.notificationsGiven = notifications->count() > 0;
+    opt.openedFromNotificationGiven = opened->count() > 0;
     opt.remoteValuesGiven = remoteValues->count() > 0;
     opt.sceneGiven = scene->count() > 0;
     opt.remoteFetchGiven = remoteFetch->count() > 0;

@@ -14,6 +14,8 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/Toast.h"
+#include "engine/services/LocalConsent.h"
+#include "engine/services/LocalNotificationService.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/WorldPicker.h"
 #include "engine/script/ScriptCommands.h"
@@ -42,6 +44,8 @@ void InstallHeadlessModules(Engine& engine) {
     engine.AddModule<ads::LocalAdNetwork>(engine);
     engine.AddModule<UrlOpener>();
     engine.AddModule<svc::RemoteBackendOptions>();
+    engine.AddModule<svc::LocalConsent>(engine);
+    engine.AddModule<svc::LocalNotificationService>(engine);
     InstallWorldPicker(engine);
     engine.AddModule<StateSnapshot>(engine);
     engine.AddModule<ScriptCommands>();

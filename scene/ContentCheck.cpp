@@ -13,6 +13,10 @@
 #include "player_stock/furniture/FurnitureCatalogue.h"
 #include "engine/ads/LocalAdNetwork.h"
 #include "scene/PauseMenu.h"
+#include "engine/services/LocalConsent.h"
+#include "engine/services/LocalNotificationService.h"
+#include "services/consent/ConsentSettings.h"
+#include "services/notifications/Notification.h"
 #include "services/ads/AdsSettings.h"
 #include "engine/localization/Localization.h"
 #include "foundation/settings/LocalizationsManager.h"
@@ -154,6 +158,10 @@ std::vector<std::string> ContentErrors(const std::filesystem::path& assetsDir) {
     add(LoadFurnitureCatalogue(assetsDir).errors);
     add(LoadAdsSettings(assetsDir).errors);
     canvas(eng::ads::kAdCanvasFile, eng::ads::AdCanvasErrors);
+    add(LoadNotificationsSettings(assetsDir).errors);
+    add(LoadConsentSettings(assetsDir).errors);
+    canvas(eng::svc::kConsentFormCanvasFile, eng::svc::ConsentFormCanvasErrors);
+    canvas(eng::svc::kPermissionCanvasFile, eng::svc::PermissionCanvasErrors);
     add(ObjectiveContentErrors(assetsDir));
     canvas(kSettingsCanvasFile, SettingsCanvasErrors);
     add(QualityContentErrors(assetsDir));

@@ -45,6 +45,9 @@
 #include "progression/alerts/AlertsScene.h"
 #include "progression/tutorial/TutorialController.h"
 #include "services/ads/AdsScene.h"
+#include "services/consent/ConsentFormManager.h"
+#include "services/notifications/NotificationsManager.h"
+#include "foundation/startup/SplashController.h"
 #include "progression/tutorial/TutorialScene.h"
 #include "scene/CharacterSnapshot.h"
 #include "services/analytics/AnalyticsScene.h"
@@ -81,6 +84,8 @@ void BuildSplashScene(eng::Engine& e) {
     EnsureAdOrchestrator(e);
     EnsureStartupServices(e);
     BuildSplash(e, kGameplayScene);
+    EnsureConsentFormManager(e, e.FindObjectOfType<SplashController>(true));
+    EnsureNotificationsManager(e);
 }
 
 void BuildGameplayScene(eng::Engine& e) {
@@ -88,6 +93,8 @@ void BuildGameplayScene(eng::Engine& e) {
     EnsureAnalyticsServices(e);
     EnsureLocalizationsManager(e);
     EnsureStartupServices(e);
+    EnsureConsentFormManager(e, nullptr);
+    EnsureNotificationsManager(e);
     BuildStore(e);
 
     auto* refs = Make<ReferenceManager>(e, "ReferenceManager");

@@ -12,6 +12,7 @@
 #include "services/ads/AdsManager.h"
 #include "services/analytics/AdRevenueBatchManager.h"
 #include "services/analytics/GameEventsAnalytics.h"
+#include "services/consent/ConsentManager.h"
 #include "store_operation/cashier/CashierManager.h"
 #include "store_operation/cashiers/CashierController.h"
 #include "store_operation/cashiers/CashierTimer.h"
@@ -74,6 +75,7 @@ const eng::DeclaredValues kEngineValues = eng::DeclaredValues()
                                               .Add(G::maxQtyPerProductInCart)
                                               .Add(G::isGameUpdated)
                                               .Add(G::isConsentShown)
+                                              .Add(ConsentManager::IsPolicyCheck)
                                               .Add(G::playerAtInteriorDesign)
                                               .Add(G::cashierNameIdPref)
                                               .Add(BackendCall::isSpawnGiftBox)

@@ -44,6 +44,8 @@
 #include "progression/objectives/GoalsScene.h"
 #include "progression/alerts/AlertsScene.h"
 #include "scene/CheckoutDriver.h"
+#include "services/consent/ConsentFormManager.h"
+#include "services/notifications/NotificationsManager.h"
 #include "services/ads/AdsScene.h"
 #include "services/analytics/AnalyticsHarness.h"
 #include "scene/TutorialPointers.h"
@@ -351,6 +353,8 @@ void AddGameSnapshotSections(eng::Engine& engine) {
     snapshot->AddSection("stack", StackSection);
     snapshot->AddSection("storage", StorageSection);
     snapshot->AddSection("ads", AdsSnapshot);
+    snapshot->AddSection("consent", ConsentSnapshot);
+    snapshot->AddSection("notifications", NotificationsSnapshot);
     snapshot->AddSection("services", [](eng::Engine&) { return ServicesState(); });
     snapshot->AddSection("licenses", [](eng::Engine&) { return LicensesState(); });
     snapshot->AddSection("expansions", [](eng::Engine&) { return ExpansionsState(); });

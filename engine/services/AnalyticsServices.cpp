@@ -186,6 +186,7 @@ void LocalAnalytics::SetAnalyticsCollectionEnabled(bool on) {
 void LocalAnalytics::SetUserProperty(const std::string& name, const std::string& value) {
     Keep("backend", "userProperty", name, {{"value", value}});
 }
+void LocalAnalytics::RecordConsentMode(const Params& consent) { Keep("backend", "consent", "", consent); }
 void LocalAnalytics::LogEvent(const std::string& name, const Params& params) {
     if (collectionEnabled_) Keep("backend", "event", name, params);
 }

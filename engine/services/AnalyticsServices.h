@@ -148,6 +148,8 @@ public:
     int ExecutionOrder() const override { return wakeOrder; }
 
     void SetAnalyticsCollectionEnabled(bool on) override;
+    // The backend's consent mode as it was set: type -> "granted" / "denied".
+    void RecordConsentMode(const Params& consent);
     void SetUserProperty(const std::string& name, const std::string& value) override;
     void LogEvent(const std::string& name, const Params& params) override;
     void LogValueEvent(const std::string& name, double value, const std::string& currency) override;

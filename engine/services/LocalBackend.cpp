@@ -8,6 +8,7 @@
 #include "engine/core/Singleton.h"
 #include "engine/persist/JsonRecord.h"
 #include "engine/persist/TextFile.h"
+#include "engine/services/AnalyticsServices.h"
 #include "engine/platform/Device.h"
 
 namespace eng::svc {
@@ -199,6 +200,7 @@ double LocalBackend::GetDouble(const std::string& key) const {
 
 void LocalBackend::SetConsent(const std::vector<std::pair<std::string, std::string>>& consent) {
     for (const auto& [type, status] : consent) consent_[type] = status;
+    if (LocalAnalytics* sink = LocalAnalytics::Instance()) sink->RecordConsentMode(consent);
 }
 
 void LocalBackend::Update() {

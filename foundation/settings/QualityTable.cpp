@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/persist/TableReader.h"
+#include "engine/persist/PointerTableReader.h"
 #include "engine/persist/TextFile.h"
 
 namespace garmora {
@@ -12,53 +12,10 @@ namespace {
 using eng::json::Json;
 
 // Fields named by JSON pointer ("/presets/0/maxMemory"), as the start's content check words them.
-class Reader : public eng::json::TableReader {
+class Reader : public eng::json::PointerTableReader {
 public:
-    using TableReader::TableReader;
+    using PointerTableReader::PointerTableReader;
 
-    const Json* Field(const Json& o, const std::string& at, const char* key) {
-        auto it = o.find(key);
-        if (it == o.end()) {
-            Error(at + "/" + key, "missing");
-            return nullptr;
-        }
-        return &*it;
-    }
-    bool Int(const Json& o, const std::string& at, const char* key, long lo, long hi, int& out) {
-        const Json* v = Field(o, at, key);
-        if (!v) return false;
-        if (!v->is_number_integer()) {
-            Error(at + "/" + key, "must be a whole number");
-            return false;
-        }
-        const long n = v->get<long>();
-        if (n < lo || n > hi) {
-            Error(at + "/" + key, std::to_string(n) + " is outside " + std::to_string(lo) + " to " + std::to_string(hi));
-            return false;
-        }
-        out = static_cast<int>(n);
-        return true;
-    }
-    bool Bool(const Json& o, const std::string& at, const char* key, bool& out) {
-        const Json* v = Field(o, at, key);
-        if (!v) return false;
-        if (!v->is_boolean()) {
-            Error(at + "/" + key, "must be true or false");
-            return false;
-        }
-        out = v->get<bool>();
-        return true;
-    }
-    bool Text(const Json& o, const std::string& at, const char* key, std::string& out) {
-        const Json* v = Field(o, at, key);
-        if (!v) return false;
-        if (!v->is_string() || v->get_ref<const std::string&>().empty()) {
-            Error(at + "/" + key, "must be a non-empty text");
-            return false;
-        }
-        out = v->get<std::string>();
-        return true;
-    }
     bool Distance(const Json& o, const std::string& at, const char* key, float& out) {
         const Json* v = Field(o, at, key);
         if (!v) return false;

@@ -29,6 +29,15 @@ void SplashController::OnPolicyAcceptPressed(bool /*fromUser*/) {
     if (consentFormManager) consentFormManager->SetActive(true);
 }
 
+void SplashController::OnConsentFormAccepted(SplashController* splash, char consent) {
+    if (splash) {
+        splash->OnPolicyAcceptPressedBtn();
+    } else {
+        eng::Prefs().SetInt(GameConstants::PolicyShown, 1);
+    }
+    PrefsManager::setHasUserConsent(consent == '1' ? 1 : 0);
+}
+
 void SplashController::OnPrivacyPolicyClicked() {
     if (eng::UrlOpener* opener = engine().GetModule<eng::UrlOpener>()) opener->Open(privacyPolicyLink);
 }

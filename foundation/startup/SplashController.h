@@ -15,11 +15,15 @@ public:
     bool isDebug = false;
     eng::GameObject* PrivacyPolicyPanel = nullptr;
     std::string privacyPolicyLink;  // links.json "privacyPolicy"
-    eng::GameObject* consentFormManager = nullptr;  // none in this game yet
+    eng::GameObject* consentFormManager = nullptr;  // the consent form's long-lived object
     int wakeOrder = 0;
     int ExecutionOrder() const override { return wakeOrder; }
 
     void OnPolicyAcceptPressedBtn();
+    // The consent form closed with a stored answer: the policy's acceptance, the user's consent
+    // recorded only for the consent character '1'. Without a splash (a gameplay start) only what
+    // is kept: "PolicyShown" and the consent.
+    static void OnConsentFormAccepted(SplashController* splash, char consent);
     void OnPolicyAcceptPressed(bool fromUser);
     void OnPrivacyPolicyClicked();
     void SendDebug(const std::string& logStr);

@@ -32,6 +32,7 @@
 #include "services/analytics/AnalyticsManager.h"
 #include "services/analytics/GameEventsAnalytics.h"
 #include "services/analytics/JsonEventsAnalytics.h"
+#include "services/notifications/NotificationsManager.h"
 
 namespace garmora {
 
@@ -460,7 +461,11 @@ void LevelUpCanvas::OnKeepPlayingClicked() {
         refs->ObjectiveController->ObjectivePanelCanvas->setEnabled(true);
     if (canvases && uiCanvas) canvases->NewCanvasState(uiCanvas, false, true, false);
     if (refs && refs->TutorialController) refs->TutorialController->TriggerLicensePurchaseTutorial();
-    // The notification-permission request joins with its manager.
+    // No app-open ad after the system's permission dialog.
+    if (NotificationsManager* notifications = NotificationsManager::Instance()) {
+        AdsManager::isInterstitialAdPresent = true;
+        notifications->ShowSchNotificationPerReq();
+    }
     if (ExpansionManager* expansions = refs ? refs->expansionManager : nullptr) {
         expansions->UpdateExpansionsUIStatus();
         expansions->UpdateExpansionInteractablesStatus();

@@ -27,6 +27,7 @@
 #include "services/analytics/GameEventsAnalytics.h"
 #include "services/analytics/JsonEventsAnalytics.h"
 #include "services/analytics/MarketingEventsIntegration.h"
+#include "services/consent/ConsentFormManager.h"
 
 namespace garmora {
 
@@ -112,7 +113,7 @@ eng::Routine AdsManager::StartNetworks() {
     config.appId = appID;
     config.userId = userID;
     config.mediationSdkKey = MediationSdkKey;
-    config.hasUserConsent = true;
+    config.hasUserConsent = ConsentFormManager::MediationConsent();
     config.doNotSell = false;
     config.logging = true;
     bool answered = false;

@@ -131,6 +131,12 @@ TEST(HeadlessRunner, BadPrefsAndOptionsLinesAreRefusedNamingThem) {
         {"--device-ram-mb 1048577", "", "--device-ram-mb"},
         {"", "#! --device-ram-mb -1\nframes 1\n", "play.script: line 1: --device-ram-mb: -1 is outside 0 to 1048576 MB"},
         {"", "#! --device-ram-mb 2.5\nframes 1\n", "--device-ram-mb: 2.5 is not a whole number of MB"},
+        {"--consent maybe", "", "--consent"},
+        {"", "#! --consent yes\nframes 1\n", "play.script: line 1: --consent: must be required, obtained or notrequired"},
+        {"--notifications sometimes", "", "--notifications"},
+        {"", "#! --notifications ok\nframes 1\n", "play.script: line 1: --notifications: must be ask, allow or deny"},
+        {"", "#! --opened-from-notification --seed\nframes 1\n",
+         "play.script: line 1: --opened-from-notification: must be an intent, not another option"},
     };
     for (const auto& c : cases) {
         std::string args = "--headless --data-dir " + data.path().string() + " " + c.args;

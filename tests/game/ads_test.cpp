@@ -79,8 +79,10 @@ protected:
     }
     static std::vector<std::string> Designs() {
         std::vector<std::string> out;
+        // The notifications' own reports at each focus gain around an ad are left out.
         for (const eng::svc::AnalyticsRecord& ev : testsupport::GameplayGame::Analytics())
-            if (ev.service == "gameAnalytics" && ev.kind == "design") out.push_back(ev.name);
+            if (ev.service == "gameAnalytics" && ev.kind == "design" && ev.name.rfind("Notifications_", 0) != 0)
+                out.push_back(ev.name);
         return out;
     }
     std::size_t Toasts() { return e().GetModule<eng::Toast>()->shown().size(); }

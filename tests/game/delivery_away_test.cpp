@@ -22,6 +22,7 @@
 #include "progression/boughtable/Boughtable.h"
 #include "scene/GameScenes.h"
 #include "services/notifications/NotificationsManager.h"
+#include "engine/services/LocalNotificationService.h"
 #include "support/GameplayGame.h"
 
 using namespace garmora;
@@ -49,6 +50,14 @@ protected:
         dc->TruckController->truckSplineMove->onStart.Subscribe(this, [this] { ++truckStarts; });
     }
     eng::Engine& e() { return game.engine(); }
+    eng::svc::LocalNotificationService& Platform() { return *e().GetModule<eng::svc::LocalNotificationService>(); }
+    // Seconds until the scheduled delivery notification fires, or none.
+    std::optional<long long> DeliveryDelay(const NotificationsManager& notes) {
+        for (const auto& n : Platform().scheduled())
+            if (n.id == notes.notifyDelivery.id)
+                return std::chrono::duration_cast<std::chrono::seconds>(n.at.utc - e().localClock().Now().utc).count();
+        return std::nullopt;
+    }
     void Run(float seconds) { e().StepSeconds(seconds, 0.05f); }
 
     // Three orders of one box each, with the given waits, saved `absence` seconds ago.
@@ -225,20 +234,21 @@ TEST_F(DeliveryAway, PauseAndResumeAreIgnoredUnderEachGuard) {
         truckStarts = 0;
         std::filesystem::remove(game.File("DeliveryData.json"));
         Boot(true);
-        auto* notes = e().CreateObject("Notifications")->AddComponent<NotificationsManager>();
+        NotificationsManager* notes = NotificationsManager::Instance();
+        ASSERT_TRUE(notes);
         Run(1.1f);  // the start's restore found nothing
         refs->purchaseManager->ProcessPurchaseBoughtable({{1, lines[0]}});
         Run(5.f);
         const std::string before = game.ReadFile("DeliveryData.json");
         const float left = dc->remainingTime;
         c.set(e());
-        const int cancels = notes->cancelCount;
+        const int cancels = Platform().cancelAllCount();
         e().SetApplicationPause(true);
         if (c.line) EXPECT_EQ(game.ReadFile("DeliveryData.json"), before) << "the pause saved nothing";
-        if (c.line) EXPECT_FALSE(notes->scheduledDelivery);
+        if (c.line) EXPECT_FALSE(DeliveryDelay(*notes));
         e().SetApplicationPause(false);
         e().Step(0.05f);
-        EXPECT_EQ(notes->cancelCount, cancels) << "the resume restored nothing";
+        EXPECT_EQ(Platform().cancelAllCount(), cancels) << "the resume restored nothing";
         EXPECT_EQ(dc->remainingTime, left);
         EXPECT_EQ(dc->queuedOrderedBoughtables.size(), 1u);
         if (c.line) EXPECT_TRUE(game.Logged(c.line));
@@ -249,12 +259,13 @@ TEST_F(DeliveryAway, PauseAndResumeAreIgnoredUnderEachGuard) {
 
 TEST_F(DeliveryAway, APauseSavesAndSchedulesTheNotificationForTheWholeQueue) {
     Boot(true);
-    auto* notes = e().CreateObject("Notifications")->AddComponent<NotificationsManager>();
+    NotificationsManager* notes = NotificationsManager::Instance();
+    ASSERT_TRUE(notes);
     Run(1.1f);
     refs->purchaseManager->ProcessPurchaseBoughtable({{1, lines[0]}, {2, lines[1]}});
     Run(10.f);  // 45 s left of the first; the second waits 75
     e().SetApplicationPause(true);
-    EXPECT_EQ(notes->scheduledDelivery, (eng::TimeSpan{0, 2, 0}));
+    EXPECT_EQ(DeliveryDelay(*notes), 120);
     EXPECT_EQ(dm->totalOfflineDeliveriesTime, 120.f);
     const auto saved = OnDisk();
     ASSERT_TRUE(saved);
@@ -266,7 +277,7 @@ TEST_F(DeliveryAway, APauseSavesAndSchedulesTheNotificationForTheWholeQueue) {
     e().localClock().Shift(60);
     e().SetApplicationPause(false);
     EXPECT_TRUE(GameConstants::processingSavedDeliveries);
-    EXPECT_FALSE(notes->scheduledDelivery);
+    EXPECT_FALSE(DeliveryDelay(*notes));
     Run(0.05f);
     EXPECT_FALSE(GameConstants::processingSavedDeliveries);
     EXPECT_NEAR(dc->remainingTime, 59.95f, 1e-3);

@@ -96,7 +96,7 @@ TEST(FirstRun, WritesEveryKeyWithItsTypeAndValueAndTheStoreKeepsThem) {
     // Keys whose owners write them later are not written at start-up.
     for (const char* key : {"adRevenue", "netPanelFetched", "shopLvlForAdTimer", "shopLvlAdTimerThreshold",
                             "showRateUs", "interAdTimerOnRewarded", "isNewEconomyActive", "hasUserConsent",
-                            "notifyPerReqNewUser", "showAppOpenAd", "bannerPos"})
+                            "showAppOpenAd", "bannerPos"})
         EXPECT_FALSE(stored.HasKey(key)) << key;
 }
 
