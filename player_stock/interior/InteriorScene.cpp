@@ -36,7 +36,6 @@ constexpr const char* kWallCards = "StoreInteriorPanel/WallTexturesPage/Viewport
 const ui::BindingTable<StoreInteriorManager>& ManagerBindings() {
     using M = StoreInteriorManager;
     static const ui::BindingTable<M> table = {
-        Bind("StoreInteriorManager.storeInteriorPanel", &M::storeInteriorPanel, "StoreInteriorPanel"),
         Bind("StoreInteriorManager.floorTabBttn", &M::floorTabBttn, "StoreInteriorPanel/FloorTabBttn"),
         Bind("StoreInteriorManager.wallTabBttn", &M::wallTabBttn, "StoreInteriorPanel/WallTabBttn"),
         Bind("StoreInteriorManager.floorTabImage", &M::floorTabImage, "StoreInteriorPanel/FloorTabBttn"),
@@ -146,6 +145,7 @@ void BuildStoreInterior(eng::Engine& e, ReferenceManager& refs) {
     eng::GameObject* root = built.root();
     if (!root) return;
     ui::ApplyBindings(*m, root, ManagerBindings());
+    m->storeInteriorPanel = root;  // the canvas shows only while designing
     m->floorTabSelectedSprite = m->wallTabSelectedSprite = "ui/button";
     m->floorTabUnSelectedSprite = m->wallTabUnSelectedSprite = "ui/button-slate";
     m->allFloorTextureCards = BuildCards<FloorTextureCard>(e, *m, spec, root, kFloorCards, "FloorTextureCard_", s.floors);

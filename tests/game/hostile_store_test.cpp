@@ -104,7 +104,7 @@ TEST_P(HostileStore, NeverCostsASaveFile) {
             EXPECT_EQ(PrefsManager::playerCash(), c.cash);
             EXPECT_TRUE(GameplayGame::Logged("a first run over earlier save files; moved BoxesSaveData.json, COCData.json, DayEndStatsData.json, DayTimeData.json, "
                                              "DeliveryData.json, FurnitureSaveData.json, LicensesData_1.json, ProgressionObjectiveSaveData.json, "
-                                             "StorageFurnitureSaveData.json to corrupt-"));
+                                             "StorageFurnitureSaveData.json, StoreInteriorData.json to corrupt-"));
             EXPECT_FALSE(eng::SaveHealth::Failed());
             break;
         case Outcome::PlaysReportingSaves:

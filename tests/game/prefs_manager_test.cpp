@@ -169,8 +169,10 @@ TEST(FirstRun, DeletesEverySaveFileLeftFromAWipedPreferenceStore) {
     game.WriteFile("notes.txt", "kept");
     game.Boot();
     for (const auto& f : files) {
-        // The fresh morning writes a new day's statistics at once, and the starter units are seeded.
-        if (f == SaveData::kDayEndStatsFile || f == SaveData::kFurnitureFile || f == SaveData::kStorageFurnitureFile)
+        // The fresh morning writes a new day's statistics at once, and the starter units and the
+        // store's own looks are seeded.
+        if (f == SaveData::kDayEndStatsFile || f == SaveData::kFurnitureFile || f == SaveData::kStorageFurnitureFile ||
+            f == SaveData::kStoreInteriorFile)
             EXPECT_NE(game.ReadFile(f), "{}") << f;
         else
             EXPECT_FALSE(game.Exists(f)) << f;
