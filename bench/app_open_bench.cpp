@@ -4,10 +4,10 @@
 // shows nothing (goal: mean and p99 at most 50 us headless).
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <vector>
 
+#include "FrameTimes.h"
 #include "engine/core/Engine.h"
 #include "engine/persist/Preferences.h"
 #include "foundation/state/GameConstants.h"
@@ -38,11 +38,7 @@ void BM_FocusGain(benchmark::State& state) {
         engine.SetApplicationFocus(true);
         times.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
     }
-    std::sort(times.begin(), times.end());
-    double sum = 0;
-    for (double t : times) sum += t;
-    state.counters["mean_us"] = sum / static_cast<double>(times.size());
-    state.counters["p99_us"] = times[std::min(times.size() - 1, times.size() * 99 / 100)];
+    benchsupport::ReportFrameTimes(state, std::move(times));
     state.counters["adShown"] = garmora::AppOpenAdManager::Instance().isShowingAd ? 1 : 0;
     state.SetLabel("a focus regain in the gameplay scene; goal at most 50 us");
 }

@@ -7,7 +7,9 @@
 #include "engine/core/Log.h"
 #include "engine/services/AnalyticsServices.h"
 #include "foundation/remote/BackendCall.h"
+#include "engine/persist/Preferences.h"
 #include "foundation/startup/CheckInternet.h"
+#include "foundation/state/GameConstants.h"
 #include "foundation/state/PrefsManager.h"
 #include "services/ads/AdsManager.h"
 #include "services/analytics/AdRevenueBatchManager.h"
@@ -82,28 +84,13 @@ eng::ads::SecondaryCallbacks AppOpenAdManager::Callbacks() {
         self->isShowingAd = true;
     };
     cb.closed = [self, alive] {
-        if (!alive()) return;
-        self->isShowingAd = false;
-        self->ad = false;
-        AdsManager::isInterstitialAdPresent = false;
-        self->LoadAOA();
-        if (AdsManager* ads = AdsManager::Instance()) {
-            ads->IsAppOpenShowing = false;
-            ads->ShowBanner();
-        }
+        if (alive()) self->EndShow();
     };
-    // Nothing came on screen: no break waits on it and the banner comes back.
+    // Nothing came on screen: as at a dismissal, no break waits on it and the banner comes back.
     cb.showFailed = [self, alive](const std::string& error) {
         if (!alive()) return;
         GM_ERROR("App open ad failed to open full screen content with error : ", error);
-        self->isShowingAd = false;
-        self->ad = false;
-        AdsManager::isInterstitialAdPresent = false;
-        self->LoadAOA();
-        if (AdsManager* ads = AdsManager::Instance()) {
-            ads->IsAppOpenShowing = false;
-            ads->ShowBanner();
-        }
+        self->EndShow();
     };
     cb.impression = [] { GM_DEBUG("Recorded ad impression"); };
     cb.clicked = [] { GM_DEBUG("Ad Clicked"); };
@@ -111,6 +98,17 @@ eng::ads::SecondaryCallbacks AppOpenAdManager::Callbacks() {
         if (alive()) self->OnPaid(v);
     };
     return cb;
+}
+
+void AppOpenAdManager::EndShow() {
+    isShowingAd = false;
+    ad = false;
+    AdsManager::isInterstitialAdPresent = false;
+    LoadAOA();
+    if (AdsManager* ads = AdsManager::Instance()) {
+        ads->IsAppOpenShowing = false;
+        ads->ShowBanner();
+    }
 }
 
 void AppOpenAdManager::LoadAOA() {
@@ -136,6 +134,9 @@ void AppOpenAdManager::ShowAdIfAvailable() {
         return;
     }
     if (!Enabled() || isShowingAd) return;
+    // No ad before the player has accepted the privacy policy: the launch's first ad would
+    // otherwise cover the privacy panel. It is kept for a later regain.
+    if (eng::Prefs().GetInt(GameConstants::PolicyShown, 0) == 0) return;
     SecondaryAdNetwork* network = Network();
     if (!ad || !network) {
         LoadAOA();

@@ -3,7 +3,8 @@
 // It loads the ad, retries a failed load after 2, 4, 8 ... real seconds while the internet gate
 // reports a connection, shows it (the banner hidden meanwhile, back at its dismissal), loads the
 // next after each show and reports its paid impressions. The first ad loaded in a run is offered
-// as soon as it has loaded; later ones wait for a focus regain (AppOpenAdLauncher).
+// as soon as it has loaded; later ones wait for a focus regain (AppOpenAdLauncher). None shows
+// before the privacy policy was accepted.
 #include <string>
 
 #include "engine/ads/SecondaryAdNetwork.h"
@@ -38,6 +39,9 @@ public:
 
 private:
     eng::ads::SecondaryCallbacks Callbacks();
+    // The ad is gone (dismissed, or it failed to show): the flags cleared, the next one loaded,
+    // the banner back.
+    void EndShow();
     static bool Enabled();
 };
 

@@ -161,21 +161,11 @@ void SecondaryAdsController::LoadFullScreen(SecondaryFormat format) {
         if (SecondaryAdsController* c = self.Get()) c->Stored(format) = false;
     };
     cb.closed = [self, format] {
-        SecondaryAdsController* c = self.Get();
-        if (!c) return;
-        c->Stored(format) = false;
-        if (format == SecondaryFormat::Interstitial) c->RequestAndLoadInterstitialAd();
-        else if (format == SecondaryFormat::Rewarded) c->RequestAndLoadRewardedAd();
-        else c->RequestAndLoadRewardedInterstitialAd();
+        if (SecondaryAdsController* c = self.Get()) c->LoadAgain(format);
     };
     cb.showFailed = [self, format](const std::string& error) {
         GM_DEBUG(TextsOf(format).showFailed, error);
-        SecondaryAdsController* c = self.Get();
-        if (!c) return;
-        c->Stored(format) = false;
-        if (format == SecondaryFormat::Interstitial) c->RequestAndLoadInterstitialAd();
-        else if (format == SecondaryFormat::Rewarded) c->RequestAndLoadRewardedAd();
-        else c->RequestAndLoadRewardedInterstitialAd();
+        if (SecondaryAdsController* c = self.Get()) c->LoadAgain(format);
     };
     cb.paid = [self, format](const AdValue& v) {
         if (SecondaryAdsController* c = self.Get()) c->OnFullScreenPaid(format, v);
@@ -189,6 +179,13 @@ void SecondaryAdsController::LoadFullScreen(SecondaryFormat format) {
             if (SecondaryAdsController* c = self.Get()) c->giveRewardInter = true;
         };
     network->Load(format, UnitOf(format), std::move(cb));
+}
+
+void SecondaryAdsController::LoadAgain(SecondaryFormat format) {
+    Stored(format) = false;
+    if (format == SecondaryFormat::Interstitial) RequestAndLoadInterstitialAd();
+    else if (format == SecondaryFormat::Rewarded) RequestAndLoadRewardedAd();
+    else RequestAndLoadRewardedInterstitialAd();
 }
 
 void SecondaryAdsController::RequestAndLoadInterstitialAd() {

@@ -78,6 +78,8 @@ protected:
 
 private:
     void LoadFullScreen(eng::ads::SecondaryFormat format);
+    // After a close or a failed show: the slot is empty and its load requested again.
+    void LoadAgain(eng::ads::SecondaryFormat format);
     bool& Stored(eng::ads::SecondaryFormat format);
     const std::string& UnitOf(eng::ads::SecondaryFormat format) const;
     static inline SecondaryAdsController* instance_ = nullptr;

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/persist/Preferences.h"
 #include "engine/platform/Device.h"
+#include "engine/script/PlayDriver.h"
 #include "engine/services/LocalAttribution.h"
 #include "foundation/startup/CheckInternet.h"
 #include "foundation/state/GameConstants.h"
@@ -406,6 +407,19 @@ TEST_F(SecondNetwork, TheFirstLoadedAdCoversTheSplash) {
     net()->Close();
     ASSERT_TRUE(Until([&] { return engine.activeScene() == kGameplayScene; }, 600));
     EXPECT_EQ(Showing(), "");
+}
+
+// A new player's launch: the first loaded ad does not cover the privacy panel; it is kept.
+TEST_F(SecondNetwork, NoAppOpenAdBeforeThePrivacyPolicyIsAccepted) {
+    eng::Engine& engine = game.Open();
+    engine.GetModule<eng::Device>()->systemMemoryMB = kRoomyRamMb;
+    engine.LoadScene(kSplashScene);
+    Real(5.f);
+    EXPECT_TRUE(appOpen().ad);
+    EXPECT_TRUE(appOpen().isFirstShow);
+    EXPECT_EQ(Showing(), "");
+    eng::PlayDriver driver(engine);
+    EXPECT_TRUE(driver.HasVisibleText("We use game data to improve the game and to show ads."));
 }
 
 // ---- attribution and business events
