@@ -40,7 +40,10 @@ void AppOpenAdLauncher::Update() {
 
 void AppOpenAdLauncher::CancelNextAppOpen() {
     cancelNextAppOpen = true;
-    AppOpenAdManager::Instance().cancelShow = true;
+    // Only the launch's show is to be skipped: once it was offered (over the loading screen, or
+    // held back by the privacy panel) a cancel would eat the first regain's ad instead.
+    AppOpenAdManager& manager = AppOpenAdManager::Instance();
+    if (!manager.isFirstShow) manager.cancelShow = true;
 }
 
 void AppOpenAdLauncher::OnAppFocus(bool focused) {

@@ -17,7 +17,8 @@ public:
     AppOpenAdManager* appOpenAdManager = nullptr;
     bool cancelNextAppOpen = false;  // the next focus change is skipped
 
-    // The gameplay start after the splash: the next focus event and the next show are skipped.
+    // The gameplay start after the splash: the next focus event is skipped, and the launch's show
+    // when it has not been offered yet.
     void CancelNextAppOpen();
     // A focus change of the app. At every gain the full-screen flag is cleared; then, in order:
     // a cancelled event stops here; only a gain with app-open ads on goes on; the consent form

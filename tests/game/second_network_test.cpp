@@ -407,6 +407,11 @@ TEST_F(SecondNetwork, TheFirstLoadedAdCoversTheSplash) {
     net()->Close();
     ASSERT_TRUE(Until([&] { return engine.activeScene() == kGameplayScene; }, 600));
     EXPECT_EQ(Showing(), "");
+    // The gameplay start's cancel has no launch show left to skip: the first return shows one.
+    ASSERT_TRUE(Until([&] { return appOpen().ad; }));
+    EXPECT_FALSE(appOpen().cancelShow);
+    LeaveAndReturn();
+    EXPECT_EQ(Showing(), "Secondary · App open");
 }
 
 // A new player's launch: the first loaded ad does not cover the privacy panel; it is kept.
@@ -420,6 +425,11 @@ TEST_F(SecondNetwork, NoAppOpenAdBeforeThePrivacyPolicyIsAccepted) {
     EXPECT_EQ(Showing(), "");
     eng::PlayDriver driver(engine);
     EXPECT_TRUE(driver.HasVisibleText("We use game data to improve the game and to show ads."));
+    ASSERT_TRUE(driver.Click("Accept"));
+    ASSERT_TRUE(Until([&] { return engine.activeScene() == kGameplayScene; }, 600));
+    engine.Step(1.f / 60.f);
+    LeaveAndReturn();
+    EXPECT_EQ(Showing(), "Secondary · App open") << "the ad kept behind the panel shows at the first return";
 }
 
 // ---- attribution and business events
