@@ -165,6 +165,7 @@ void SecondaryAdsController::LoadFullScreen(SecondaryFormat format) {
     };
     cb.showFailed = [self, format](const std::string& error) {
         GM_DEBUG(TextsOf(format).showFailed, error);
+        AdsManager::isInterstitialAdPresent = false;  // nothing came on screen: no break waits on it
         if (SecondaryAdsController* c = self.Get()) c->LoadAgain(format);
     };
     cb.paid = [self, format](const AdValue& v) {

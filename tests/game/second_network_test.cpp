@@ -116,6 +116,20 @@ TEST_F(SecondNetwork, ItsFullScreenSlotsLoadAtStartAndItsBannerServesSmallDevice
     EXPECT_TRUE(Until([&] { return secondary()->rewardedAd; })) << "loaded again after its close";
 }
 
+// An ad that fails to show holds nothing back: the full-screen flag is cleared, the slot loads
+// again, and the delivery flags of the request are cleared with that load.
+TEST_F(SecondNetwork, AFullScreenAdThatFailsToShowIsLoadedAgain) {
+    Boot({kLowRamMb, true, {{Source::Secondary, Fill::Fail}}});
+    ASSERT_TRUE(Until([&] { return secondary()->rewardedAd; }));
+    const int loads = net()->secondaryLoads;
+    AdRewardDispatcher::AskFor(RewardedAdType::Delivery);
+    EXPECT_EQ(Showing(), "");
+    EXPECT_FALSE(AdsManager::isInterstitialAdPresent);
+    EXPECT_FALSE(GameConstants::deliveryRewardedInProgress);
+    EXPECT_FALSE(secondary()->rewardedAd);
+    EXPECT_EQ(net()->secondaryLoads, loads + 1);
+}
+
 TEST(SecondaryBannerWidth, PhoneAndTabletWidths) {
     const struct {
         bool tablet;
