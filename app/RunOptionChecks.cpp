@@ -109,7 +109,14 @@ std::string Intent(const std::string& value) {
 }
 
 std::string AdsFill(const std::string& value) {
-    return value == "fill" || value == "nofill" || value == "fail" ? "" : "must be fill, nofill or fail";
+    const auto answer = [](const std::string& a) { return a == "fill" || a == "nofill" || a == "fail"; };
+    const std::size_t eq = value.find('=');
+    if (eq == std::string::npos)
+        return answer(value) ? "" : "must be fill, nofill or fail, or NETWORK=ANSWER (mediation, secondary, appopen)";
+    const std::string network = value.substr(0, eq);
+    if (network != "mediation" && network != "secondary" && network != "appopen")
+        return "the network must be mediation, secondary or appopen (got \"" + network + "\")";
+    return answer(value.substr(eq + 1)) ? "" : "the answer must be fill, nofill or fail";
 }
 
 std::string RemoteFetch(const std::string& value) {

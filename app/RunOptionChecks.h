@@ -13,7 +13,7 @@ std::string Seed(const std::string& value);         // 0 to 2^64 - 1
 std::string DecimalSeparator(const std::string& value);  // "." or ","
 std::string ScriptFile(const std::string& value);   // a regular file of at most 4 MB
 std::string WallClock(const std::string& value);
-std::string AdsFill(const std::string& value);      // fill, nofill or fail
+std::string AdsFill(const std::string& value);      // fill, nofill or fail, or NETWORK=that
 std::string RemoteFetch(const std::string& value);  // success, throttled, failed, pending or unavailable
 std::string RemoteValuesFile(const std::string& value);  // a regular file of at most 4 MB
 std::string Consent(const std::string& value);        // required, obtained or notrequired

@@ -135,7 +135,20 @@ void WritePrefOptions(eng::Engine& engine, const RunOptions& o) {
 void ApplyDeviceOptions(eng::Engine& engine, const RunOptions& o) {
     if (auto* network = engine.GetModule<eng::ads::LocalAdNetwork>()) {
         using Fill = eng::ads::LocalAdNetwork::Fill;
-        network->SetFill(o.ads == "nofill" ? Fill::NoFill : o.ads == "fail" ? Fill::Fail : Fill::Fill);
+        using Source = eng::ads::LocalAdNetwork::Source;
+        for (const std::string& entry : o.ads) {
+            const std::size_t eq = entry.find('=');
+            const std::string answer = eq == std::string::npos ? entry : entry.substr(eq + 1);
+            const Fill fill = answer == "nofill" ? Fill::NoFill : answer == "fail" ? Fill::Fail : Fill::Fill;
+            if (eq == std::string::npos) {
+                network->SetFill(fill);
+                continue;
+            }
+            const std::string name = entry.substr(0, eq);
+            network->SetFill(name == "mediation" ? Source::Mediation : name == "secondary" ? Source::Secondary
+                                                                                          : Source::AppOpen,
+                             fill);
+        }
     }
     if (auto* device = engine.GetModule<eng::Device>(); device && o.deviceRamMb >= 0)
         device->systemMemoryMB = o.deviceRamMb;

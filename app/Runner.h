@@ -30,7 +30,9 @@ struct RunOptions {
     std::string wallClock;   // headless: where the local clock starts (--wall-clock); empty: now
     std::string decimalSeparator;  // "." or "," (--decimal-separator); empty: the system locale's
     bool decimalSeparatorGiven = false;  // on the command line
-    std::string ads;          // what the local ad network's loads give: fill, nofill, fail (--ads); empty: fill
+    // What the local ad networks' loads give, in order (--ads, repeatable): fill, nofill or fail for
+    // every network, or NETWORK=ANSWER for one (mediation, secondary, appopen); none: fill.
+    std::vector<std::string> ads;
     int deviceRamMb = -1;     // the device's memory in MB (--device-ram-mb); -1: the machine's
     bool adsGiven = false, deviceRamGiven = false;  // on the command line
     std::string consent;        // what the consent platform answers (--consent); empty: notrequired

@@ -82,7 +82,7 @@ bool ApplyScriptOptionsLine(RunOptions& o, std::string& error) {
                 error = "--ads: " + bad;
                 break;
             }
-            if (!o.adsGiven) o.ads = value;
+            if (!o.adsGiven) o.ads.push_back(value);
         } else if (name == "--device-ram-mb") {
             if (!TakeValue(words, i, name, value, error)) break;
             if (const std::string bad = checks::DeviceRamMb(value); !bad.empty()) {

@@ -40,9 +40,11 @@ int main(int argc, char** argv) {
                                      "system locale's, . when unset)")
                           ->check(CLI::Validator(checks::DecimalSeparator, ". or ,"));
     auto* ads = cli.add_option("--ads", opt.ads,
-                               "What the local ad network's loads give: fill (an ad, the default), nofill, or fail "
-                               "(an ad that fails to show)")
-                    ->check(CLI::Validator(checks::AdsFill, "fill|nofill|fail"));
+                               "What the local ad networks' loads give: fill (an ad, the default), nofill, or fail "
+                               "(an ad that fails to show); NETWORK=ANSWER for one network (mediation, secondary, "
+                               "appopen); repeatable, later ones win")
+                    ->check(CLI::Validator(checks::AdsFill, "[NETWORK=]fill|nofill|fail"))
+                    ->allow_extra_args(false);
     auto* ram = cli.add_option("--device-ram-mb", opt.deviceRamMb,
                                "The device's memory in MB, 0 to 1048576 (0: not reported; default: this machine's)")
                     ->check(CLI::Validator(checks::DeviceRamMb, "MB"));

@@ -10,6 +10,8 @@
 #include "progression/expansions/ExpansionInteractable.h"
 #include "services/ads/AdRewardDispatcher.h"
 #include "services/ads/AdsManager.h"
+#include "services/ads/AppOpenAdManager.h"
+#include "services/marketing/MarketingEventsIntegration.h"
 #include "services/analytics/AdRevenueBatchManager.h"
 #include "services/analytics/GameEventsAnalytics.h"
 #include "services/consent/ConsentManager.h"
@@ -112,13 +114,17 @@ const eng::DeclaredValues kEngineValues = eng::DeclaredValues()
                                               .Add(AdRewardDispatcher::blackFriday3D)
                                               .Add(AdRewardDispatcher::GiveReward)
                                               .Add(AdRewardDispatcher::eventStr)
-                                              .Add(AdRewardDispatcher::shownRequest);
+                                              .Add(AdRewardDispatcher::shownRequest)
+                                              .Add(MarketingEventsIntegration::IsInitialized);
 
 }  // namespace
 
 void ResetGameStatics(eng::StaticScope scope) {
     kSceneValues.Restore();
-    if (scope == eng::StaticScope::Engine) kEngineValues.Restore();
+    if (scope == eng::StaticScope::Engine) {
+        kEngineValues.Restore();
+        AppOpenAdManager::Reset();
+    }
 }
 
 }  // namespace garmora

@@ -21,6 +21,7 @@ constexpr const char* kCountdown = "AdPanel/Countdown";
 constexpr const char* kSkip = "AdPanel/SkipBttn";
 constexpr const char* kClose = "AdPanel/CloseBttn";
 constexpr const char* kBanner = "Banner";
+constexpr const char* kBannerLabel = "Banner/Label";
 
 struct FormatNames {
     const char* label;  // as the ad canvas and the snapshot name it
@@ -36,6 +37,16 @@ GameObject* Child(GameObject* root, std::string_view path) {
 }  // namespace
 
 const char* FormatName(Format format) { return kFormats[static_cast<int>(format)].name; }
+
+const char* SecondaryFormatLabel(SecondaryFormat format) {
+    constexpr const char* kLabels[] = {"Interstitial", "Rewarded", "Rewarded interstitial", "App open"};
+    return kLabels[static_cast<int>(format)];
+}
+
+SecondaryAdNetwork* SecondaryAdNetwork::Current() {
+    if (!Engine::HasCurrent()) return nullptr;
+    return Engine::Current().GetModule<LocalAdNetwork>();
+}
 
 AdNetwork* AdNetwork::Current() {
     if (!Engine::HasCurrent()) return nullptr;
@@ -58,12 +69,22 @@ double LocalAdNetwork::Revenue(Format f) const {
     return 0;
 }
 
+void LocalAdNetwork::SetFill(Source source, Fill fill) {
+    (source == Source::Mediation ? fill_ : source == Source::Secondary ? secondaryFill_ : appOpenFill_) = fill;
+}
+
+LocalAdNetwork::Fill LocalAdNetwork::fill(Source source) const {
+    return source == Source::Mediation ? fill_ : source == Source::Secondary ? secondaryFill_ : appOpenFill_;
+}
+
 void LocalAdNetwork::SetNext(Next next) {
     next_ = next;
     if (next != Next::NoFill) return;
     for (Unit* u : {&interstitial_, &rewarded_}) {
         u->loaded = u->failing = u->loading = false;
     }
+    // The second network's full-screen slots too (not the app-open one).
+    for (int i = 0; i < 3; ++i) secondaryUnits_[i].loaded = secondaryUnits_[i].failing = secondaryUnits_[i].loading = false;
     next_ = Next::Wait;
 }
 
@@ -121,7 +142,7 @@ void LocalAdNetwork::Show(Format format) {
     }
     u.loaded = false;
     ++shows;
-    show_ = Show_{format, Now() + settings.adSeconds, next == Next::Watch, engine_.time().timeScale};
+    show_ = Show_{format, std::nullopt, Now() + settings.adSeconds, next == Next::Watch, engine_.time().timeScale};
     EnsureCanvas();
     RefreshCanvas();
     if (u.callbacks.shown) u.callbacks.shown();
@@ -154,10 +175,19 @@ void LocalAdNetwork::EndShow(bool watched) {
     const Show_ s = *show_;
     show_.reset();
     RefreshCanvas();
-    Unit& u = UnitOf(s.format);
     engine_.time().timeScale = s.heldTimeScale;
     engine_.SetApplicationPause(false);
     engine_.SetApplicationFocus(true);
+    if (s.secondaryFormat) {
+        // The slot's handlers are copied: a closed handler loads the slot again.
+        const SecondaryCallbacks cb = SlotOf(*s.secondaryFormat).callbacks;
+        const bool rewardedKind = *s.secondaryFormat == SecondaryFormat::Rewarded ||
+                                  *s.secondaryFormat == SecondaryFormat::RewardedInterstitial;
+        if (watched && rewardedKind && cb.earned) cb.earned();
+        if (cb.closed) cb.closed();
+        return;
+    }
+    Unit& u = UnitOf(s.format);
     if (watched && s.format == Format::Rewarded && u.callbacks.rewarded) u.callbacks.rewarded();
     if (u.callbacks.hidden) u.callbacks.hidden();
 }
@@ -165,7 +195,146 @@ void LocalAdNetwork::EndShow(bool watched) {
 std::optional<LocalAdNetwork::Showing> LocalAdNetwork::showing() const {
     if (!show_) return std::nullopt;
     const double left = std::max(0.0, show_->endsAt - Now());
+    if (show_->secondaryFormat)
+        return Showing{kSecondaryName, SecondaryFormatLabel(*show_->secondaryFormat), static_cast<float>(left)};
     return Showing{settings.networkName, Label(show_->format), static_cast<float>(left)};
+}
+
+// ---- the second network
+
+void LocalAdNetwork::Initialize(std::function<void()> done) {
+    if (!done) return;
+    if (secondaryInit_) {  // already starting: both hear the answer
+        secondaryInit_ = [first = std::move(secondaryInit_), done = std::move(done)] {
+            first();
+            done();
+        };
+        return;
+    }
+    secondaryInit_ = std::move(done);
+    secondaryInitDue_ = Now() + settings.initSeconds;
+}
+
+void LocalAdNetwork::Load(SecondaryFormat format, const std::string& adUnitId, SecondaryCallbacks callbacks) {
+    SecondaryUnit& u = SlotOf(format);
+    u.adUnitId = adUnitId;
+    u.callbacks = std::move(callbacks);
+    if (u.loading) return;  // one load at a time answers
+    u.loading = true;
+    u.dueAt = Now() + settings.loadLatency;
+    ++secondaryLoads;
+}
+
+void LocalAdNetwork::AnswerSecondaryLoad(SecondaryFormat f) {
+    SecondaryUnit& u = SlotOf(f);
+    u.loading = false;
+    const Fill fill = f == SecondaryFormat::AppOpen ? appOpenFill_ : secondaryFill_;
+    const SecondaryCallbacks cb = u.callbacks;
+    if (fill == Fill::NoFill) {
+        u.loaded = false;
+        if (cb.loadFailed) cb.loadFailed("No Fill");
+        return;
+    }
+    u.loaded = true;
+    u.failing = fill == Fill::Fail;
+    if (cb.loaded) cb.loaded();
+}
+
+bool LocalAdNetwork::HasAd(SecondaryFormat format) const { return SlotOf(format).loaded; }
+
+bool LocalAdNetwork::CanShow(SecondaryFormat format) const { return SlotOf(format).loaded && !show_; }
+
+void LocalAdNetwork::Destroy(SecondaryFormat format) {
+    SecondaryUnit& u = SlotOf(format);
+    u.loaded = u.failing = false;
+}
+
+std::optional<ResponseInfo> LocalAdNetwork::Response(SecondaryFormat format) const {
+    if (!SlotOf(format).loaded && !(show_ && show_->secondaryFormat == format)) return std::nullopt;
+    return secondary.response;
+}
+
+long long LocalAdNetwork::Micros(std::optional<SecondaryFormat> f) const {
+    if (!f) return secondary.bannerMicros;
+    switch (*f) {
+        case SecondaryFormat::Interstitial: return secondary.interstitialMicros;
+        case SecondaryFormat::Rewarded: return secondary.rewardedMicros;
+        case SecondaryFormat::RewardedInterstitial: return secondary.rewardedInterstitialMicros;
+        case SecondaryFormat::AppOpen: return secondary.appOpenMicros;
+    }
+    return 0;
+}
+
+void LocalAdNetwork::Show(SecondaryFormat format) {
+    SecondaryUnit& u = SlotOf(format);
+    const Next next = next_;
+    next_ = Next::Wait;
+    const SecondaryCallbacks cb = u.callbacks;
+    if (show_ || !u.loaded || u.failing || next == Next::Fail) {
+        u.loaded = u.failing = false;  // a failed ad is spent
+        if (cb.showFailed) cb.showFailed(show_ ? "an ad is showing" : "the ad cannot be shown");
+        return;
+    }
+    u.loaded = false;
+    ++secondaryShows;
+    const float seconds = format == SecondaryFormat::AppOpen ? 0.f : settings.adSeconds;
+    show_ = Show_{Format::Interstitial, format, Now() + seconds, next == Next::Watch, engine_.time().timeScale};
+    EnsureCanvas();
+    RefreshCanvas();
+    if (cb.opened) cb.opened();
+    if (cb.impression) cb.impression();
+    if (cb.paid) cb.paid(ValueOf(Micros(format)));
+    engine_.SetApplicationFocus(false);
+    engine_.SetApplicationPause(true);
+    engine_.time().timeScale = 0.f;  // the world waits behind the ad
+    if (next == Next::Close) Skip();
+}
+
+int LocalAdNetwork::ReportSecondaryPaid(std::optional<SecondaryFormat> format, long long valueMicros) {
+    const SecondaryCallbacks& cb = format ? SlotOf(*format).callbacks : secondaryBanner_.callbacks;
+    if (!cb.paid || (!format && !secondaryBanner_.created)) return 0;
+    cb.paid(ValueOf(valueMicros));
+    return 1;
+}
+
+void LocalAdNetwork::CreateBannerView(const std::string& adUnitId, int widthDp, SecondaryCallbacks callbacks) {
+    DestroyBannerView();
+    secondaryBanner_.created = true;
+    secondaryBanner_.adUnitId = adUnitId;
+    secondaryBanner_.widthDp = widthDp;
+    secondaryBanner_.callbacks = std::move(callbacks);
+}
+
+void LocalAdNetwork::LoadBannerView() {
+    SecondaryBanner& b = secondaryBanner_;
+    if (!b.created || b.loading) return;
+    b.loading = true;
+    b.dueAt = Now() + settings.loadLatency;
+    ++secondaryLoads;
+}
+
+void LocalAdNetwork::ShowBannerView() {
+    SecondaryBanner& b = secondaryBanner_;
+    if (!b.created || b.shown) return;
+    b.shown = true;
+    b.nextPaid = Now();
+    EnsureCanvas();
+    RefreshCanvas();
+}
+
+void LocalAdNetwork::HideBannerView() {
+    secondaryBanner_.shown = false;
+    RefreshCanvas();
+}
+
+void LocalAdNetwork::DestroyBannerView() {
+    secondaryBanner_ = SecondaryBanner{};
+    RefreshCanvas();
+}
+
+std::optional<ResponseInfo> LocalAdNetwork::BannerResponse() const {
+    if (!secondaryBanner_.loaded) return std::nullopt;
+    return secondary.response;
 }
 
 // ---- mediation service
@@ -177,7 +346,7 @@ void LocalAdNetwork::StartMediation(const std::string&, std::function<void()> in
 
 ui::Rect LocalAdNetwork::BannerScreenRect() const {
     GameObject* root = canvas_.Get();
-    GameObject* banner = root && bannerShown_ ? Child(root, kBanner) : nullptr;
+    GameObject* banner = root && bannerShown() ? Child(root, kBanner) : nullptr;
     auto* uiSystem = engine_.GetModule<ui::UiSystem>();
     if (!banner || !uiSystem || !banner->activeInHierarchy()) return {};
     return uiSystem->ScreenRectOf(banner);
@@ -225,6 +394,29 @@ void LocalAdNetwork::Update() {
     }
     for (Unit* u : {&interstitial_, &rewarded_})
         if (u->loading && now + 1e-9 >= u->dueAt) AnswerLoad(*u);
+    if (secondaryInit_ && now + 1e-9 >= secondaryInitDue_) {
+        auto done = std::move(secondaryInit_);
+        secondaryInit_ = nullptr;
+        done();
+    }
+    for (int i = 0; i < 4; ++i)
+        if (secondaryUnits_[i].loading && now + 1e-9 >= secondaryUnits_[i].dueAt)
+            AnswerSecondaryLoad(static_cast<SecondaryFormat>(i));
+    if (SecondaryBanner& b = secondaryBanner_; b.loading && now + 1e-9 >= b.dueAt) {
+        b.loading = false;
+        const SecondaryCallbacks cb = b.callbacks;
+        if (secondaryFill_ == Fill::NoFill) {
+            b.loaded = false;
+            if (cb.loadFailed) cb.loadFailed("No Fill");
+        } else {
+            b.loaded = true;
+            if (cb.loaded) cb.loaded();
+        }
+    }
+    if (SecondaryBanner& b = secondaryBanner_; b.shown && b.loaded && now + 1e-9 >= b.nextPaid) {
+        b.nextPaid = now + settings.bannerRefresh;
+        if (b.callbacks.paid) b.callbacks.paid(ValueOf(secondary.bannerMicros));
+    }
     if (bannerShown_ && now + 1e-9 >= bannerNextPaid_) {
         bannerNextPaid_ = now + settings.bannerRefresh;
         if (bannerPaid_)
@@ -259,18 +451,25 @@ bool LocalAdNetwork::EnsureCanvas() {
 void LocalAdNetwork::RefreshCanvas() {
     GameObject* root = canvas_.Get();
     if (!root) return;
-    const bool open = bannerShown_ || show_.has_value();
+    const bool bannerUp = bannerShown_ || secondaryBanner_.shown;
+    const bool open = bannerUp || show_.has_value();
     if (root->activeSelf() != open) root->SetActive(open);
     if (!open) return;
-    if (GameObject* banner = Child(root, kBanner)) banner->SetActive(bannerShown_);
+    if (GameObject* banner = Child(root, kBanner)) banner->SetActive(bannerUp);
+    if (auto* label = Child(root, kBannerLabel) ? Child(root, kBannerLabel)->GetComponent<ui::Text>() : nullptr)
+        label->setText(bannerShown_ ? "Test banner" : std::string("Test banner · ") + kSecondaryName);
     GameObject* panel = Child(root, kPanel);
     if (!panel) return;
     if (panel->activeSelf() != show_.has_value()) panel->SetActive(show_.has_value());
     if (!show_) return;
     const int left = static_cast<int>(std::ceil(std::max(0.0, show_->endsAt - Now()) - 1e-9));
-    const bool rewarded = show_->format == Format::Rewarded;
+    const auto sf = show_->secondaryFormat;
+    const bool rewarded = sf ? *sf == SecondaryFormat::Rewarded || *sf == SecondaryFormat::RewardedInterstitial
+                             : show_->format == Format::Rewarded;
+    const std::string network = sf ? kSecondaryName : settings.networkName;
+    const std::string format = sf ? SecondaryFormatLabel(*sf) : Label(show_->format);
     if (auto* line = Child(root, kLine) ? Child(root, kLine)->GetComponent<ui::Text>() : nullptr)
-        line->setText(std::string("Test ad · ") + settings.networkName + " · " + Label(show_->format));
+        line->setText("Test ad · " + network + " · " + format);
     if (auto* count = Child(root, kCountdown) ? Child(root, kCountdown)->GetComponent<ui::Text>() : nullptr)
         count->setText(left > 0 ? (rewarded ? "Reward in " : "Close in ") + std::to_string(left) : std::string());
     if (GameObject* skip = Child(root, kSkip)) skip->SetActive(left > 0);
@@ -288,6 +487,7 @@ std::vector<std::string> AdCanvasErrors(const ui::CanvasSpec& spec) {
     ui::CheckBinding(spec, spec.root, "AdCanvas.skip", kSkip, button, errors);
     ui::CheckBinding(spec, spec.root, "AdCanvas.close", kClose, button, errors);
     ui::CheckBinding(spec, spec.root, "AdCanvas.banner", kBanner, element, errors);
+    ui::CheckBinding(spec, spec.root, "AdCanvas.bannerLabel", kBannerLabel, text, errors);
     return errors;
 }
 

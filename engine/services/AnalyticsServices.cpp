@@ -231,6 +231,9 @@ void LocalAnalytics::TrackEvent(const std::string& name, const Params& params) {
     Keep("attribution", "event", name, params);
 }
 void LocalAnalytics::TrackAdRevenue(const Params& params) { Keep("attribution", "adRevenue", "AdRevenue", params); }
+void LocalAnalytics::TrackThirdPartySharing(const Params& params) {
+    Keep("attribution", "sharing", "ThirdPartySharing", params);
+}
 void LocalAnalytics::ReportAdRevenue(const Params& params) { Keep("marketing", "adRevenue", "AdRevenue", params); }
 
 }  // namespace eng::svc

@@ -95,6 +95,8 @@ public:
     virtual ~Attribution() = default;
     virtual void TrackEvent(const std::string& name, const Params& params) = 0;
     virtual void TrackAdRevenue(const Params& params) = 0;
+    // A partner data-sharing record (the consent choices passed on).
+    virtual void TrackThirdPartySharing(const Params& params) = 0;
 };
 
 // The ad platform's business-events service: impression-level ad revenue.
@@ -166,6 +168,7 @@ public:
     void ReportRevenue(const RevenueRecord& record) override;
     void TrackEvent(const std::string& name, const Params& params) override;
     void TrackAdRevenue(const Params& params) override;
+    void TrackThirdPartySharing(const Params& params) override;
     void ReportAdRevenue(const Params& params) override;
 
 protected:

@@ -23,10 +23,10 @@
 #include "services/analytics/AdRevenueBatchManager.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "engine/services/AnalyticsServices.h"
-#include "services/analytics/AttributionEvents.h"
+#include "services/attribution/AttributionEvents.h"
 #include "services/analytics/GameEventsAnalytics.h"
 #include "services/analytics/JsonEventsAnalytics.h"
-#include "services/analytics/MarketingEventsIntegration.h"
+#include "services/marketing/MarketingEventsIntegration.h"
 #include "services/consent/ConsentFormManager.h"
 
 namespace garmora {

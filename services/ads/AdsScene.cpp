@@ -16,6 +16,11 @@
 #include "services/ads/BannerClearance.h"
 #include "services/ads/CheckOutsAdCaller.h"
 #include "services/ads/SecondaryAdsController.h"
+#include "services/ads/AppOpenAdLauncher.h"
+#include "services/ads/AppOpenAdManager.h"
+#include "services/attribution/AttributionEvents.h"
+#include "services/marketing/MarketingEventsIntegration.h"
+#include "engine/services/LocalAttribution.h"
 
 namespace garmora {
 
@@ -23,7 +28,12 @@ void BuildAdServices(eng::Engine& e) {
     e.CreateObject("AdRewardDispatcher")->AddComponent<AdRewardDispatcher>();
     e.CreateObject("BannerClearance")->AddComponent<BannerClearance>()->keepClear =
         LoadAdsSettings().settings.keepClearOfBanner;
+    // Started straight in the gameplay scene: the launch counts as coming from the splash, whose
+    // gameplay start cancels the first app-open show.
+    const bool directStart = !AdsManager::Instance();
     EnsureAdOrchestrator(e);
+    if (directStart)
+        if (auto* launcher = e.FindObjectOfType<AppOpenAdLauncher>(true)) launcher->CancelNextAppOpen();
 }
 
 void EnsureAdOrchestrator(eng::Engine& e) {
@@ -32,7 +42,10 @@ void EnsureAdOrchestrator(eng::Engine& e) {
     const AdsSettings& s = load.settings;
 
     for (const std::string& error : load.errors) GM_ERROR(error);
-    if (auto* network = e.GetModule<eng::ads::LocalAdNetwork>()) network->settings = s.local;
+    if (auto* network = e.GetModule<eng::ads::LocalAdNetwork>()) {
+        network->settings = s.local;
+        network->secondary = s.localSecondary;
+    }
     if (auto* device = e.GetModule<eng::Device>(); device && device->screenDpi == 0) device->screenDpi = s.dpi;
 
     eng::GameObject* go = e.CreateObject("AdsManager");
@@ -46,7 +59,34 @@ void EnsureAdOrchestrator(eng::Engine& e) {
     ads->adBreaksController = breaks->AddComponent<AdBreaksController>();
     breaks->SetActive(false);
     ads->checkOutsAdCaller = e.CreateObject("CheckOutsAdCaller", go->transform())->AddComponent<CheckOutsAdCaller>();
-    e.CreateObject("SecondaryAdsController", go->transform())->AddComponent<SecondaryAdsController>();
+    auto* secondary =
+        e.CreateObject("SecondaryAdsController", go->transform())->AddComponent<SecondaryAdsController>();
+    secondary->bannerID = s.secondary.bannerID;
+    secondary->interstitialID = s.secondary.interstitialID;
+    secondary->rewardAdUnitId = s.secondary.rewardAdUnitId;
+    secondary->rewardInterstitialAdUnitId = s.secondary.rewardInterstitialAdUnitId;
+    secondary->rectbannerID = s.secondary.rectbannerID;
+
+    AppOpenAdManager::Instance().adUnitId = s.appOpenAdUnitId;
+    if (!AppOpenAdLauncher::instance()) e.CreateObject("AppOpenAdLauncher")->AddComponent<AppOpenAdLauncher>();
+
+    // The attribution and business-events services with the game's side of each.
+    if (!eng::svc::LocalAttribution::Instance()) {
+        auto* service = e.CreateObject("LocalAttribution")->AddComponent<eng::svc::LocalAttribution>();
+        service->report = s.attribution.report;
+        service->reportDelay = s.attribution.reportDelay;
+    }
+    if (!eng::svc::LocalMarketing::Instance())
+        e.CreateObject("LocalMarketing")->AddComponent<eng::svc::LocalMarketing>()->result = s.marketing.startResult;
+    auto* attribution = e.CreateObject("AttributionEvents", go->transform())->AddComponent<AttributionEvents>();
+    attribution->isDebug = s.attribution.isDebug;
+    attribution->eventToken = s.attribution.eventToken;
+    auto* marketing =
+        e.CreateObject("MarketingEventsIntegration", go->transform())->AddComponent<MarketingEventsIntegration>();
+    marketing->androidAppId = s.marketing.androidAppId;
+    marketing->androidPlatformAppId = s.marketing.androidPlatformAppId;
+    marketing->androidAccessToken = s.marketing.androidAccessToken;
+    marketing->debugMode = s.marketing.debugMode;
 }
 
 nlohmann::json AdsSnapshot(eng::Engine& e) {
@@ -66,6 +106,19 @@ nlohmann::json AdsSnapshot(eng::Engine& e) {
                      {"rewarded", network && network->IsReady(eng::ads::Format::Rewarded)}};
     out["retries"] = {{"interstitial", ads ? ads->interstitialRetryAttempt : 0},
                       {"rewarded", ads ? ads->rewardedRetryAttempt : 0}};
+    const SecondaryAdsController* secondary = SecondaryAdsController::Instance();
+    out["secondary"] = {{"loaded",
+                         {{"interstitial", secondary && secondary->interstitialAd},
+                          {"rewarded", secondary && secondary->rewardedAd},
+                          {"rewardedInterstitial", secondary && secondary->rewardedInterstitialAd}}},
+                        {"banner", network && network->secondaryBannerShown()},
+                        {"bannerRetries", secondary ? secondary->bannerRetryAttempt : 0}};
+    const AppOpenAdManager& appOpen = AppOpenAdManager::Instance();
+    out["appOpen"] = {{"loaded", appOpen.ad},
+                      {"showing", appOpen.isShowingAd},
+                      {"isFirstShow", appOpen.isFirstShow},
+                      {"cancelShow", appOpen.cancelShow},
+                      {"retries", appOpen.appopenRetryAttempt}};
     out["isShowAd"] = ads ? ads->isShowAd : true;
     out["rewardedGiven"] = ads && ads->RewardedGiven;
     out["isInterstitialAdPresent"] = AdsManager::isInterstitialAdPresent;

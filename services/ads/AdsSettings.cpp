@@ -67,6 +67,26 @@ public:
         out = it->get<std::string>();
     }
 
+    // A text; `nonEmpty` refuses "".
+    void String(const Json& parent, const std::string& pointer, const char* key, bool nonEmpty, std::string& out) {
+        auto it = parent.find(key);
+        const std::string at = pointer + "/" + key;
+        if (it == parent.end()) return Error(at, "missing");
+        if (!it->is_string() || (nonEmpty && it->get_ref<const std::string&>().empty()))
+            return Error(at, nonEmpty ? "must be a non-empty text" : "must be a text");
+        out = it->get<std::string>();
+    }
+    // A whole number within lo to hi.
+    void Whole(const Json& parent, const std::string& pointer, const char* key, long long lo, long long hi,
+               long long& out) {
+        auto it = parent.find(key);
+        const std::string at = pointer + "/" + key;
+        if (it == parent.end()) return Error(at, "missing");
+        if (!it->is_number_integer() || it->get<long long>() < lo || it->get<long long>() > hi)
+            return Error(at, "must be a whole number from " + std::to_string(lo) + " to " + std::to_string(hi));
+        out = it->get<long long>();
+    }
+
 private:
     static std::string Text(double v) {
         std::string s = std::to_string(v);
@@ -80,6 +100,96 @@ private:
 
 bool KeyChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-'; }
 bool HexChar(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
+bool UpperChar(char c) { return c >= 'A' && c <= 'Z'; }
+bool LowerChar(char c) { return c >= 'a' && c <= 'z'; }
+
+void ParseSecondary(Reader& r, const Json& root, AdsSettings& s) {
+    const Json* n = r.Object(root, "", "secondary");
+    if (!n) return;
+    const std::string at = "/secondary";
+    SecondaryAdsSettings& ids = s.secondary;
+    r.String(*n, at, "bannerID", false, ids.bannerID);
+    r.String(*n, at, "interstitialID", true, ids.interstitialID);
+    r.String(*n, at, "rewardAdUnitId", true, ids.rewardAdUnitId);
+    r.String(*n, at, "rewardInterstitialAdUnitId", true, ids.rewardInterstitialAdUnitId);
+    r.String(*n, at, "rectbannerID", false, ids.rectbannerID);
+    eng::ads::LocalSecondarySettings& l = s.localSecondary;
+    constexpr long long kMaxMicros = 1000000000000LL;
+    if (const Json* m = r.Object(*n, at, "micros")) {
+        r.Whole(*m, at + "/micros", "banner", 0, kMaxMicros, l.bannerMicros);
+        r.Whole(*m, at + "/micros", "interstitial", 0, kMaxMicros, l.interstitialMicros);
+        r.Whole(*m, at + "/micros", "rewarded", 0, kMaxMicros, l.rewardedMicros);
+        r.Whole(*m, at + "/micros", "rewardedInterstitial", 0, kMaxMicros, l.rewardedInterstitialMicros);
+        r.Whole(*m, at + "/micros", "appOpen", 0, kMaxMicros, l.appOpenMicros);
+    }
+    r.Code(*n, at, "currency", 3, UpperChar, "capital letters", l.currency);
+    long long precision = l.precision;
+    r.Whole(*n, at, "precision", 0, 3, precision);
+    l.precision = static_cast<int>(precision);
+    const Json* info = r.Object(*n, at, "responseInfo");
+    if (!info) return;
+    const std::string infoAt = at + "/responseInfo";
+    eng::ads::ResponseInfo& ri = l.response;
+    if (auto it = info->find("adapter"); it == info->end()) {
+        r.Error(infoAt + "/adapter", "missing (null for none)");
+    } else if (!it->is_null()) {
+        if (!it->is_object()) {
+            r.Error(infoAt + "/adapter", "must be an object or null");
+        } else {
+            ri.hasAdapter = true;
+            const std::string a = infoAt + "/adapter";
+            r.String(*it, a, "adSourceName", false, ri.adSourceName);
+            r.String(*it, a, "adSourceId", false, ri.adSourceId);
+            r.String(*it, a, "adSourceInstanceName", false, ri.adSourceInstanceName);
+            r.String(*it, a, "adSourceInstanceId", false, ri.adSourceInstanceId);
+        }
+    }
+    if (const Json* extras = r.Object(*info, infoAt, "extras"))
+        for (auto it = extras->begin(); it != extras->end(); ++it) {
+            if (!it->is_string()) r.Error(infoAt + "/extras/" + it.key(), "must be a text");
+            else ri.extras[it.key()] = it->get<std::string>();
+        }
+}
+
+void ParseServices(Reader& r, const Json& root, AdsSettings& s) {
+    if (const Json* a = r.Object(root, "", "appOpen")) r.String(*a, "/appOpen", "unitId", true, s.appOpenAdUnitId);
+    if (const Json* a = r.Object(root, "", "attribution")) {
+        AttributionSettings& at = s.attribution;
+        r.Bool(*a, "/attribution", "isDebug", at.isDebug);
+        r.Code(*a, "/attribution", "eventToken", 6, LowerChar, "lower-case letters", at.eventToken);
+        double delay = at.reportDelay;
+        r.Number(*a, "/attribution", "reportDelay", 0, 3600, delay);
+        at.reportDelay = static_cast<float>(delay);
+        if (auto it = a->find("report"); it == a->end()) {
+            r.Error("/attribution/report", "missing (null for none)");
+        } else if (!it->is_null()) {
+            if (!it->is_object()) {
+                r.Error("/attribution/report", "must be an object or null");
+            } else {
+                eng::svc::AttributionReport rep;
+                r.String(*it, "/attribution/report", "network", false, rep.network);
+                r.String(*it, "/attribution/report", "campaign", false, rep.campaign);
+                r.String(*it, "/attribution/report", "creative", false, rep.creative);
+                r.String(*it, "/attribution/report", "adGroup", false, rep.adGroup);
+                at.report = rep;
+            }
+        }
+    }
+    if (const Json* m = r.Object(root, "", "marketing")) {
+        MarketingSettings& mk = s.marketing;
+        r.String(*m, "/marketing", "androidAppId", false, mk.androidAppId);
+        r.String(*m, "/marketing", "androidPlatformAppId", false, mk.androidPlatformAppId);
+        r.String(*m, "/marketing", "androidAccessToken", false, mk.androidAccessToken);
+        r.Bool(*m, "/marketing", "debugMode", mk.debugMode);
+        if (const Json* st = r.Object(*m, "/marketing", "startResult")) {
+            r.Bool(*st, "/marketing/startResult", "success", mk.startResult.success);
+            long long code = 0;
+            r.Whole(*st, "/marketing/startResult", "code", -1000000, 1000000, code);
+            mk.startResult.code = static_cast<int>(code);
+            r.String(*st, "/marketing/startResult", "message", false, mk.startResult.message);
+        }
+    }
+}
 
 }  // namespace
 
@@ -145,6 +255,8 @@ AdsSettingsLoad ParseAdsSettings(const std::string& text, const std::string& fil
             }
         }
     }
+    ParseSecondary(r, root, s);
+    ParseServices(r, root, s);
     s.local.tablet = s.tablet;
     return out;
 }

@@ -6,9 +6,34 @@
 #include <string>
 #include <vector>
 
+#include <optional>
+
 #include "engine/ads/LocalAdNetwork.h"
+#include "engine/services/LocalAttribution.h"
 
 namespace garmora {
+
+// The second network's unit ids (settings; an empty banner id means no banner on it).
+struct SecondaryAdsSettings {
+    std::string bannerID, interstitialID, rewardAdUnitId, rewardInterstitialAdUnitId, rectbannerID;
+};
+
+// The attribution service: debug lines, the custom event's token, what the local service reports
+// back and when.
+struct AttributionSettings {
+    bool isDebug = false;
+    std::string eventToken;
+    std::optional<eng::svc::AttributionReport> report;
+    float reportDelay = 2.f;
+};
+
+// The business-events service: ids and access token (settings, never written to a log), debug
+// mode, and how the local service's start-up ends.
+struct MarketingSettings {
+    std::string androidAppId, androidPlatformAppId, androidAccessToken;
+    bool debugMode = false;
+    eng::svc::MarketingStartResult startResult;
+};
 
 struct AdsSettings {
     std::string sdkKey, interstitialAdUnitId, rewardedAdUnitId, bannerAdUnitId;
@@ -16,6 +41,11 @@ struct AdsSettings {
     bool tablet = false;
     float dpi = 0;
     std::vector<std::string> keepClearOfBanner;  // HUD panels' name paths, kept below the banner
+    SecondaryAdsSettings secondary;
+    eng::ads::LocalSecondarySettings localSecondary;
+    std::string appOpenAdUnitId;
+    AttributionSettings attribution;
+    MarketingSettings marketing;
 };
 
 struct AdsSettingsLoad {

@@ -5,7 +5,7 @@
 #include "engine/services/AnalyticsServices.h"
 #include "foundation/startup/ExecutionOrders.h"
 #include "foundation/state/PrefsManager.h"
-#include "services/analytics/AttributionEvents.h"
+#include "services/attribution/AttributionEvents.h"
 
 namespace garmora {
 

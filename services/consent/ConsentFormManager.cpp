@@ -1,5 +1,7 @@
 #include "services/consent/ConsentFormManager.h"
 
+#include "services/attribution/AttributionEvents.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -82,6 +84,8 @@ void ConsentFormManager::OnFormDismissed(const std::string& error) {
     if (!purposes.empty()) {
         ispersonlizd = Evaluate(purposes, ispersonlizd);
         if (BackendCall* backend = BackendCall::Instance()) backend->SendBackendConsentDetail(ispersonlizd);
+        if (AttributionEvents* attribution = AttributionEvents::Instance())
+            attribution->UpdateSharingOptions(std::to_string(gdpr), ispersonlizd, ispersonlizd);
         OnConsentForwarded.Invoke(std::to_string(gdpr), ispersonlizd);
         SplashController::OnConsentFormAccepted(splashController.Get(), ispersonlizd);
     }

@@ -30,6 +30,7 @@
 #include "progression/tutorial/TutorialController.h"
 #include "services/ads/AdsManager.h"
 #include "services/analytics/AnalyticsManager.h"
+#include "services/attribution/AttributionEvents.h"
 #include "engine/services/AnalyticsServices.h"
 #include "services/analytics/GameEventsAnalytics.h"
 #include "store_operation/cashier/CashierManager.h"
@@ -401,20 +402,11 @@ void DayController::SendAttribution_DayCompleted() {
     dayCashEarnedStr = F2(PrefsManager::dayCashEarned());
     playerCashStr = F2(PrefsManager::playerCash());
     const int served = refs && refs->dayEndManager ? refs->dayEndManager->daysServedCustomers : 0;
-    if (eng::svc::Attribution* attribution = eng::svc::LocalAnalytics::Attributions())
-        attribution->TrackEvent("Day_Completed",
-                           {{"shopLevel", std::to_string(PrefsManager::shopLevel())},
-                            {"day", std::to_string(PrefsManager::currentDay())},
-                            {"dayCashSpent", dayCashSpentStr},
-                            {"dayCashEarned", dayCashEarnedStr},
-                            {"cashBalance", playerCashStr},
-                            {"dayEnergySpent", std::to_string(PrefsManager::dayEnergySpent())},
-                            {"dayEnergyEarned", std::to_string(PrefsManager::dayEnergyEarned())},
-                            {"energyBalance", std::to_string(PrefsManager::energy())},
-                            {"customersServed", std::to_string(served)},
-                            {"playTime", std::to_string(static_cast<long long>(dPlayTime))},
-                            {"dayRewardedCount", std::to_string(PrefsManager::dayRewardedCount())},
-                            {"dayInterCount", std::to_string(PrefsManager::dayInterCount())}});
+    AttributionEvents::Report_Day_Completed(PrefsManager::shopLevel(), PrefsManager::currentDay(), dayCashSpentStr,
+                                            dayCashEarnedStr, playerCashStr, PrefsManager::dayEnergySpent(),
+                                            PrefsManager::dayEnergyEarned(), PrefsManager::energy(), served,
+                                            std::to_string(static_cast<long long>(dPlayTime)),
+                                            PrefsManager::dayRewardedCount(), PrefsManager::dayInterCount());
     PrefsManager::setDayCashSpent(0);
     PrefsManager::setDayCashEarned(0);
     PrefsManager::setDayEnergySpent(0);

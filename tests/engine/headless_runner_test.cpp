@@ -128,6 +128,10 @@ TEST(HeadlessRunner, BadPrefsAndOptionsLinesAreRefusedNamingThem) {
         {"", "#! --decimal-separator x\nframes 1\n", "play.script: line 1: --decimal-separator: must be . or ,"},
         {"--ads sometimes", "", "--ads"},
         {"", "#! --ads maybe\nframes 1\n", "play.script: line 1: --ads: must be fill, nofill or fail"},
+        {"--ads elsewhere=fill", "", "--ads"},
+        {"", "#! --ads elsewhere=fill\nframes 1\n",
+         "play.script: line 1: --ads: the network must be mediation, secondary or appopen (got \"elsewhere\")"},
+        {"", "#! --ads secondary=maybe\nframes 1\n", "play.script: line 1: --ads: the answer must be fill, nofill or fail"},
         {"--device-ram-mb 1048577", "", "--device-ram-mb"},
         {"", "#! --device-ram-mb -1\nframes 1\n", "play.script: line 1: --device-ram-mb: -1 is outside 0 to 1048576 MB"},
         {"", "#! --device-ram-mb 2.5\nframes 1\n", "--device-ram-mb: 2.5 is not a whole number of MB"},
@@ -163,6 +167,23 @@ TEST(HeadlessRunner, TheAdOptionsComeFromTheScriptLineUnlessTheCommandLineGivesT
     EXPECT_TRUE(snapshot["ads"]["mediation"]) << "4096 MB from the command line";
     EXPECT_GE(snapshot["ads"]["retries"]["rewarded"].get<int>(), 1) << "no fill from the script";
     EXPECT_FALSE(snapshot["ads"]["loaded"]["rewarded"]);
+}
+
+// NETWORK=ANSWER steers one network; the entries apply in order, a later one over an earlier.
+TEST(HeadlessRunner, AnAdsAnswerCanNameOneNetwork) {
+    testsupport::TempDir data, scripts;
+    const std::string state = (data.path() / "state.json").string();
+    const std::string script = WriteScript(
+        scripts, "#! --device-ram-mb 4096 --ads nofill --ads mediation=fill --ads appopen=fill\nwait-real 3\n");
+    std::string out;
+    ASSERT_EQ(RunGame("--headless --data-dir " + data.path().string() + " --script " + script + " --dump-state " + state,
+                      &out),
+              0)
+        << out;
+    const auto ads = nlohmann::json::parse(ReadAll(state))["ads"];
+    EXPECT_TRUE(ads["loaded"]["rewarded"]) << "mediation=fill over the plain nofill";
+    EXPECT_FALSE(ads["secondary"]["loaded"]["rewarded"]) << "the second network kept nofill";
+    EXPECT_TRUE(ads["appOpen"]["loaded"]);
 }
 
 TEST(HeadlessRunner, RestartBootsTheGameAgainOnTheSameDataWithoutQuitting) {

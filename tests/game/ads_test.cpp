@@ -103,7 +103,8 @@ TEST_F(Ads, TheLowRamRuleKeepsSmallDevicesOffTheMediatedNetwork) {
         EXPECT_EQ(AdsManager::UseMediationAds(), c.mediation);
         EXPECT_EQ(AdsManager::isMediationInitialized, c.mediation);
         EXPECT_EQ(net()->loads > 0, c.mediation) << "no mediated call on a low-RAM device";
-        EXPECT_EQ(net()->bannerShown(), c.mediation);
+        EXPECT_TRUE(net()->bannerShown());
+        EXPECT_EQ(net()->secondaryBannerShown(), !c.mediation) << "the second network's banner serves small devices";
     }
 }
 
@@ -379,6 +380,19 @@ TEST(AdsSettingsFile, TheShippedFileReadsWhole) {
     EXPECT_EQ(load.settings.local.userGroup, "LocalTestGroup");
 }
 
+// The second network, app-open, attribution and business-events sections of a good file.
+const std::string kGoodAdServices = R"(
+    "secondary": {"bannerID": "", "interstitialID": "i", "rewardAdUnitId": "r", "rewardInterstitialAdUnitId": "ri",
+                  "rectbannerID": "",
+                  "micros": {"banner": 200, "interstitial": 4000, "rewarded": 10000, "rewardedInterstitial": 8000,
+                             "appOpen": 3000},
+                  "currency": "USD", "precision": 1,
+                  "responseInfo": {"adapter": null, "extras": {}}},
+    "appOpen": {"unitId": "ao"},
+    "attribution": {"isDebug": false, "eventToken": "abcdef", "reportDelay": 2, "report": null},
+    "marketing": {"androidAppId": "", "androidPlatformAppId": "", "androidAccessToken": "", "debugMode": false,
+                  "startResult": {"success": true, "code": 0, "message": "OK"}})";
+
 // Each broken field stops the start naming the file and the field; the SDK key's value is
 // never part of a message.
 TEST(AdsSettingsFile, ABadFieldIsNamedByItsPointer) {
@@ -388,7 +402,7 @@ TEST(AdsSettingsFile, ABadFieldIsNamedByItsPointer) {
                R"(", "interstitialAdUnitId": "0123456789abcdef", "rewardedAdUnitId": "0123456789ABCDEF",
                    "bannerAdUnitId": "ffffffffffffffff"},
                  "localNetwork": {)" + local + R"(},
-                 "device": {)" + device + R"(}, "banner": {"keepClear": ["HUD/Panel"]}})";
+                 "device": {)" + device + R"(}, "banner": {"keepClear": ["HUD/Panel"]}, )" + kGoodAdServices + "}";
     };
     const std::string goodLocal = R"("initSeconds": 1, "loadLatency": 1.5, "adSeconds": 5, "bannerRefresh": 30,
         "userGroup": "G", "revenue": {"banner": 0, "interstitial": 0.004, "rewarded": 0.01})";
@@ -425,11 +439,36 @@ TEST(AdsSettingsFile, ABadFieldIsNamedByItsPointer) {
     const AdsSettingsLoad unit = ParseAdsSettings(
         R"({"mediation": {"sdkKey": ")" + key + R"(", "interstitialAdUnitId": "0123", "rewardedAdUnitId": "0123456789abcdeg",
              "bannerAdUnitId": "ffffffffffffffff"}, "localNetwork": {)" + goodLocal + R"(}, "device": {)" + goodDevice +
-            R"(}, "banner": {"keepClear": ["HUD/Panel"]}})",
+            R"(}, "banner": {"keepClear": ["HUD/Panel"]}, )" + kGoodAdServices + "}",
         "services/ads.json");
     EXPECT_EQ(unit.errors, (std::vector<std::string>{
                                "services/ads.json: /mediation/interstitialAdUnitId: must be 16 hexadecimal digits",
                                "services/ads.json: /mediation/rewardedAdUnitId: must be 16 hexadecimal digits"}));
+
+    // The second network's and the services' sections.
+    auto swap = [&](const std::string& from, const std::string& to) {
+        std::string d = doc(key, goodLocal, goodDevice);
+        d.replace(d.find(from), from.size(), to);
+        return d;
+    };
+    const struct {
+        std::string text, message;
+    } more[] = {
+        {swap(R"("interstitialID": "i")", R"("interstitialID": "")"),
+         "services/ads.json: /secondary/interstitialID: must be a non-empty text"},
+        {swap(R"("appOpen": 3000)", R"("appOpen": 1.5)"),
+         "services/ads.json: /secondary/micros/appOpen: must be a whole number from 0 to 1000000000000"},
+        {swap(R"("currency": "USD")", R"("currency": "usd")"), "services/ads.json: /secondary/currency: must be 3 capital letters"},
+        {swap(R"("precision": 1)", R"("precision": 4)"), "services/ads.json: /secondary/precision: must be a whole number from 0 to 3"},
+        {swap(R"("adapter": null, )", ""), "services/ads.json: /secondary/responseInfo/adapter: missing (null for none)"},
+        {swap(R"("unitId": "ao")", R"("unitId": 7)"), "services/ads.json: /appOpen/unitId: must be a non-empty text"},
+        {swap(R"("eventToken": "abcdef")", R"("eventToken": "abcde1")"),
+         "services/ads.json: /attribution/eventToken: must be 6 lower-case letters"},
+        {swap(R"("report": null)", R"("report": [])"), "services/ads.json: /attribution/report: must be an object or null"},
+        {swap(R"("code": 0)", R"("code": "0")"),
+         "services/ads.json: /marketing/startResult/code: must be a whole number from -1000000 to 1000000"},
+    };
+    for (const auto& c : more) EXPECT_EQ(ParseAdsSettings(c.text, "services/ads.json").errors, std::vector<std::string>{c.message});
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // and retries, the forced-update panel, and the link opener.
 #include <gtest/gtest.h>
 
+#include "engine/ads/LocalAdNetwork.h"
+
 #include <string>
 #include <vector>
 
@@ -47,6 +49,9 @@ protected:
         eng::Engine& e = game.Open();
         for (const auto& [k, v] : prefs) eng::Prefs().SetInt(k, v);
         eng::Prefs().Save();
+        // The launch's app-open ad, which covers the splash, is played by the app-open tests.
+        e.GetModule<eng::ads::LocalAdNetwork>()->SetFill(eng::ads::LocalAdNetwork::Source::AppOpen,
+                                                         eng::ads::LocalAdNetwork::Fill::NoFill);
         e.LoadScene(kSplashScene);
         e.Step(kDt);
         driver = std::make_unique<eng::PlayDriver>(e);

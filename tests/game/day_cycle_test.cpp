@@ -323,24 +323,12 @@ TEST_F(Day, ANewDayAddsOneAndSavesTheMorningOnce) {
     EXPECT_TRUE(sign->canInteract);
     EXPECT_FALSE(refs->InteriorLightsController->AnyLit());
     EXPECT_FALSE(refs->dayEndManager->dayEndUiCanvas->gameObject()->activeSelf());
-    // One day report, with the day's counters, which start again from 0.
-    const eng::svc::AnalyticsRecord* report = nullptr;
-    int reports = 0;
-    for (const auto& e : GameplayGame::Analytics())
-        if (e.name == "Day_Completed") {
-            report = &e;
-            ++reports;
-        }
-    ASSERT_EQ(reports, 1);
-    auto param = [&](const std::string& key) {
-        for (const auto& [k, v] : report->params)
-            if (k == key) return v;
-        return std::string("<none>");
-    };
-    EXPECT_EQ(param("day"), "1");
-    EXPECT_EQ(param("dayCashSpent"), "12.35");
-    EXPECT_EQ(param("cashBalance"), "500.00");
-    EXPECT_EQ(param("playTime"), "62");
+    // The day's report to the attribution service is accepted and sends nothing; the day's
+    // counters start again from 0.
+    for (const auto& e : GameplayGame::Analytics()) EXPECT_NE(e.name, "Day_Completed");
+    EXPECT_EQ(day->dayCashSpentStr, "12.35");
+    EXPECT_EQ(day->playerCashStr, "500.00");
+    EXPECT_EQ(day->dPlayTime, 62.f);
     EXPECT_EQ(PrefsManager::dayCashSpent(), 0.f);
     EXPECT_EQ(PrefsManager::dayPlayTime(), 0.f);
 }

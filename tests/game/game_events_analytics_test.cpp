@@ -10,7 +10,7 @@
 #include "engine/services/AnalyticsServices.h"
 #include "foundation/startup/ReferenceManager.h"
 #include "foundation/state/PrefsManager.h"
-#include "services/analytics/AttributionEvents.h"
+#include "services/attribution/AttributionEvents.h"
 #include "services/analytics/GameEventsAnalytics.h"
 #include "store_operation/checkout/CheckoutNumbers.h"
 #include "store_operation/day/DayController.h"

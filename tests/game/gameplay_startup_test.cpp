@@ -93,16 +93,16 @@ TEST(GameplayStart, ComingFromTheSplashSkipsTheNextAppOpenAdAndShowsTheBanner) {
     GameConstants::isComingFromSplash = true;  // as the loading screen leaves it
     e.LoadScene(kGameplayScene);
     e.Step(1.f / 60.f);
-    EXPECT_TRUE(launcher->skipNextAppOpen);
+    EXPECT_TRUE(launcher->cancelNextAppOpen);
     EXPECT_FALSE(GameConstants::isComingFromSplash);
     EXPECT_TRUE(AdsManager::isBannerAdPresent);
     EXPECT_TRUE(GameConstants::tutAdLimit);  // the tutorial is not completed
 
     // A reload within the same run does not skip again.
-    launcher->skipNextAppOpen = false;
+    launcher->cancelNextAppOpen = false;
     e.LoadScene(kGameplayScene);
     e.Step(1.f / 60.f);
-    EXPECT_FALSE(launcher->skipNextAppOpen);
+    EXPECT_FALSE(launcher->cancelNextAppOpen);
     EXPECT_EQ(AdsManager::Instance(), ads) << "the orchestrator made before the scene is kept";
 }
 
