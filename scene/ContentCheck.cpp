@@ -13,6 +13,7 @@
 #include "player_stock/furniture/FurnitureCatalogue.h"
 #include "engine/ads/LocalAdNetwork.h"
 #include "scene/PauseMenu.h"
+#include "services/ads/AdsScene.h"
 #include "services/ads/AdsSettings.h"
 #include "engine/localization/Localization.h"
 #include "foundation/settings/LocalizationsManager.h"
@@ -153,6 +154,7 @@ std::vector<std::string> ContentErrors(const std::filesystem::path& assetsDir) {
     add(LoadFurnitureCatalogue(assetsDir).errors);
     add(LoadAdsSettings(assetsDir).errors);
     canvas(eng::ads::kAdCanvasFile, eng::ads::AdCanvasErrors);
+    canvas(kAdBreakCanvasFile, AdBreakCanvasErrors);
     add(ObjectiveContentErrors(assetsDir));
     canvas(kSettingsCanvasFile, SettingsCanvasErrors);
     add(QualityContentErrors(assetsDir));

@@ -9,7 +9,11 @@
 
 #include <cmath>
 #include <sstream>
+#include "engine/ui/CanvasFile.h"
+#include "engine/ui/Graphic.h"
+#include "foundation/ui/GameCanvasFile.h"
 #include "services/ads/AdBreaksController.h"
+#include "services/ads/AdsDebugger.h"
 #include "services/ads/AdRewardDispatcher.h"
 #include "services/ads/AdsManager.h"
 #include "services/ads/AdsSettings.h"
@@ -19,11 +23,41 @@
 
 namespace garmora {
 
+namespace {
+
+const eng::ui::BindingTable<AdBreaksController>& AdBreakBindings() {
+    static const eng::ui::BindingTable<AdBreaksController> table = {
+        eng::ui::Bind("AdBreaksController.countdownText", &AdBreaksController::countdownText, "showingAdPanel/countdownText")};
+    return table;
+}
+
+// The countdown panel, kept with the orchestrator across scene loads.
+void BuildAdBreakPanel(eng::Engine& e, AdBreaksController& breaks) {
+    const auto spec = ReadGameCanvas(kAdBreakCanvasFile);
+    if (!spec) return;
+    const eng::ui::BuiltCanvas built = eng::ui::BuildCanvas(e, *spec);
+    eng::GameObject* root = built.root();
+    e.DontDestroyOnLoad(root);
+    eng::ui::ApplyBindings(breaks, root, AdBreakBindings());
+    breaks.showingAdPanel = root;
+    root->SetActive(false);
+}
+
+}  // namespace
+
+std::vector<std::string> AdBreakCanvasErrors(const eng::ui::CanvasSpec& spec) {
+    std::vector<std::string> errors;
+    eng::ui::CheckBindings(spec, AdBreakBindings(), errors);
+    return errors;
+}
+
 void BuildAdServices(eng::Engine& e) {
     e.CreateObject("AdRewardDispatcher")->AddComponent<AdRewardDispatcher>();
     e.CreateObject("BannerClearance")->AddComponent<BannerClearance>()->keepClear =
         LoadAdsSettings().settings.keepClearOfBanner;
     EnsureAdOrchestrator(e);
+    // The breaks run from the scene's start, before any remote answer re-arms them.
+    if (AdsManager* ads = AdsManager::Instance()) ads->TriggerAdBreakAds(false);
 }
 
 void EnsureAdOrchestrator(eng::Engine& e) {
@@ -43,9 +77,22 @@ void EnsureAdOrchestrator(eng::Engine& e) {
     ads->BannerAdUnitId = s.bannerAdUnitId;
     // Off until the first re-arm switches it on.
     eng::GameObject* breaks = e.CreateObject("AdBreaksController", go->transform());
-    ads->adBreaksController = breaks->AddComponent<AdBreaksController>();
+    AdBreaksController* controller = breaks->AddComponent<AdBreaksController>();
+    ads->adBreaksController = controller;
+    controller->InstShowSeconds = s.instShowSeconds;
+    controller->counterTime = s.instShowSeconds;
+    controller->onFailThreshold = s.onFailThreshold;
+    controller->adBreakInTitle = s.adBreakInTitle;
+    BuildAdBreakPanel(e, *controller);
     breaks->SetActive(false);
     ads->checkOutsAdCaller = e.CreateObject("CheckOutsAdCaller", go->transform())->AddComponent<CheckOutsAdCaller>();
+    // The debug overlays, on only with the orchestrator's debug flags.
+    eng::GameObject* debug = e.CreateObject("AdsDebugger", go->transform());
+    auto* adsDebugger = debug->AddComponent<AdsDebugger>();
+    controller->adsDebugger = adsDebugger;
+    ads->checkOutsAdCaller->adsDebugger = adsDebugger;
+    debug->SetActive(ads->adsDebug);
+    e.CreateObject("BannerDebugger", go->transform())->AddComponent<BannerDebugger>()->gameObject()->SetActive(ads->bannerDebug);
     e.CreateObject("SecondaryAdsController", go->transform())->AddComponent<SecondaryAdsController>();
 }
 

@@ -5,14 +5,22 @@
 // dispatcher.
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 namespace eng {
 class Engine;
+namespace ui {
+struct CanvasSpec;
 }
+}  // namespace eng
 
 namespace garmora {
 
 void BuildAdServices(eng::Engine& engine);
+
+// The timed ad break's countdown panel.
+inline constexpr const char* kAdBreakCanvasFile = "ad_break_canvas";
+std::vector<std::string> AdBreakCanvasErrors(const eng::ui::CanvasSpec& spec);
 // The long-lived part alone (the orchestrator with its children), when none exists yet: what the
 // splash scene makes.
 void EnsureAdOrchestrator(eng::Engine& engine);

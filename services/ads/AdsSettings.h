@@ -16,6 +16,11 @@ struct AdsSettings {
     bool tablet = false;
     float dpi = 0;
     std::vector<std::string> keepClearOfBanner;  // HUD panels' name paths, kept below the banner
+    // The timed ad breaks: the countdown's seconds, the interval after a break that found no ad,
+    // the countdown title's localisation term.
+    int instShowSeconds = 3;
+    long long onFailThreshold = 60;
+    std::string adBreakInTitle = "Ads/AdBreakIn";
 };
 
 struct AdsSettingsLoad {

@@ -386,11 +386,17 @@ TEST(AdsSettingsFile, ABadFieldIsNamedByItsPointer) {
                R"(", "interstitialAdUnitId": "0123456789abcdef", "rewardedAdUnitId": "0123456789ABCDEF",
                    "bannerAdUnitId": "ffffffffffffffff"},
                  "localNetwork": {)" + local + R"(},
-                 "device": {)" + device + R"(}, "banner": {"keepClear": ["HUD/Panel"]}})";
+                 "device": {)" + device + R"(}, "banner": {"keepClear": ["HUD/Panel"]},
+                 "adBreaks": {"instShowSeconds": 3, "onFailThreshold": 60, "title": "Ads/AdBreakIn"}})";
     };
     const std::string goodLocal = R"("initSeconds": 1, "loadLatency": 1.5, "adSeconds": 5, "bannerRefresh": 30,
         "userGroup": "G", "revenue": {"banner": 0, "interstitial": 0.004, "rewarded": 0.01})";
     const std::string goodDevice = R"("tablet": false, "dpi": 0)";
+    auto breaks = [&](const std::string& from, const std::string& to) {
+        std::string d = doc(key, goodLocal, goodDevice);
+        d.replace(d.find(from), from.size(), to);
+        return d;
+    };
     auto local = [&](const std::string& from, const std::string& to) {
         std::string l = goodLocal;
         l.replace(l.find(from), from.size(), to);
@@ -413,6 +419,9 @@ TEST(AdsSettingsFile, ABadFieldIsNamedByItsPointer) {
         {doc(key, goodLocal, R"("tablet": true)"), "services/ads.json: /device/dpi: missing"},
         {doc(key, goodLocal, goodDevice).replace(doc(key, goodLocal, goodDevice).find("[\"HUD/Panel\"]"), 13, "[\"\"]"),
          "services/ads.json: /banner/keepClear/0: must be a non-empty text"},
+        {breaks("\"instShowSeconds\": 3", "\"instShowSeconds\": 0"), "services/ads.json: /adBreaks/instShowSeconds: must be within 1 to 60"},
+        {breaks("\"onFailThreshold\": 60", "\"onFailThreshold\": 60.5"), "services/ads.json: /adBreaks/onFailThreshold: must be a whole number"},
+        {breaks("\"title\": \"Ads/AdBreakIn\"", "\"title\": \"\""), "services/ads.json: /adBreaks/title: must be a non-empty text"},
     };
     EXPECT_EQ(ParseAdsSettings(doc(key, goodLocal, goodDevice), "services/ads.json").errors, std::vector<std::string>{});
     for (const auto& c : cases) {
@@ -423,7 +432,8 @@ TEST(AdsSettingsFile, ABadFieldIsNamedByItsPointer) {
     const AdsSettingsLoad unit = ParseAdsSettings(
         R"({"mediation": {"sdkKey": ")" + key + R"(", "interstitialAdUnitId": "0123", "rewardedAdUnitId": "0123456789abcdeg",
              "bannerAdUnitId": "ffffffffffffffff"}, "localNetwork": {)" + goodLocal + R"(}, "device": {)" + goodDevice +
-            R"(}, "banner": {"keepClear": ["HUD/Panel"]}})",
+            R"(}, "banner": {"keepClear": ["HUD/Panel"]},
+                "adBreaks": {"instShowSeconds": 3, "onFailThreshold": 60, "title": "Ads/AdBreakIn"}})",
         "services/ads.json");
     EXPECT_EQ(unit.errors, (std::vector<std::string>{
                                "services/ads.json: /mediation/interstitialAdUnitId: must be 16 hexadecimal digits",
