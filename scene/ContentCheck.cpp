@@ -61,6 +61,7 @@
 #include "store_operation/cashiers/CashierHireCanvas.h"
 #include "store_operation/cashiers/CashierPopUps.h"
 #include "store_operation/cashiers/CashierSettings.h"
+#include "store_operation/tipjar/TipJarScene.h"
 
 namespace garmora {
 namespace {
@@ -155,6 +156,8 @@ std::vector<std::string> ContentErrors(const std::filesystem::path& assetsDir) {
     add(LoadAdsSettings(assetsDir).errors);
     canvas(eng::ads::kAdCanvasFile, eng::ads::AdCanvasErrors);
     canvas(kAdBreakCanvasFile, AdBreakCanvasErrors);
+    canvas(kTipJarCanvasFile, TipJarCanvasErrors);
+    add(TipJarContentErrors(assetsDir));
     add(ObjectiveContentErrors(assetsDir));
     canvas(kSettingsCanvasFile, SettingsCanvasErrors);
     add(QualityContentErrors(assetsDir));

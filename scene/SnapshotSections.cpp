@@ -57,6 +57,7 @@
 #include "store_operation/day/DayEndManager.h"
 #include "store_operation/day/OpenCloseSignInteractable.h"
 #include "store_operation/cashiers/CashiersSnapshot.h"
+#include "store_operation/tipjar/TipJarScene.h"
 
 namespace garmora {
 namespace {
@@ -350,6 +351,8 @@ void AddGameSnapshotSections(eng::Engine& engine) {
     snapshot->AddSection("stack", StackSection);
     snapshot->AddSection("storage", StorageSection);
     snapshot->AddSection("ads", AdsSnapshot);
+    snapshot->AddSection("adBreaks", AdBreaksSnapshot);
+    snapshot->AddSection("tipJar", TipJarSnapshot);
     snapshot->AddSection("services", [](eng::Engine&) { return ServicesState(); });
     snapshot->AddSection("licenses", [](eng::Engine&) { return LicensesState(); });
     snapshot->AddSection("expansions", [](eng::Engine&) { return ExpansionsState(); });

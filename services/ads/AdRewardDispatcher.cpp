@@ -17,6 +17,7 @@
 #include "services/analytics/GameEventsAnalytics.h"
 #include "services/analytics/JsonEventsAnalytics.h"
 #include "store_operation/cashiers/CashierPopUps.h"
+#include "store_operation/tipjar/TipController.h"
 
 namespace garmora {
 
@@ -148,7 +149,12 @@ void AdRewardDispatcher::GiveRewardNow() {
             case RewardedAdType::floorTexture: unbuilt("StoreInteriorManager::OnFloorTextureRewardClaimed"); break;
             case RewardedAdType::wallTexture: unbuilt("StoreInteriorManager::OnWallTextureRewardClaimed"); break;
             case RewardedAdType::storeName: unbuilt("StoreName::OnChangeStoreNameClaimed"); break;
-            case RewardedAdType::tipClaim: unbuilt("TipController::OnTipClaimed"); break;
+            case RewardedAdType::tipClaim:
+                if (refs->tipController) refs->tipController->OnTipClaimed();
+                RewardEvent("Rewarded_TipClaim");
+                GameData({"Rewarded", "tipClaim"});
+                eventStr = "Rewarded_TipClaim";
+                break;
         }
     }
     GameConstants::ResetDeliveryRewardedInProgressStatus();

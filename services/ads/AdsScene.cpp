@@ -124,26 +124,62 @@ nlohmann::json AdsSnapshot(eng::Engine& e) {
 }
 
 namespace {
-std::string AdNextWord(const std::string& args) {
+// The word and the count ("watch 8"); count 0 when the arguments are not one of the forms.
+struct AdNextArgs {
+    std::string word;
+    int count = 0;
+};
+AdNextArgs ParseAdNext(const std::string& args) {
     std::istringstream in(args);
-    std::string word, extra;
-    in >> word;
-    if (in >> extra) return {};
-    return word;
+    AdNextArgs out;
+    std::string number, extra;
+    in >> out.word;
+    if (!(in >> number)) {
+        out.count = 1;
+        return out;
+    }
+    if (in >> extra || number.empty() || number.size() > 4 ||
+        number.find_first_not_of("0123456789") != std::string::npos)
+        return out;
+    out.count = std::stoi(number);
+    return out;
 }
 }  // namespace
 
 std::string CheckAdNext(const std::string& args) {
-    const std::string w = AdNextWord(args);
-    return w == "watch" || w == "close" || w == "nofill" || w == "fail" ? "" : "needs one of watch, close, nofill, fail";
+    const AdNextArgs a = ParseAdNext(args);
+    if (a.word != "watch" && a.word != "close" && a.word != "nofill" && a.word != "fail")
+        return "needs one of watch, close, nofill, fail";
+    const bool counted = args.find_first_not_of(' ', args.find(a.word) + a.word.size()) != std::string::npos;
+    if (a.word == "nofill" && counted) return "nofill takes no count";
+    if (a.count < 1 || a.count > 1000) return "the count must be a whole number from 1 to 1000";
+    return "";
 }
 
 void ApplyAdNext(eng::Engine& e, const std::string& args) {
     using Next = eng::ads::LocalAdNetwork::Next;
     auto* network = e.GetModule<eng::ads::LocalAdNetwork>();
     if (!network) return;
-    const std::string w = AdNextWord(args);
-    network->SetNext(w == "watch" ? Next::Watch : w == "close" ? Next::Close : w == "nofill" ? Next::NoFill : Next::Fail);
+    const AdNextArgs a = ParseAdNext(args);
+    const std::string& w = a.word;
+    network->SetNext(w == "watch" ? Next::Watch : w == "close" ? Next::Close : w == "nofill" ? Next::NoFill : Next::Fail,
+                     a.count);
+}
+
+nlohmann::json AdBreaksSnapshot(eng::Engine&) {
+    AdsManager* ads = AdsManager::Instance();
+    const AdBreaksController* b = ads ? ads->adBreaksController : nullptr;
+    const CheckOutsAdCaller* co = ads ? ads->checkOutsAdCaller : nullptr;
+    nlohmann::json out;
+    out["enabled"] = b && b->isActiveAndEnabled();
+    out["sinceLastAd"] = b ? std::round(static_cast<double>(b->timeSinceLastAd) * 100.0) / 100.0 : 0.0;
+    out["interval"] = AdsManager::adShowTimerThreshold;
+    out["loadCheckAt"] = b ? std::round(static_cast<double>(b->adLoadCheckTimer) * 100.0) / 100.0 : 0.0;
+    out["countdown"] = b && b->CountingDown() ? nlohmann::json(b->counterTime) : nlohmann::json(nullptr);
+    out["checkOuts"] = co ? co->checkOutsDone : 0;
+    out["checkOutThreshold"] = co ? co->checkOutAdShowCount : 0;
+    out["lastShow"] = b && !b->lastShow.empty() ? nlohmann::json(b->lastShow) : nlohmann::json(nullptr);
+    return out;
 }
 
 }  // namespace garmora

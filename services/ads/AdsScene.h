@@ -28,8 +28,11 @@ void EnsureAdOrchestrator(eng::Engine& engine);
 // The snapshot's "ads" section: what the orchestrator holds and the local network shows.
 nlohmann::json AdsSnapshot(eng::Engine& engine);
 
-// The script command "ad-next watch|close|nofill|fail": "" for good arguments, else why not;
-// Apply steers the local network's next full-screen request.
+// The snapshot's "adBreaks" section: the timed breaks' cycle and the checkout count.
+nlohmann::json AdBreaksSnapshot(eng::Engine& engine);
+
+// The script command "ad-next watch|close|nofill|fail [COUNT]": "" for good arguments, else why
+// not; Apply steers the local network's next COUNT full-screen requests (nofill takes no count).
 std::string CheckAdNext(const std::string& args);
 void ApplyAdNext(eng::Engine& engine, const std::string& args);
 
