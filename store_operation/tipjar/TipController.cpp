@@ -157,7 +157,7 @@ void TipController::CheckTimerState() {
     const auto longest = now.utc + std::chrono::duration_cast<eng::WallClock::duration>(
                                        std::chrono::duration<double>(periodHours * 3600.0));
     if (targetTime.utc > longest) {
-        targetTime.utc = longest;
+        targetTime.utc = std::chrono::floor<std::chrono::seconds>(longest);
         targetTime.utcOffsetSeconds = now.utcOffsetSeconds;
         WriteEndTime();
     }
@@ -174,6 +174,7 @@ void TipController::StartTimer() {
     const eng::LocalTime now = Now();
     targetTime = now;
     targetTime.utc += std::chrono::duration_cast<eng::WallClock::duration>(std::chrono::duration<double>(periodHours * 3600.0));
+    targetTime.utc = std::chrono::floor<std::chrono::seconds>(targetTime.utc);  // as the stored text holds it
     WriteEndTime();
     isCountingDown = true;
     Update();
