@@ -55,13 +55,12 @@ void BuildAdServices(eng::Engine& e) {
     e.CreateObject("AdRewardDispatcher")->AddComponent<AdRewardDispatcher>();
     e.CreateObject("BannerClearance")->AddComponent<BannerClearance>()->keepClear =
         LoadAdsSettings().settings.keepClearOfBanner;
-    EnsureAdOrchestrator(e);
     // The breaks run from the scene's start, before any remote answer re-arms them.
-    if (AdsManager* ads = AdsManager::Instance()) ads->TriggerAdBreakAds(false);
+    if (AdsManager* ads = EnsureAdOrchestrator(e)) ads->TriggerAdBreakAds(false);
 }
 
-void EnsureAdOrchestrator(eng::Engine& e) {
-    if (AdsManager::Instance()) return;
+AdsManager* EnsureAdOrchestrator(eng::Engine& e) {
+    if (AdsManager* existing = AdsManager::Instance()) return existing;
     const AdsSettingsLoad load = LoadAdsSettings();
     const AdsSettings& s = load.settings;
 
@@ -93,6 +92,7 @@ void EnsureAdOrchestrator(eng::Engine& e) {
     ads->checkOutsAdCaller->adsDebugger = adsDebugger;
     debug->SetActive(ads->adsDebug);
     e.CreateObject("BannerDebugger", go->transform())->AddComponent<BannerDebugger>()->gameObject()->SetActive(ads->bannerDebug);
+    return ads;
     e.CreateObject("SecondaryAdsController", go->transform())->AddComponent<SecondaryAdsController>();
 }
 

@@ -23,7 +23,8 @@ inline constexpr const char* kAdBreakCanvasFile = "ad_break_canvas";
 std::vector<std::string> AdBreakCanvasErrors(const eng::ui::CanvasSpec& spec);
 // The long-lived part alone (the orchestrator with its children), when none exists yet: what the
 // splash scene makes.
-void EnsureAdOrchestrator(eng::Engine& engine);
+class AdsManager;
+AdsManager* EnsureAdOrchestrator(eng::Engine& engine);
 
 // The snapshot's "ads" section: what the orchestrator holds and the local network shows.
 nlohmann::json AdsSnapshot(eng::Engine& engine);
