@@ -18,6 +18,7 @@
 #include "foundation/state/GameConstants.h"
 #include "foundation/state/PrefsManager.h"
 #include "foundation/ui/MoneyText.h"
+#include "foundation/ui/PopPanel.h"
 #include "foundation/ui/UICanvases.h"
 #include "progression/level/LevelUpCanvas.h"
 #include "progression/level/ShopLevelController.h"
@@ -33,10 +34,6 @@ namespace tw = eng::tween;
 
 namespace {
 
-constexpr float kOvershoot = 1.2f;
-constexpr float kPopSeconds = 0.35f;
-constexpr float kSettleSeconds = 0.1f;
-
 bool FeatureOn() { return PrefsManager::isShowTipBox() != 0; }
 void SetText(eng::ui::Text* t, const std::string& s) {
     if (t) t->setText(s);
@@ -51,23 +48,6 @@ std::string TwoDigits(long long v) {
 }
 
 }  // namespace
-
-void TipController::PopPanel(eng::GameObject* panel, eng::GameObject* shown, bool open) {
-    if (!panel) return;
-    eng::Transform* t = panel->transform();
-    tw::Kill(t);
-    eng::Ref<eng::GameObject> bg(shown);
-    auto seq = tw::NewSequence(t);
-    if (open) {
-        t->setLocalScale(eng::Vec3{0.f});
-        if (shown) shown->SetActive(true);
-        seq.Append(tw::Scale(t, kOvershoot, kPopSeconds)).Append(tw::Scale(t, 1.f, kSettleSeconds));
-    } else {
-        seq.Append(tw::Scale(t, kOvershoot, kSettleSeconds)).Append(tw::Scale(t, 0.f, kPopSeconds)).AppendCallback([bg] {
-            if (eng::GameObject* b = bg.Get()) b->SetActive(false);
-        });
-    }
-}
 
 float TipController::Content() { return PrefsManager::tipAmount(); }
 
@@ -321,7 +301,7 @@ void TipController::CloseTipClaimPanel() {
 
 void TipController::TipClaimPanelState(bool open) {
     claimPanelOpen_ = open;
-    PopPanel(claimPanelInner, claimPanelBG, open);
+    PopPanelRealTime(open, claimPanelInner, claimPanelBG);
     if (UICanvases* ui = UICanvases::Instance()) ui->SetCanvases(!open, popUpCanvases);
 }
 
@@ -330,7 +310,7 @@ void TipController::CloseInformationPanel() { InformationPanelState(false); }
 
 void TipController::InformationPanelState(bool open) {
     informationOpen_ = open;
-    PopPanel(informationPanelBG, informationPanelBG, open);
+    PopPanelRealTime(open, informationPanelBG, informationPanelBG);
 }
 
 }  // namespace garmora

@@ -104,9 +104,6 @@ public:
     // The jar's content in dollars (the preference).
     static float Content();
     static ClaimState StoredState();
-    // The pop of a panel: opening shows `shown` and scales the panel from 0 over 1.2 to 1 (0.35 s,
-    // 0.1 s); closing scales it over 1.2 to 0 (0.1 s, 0.35 s), then hides `shown`.
-    static void PopPanel(eng::GameObject* panel, eng::GameObject* shown, bool open);
     // "$" + content, two decimals.
     static std::string ContentText();
 

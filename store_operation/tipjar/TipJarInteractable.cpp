@@ -5,6 +5,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "foundation/startup/ReferenceManager.h"
+#include "foundation/ui/PopPanel.h"
 #include "player_stock/interaction/GameplayCanvas.h"
 #include "player_stock/interaction/InteractionManager.h"
 #include "player_stock/player/PlayerController.h"
@@ -68,7 +69,7 @@ void TipJarInteractable::ShowTipHint() {
 void TipJarInteractable::HintPanelState(bool open) {
     hintOpen = open;
     eng::GameObject* panel = tipController ? tipController->hintPanel : nullptr;
-    TipController::PopPanel(panel, panel, open);
+    PopPanelRealTime(open, panel, panel);
 }
 
 void TipJarInteractable::OnDisable() {
