@@ -4,12 +4,14 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <optional>
 #include <vector>
 
 #include "FrameTimes.h"
 #include "engine/ads/LocalAdNetwork.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/persist/Preferences.h"
 #include "foundation/startup/ReferenceManager.h"
 #include "foundation/state/GameConstants.h"
 #include "foundation/state/PrefsManager.h"
@@ -54,6 +56,8 @@ BENCHMARK(BM_CounterFrameWithTheBreakCountdownAndTheJar)->Unit(benchmark::kMicro
 
 // The work of one served customer on the main thread: the tip (its draw, the labels, the stored
 // content) and one checkout counted towards the checkout ad.
+// state.range(0) 1: the preference commit of the jar's content is held off (one open
+// transaction), to show what the rule itself costs beside the store's commit.
 void BM_ServedCustomersTipAndCheckoutCount(benchmark::State& state) {
     testsupport::GameplayGame game;
     game.BootWithPrefs({{"TutorialCompleted", 1}, {"isTipBox", 1}, {"shopLevel", 2}});
@@ -65,6 +69,8 @@ void BM_ServedCustomersTipAndCheckoutCount(benchmark::State& state) {
     checkouts->checkOutCount_Player = checkouts->checkOutCount_Cashier = 1 << 30;  // no ad while measured
     std::vector<double> times;
     times.reserve(20000);
+    std::optional<eng::Preferences::Transaction> held;
+    if (state.range(0) == 1) held.emplace(eng::Prefs());
     for (auto _ : state) {
         garmora::PrefsManager::setTipAmount(0.f);
         const auto t0 = Clock::now();
@@ -73,8 +79,10 @@ void BM_ServedCustomersTipAndCheckoutCount(benchmark::State& state) {
         times.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
     }
     benchsupport::ReportFrameTimes(state, std::move(times));
-    state.SetLabel("one served customer's tip and checkout count; goal under 5 us");
+    held.reset();
+    state.SetLabel(state.range(0) == 1 ? "the same without the preference commit"
+                                       : "one served customer's tip and checkout count; goal under 5 us");
 }
-BENCHMARK(BM_ServedCustomersTipAndCheckoutCount)->Unit(benchmark::kMicrosecond)->Iterations(20000);
+BENCHMARK(BM_ServedCustomersTipAndCheckoutCount)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(20000);
 
 }  // namespace
