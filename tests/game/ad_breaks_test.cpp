@@ -20,6 +20,7 @@
 #include "services/ads/AdBreaksController.h"
 #include "services/ads/AdRewardDispatcher.h"
 #include "services/ads/AdsManager.h"
+#include "services/ads/AdsScene.h"
 #include "services/ads/CheckOutsAdCaller.h"
 #include "store_operation/checkout/CashCounterInteractable.h"
 #include "support/GameplayGame.h"
@@ -216,6 +217,43 @@ TEST_F(AdBreaks, GoingToTheCounterAndLeavingItRestartTheCount) {
     counter->OnLeaveCashCounter();
     Game(2.f);
     EXPECT_EQ(checkouts()->checkOutsDone, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AdNextArgs, ACountAppliesToWatchCloseAndFail) {
+    const struct {
+        const char* args;
+        const char* error;
+    } cases[] = {
+        {"watch", ""},
+        {"watch 8", ""},
+        {"close 1000", ""},
+        {"fail 2", ""},
+        {"nofill", ""},
+        {"nofill 2", "nofill takes no count"},
+        {"watch 0", "the count must be a whole number from 1 to 1000"},
+        {"watch 1001", "the count must be a whole number from 1 to 1000"},
+        {"watch -1", "the count must be a whole number from 1 to 1000"},
+        {"watch 2 3", "the count must be a whole number from 1 to 1000"},
+        {"skip", "needs one of watch, close, nofill, fail"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CheckAdNext(c.args), c.error) << c.args;
+}
+
+TEST_F(AdBreaks, ACountedAnswerServesThatManyRequests) {
+    Boot();
+    ApplyAdNext(e(), "close 2");
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(e().StepUntil([&] { return net()->IsReady(Format::Interstitial); }, 100, 0.05f));
+        ads()->ShowInterstitial();
+        EXPECT_FALSE(Showing()) << "request " << i << " closes at once";
+    }
+    ASSERT_TRUE(e().StepUntil([&] { return net()->IsReady(Format::Interstitial); }, 100, 0.05f));
+    ads()->ShowInterstitial();
+    EXPECT_TRUE(Showing()) << "the third waits for its Close button";
 }
 
 }  // namespace
