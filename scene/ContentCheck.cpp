@@ -17,6 +17,7 @@
 #include "engine/services/LocalNotificationService.h"
 #include "services/consent/ConsentSettings.h"
 #include "services/notifications/Notification.h"
+#include "services/ads/AdsScene.h"
 #include "services/ads/AdsSettings.h"
 #include "engine/localization/Localization.h"
 #include "foundation/settings/LocalizationsManager.h"
@@ -65,6 +66,7 @@
 #include "store_operation/cashiers/CashierHireCanvas.h"
 #include "store_operation/cashiers/CashierPopUps.h"
 #include "store_operation/cashiers/CashierSettings.h"
+#include "store_operation/tipjar/TipJarScene.h"
 
 namespace garmora {
 namespace {
@@ -162,6 +164,9 @@ std::vector<std::string> ContentErrors(const std::filesystem::path& assetsDir) {
     add(LoadConsentSettings(assetsDir).errors);
     canvas(eng::svc::kConsentFormCanvasFile, eng::svc::ConsentFormCanvasErrors);
     canvas(eng::svc::kPermissionCanvasFile, eng::svc::PermissionCanvasErrors);
+    canvas(kAdBreakCanvasFile, AdBreakCanvasErrors);
+    canvas(kTipJarCanvasFile, TipJarCanvasErrors);
+    add(TipJarContentErrors(assetsDir));
     add(ObjectiveContentErrors(assetsDir));
     canvas(kSettingsCanvasFile, SettingsCanvasErrors);
     add(QualityContentErrors(assetsDir));

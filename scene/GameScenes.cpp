@@ -65,6 +65,7 @@
 #include "scene/StreetSnapshot.h"
 #include "scene/AnimPreviewScene.h"
 #include "store_operation/tipjar/TipController.h"
+#include "store_operation/tipjar/TipJarScene.h"
 
 namespace garmora {
 
@@ -144,6 +145,7 @@ void BuildGameplayScene(eng::Engine& e) {
     BuildCustomers(e, *refs);
     BuildCheckout(e, *refs);
     BuildCashiers(e, *refs);
+    BuildTipJar(e, *refs);
     BuildStorage(e, *refs);
     BuildStreet(e, *refs);
     BuildExpansions(e, *refs);

@@ -312,7 +312,7 @@ void AddGameScriptCommands(eng::Engine& engine) {
     AddSecondsCommand(*table, "serve", 60, [](eng::Engine& e, eng::PlayDriver& d, double s) {
         return CheckoutDriver(e, d).Serve(s);
     });
-    table->Add({"ad-next", "ad-next watch|close|nofill|fail", CheckAdNext,
+    table->Add({"ad-next", "ad-next watch|close|nofill|fail [COUNT]", CheckAdNext,
                 [](eng::Engine& e, eng::PlayDriver&, const std::string& args) {
                     ApplyAdNext(e, args);
                     return eng::ScriptStepResult{};

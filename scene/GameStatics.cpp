@@ -19,6 +19,7 @@
 #include "store_operation/cashiers/CashierController.h"
 #include "store_operation/cashiers/CashierTimer.h"
 #include "store_operation/cashiers/CashiersPoolManager.h"
+#include "store_operation/tipjar/TipController.h"
 
 namespace garmora {
 
@@ -56,6 +57,7 @@ const eng::DeclaredValues kSceneValues =
         .Add(PrefsManager::energyAfter)
         .Add(PrefsManager::energyChange)
         .Add(ShopLevelController::tutorialCustomersServed)
+        .Add(TipController::productsBought)
         .Add(BoxesStackManager::isStackingActive)
         .Add(BoxPlacementRaycast::canPlaceBox)
         .Add(CashierManager::isDebugActive)

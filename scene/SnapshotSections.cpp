@@ -60,6 +60,7 @@
 #include "store_operation/day/DayEndManager.h"
 #include "store_operation/day/OpenCloseSignInteractable.h"
 #include "store_operation/cashiers/CashiersSnapshot.h"
+#include "store_operation/tipjar/TipJarScene.h"
 
 namespace garmora {
 namespace {
@@ -355,6 +356,8 @@ void AddGameSnapshotSections(eng::Engine& engine) {
     snapshot->AddSection("ads", AdsSnapshot);
     snapshot->AddSection("consent", ConsentSnapshot);
     snapshot->AddSection("notifications", NotificationsSnapshot);
+    snapshot->AddSection("adBreaks", AdBreaksSnapshot);
+    snapshot->AddSection("tipJar", TipJarSnapshot);
     snapshot->AddSection("services", [](eng::Engine&) { return ServicesState(); });
     snapshot->AddSection("licenses", [](eng::Engine&) { return LicensesState(); });
     snapshot->AddSection("expansions", [](eng::Engine&) { return ExpansionsState(); });

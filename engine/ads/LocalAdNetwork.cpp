@@ -77,8 +77,14 @@ LocalAdNetwork::Fill LocalAdNetwork::fill(Source source) const {
     return source == Source::Mediation ? fill_ : source == Source::Secondary ? secondaryFill_ : appOpenFill_;
 }
 
+void LocalAdNetwork::SetNext(Next next, int count) {
+    SetNext(next);
+    if (next_ != Next::Wait) nextCount_ = count < 1 ? 1 : count;
+}
+
 void LocalAdNetwork::SetNext(Next next) {
     next_ = next;
+    nextCount_ = 1;
     if (next != Next::NoFill) return;
     for (Unit* u : {&interstitial_, &rewarded_}) {
         u->loaded = u->failing = u->loading = false;
@@ -134,7 +140,10 @@ void LocalAdNetwork::Show(Format format) {
     if (format == Format::Banner) return ShowBanner();
     Unit& u = UnitOf(format);
     const Next next = next_;
-    next_ = Next::Wait;
+    if (--nextCount_ <= 0) {
+        next_ = Next::Wait;
+        nextCount_ = 1;
+    }
     if (show_ || !u.loaded || u.failing || next == Next::Fail) {
         u.loaded = u.failing = false;  // a failed ad is spent
         if (u.callbacks.showFailed) u.callbacks.showFailed(show_ ? "an ad is showing" : "the ad cannot be shown");

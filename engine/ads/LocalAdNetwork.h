@@ -78,6 +78,8 @@ public:
     // NoFill drops the ads the units hold and the loads on their way, so the next request finds
     // nothing ready; the loads it asks for then answer as the fill says.
     void SetNext(Next next);
+    // Watch, Close or Fail for the next `count` full-screen requests (at least 1).
+    void SetNext(Next next, int count);
 
     // ---- AdNetwork
     void Start(const StartConfig& config, std::function<void(const StartResponse&)> done) override;
@@ -182,6 +184,7 @@ private:
     Engine& engine_;
     Fill fill_ = Fill::Fill;
     Next next_ = Next::Wait;
+    int nextCount_ = 1;  // requests next_ still applies to
     Unit interstitial_, rewarded_;
 
     std::function<void(const StartResponse&)> startDone_;

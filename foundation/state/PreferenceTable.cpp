@@ -10,6 +10,7 @@
 #include "foundation/state/GameConstants.h"
 #include "foundation/state/PrefsManager.h"
 #include "services/analytics/AdRevenueBatchManager.h"
+#include "store_operation/tipjar/TipController.h"
 
 namespace garmora {
 
@@ -40,6 +41,9 @@ const std::map<std::string, PreferenceType>& Table() {
         for (const std::string* count : {&B::kAllCount, &B::kInterCount, &B::kAllLimit, &B::kInterLimit})
             t[*count] = PreferenceType::Int;
         t[B::kRevenueMax] = PreferenceType::Float;
+        // The tip jar's claim cycle, written by the jar itself.
+        t[TipController::kClaimStateKey] = PreferenceType::Int;
+        t[TipController::kEndTimeKey] = PreferenceType::String;
         return t;
     }();
     return table;

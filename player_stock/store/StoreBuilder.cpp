@@ -205,6 +205,7 @@ private:
             case K::PlayerStart: store_->playerStart = t; break;
             case K::StockTableSpot: store_->stockTableSpot = t; break;
             case K::CounterSpot: store_->counterSpot = t; break;
+            case K::TipJarSpot: store_->tipJarSpot = t; break;
             case K::CheckoutPoint: store_->checkoutPoints.push_back(t); break;
             case K::DropPoint: store_->deliveryPositions.push_back(t); break;
             case K::RackSlot: store_->rackSlots.push_back(t); break;

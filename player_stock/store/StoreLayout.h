@@ -31,6 +31,7 @@ public:
 
     eng::Transform* playerStart = nullptr;    // feet on the floor, facing into the store
     eng::Transform* stockTableSpot = nullptr; // the store computer's table stands here
+    eng::Transform* tipJarSpot = nullptr;     // the tip jar stands here, on the counter
     eng::Transform* counterSpot = nullptr;    // the player serves from here, facing the customers
     eng::GameObject* checkOutCounter = nullptr;
     // The checkout's named places, in file order (read by name by the checkout's builder).

@@ -67,6 +67,7 @@ const std::vector<StoreKindInfo> kKinds{
     {"giftBoxSpawn", K::GiftBoxSpawn},
     {"cashPickup", K::CashPickup},
     {"energyPickup", K::EnergyPickup},
+    {"tipJarSpot", K::TipJarSpot},
 };
 
 using eng::json::TableReader;
@@ -447,7 +448,7 @@ void CheckCounts(Reader& r, const StoreLayoutDoc& doc) {
             r.Error("objects", "needs exactly one " + std::string(StoreObjectKindName(k)) + " of the first store, found " +
                                    std::to_string(counts[k]));
     for (K k : {K::OpenCloseSign, K::SignOpenFace, K::SignClosedFace, K::StoreFrontPlayerPos, K::CheckoutTablePlayerPos,
-                K::StockTablePlayerPos, K::FirstBoxSpot})
+                K::StockTablePlayerPos, K::FirstBoxSpot, K::TipJarSpot})
         if (counts[k] > 1)
             r.Error("objects", "needs at most one " + std::string(StoreObjectKindName(k)) + " of the first store, found " +
                                    std::to_string(counts[k]));

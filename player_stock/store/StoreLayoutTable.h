@@ -86,6 +86,8 @@ enum class StoreObjectKind {
     GiftBoxSpawn,     // where a gift box of `category` waits; one per product category
     CashPickup,       // where the free-cash pickup stands
     EnergyPickup,     // where the free-energy pickup stands
+    // anchors added with the tip jar
+    TipJarSpot,       // where the tip jar stands on the counter
 };
 
 struct StoreKindInfo {

@@ -19,6 +19,7 @@
 #include "services/analytics/GameEventsAnalytics.h"
 #include "services/analytics/JsonEventsAnalytics.h"
 #include "store_operation/cashiers/CashierPopUps.h"
+#include "store_operation/tipjar/TipController.h"
 
 namespace garmora {
 
@@ -162,7 +163,12 @@ void AdRewardDispatcher::GiveRewardNow() {
                 eventStr = "Rewarded_WallTexture_" + std::to_string(PrefsManager::currentWallTexture());
                 break;
             case RewardedAdType::storeName: unbuilt("StoreName::OnChangeStoreNameClaimed"); break;
-            case RewardedAdType::tipClaim: unbuilt("TipController::OnTipClaimed"); break;
+            case RewardedAdType::tipClaim:
+                if (refs->tipController) refs->tipController->OnTipClaimed();
+                RewardEvent("Rewarded_TipClaim");
+                GameData({"Rewarded", "tipClaim"});
+                eventStr = "Rewarded_TipClaim";
+                break;
         }
     }
     GameConstants::ResetDeliveryRewardedInProgressStatus();

@@ -374,6 +374,8 @@ void AdsManager::SetUpInterstitial() {
     cb.hidden = [self] {
         AdsManager* ads = self.Get();
         if (!ads) return;
+        // The ad is gone (the focus came back before its hide): the timed break may come again.
+        isInterstitialAdPresent = false;
         if (ads->RewardedGiven) {
             ads->RewardedGiven = false;
             AdRewardDispatcher::RewardedAdWatched();
@@ -405,6 +407,7 @@ void AdsManager::SetUpRewarded() {
         ads->LoadRewardedAd();
     };
     cb.hidden = [self] {
+        isInterstitialAdPresent = false;  // as for the interstitial's hide
         GameConstants::ResetDeliveryRewardedInProgressStatus();
         if (AdsManager* ads = self.Get()) ads->LoadRewardedAd();
     };

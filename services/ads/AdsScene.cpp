@@ -9,7 +9,11 @@
 
 #include <cmath>
 #include <sstream>
+#include "engine/ui/CanvasFile.h"
+#include "engine/ui/Graphic.h"
+#include "foundation/ui/GameCanvasFile.h"
 #include "services/ads/AdBreaksController.h"
+#include "services/ads/AdsDebugger.h"
 #include "services/ads/AdRewardDispatcher.h"
 #include "services/ads/AdsManager.h"
 #include "services/ads/AdsSettings.h"
@@ -24,6 +28,34 @@
 
 namespace garmora {
 
+namespace {
+
+const eng::ui::BindingTable<AdBreaksController>& AdBreakBindings() {
+    static const eng::ui::BindingTable<AdBreaksController> table = {
+        eng::ui::Bind("AdBreaksController.countdownText", &AdBreaksController::countdownText, "showingAdPanel/countdownText")};
+    return table;
+}
+
+// The countdown panel, kept with the orchestrator across scene loads.
+void BuildAdBreakPanel(eng::Engine& e, AdBreaksController& breaks) {
+    const auto spec = ReadGameCanvas(kAdBreakCanvasFile);
+    if (!spec) return;
+    const eng::ui::BuiltCanvas built = eng::ui::BuildCanvas(e, *spec);
+    eng::GameObject* root = built.root();
+    e.DontDestroyOnLoad(root);
+    eng::ui::ApplyBindings(breaks, root, AdBreakBindings());
+    breaks.showingAdPanel = root;
+    root->SetActive(false);
+}
+
+}  // namespace
+
+std::vector<std::string> AdBreakCanvasErrors(const eng::ui::CanvasSpec& spec) {
+    std::vector<std::string> errors;
+    eng::ui::CheckBindings(spec, AdBreakBindings(), errors);
+    return errors;
+}
+
 void BuildAdServices(eng::Engine& e) {
     e.CreateObject("AdRewardDispatcher")->AddComponent<AdRewardDispatcher>();
     e.CreateObject("BannerClearance")->AddComponent<BannerClearance>()->keepClear =
@@ -31,13 +63,15 @@ void BuildAdServices(eng::Engine& e) {
     // Started straight in the gameplay scene: the launch counts as coming from the splash, whose
     // gameplay start cancels the first app-open show.
     const bool directStart = !AdsManager::Instance();
-    EnsureAdOrchestrator(e);
+    AdsManager* ads = EnsureAdOrchestrator(e);
     if (directStart)
         if (auto* launcher = e.FindObjectOfType<AppOpenAdLauncher>(true)) launcher->CancelNextAppOpen();
+    // The breaks run from the scene's start, before any remote answer re-arms them.
+    if (ads) ads->TriggerAdBreakAds(false);
 }
 
-void EnsureAdOrchestrator(eng::Engine& e) {
-    if (AdsManager::Instance()) return;
+AdsManager* EnsureAdOrchestrator(eng::Engine& e) {
+    if (AdsManager* existing = AdsManager::Instance()) return existing;
     const AdsSettingsLoad load = LoadAdsSettings();
     const AdsSettings& s = load.settings;
 
@@ -56,7 +90,13 @@ void EnsureAdOrchestrator(eng::Engine& e) {
     ads->BannerAdUnitId = s.bannerAdUnitId;
     // Off until the first re-arm switches it on.
     eng::GameObject* breaks = e.CreateObject("AdBreaksController", go->transform());
-    ads->adBreaksController = breaks->AddComponent<AdBreaksController>();
+    AdBreaksController* controller = breaks->AddComponent<AdBreaksController>();
+    ads->adBreaksController = controller;
+    controller->InstShowSeconds = s.instShowSeconds;
+    controller->counterTime = s.instShowSeconds;
+    controller->onFailThreshold = s.onFailThreshold;
+    controller->adBreakInTitle = s.adBreakInTitle;
+    BuildAdBreakPanel(e, *controller);
     breaks->SetActive(false);
     ads->checkOutsAdCaller = e.CreateObject("CheckOutsAdCaller", go->transform())->AddComponent<CheckOutsAdCaller>();
     auto* secondary =
@@ -87,6 +127,15 @@ void EnsureAdOrchestrator(eng::Engine& e) {
     marketing->androidPlatformAppId = s.marketing.androidPlatformAppId;
     marketing->androidAccessToken = s.marketing.androidAccessToken;
     marketing->debugMode = s.marketing.debugMode;
+
+    // The debug overlays, on only with the orchestrator's debug flags.
+    eng::GameObject* debug = e.CreateObject("AdsDebugger", go->transform());
+    auto* adsDebugger = debug->AddComponent<AdsDebugger>();
+    controller->adsDebugger = adsDebugger;
+    ads->checkOutsAdCaller->adsDebugger = adsDebugger;
+    debug->SetActive(ads->adsDebug);
+    e.CreateObject("BannerDebugger", go->transform())->AddComponent<BannerDebugger>()->gameObject()->SetActive(ads->bannerDebug);
+    return ads;
 }
 
 nlohmann::json AdsSnapshot(eng::Engine& e) {
@@ -130,26 +179,62 @@ nlohmann::json AdsSnapshot(eng::Engine& e) {
 }
 
 namespace {
-std::string AdNextWord(const std::string& args) {
+// The word and the count ("watch 8"); count 0 when the arguments are not one of the forms.
+struct AdNextArgs {
+    std::string word;
+    int count = 0;
+};
+AdNextArgs ParseAdNext(const std::string& args) {
     std::istringstream in(args);
-    std::string word, extra;
-    in >> word;
-    if (in >> extra) return {};
-    return word;
+    AdNextArgs out;
+    std::string number, extra;
+    in >> out.word;
+    if (!(in >> number)) {
+        out.count = 1;
+        return out;
+    }
+    if (in >> extra || number.empty() || number.size() > 4 ||
+        number.find_first_not_of("0123456789") != std::string::npos)
+        return out;
+    out.count = std::stoi(number);
+    return out;
 }
 }  // namespace
 
 std::string CheckAdNext(const std::string& args) {
-    const std::string w = AdNextWord(args);
-    return w == "watch" || w == "close" || w == "nofill" || w == "fail" ? "" : "needs one of watch, close, nofill, fail";
+    const AdNextArgs a = ParseAdNext(args);
+    if (a.word != "watch" && a.word != "close" && a.word != "nofill" && a.word != "fail")
+        return "needs one of watch, close, nofill, fail";
+    const bool counted = args.find_first_not_of(' ', args.find(a.word) + a.word.size()) != std::string::npos;
+    if (a.word == "nofill" && counted) return "nofill takes no count";
+    if (a.count < 1 || a.count > 1000) return "the count must be a whole number from 1 to 1000";
+    return "";
 }
 
 void ApplyAdNext(eng::Engine& e, const std::string& args) {
     using Next = eng::ads::LocalAdNetwork::Next;
     auto* network = e.GetModule<eng::ads::LocalAdNetwork>();
     if (!network) return;
-    const std::string w = AdNextWord(args);
-    network->SetNext(w == "watch" ? Next::Watch : w == "close" ? Next::Close : w == "nofill" ? Next::NoFill : Next::Fail);
+    const AdNextArgs a = ParseAdNext(args);
+    const std::string& w = a.word;
+    network->SetNext(w == "watch" ? Next::Watch : w == "close" ? Next::Close : w == "nofill" ? Next::NoFill : Next::Fail,
+                     a.count);
+}
+
+nlohmann::json AdBreaksSnapshot(eng::Engine&) {
+    AdsManager* ads = AdsManager::Instance();
+    const AdBreaksController* b = ads ? ads->adBreaksController : nullptr;
+    const CheckOutsAdCaller* co = ads ? ads->checkOutsAdCaller : nullptr;
+    nlohmann::json out;
+    out["enabled"] = b && b->isActiveAndEnabled();
+    out["sinceLastAd"] = b ? std::round(static_cast<double>(b->timeSinceLastAd) * 100.0) / 100.0 : 0.0;
+    out["interval"] = AdsManager::adShowTimerThreshold;
+    out["loadCheckAt"] = b ? std::round(static_cast<double>(b->adLoadCheckTimer) * 100.0) / 100.0 : 0.0;
+    out["countdown"] = b && b->CountingDown() ? nlohmann::json(b->counterTime) : nlohmann::json(nullptr);
+    out["checkOuts"] = co ? co->checkOutsDone : 0;
+    out["checkOutThreshold"] = co ? co->checkOutAdShowCount : 0;
+    out["lastShow"] = b && !b->lastShow.empty() ? nlohmann::json(b->lastShow) : nlohmann::json(nullptr);
+    return out;
 }
 
 }  // namespace garmora

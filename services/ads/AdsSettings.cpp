@@ -257,6 +257,19 @@ AdsSettingsLoad ParseAdsSettings(const std::string& text, const std::string& fil
     }
     ParseSecondary(r, root, s);
     ParseServices(r, root, s);
+    if (const Json* a = r.Object(root, "", "adBreaks")) {
+        double seconds = s.instShowSeconds, fail = static_cast<double>(s.onFailThreshold);
+        r.Number(*a, "/adBreaks", "instShowSeconds", 1, 60, seconds);
+        r.Number(*a, "/adBreaks", "onFailThreshold", 1, 86400, fail);
+        if (seconds != std::floor(seconds)) r.Error("/adBreaks/instShowSeconds", "must be a whole number");
+        if (fail != std::floor(fail)) r.Error("/adBreaks/onFailThreshold", "must be a whole number");
+        s.instShowSeconds = static_cast<int>(seconds);
+        s.onFailThreshold = static_cast<long long>(fail);
+        if (auto it = a->find("title"); it == a->end() || !it->is_string() || it->get_ref<const std::string&>().empty())
+            r.Error("/adBreaks/title", "must be a non-empty text");
+        else
+            s.adBreakInTitle = it->get<std::string>();
+    }
     s.local.tablet = s.tablet;
     return out;
 }

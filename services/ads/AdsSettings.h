@@ -46,6 +46,11 @@ struct AdsSettings {
     std::string appOpenAdUnitId;
     AttributionSettings attribution;
     MarketingSettings marketing;
+    // The timed ad breaks: the countdown's seconds, the interval after a break that found no ad,
+    // the countdown title's localisation term.
+    int instShowSeconds = 3;
+    long long onFailThreshold = 60;
+    std::string adBreakInTitle = "Ads/AdBreakIn";
 };
 
 struct AdsSettingsLoad {

@@ -6,6 +6,8 @@
 #include "engine/render/Camera.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Selectable.h"
+#include "services/ads/AdsManager.h"
+#include "services/ads/CheckOutsAdCaller.h"
 #include "foundation/startup/ReferenceManager.h"
 #include "player_stock/boxes/BoxesStackManager.h"
 #include "foundation/state/GameConstants.h"
@@ -136,6 +138,7 @@ void CashCounterInteractable::GoToCashCounter() {
         if (GameConstants::isTutorial && (step == 11 || step == 12))
             if (TutorialController* tutorial = Refs() ? Refs()->TutorialController : nullptr)
                 tutorial->OnEnteringCheckOutTableDone();
+        if (AdsManager* ads = AdsManager::Instance(); ads && ads->checkOutsAdCaller) ads->checkOutsAdCaller->ResetCheckOuts();
     };
     if (cam && cashCounterCamPos && cashCounterCamera) {
         // The view is framed for one screen: the fit gives this screen's angle, which the camera
@@ -191,6 +194,7 @@ void CashCounterInteractable::OnLeaveCashCounter() {
             c->once = true;
             tutorial->OnLeaveCheckOutCounterDone();
         }
+        if (AdsManager* ads = AdsManager::Instance(); ads && ads->checkOutsAdCaller) ads->checkOutsAdCaller->ResetCheckOuts();
     };
     if (cam && player && player->playerCamRoot && cashCounterCamera) {
         eng::tween::Float(FovOf(cashCounterCamera),

@@ -17,6 +17,7 @@
 #include "store_operation/checkout/CheckOutSystem.h"
 #include "store_operation/checkout/CheckoutSounds.h"
 #include "store_operation/customers/ShoppingBag.h"
+#include "store_operation/tipjar/TipController.h"
 
 namespace garmora {
 
@@ -31,6 +32,7 @@ void ProductsSpawner::SpawnProducts(const std::vector<Product*>& products, Check
     }
     currentCustomer = customer;
     StartCoroutine(LayOut(products));
+    TipController::productsBought = static_cast<int>(products.size());
 }
 
 eng::GameObject* ProductsSpawner::NextSpot() {

@@ -11,6 +11,8 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/Tweens.h"
+#include "services/ads/AdsManager.h"
+#include "services/ads/CheckOutsAdCaller.h"
 #include "foundation/audio/SoundManager.h"
 #include "foundation/startup/ReferenceManager.h"
 #include "foundation/state/GameConstants.h"
@@ -297,6 +299,11 @@ void CustomerController::OnAcceptChangeDone() {
         DropCheckoutEntry();
         LeaveQueue();
         if (customerExpressions) customerExpressions->Show_ExpressionSeq_Happy();
+    }
+    // One more checkout towards the checkout ad, while a cashier is hired or the player works the till.
+    if (AdsManager* ads = AdsManager::Instance(); ads && ads->checkOutsAdCaller) {
+        const bool isCashierActive = PrefsManager::isCashierHired() == 1;
+        if (isCashierActive || GameConstants::playerAtCounter) ads->checkOutsAdCaller->UpdateCheckOuts();
     }
 }
 

@@ -292,12 +292,12 @@ TEST_F(Ads, AnUnbuiltHandlerGrantsNothingInOneLine) {
     Boot();
     GameConstants::instantDeliveryRewarded = true;
     GameConstants::SetDeliveryRewardedInProgressStatus();
-    AdRewardDispatcher::RewardAdType = RewardedAdType::tipClaim;
+    AdRewardDispatcher::RewardAdType = RewardedAdType::floorTexture;
     AdRewardDispatcher::RememberRequest();
     testsupport::GameplayGame::ClearAnalytics();
     AdRewardDispatcher::RewardedAdWatched();
     e().Step(1.f / 60.f);
-    EXPECT_TRUE(game.Logged("tipClaim has no handler yet"));
+    EXPECT_TRUE(game.Logged("floorTexture has no handler yet"));
     for (const eng::svc::AnalyticsRecord& r : testsupport::GameplayGame::Analytics()) ADD_FAILURE() << r.Line();
     EXPECT_FALSE(GameConstants::deliveryRewardedInProgress);
     EXPECT_EQ(ads()->adBreaksController->lowTimeTriggers, 1);
@@ -402,11 +402,17 @@ TEST(AdsSettingsFile, ABadFieldIsNamedByItsPointer) {
                R"(", "interstitialAdUnitId": "0123456789abcdef", "rewardedAdUnitId": "0123456789ABCDEF",
                    "bannerAdUnitId": "ffffffffffffffff"},
                  "localNetwork": {)" + local + R"(},
-                 "device": {)" + device + R"(}, "banner": {"keepClear": ["HUD/Panel"]}, )" + kGoodAdServices + "}";
+                 "device": {)" + device + R"(}, "banner": {"keepClear": ["HUD/Panel"]},
+                 "adBreaks": {"instShowSeconds": 3, "onFailThreshold": 60, "title": "Ads/AdBreakIn"}, )" + kGoodAdServices + "}";
     };
     const std::string goodLocal = R"("initSeconds": 1, "loadLatency": 1.5, "adSeconds": 5, "bannerRefresh": 30,
         "userGroup": "G", "revenue": {"banner": 0, "interstitial": 0.004, "rewarded": 0.01})";
     const std::string goodDevice = R"("tablet": false, "dpi": 0)";
+    auto breaks = [&](const std::string& from, const std::string& to) {
+        std::string d = doc(key, goodLocal, goodDevice);
+        d.replace(d.find(from), from.size(), to);
+        return d;
+    };
     auto local = [&](const std::string& from, const std::string& to) {
         std::string l = goodLocal;
         l.replace(l.find(from), from.size(), to);
@@ -429,6 +435,9 @@ TEST(AdsSettingsFile, ABadFieldIsNamedByItsPointer) {
         {doc(key, goodLocal, R"("tablet": true)"), "services/ads.json: /device/dpi: missing"},
         {doc(key, goodLocal, goodDevice).replace(doc(key, goodLocal, goodDevice).find("[\"HUD/Panel\"]"), 13, "[\"\"]"),
          "services/ads.json: /banner/keepClear/0: must be a non-empty text"},
+        {breaks("\"instShowSeconds\": 3", "\"instShowSeconds\": 0"), "services/ads.json: /adBreaks/instShowSeconds: must be within 1 to 60"},
+        {breaks("\"onFailThreshold\": 60", "\"onFailThreshold\": 60.5"), "services/ads.json: /adBreaks/onFailThreshold: must be a whole number"},
+        {breaks("\"title\": \"Ads/AdBreakIn\"", "\"title\": \"\""), "services/ads.json: /adBreaks/title: must be a non-empty text"},
     };
     EXPECT_EQ(ParseAdsSettings(doc(key, goodLocal, goodDevice), "services/ads.json").errors, std::vector<std::string>{});
     for (const auto& c : cases) {
@@ -439,7 +448,8 @@ TEST(AdsSettingsFile, ABadFieldIsNamedByItsPointer) {
     const AdsSettingsLoad unit = ParseAdsSettings(
         R"({"mediation": {"sdkKey": ")" + key + R"(", "interstitialAdUnitId": "0123", "rewardedAdUnitId": "0123456789abcdeg",
              "bannerAdUnitId": "ffffffffffffffff"}, "localNetwork": {)" + goodLocal + R"(}, "device": {)" + goodDevice +
-            R"(}, "banner": {"keepClear": ["HUD/Panel"]}, )" + kGoodAdServices + "}",
+            R"(}, "banner": {"keepClear": ["HUD/Panel"]},
+                "adBreaks": {"instShowSeconds": 3, "onFailThreshold": 60, "title": "Ads/AdBreakIn"}, )" + kGoodAdServices + "}",
         "services/ads.json");
     EXPECT_EQ(unit.errors, (std::vector<std::string>{
                                "services/ads.json: /mediation/interstitialAdUnitId: must be 16 hexadecimal digits",

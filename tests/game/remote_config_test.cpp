@@ -79,7 +79,7 @@ TEST_F(Remote, AServerMapLandsInPreferencesStaticsAndEventsInOrder) {
     EXPECT_FALSE(BackendCall::isResetAdTimerOnReward);
     EXPECT_TRUE(AdsManager::showTutAd);
     ASSERT_NE(AdsManager::Instance(), nullptr);
-    EXPECT_EQ(AdsManager::Instance()->checkOutsAdCaller->cashierCOCount, 12);
+    EXPECT_EQ(AdsManager::Instance()->checkOutsAdCaller->checkOutCount_Cashier, 12);
 }
 
 TEST_F(Remote, KeysTheServerLacksReadAsTheirRegisteredDefaults) {

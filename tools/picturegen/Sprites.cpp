@@ -299,6 +299,23 @@ Icon Lock() {
         c.Erase([&](float x, float y) { return Circle(x, y, p.X(0.5f), p.Y(0.67f), 0.06f * s); });
     };
 }
+// A glass jar with a lid; the full one holds a pile of notes and coins.
+Icon Jar(bool full) {
+    return [full](Canvas& c, float s, float ox, float oy, Color) {
+        Pen p{c, s, ox, oy};
+        const Color glass = Hex(0xCFE6F2, 0.55f), rim = Hex(0xEAF6FC, 0.95f), lid = Hex(0x8A6A44);
+        p.Rect(0.5f, 0.58f, 0.3f, 0.36f, 0.1f, glass);
+        if (full) {
+            p.Rect(0.5f, 0.62f, 0.26f, 0.3f, 0.08f, kGreen);
+            for (float x : {0.36f, 0.5f, 0.64f}) p.Disc(x, 0.4f, 0.07f, Hex(0xF2C94C));
+        } else {
+            p.Rect(0.5f, 0.84f, 0.26f, 0.08f, 0.06f, kGreen);
+            p.Disc(0.42f, 0.75f, 0.06f, Hex(0xF2C94C));
+        }
+        p.Line(0.27f, 0.3f, 0.27f, 0.86f, 0.03f, rim);
+        p.Rect(0.5f, 0.16f, 0.24f, 0.07f, 0.03f, lid);
+    };
+}
 Icon Bolt(Color fill) {
     return [fill](Canvas& c, float s, float ox, float oy, Color) {
         Pen{c, s, ox, oy}.Poly({{0.58f, 0.02f}, {0.18f, 0.56f}, {0.46f, 0.56f}, {0.38f, 0.98f}, {0.82f, 0.4f}, {0.54f, 0.4f}}, fill);
@@ -433,6 +450,8 @@ std::vector<Picture> Sprites() {
     add("ui/lock", "a padlock, dark on a pale badge", [] { return Badge(64, kPale, kSlate, Lock()); });
     add("ui/cash", "a green bank note", [] { return Glyph(80, kWhite, Note()); });
     add("ui/energy", "a yellow lightning bolt", [] { return Glyph(64, kWhite, Bolt(Hex(0xFFD84A))); });
+    add("ui/tip-jar", "a glass tip jar with a few notes at the bottom", [] { return Glyph(128, kWhite, Jar(false)); });
+    add("ui/tip-jar-full", "a glass tip jar full of notes and coins", [] { return Glyph(128, kWhite, Jar(true)); });
     add("ui/crosshair", "the crosshair: a small white dot with a dark rim", [] {
         Canvas c(32, 32);
         c.Fill([](float x, float y) { return Circle(x, y, 16, 16, 7); }, Hex(0x000000, 0.45f));
