@@ -320,6 +320,7 @@ void LocalAdNetwork::LoadBannerView() {
     b.loading = true;
     b.dueAt = Now() + settings.loadLatency;
     ++secondaryLoads;
+    ++secondaryBannerLoads;
 }
 
 void LocalAdNetwork::ShowBannerView() {

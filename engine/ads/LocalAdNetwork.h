@@ -144,6 +144,7 @@ public:
     static bool Covering(Engine& engine);
 
     int shows = 0, loads = 0, debuggerOpens = 0, inspectorOpens = 0, secondaryLoads = 0, secondaryShows = 0;
+    int secondaryBannerLoads = 0;  // of secondaryLoads, the banner view's
 
     void Update() override;
 

@@ -133,7 +133,7 @@ void NotificationsManager::SendNotification_Delivery(const eng::TimeSpan& remain
 
 void NotificationsManager::SendNotification(Notification& n) {
     if (!n.allTitles.empty())
-        n.title = n.allTitles[static_cast<std::size_t>(engine().random().Range(0, static_cast<int>(n.allTitles.size())))];
+        n.title = n.allTitles[static_cast<std::size_t>(random_.Range(0, static_cast<int>(n.allTitles.size())))];
     title = n.title;
     desc = n.desc;
     smallIcon = n.iconSmall;

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Random.h"
 #include "engine/core/LocalClock.h"
 #include "engine/core/Routine.h"
 #include "services/notifications/Notification.h"
@@ -58,6 +59,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    // The titles' draw has a source of its own, so a notification never shifts the game's draws.
+    eng::Random random_;
     static inline NotificationsManager* instance_ = nullptr;
     bool permissionRunning_ = false;
     bool reachedGameplayBefore_ = false;  // "playerCash" existed when this woke

@@ -292,12 +292,12 @@ TEST_F(Ads, AnUnbuiltHandlerGrantsNothingInOneLine) {
     Boot();
     GameConstants::instantDeliveryRewarded = true;
     GameConstants::SetDeliveryRewardedInProgressStatus();
-    AdRewardDispatcher::RewardAdType = RewardedAdType::floorTexture;
+    AdRewardDispatcher::RewardAdType = RewardedAdType::storeName;
     AdRewardDispatcher::RememberRequest();
     testsupport::GameplayGame::ClearAnalytics();
     AdRewardDispatcher::RewardedAdWatched();
     e().Step(1.f / 60.f);
-    EXPECT_TRUE(game.Logged("floorTexture has no handler yet"));
+    EXPECT_TRUE(game.Logged("storeName has no handler yet"));
     for (const eng::svc::AnalyticsRecord& r : testsupport::GameplayGame::Analytics()) ADD_FAILURE() << r.Line();
     EXPECT_FALSE(GameConstants::deliveryRewardedInProgress);
     EXPECT_EQ(ads()->adBreaksController->lowTimeTriggers, 1);

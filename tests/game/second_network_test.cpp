@@ -156,16 +156,16 @@ TEST_F(SecondNetwork, BannerLoadFailuresBackOffFrom2To64Seconds) {
         return seen == 6;
     }, 4000));
     // The seventh failure: the count stays at 6 and the reload again waits 64 s.
-    int loads = net()->secondaryLoads;
-    ASSERT_TRUE(Until([&] { return net()->secondaryLoads > loads; }, 2000));
+    int loads = net()->secondaryBannerLoads;
+    ASSERT_TRUE(Until([&] { return net()->secondaryBannerLoads > loads; }, 2000));
     Real(1.6f);  // its answer: no fill
     delays.push_back(secondary()->bannerReloadDelay);
     EXPECT_EQ(secondary()->bannerRetryAttempt, 6);
-    loads = net()->secondaryLoads;
+    loads = net()->secondaryBannerLoads;
     Real(63.5f);
-    EXPECT_EQ(net()->secondaryLoads, loads);
+    EXPECT_EQ(net()->secondaryBannerLoads, loads);
     Real(1.f);
-    EXPECT_EQ(net()->secondaryLoads, loads + 1);
+    EXPECT_EQ(net()->secondaryBannerLoads, loads + 1);
     EXPECT_EQ(delays, (std::vector<float>{2, 4, 8, 16, 32, 64, 64}));
     net()->SetFill(Source::Secondary, Fill::Fill);
     ASSERT_TRUE(Until([&] { return secondary()->bannerRetryAttempt == 0; }, 2000));
