@@ -1,3 +1,6 @@
+#include "progression/daystart/DayStartScene.h"
+#include "progression/storename/StoreNameCommands.h"
+#include "progression/storename/StoreNameScene.h"
 #include "scene/GameScenes.h"
 
 #include "engine/core/Assets.h"
@@ -158,6 +161,8 @@ void BuildGameplayScene(eng::Engine& e) {
     BuildProgressionObjectives(e, *refs);
     BuildStoreAlerts(e, *refs);
     BuildSettings(e, *refs);
+    BuildStoreName(e, *refs);
+    BuildDayStartPopUps(e, *refs);
     ReportEmptyWaypointPaths(e);  // a walk along one would never end
 
     auto* game = Make<GameManager>(e, "GameManager");
@@ -184,6 +189,7 @@ void RegisterGameScenes(eng::Engine& engine) {
     AddStreetSnapshotSections(engine);
     AddPreviewSnapshotSection(engine);
     AddGameScriptCommands(engine);
+    AddStoreNameScriptCommands(engine);
     AddStartupSections(engine);
     // The settings panel's contact buttons open their links.json addresses.
     SetContactLinkOpener([](const std::string& key) {

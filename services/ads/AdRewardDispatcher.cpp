@@ -14,6 +14,8 @@
 #include "progression/gifts/GiftBoxSpawnManager.h"
 #include "player_stock/delivery/DeliveryController.h"
 #include "progression/level/LevelUpCanvas.h"
+#include "progression/storename/StoreName.h"
+#include "progression/storename/StoreNamePopupCanvas.h"
 #include "services/ads/AdsManager.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "services/analytics/GameEventsAnalytics.h"
@@ -161,7 +163,14 @@ void AdRewardDispatcher::GiveRewardNow() {
                 Design("Rewarded_WallTexture");
                 eventStr = "Rewarded_WallTexture_" + std::to_string(PrefsManager::currentWallTexture());
                 break;
-            case RewardedAdType::storeName: unbuilt("StoreName::OnChangeStoreNameClaimed"); break;
+            case RewardedAdType::storeName:
+                eventStr = StoreNamePopupCanvas::isClaimedFromUserOpenedPopup ? "Rewarded_StoreName_UserOpened"
+                                                                              : "Rewarded_StoreName_DayStart";
+                if (refs->StoreName) refs->StoreName->OnChangeStoreNameClaimed();
+                RewardEvent("Rewarded_StoreName");
+                Design("Rewarded_StoreName");
+                GameData({"Rewarded", "storeName"});
+                break;
             case RewardedAdType::tipClaim: unbuilt("TipController::OnTipClaimed"); break;
         }
     }
