@@ -1,6 +1,7 @@
 #include "progression/daystart/DayStartScene.h"
 #include "progression/storename/StoreNameCommands.h"
 #include "progression/storename/StoreNameScene.h"
+#include "progression/store/TakeToShopScene.h"
 #include "scene/GameScenes.h"
 
 #include "engine/core/Assets.h"
@@ -163,6 +164,7 @@ void BuildGameplayScene(eng::Engine& e) {
     BuildSettings(e, *refs);
     BuildStoreName(e, *refs);
     BuildDayStartPopUps(e, *refs);
+    BuildTakeToShop(e, *refs);
     ReportEmptyWaypointPaths(e);  // a walk along one would never end
 
     auto* game = Make<GameManager>(e, "GameManager");
@@ -190,6 +192,7 @@ void RegisterGameScenes(eng::Engine& engine) {
     AddPreviewSnapshotSection(engine);
     AddGameScriptCommands(engine);
     AddStoreNameScriptCommands(engine);
+    AddStoreCanvasSnapshotSection(engine);
     AddStartupSections(engine);
     // The settings panel's contact buttons open their links.json addresses.
     SetContactLinkOpener([](const std::string& key) {
