@@ -40,6 +40,9 @@ const std::map<std::string, PreferenceType>& Table() {
         for (const std::string* count : {&B::kAllCount, &B::kInterCount, &B::kAllLimit, &B::kInterLimit})
             t[*count] = PreferenceType::Int;
         t[B::kRevenueMax] = PreferenceType::Float;
+        // Written by their owners directly: the rate-us answer and the store's name.
+        t["RateUsShown"] = PreferenceType::Int;
+        t["StoreName"] = PreferenceType::String;
         return t;
     }();
     return table;

@@ -17,6 +17,7 @@
 #include "player_stock/player/PlayerController.h"
 #include "progression/objectives/ObjectiveController.h"
 #include "progression/storename/StoreName.h"
+#include "progression/storename/StoreNameInteractable.h"
 #include "progression/storename/StoreNameText.h"
 #include "services/ads/AdRewardDispatcher.h"
 #include "services/analytics/AnalyticsManager.h"
@@ -134,10 +135,15 @@ void StoreNamePopupCanvas::FocusCamToPreview() {
         cam->lens.fieldOfView = previewFov;
     }
     previewing_ = true;
+    // The preview looks straight at the signs: they are not targets meanwhile.
+    if (storeName) storeName->SetInteractable(false);
     if (PlayerController* p = Player()) p->LockCamRotation();
     if (playerCamLerp && previewCamPos) playerCamLerp->LerpToPos(previewCamPos, true, false);
     if (PlayerController* p = Player()) p->HideCarriedBox();
     for (eng::GameObject* go : canvasesToTurnOffOn) SetActive(go, false);
+    // The objective line slides back in on the return if it was showing.
+    ReferenceManager* refs = ReferenceManager::Instance();
+    if (refs && refs->ObjectiveController) SetActive(refs->ObjectiveController->ObjectivePanel, false);
     SetActive(vidIcon1, false);
     SetActive(vidIcon2, false);
 }
@@ -157,6 +163,9 @@ void StoreNamePopupCanvas::TakeCamBackToPlayer() {
     if (refs && refs->ObjectiveController) refs->ObjectiveController->ActivateAndSlideInIfWasActive();
     SetActive(vidIcon1, true);
     SetActive(vidIcon2, true);
+    if (storeName)
+        for (Interactable* i : storeName->allInteractables)
+            if (auto* sign = dynamic_cast<StoreNameInteractable*>(i)) sign->InteractableState();
     LoadStoreName();
 }
 

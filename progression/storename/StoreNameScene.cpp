@@ -14,6 +14,7 @@
 #include "foundation/startup/ReferenceManager.h"
 #include "foundation/ui/GameCanvasFile.h"
 #include "foundation/ui/UICanvas.h"
+#include "player_stock/player/FPCCanvas.h"
 #include "foundation/ui/UICanvases.h"
 #include "player_stock/interaction/HighlightState.h"
 #include "player_stock/store/GameLayers.h"
@@ -51,7 +52,7 @@ StoreNameInteractable* MakeSign(eng::Engine& e, eng::GameObject* sign, const std
     eng::GameObject* board = e.CreateObject("Board", sign->transform());
     board->setLayer(GameLayers::kInteractable);
     board->transform()->setLocalPosition({0.f, 0.f, 0.04f});
-    board->transform()->setLocalScale({h * 7.5f, h * 1.6f, 0.06f});
+    board->transform()->setLocalScale({h * 12.f, h * 1.6f, 0.06f});  // room for 20 characters
     board->AddComponent<eng::MeshRenderer>(eng::Mesh::Box(), kBoardLook);
     board->AddComponent<eng::BoxCollider>();
     auto* interactable = board->AddComponent<StoreNameInteractable>();
@@ -61,7 +62,7 @@ StoreNameInteractable* MakeSign(eng::Engine& e, eng::GameObject* sign, const std
     interactable->highlightState = board->AddComponent<HighlightState>();
     interactable->highlightState->highlightEffect = outline;
     icon = e.CreateObject("VideoIcon", sign->transform());
-    icon->transform()->setLocalPosition({h * 4.2f, h * 0.5f, 0.f});
+    icon->transform()->setLocalPosition({h * 6.4f, h * 0.5f, 0.f});
     icon->transform()->setLocalScale({h * 0.6f, h * 0.45f, 0.04f});
     icon->AddComponent<eng::MeshRenderer>(eng::Mesh::Box(), kVideoIconLook);
     interactable->vidIcon1 = icon;
@@ -134,6 +135,7 @@ void BuildStoreName(eng::Engine& e, ReferenceManager& refs) {
     if (UICanvases* ui = refs.UICanvases) {
         if (ui->gameplayCanvas) popup->canvasesToTurnOffOn.push_back(ui->gameplayCanvas);
         if (ui->topBarCanvas) popup->canvasesToTurnOffOn.push_back(ui->topBarCanvas);
+        if (ui->fpcCanvas) popup->canvasesToTurnOffOn.push_back(ui->fpcCanvas->gameObject());
     }
     popup->popupRoot = popupObject;
     owner->fieldsCanvas = root;
