@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/InputSystem.h"
+#include "engine/persist/JsonReader.h"
 #include "engine/render/Camera.h"
 #include "engine/render/TextMesh.h"
 #include "engine/script/ScriptCommands.h"
@@ -28,24 +29,6 @@
 namespace garmora {
 
 namespace {
-
-void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 
 eng::ui::InputField* FocusedField(eng::Engine& e) {
     auto* ui = e.GetModule<eng::ui::UiSystem>();
@@ -144,7 +127,7 @@ std::optional<std::string> TypedText(const std::string& args) {
                     return std::nullopt;
                 const unsigned long cp = std::stoul(hex, nullptr, 16);
                 if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
-                AppendUtf8(out, static_cast<char32_t>(cp));
+                eng::json::AppendUtf8(out, static_cast<std::uint32_t>(cp));
                 i = close;
                 break;
             }

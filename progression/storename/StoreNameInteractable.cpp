@@ -11,13 +11,6 @@
 
 namespace garmora {
 
-namespace {
-GameplayCanvas* Hud() {
-    ReferenceManager* refs = ReferenceManager::Instance();
-    return refs ? refs->GameplayCanvas : nullptr;
-}
-}  // namespace
-
 void StoreNameInteractable::OnEnable() {
     Interactable::OnEnable();
     BackendCall::onRemoteValuedFetched.Subscribe(this, [this] { InteractableState(); });
@@ -41,7 +34,8 @@ void StoreNameInteractable::OnRaycastHit() {
 }
 
 void StoreNameInteractable::DoOnRaycastHit() {
-    GameplayCanvas* hud = Hud();
+    ReferenceManager* refs = ReferenceManager::Instance();
+    GameplayCanvas* hud = refs ? refs->GameplayCanvas : nullptr;
     if (hud && hud->actionBttn) {
         hud->ResetActionBttn();
         hud->ActivateActionBttn(true, false, false);
@@ -54,7 +48,8 @@ void StoreNameInteractable::DoOnRaycastHit() {
 
 void StoreNameInteractable::OnRaycastExit() {
     Interactable::OnRaycastExit();
-    if (GameplayCanvas* hud = Hud()) hud->ResetActionBttn();
+    ReferenceManager* refs = ReferenceManager::Instance();
+    if (GameplayCanvas* hud = refs ? refs->GameplayCanvas : nullptr) hud->ResetActionBttn();
 }
 
 bool StoreNameInteractable::OnTouchUp() {
