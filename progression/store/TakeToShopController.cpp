@@ -15,6 +15,7 @@
 #include "player_stock/store/CounterUpdateCard.h"
 #include "player_stock/store/LicensesStoreUI.h"
 #include "player_stock/store/StoreUIManager.h"
+#include "progression/alerts/StoreAlertManager.h"
 #include "progression/expansions/ExpansionCard.h"
 #include "progression/expansions/ExpansionManager.h"
 #include "progression/expansions/StorageExpansionCard.h"
@@ -39,6 +40,10 @@ constexpr std::array<float, 9> kOldLicenses{0.7f, 0.7f, 0.7f, 0.3f, 0.3f, 0.3f, 
 constexpr std::array<float, 6> kExpansions{0.5f, 0.5f, 0.5f, 0.f, 0.f, 0.f};
 
 ReferenceManager* Refs() { return ReferenceManager::Instance(); }
+// The store alert pointing at this purchase has been followed.
+void AlertWatched() {
+    if (ReferenceManager* refs = Refs(); refs && refs->storeAlertManager) refs->storeAlertManager->OnAlertWatched();
+}
 StoreUIManager* Store() {
     UICanvases* ui = UICanvases::Instance();
     return ui ? ui->storeUICanvas : nullptr;
@@ -112,6 +117,7 @@ void TakeToShopController::OpenShop_Services(bool callKeepPlaying) {
     if (callKeepPlaying) ClosePanel();
     if (StoreUIManager* store = Store()) store->OnTakeToServicesClicked(true, cashCounter, cashierLicense, storageLicense);
     if (UICanvases* ui = UICanvases::Instance()) ui->VibrateAndSoundBttn(false);
+    AlertWatched();
     currentCardType = 0;
     scrolled_ = nullptr;
     highlightedKind_ = "service";
@@ -154,6 +160,7 @@ void TakeToShopController::ScrollToCurrent_License() {
     highlightedKind_ = "licence";
     highlightedIndex_ = index;
     ScrollToTarget(licensesScrollRect);
+    AlertWatched();
 }
 
 void TakeToShopController::ScrollToCurrent_Expansions() {
@@ -167,6 +174,7 @@ void TakeToShopController::ScrollToCurrent_Expansions() {
     highlightedKind_ = "expansion";
     highlightedIndex_ = n;
     ScrollToTarget(expansionsScrollRect);
+    AlertWatched();
 }
 
 void TakeToShopController::ScrollToCurrent_StorageExpansions() {
@@ -181,6 +189,7 @@ void TakeToShopController::ScrollToCurrent_StorageExpansions() {
     highlightedKind_ = "storageExpansion";
     highlightedIndex_ = n;
     ScrollToTarget(storageExpScrollRect);
+    AlertWatched();
 }
 
 void TakeToShopController::ScrollToCurrent_CounterUpdates() {
@@ -194,6 +203,7 @@ void TakeToShopController::ScrollToCurrent_CounterUpdates() {
     highlightedKind_ = "counterUpdate";
     highlightedIndex_ = n;
     ScrollToTarget(counterUpdatesScrollRect);
+    AlertWatched();
 }
 
 void TakeToShopController::ScrollToLicenseIndex(int index) {

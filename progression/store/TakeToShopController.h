@@ -1,8 +1,8 @@
 #pragma once
 // The level-up panel's "Go to Shop": the panel closes, the store canvas opens on the unlocked
 // item's tab, and 0.25 s later the page scrolls (0.5 s; 0.1 s back to the top) so that the card
-// is in view, then the card flashes. Pages hold three cards a row; the position tables follow
-// that order. A licence, an expansion or a counter update whose card cannot be found (an unset
+// is in view, then the card flashes; the store alert counts as watched. Pages hold three cards a
+// row; the position tables follow that order. A licence, an expansion or a counter update whose card cannot be found (an unset
 // or stale number) opens the tab with no scroll and no highlight. The storage-expansion and
 // counter-update buttons lead to the services tab while their licence is not owned. The licence
 // tables follow the licence set ("isNewLicensesActive").
