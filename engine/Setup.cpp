@@ -22,6 +22,7 @@
 #include "engine/platform/UrlOpener.h"
 #include "engine/script/Snapshot.h"
 #include "engine/services/LocalBackend.h"
+#include "engine/services/ReviewService.h"
 #include "engine/tween/TweenModule.h"
 #include "engine/ui/UiSystem.h"
 
@@ -43,6 +44,7 @@ void InstallHeadlessModules(Engine& engine) {
     engine.AddModule<Device>()->systemMemoryMB = Device::MachineMemoryMB();
     engine.AddModule<ads::LocalAdNetwork>(engine);
     engine.AddModule<UrlOpener>();
+    engine.AddModule<svc::ReviewService>(engine);
     engine.AddModule<svc::RemoteBackendOptions>();
     engine.AddModule<svc::LocalConsent>(engine);
     engine.AddModule<svc::LocalNotificationService>(engine);

@@ -1,4 +1,6 @@
 #include "foundation/startup/AppSettings.h"
+#include "progression/storename/StoreNameScene.h"
+#include "services/review/RateUsScene.h"
 #include "foundation/startup/StartupScene.h"
 #include "player_stock/storage/StorageRoomTable.h"
 #include "player_stock/storage/StorageScene.h"
@@ -187,6 +189,8 @@ std::vector<std::string> ContentErrors(const std::filesystem::path& assetsDir) {
     add(ObjectiveTextsErrors(assetsDir));
     add(StoreAlertCanvasErrors(assetsDir));
     add(GiftsContentErrors(assetsDir));
+    add(StoreNameContentErrors(assetsDir));
+    canvas(kRateUsCanvasFile, RateUsCanvasErrors);
     CheckEveryJsonFile(assetsDir, errors);
     return errors;
 }

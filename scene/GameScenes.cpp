@@ -1,3 +1,7 @@
+#include "progression/daystart/DayStartScene.h"
+#include "progression/storename/StoreNameCommands.h"
+#include "progression/storename/StoreNameScene.h"
+#include "progression/store/TakeToShopScene.h"
 #include "scene/GameScenes.h"
 
 #include "engine/core/Assets.h"
@@ -160,6 +164,9 @@ void BuildGameplayScene(eng::Engine& e) {
     BuildProgressionObjectives(e, *refs);
     BuildStoreAlerts(e, *refs);
     BuildSettings(e, *refs);
+    BuildStoreName(e, *refs);
+    BuildDayStartPopUps(e, *refs);
+    BuildTakeToShop(e, *refs);
     ReportEmptyWaypointPaths(e);  // a walk along one would never end
 
     auto* game = Make<GameManager>(e, "GameManager");
@@ -186,6 +193,8 @@ void RegisterGameScenes(eng::Engine& engine) {
     AddStreetSnapshotSections(engine);
     AddPreviewSnapshotSection(engine);
     AddGameScriptCommands(engine);
+    AddStoreNameScriptCommands(engine);
+    AddStoreCanvasSnapshotSection(engine);
     AddStartupSections(engine);
     // The settings panel's contact buttons open their links.json addresses.
     SetContactLinkOpener([](const std::string& key) {

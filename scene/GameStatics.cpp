@@ -1,5 +1,6 @@
 #include "scene/GameStatics.h"
 
+#include "progression/storename/StoreNamePopupCanvas.h"
 #include "foundation/remote/BackendCall.h"
 #include "foundation/state/GameConstants.h"
 #include "foundation/state/PrefsManager.h"
@@ -117,7 +118,8 @@ const eng::DeclaredValues kEngineValues = eng::DeclaredValues()
                                               .Add(AdRewardDispatcher::GiveReward)
                                               .Add(AdRewardDispatcher::eventStr)
                                               .Add(AdRewardDispatcher::shownRequest)
-                                              .Add(MarketingEventsIntegration::IsInitialized);
+                                              .Add(MarketingEventsIntegration::IsInitialized)
+                                              .Add(StoreNamePopupCanvas::isClaimedFromUserOpenedPopup);
 
 }  // namespace
 

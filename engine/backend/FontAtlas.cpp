@@ -7,31 +7,26 @@
 #include <cmath>
 
 #include <filesystem>
+#include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/render/GlyphRanges.h"
 
 namespace eng::gl {
 namespace {
-// Zero-terminated pairs of code point ranges.
-const ImWchar kGlyphRanges[] = {
-    0x0020, 0x00FF,  // Basic Latin, Latin-1
-    0x0100, 0x024F,  // Latin Extended-A and -B (Turkish, Polish, Czech, Romanian, ...)
-    0x0250, 0x02FF,  // IPA, spacing modifiers
-    0x0300, 0x036F,  // combining marks
-    0x0370, 0x03FF,  // Greek
-    0x0400, 0x052F,  // Cyrillic and its supplement
-    0x0590, 0x05FF,  // Hebrew
-    0x0600, 0x06FF,  // Arabic
-    0x0750, 0x077F,  // Arabic supplement
-    0x1E00, 0x1EFF,  // Latin Extended Additional (Vietnamese)
-    0x2000, 0x206F,  // general punctuation
-    0x20A0, 0x20CF,  // currency signs
-    0x2100, 0x214F,  // letterlike symbols
-    0x2190, 0x21FF,  // arrows
-    0xFB50, 0xFDFF,  // Arabic presentation forms A
-    0xFE70, 0xFEFF,  // Arabic presentation forms B
-    0,
-};
+// Zero-terminated pairs of code point ranges: the engine's list of the font's characters.
+const ImWchar* GlyphRanges() {
+    static const std::vector<ImWchar> ranges = [] {
+        std::vector<ImWchar> r;
+        for (const GlyphRange& g : kFontGlyphRanges) {
+            r.push_back(static_cast<ImWchar>(g.first));
+            r.push_back(static_cast<ImWchar>(g.last));
+        }
+        r.push_back(0);
+        return r;
+    }();
+    return ranges.data();
+}
 // The small rasters' characters: Latin with its extensions, punctuation, currency and letterlike
 // signs, arrows.
 const ImWchar kSmallGlyphRanges[] = {
@@ -45,7 +40,7 @@ FontAtlas::FontAtlas(const std::string& path) : atlas_(std::make_unique<ImFontAt
         ImFontConfig cfg;
         cfg.OversampleH = 2;
         cfg.OversampleV = 1;
-        font_ = atlas_->AddFontFromFileTTF(path.c_str(), kFontPixelSize, &cfg, kGlyphRanges);
+        font_ = atlas_->AddFontFromFileTTF(path.c_str(), kFontPixelSize, &cfg, GlyphRanges());
         for (int px = kFontSmallestPixels; font_ && px <= kFontLargestSmallPixels; ++px) {
             ImFontConfig small;
             // Drawn pixel for pixel: whole-pixel glyph positions, and thin strokes a little darker.

@@ -30,6 +30,9 @@
 
 namespace eng::json {
 
+// Appends the code point (at most U+10FFFF) to out as UTF-8.
+void AppendUtf8(std::string& out, std::uint32_t cp);
+
 class Reader {
 public:
     enum class Kind { Object, Array, String, Number, True, False, Null, Bad };

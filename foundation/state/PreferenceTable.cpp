@@ -44,6 +44,9 @@ const std::map<std::string, PreferenceType>& Table() {
         // The tip jar's claim cycle, written by the jar itself.
         t[TipController::kClaimStateKey] = PreferenceType::Int;
         t[TipController::kEndTimeKey] = PreferenceType::String;
+        // Written by their owners directly: the rate-us answer and the store's name.
+        t["RateUsShown"] = PreferenceType::Int;
+        t["StoreName"] = PreferenceType::String;
         return t;
     }();
     return table;

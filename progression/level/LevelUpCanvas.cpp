@@ -1,5 +1,6 @@
 #include "progression/level/LevelUpCanvas.h"
 
+#include "progression/store/TakeToShopController.h"
 #include "progression/expansions/ExpansionCard.h"
 #include "progression/expansions/ExpansionManager.h"
 #include "progression/expansions/ExpansionPopUpCanvas.h"
@@ -350,7 +351,7 @@ void LevelUpCanvas::ShowLevelUpRewardCards(int level) {
         const int n = ItemAt(availableLicensesList, i);
         currentLicenseIndex = n;
         if (PrefsManager::GetLicenseAt(n) == 0) {
-            AddRow(newLicesnseRewText);
+            AddRow(newLicesnseRewText, GoToShop(&TakeToShopController::OpenShop_Licenses));
             if (onLicAvailable.Count() > 0) onLicAvailable.Invoke();
             const auto at = static_cast<std::size_t>(n);
             ShowCard(mainCard_License, at < licenseCardTitles.size() ? licenseCardTitles[at] : std::string(),
@@ -359,37 +360,44 @@ void LevelUpCanvas::ShowLevelUpRewardCards(int level) {
     }
     // Rows 2 and 3: an expansion not bought yet; its card shows the expansion's number + 1.
     const auto expansion = [&](const std::vector<int>& levels, const std::vector<int>& items, int& index, int owned,
-                               const std::string& text, eng::StaticEvent<>& event, MainCard* card, int& shownNo) {
+                               const std::string& text, eng::StaticEvent<>& event, MainCard* card, int& shownNo,
+                               void (TakeToShopController::*open)()) {
         const int i = FirstIndex(levels, level);
         if (i < 0) return;
         const int n = ItemAt(items, i);
         index = n;
         if (owned >= n) return;
-        AddRow(text);
+        AddRow(text, GoToShop(open));
         if (event.Count() > 0) event.Invoke();
         shownNo = n + 1;
         ShowCard(card, (card ? card->cardTitleStr : "") + " " + std::to_string(n + 1), ExpansionPicture(card, n));
     };
     expansion(storeExpansionAvailableLevels, availableStoreExpansionsList, currentExpansionIndex,
               PrefsManager::currentExpansionNum(), newExpansionRewText, onStoreExpanAvailable, mainCard_Expansion,
-              currentExpNo);
+              currentExpNo, &TakeToShopController::OpenShop_Expansions);
     expansion(storageExpansionAvailableLvls, availableStorageExpansionsList, currentStorageExpIndex,
               PrefsManager::currentStorageExpansionNum(), storageExpansionUpdateText, onStorageExpanAvailable,
-              mainCard_StorageExpansion, currentStorageExpNo);
-    const auto single = [&](int unlockLevel, const std::string& text, eng::StaticEvent<>& event, MainCard* card) {
+              mainCard_StorageExpansion, currentStorageExpNo, &TakeToShopController::OpenShop_StorageExpansions);
+    const auto single = [&](int unlockLevel, const std::string& text, eng::StaticEvent<>& event, MainCard* card,
+                            void (TakeToShopController::*open)(bool)) {
         if (level != unlockLevel) return;
-        AddRow(text);
+        AddRow(text, [this, open] {
+            if (takeToShopController) (takeToShopController->*open)(true);
+        });
         if (event.Count() > 0) event.Invoke();
         ShowCard(card, card ? card->cardTitleStr : std::string());
     };
-    single(checkOutCounterUnlockLevel, checkoutCounterUnlockText, onCounterAvailable, mainCard_CounterLicense);
-    single(cashierUnlockLevel, cashierLicenseText, onCashierAvailable, mainCard_CashierLicense);
-    single(storageUnlockLevel, storageLicenseText, onStorageAvailable, mainCard_StorageLicense);
+    single(checkOutCounterUnlockLevel, checkoutCounterUnlockText, onCounterAvailable, mainCard_CounterLicense,
+           &TakeToShopController::OpenShop_Services_CashCounter);
+    single(cashierUnlockLevel, cashierLicenseText, onCashierAvailable, mainCard_CashierLicense,
+           &TakeToShopController::OpenShop_Services_CashierLicense);
+    single(storageUnlockLevel, storageLicenseText, onStorageAvailable, mainCard_StorageLicense,
+           &TakeToShopController::OpenShop_Services_StorageLicense);
     if (const int i = FirstIndex(cocUpdateAvailableLvls, level); i >= 0) {
         const int n = ItemAt(availableCocUpdateList, i);
         currentCounterUpdateIndex = n;
         currentCounterUpdateNo = n;
-        AddRow(checkoutCounterUpdateText);
+        AddRow(checkoutCounterUpdateText, GoToShop(&TakeToShopController::OpenShop_CounterUpdates));
         if (onCounterUpdateAvailable.Count() > 0) onCounterUpdateAvailable.Invoke();
         const auto at = static_cast<std::size_t>(n - 1);
         if (counterUpdate_MainImg && at < allCountersMainSprites.size()) counterUpdate_MainImg->sprite = allCountersMainSprites[at];
@@ -409,12 +417,24 @@ void LevelUpCanvas::ShowLevelUpRewardCards(int level) {
     }
 }
 
-void LevelUpCanvas::AddRow(const std::string& text) {
+std::function<void()> LevelUpCanvas::GoToShop(void (TakeToShopController::*open)()) {
+    return [this, open] {
+        if (takeToShopController) (takeToShopController->*open)();
+    };
+}
+
+void LevelUpCanvas::AddRow(const std::string& text, std::function<void()> goToShop) {
     isOneUnlockAvailable = true;
     if (!rowTemplate.build || !contentT) return;
     eng::GameObject* row = eng::Instantiate(rowTemplate, contentT);
     if (!row) return;
-    if (auto* card = row->GetComponent<LevelUpCard>()) SetText(card->text, text);
+    if (auto* card = row->GetComponent<LevelUpCard>()) {
+        SetText(card->text, text);
+        if (card->takeToShopBttn && goToShop) {
+            card->takeToShopBttn->gameObject()->SetActive(true);
+            card->takeToShopBttn->onClick.AddListener(std::move(goToShop));
+        }
+    }
     instCards.push_back(row);
 }
 

@@ -13,6 +13,7 @@
 // One reward is granted per opening, whichever button or ad comes first; a level-up while the
 // pop-up is open builds it afresh for the new level (a doubled reward still counting is paid in
 // full first).
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,7 @@ namespace garmora {
 
 class UICanvas;
 class MainCard;
+class TakeToShopController;
 
 class LevelUpCanvas : public eng::Component {
 public:
@@ -47,6 +49,7 @@ public:
         onCounterUpdateAvailable, onCashierAvailable, onStorageAvailable, onStorageExpanAvailable;
 
     int panelOpenings = 0;  // ShowPanelOnLevelUp calls in this run
+    TakeToShopController* takeToShopController = nullptr;  // the unlock rows' "Go to Shop"
 
     UICanvas* uiCanvas = nullptr;
     std::vector<eng::ui::Canvas*> popUpCanvases;  // kept on while the HUD group is off (cash, energy)
@@ -141,7 +144,9 @@ private:
     void InitRewardPanel();
     void InitLevelUpPanel();
     void ShowLevelUpRewardCards(int level);
-    void AddRow(const std::string& text);
+    // A row of the unlock panel; with goToShop, its "Go to Shop" button runs it.
+    void AddRow(const std::string& text, std::function<void()> goToShop = {});
+    std::function<void()> GoToShop(void (TakeToShopController::*open)());
     void ShowCard(MainCard* card, const std::string& title, const std::string& picture = {});
     std::string ExpansionPicture(const MainCard* card, int n) const;
     void SwitchToUnlockPanel();

@@ -9,6 +9,7 @@ namespace eng {
 class GameObject;
 }
 namespace eng::ui {
+class Button;
 class Image;
 class Text;
 }  // namespace eng::ui
@@ -27,6 +28,7 @@ public:
 class LevelUpCard : public eng::Component {
 public:
     eng::ui::Text* text = nullptr;
+    eng::ui::Button* takeToShopBttn = nullptr;  // "Go to Shop": shown on a row that leads to a card
 };
 
 class LevelUpXCard : public eng::Component {

@@ -67,7 +67,9 @@ const ui::BindingTable<MainCard>& CardBindings() {
 }
 
 const ui::BindingTable<LevelUpCard>& RowBindings() {
-    static const ui::BindingTable<LevelUpCard> table = {Bind("LevelUpCard.text", &LevelUpCard::text, "Text")};
+    static const ui::BindingTable<LevelUpCard> table = {
+        Bind("LevelUpCard.text", &LevelUpCard::text, "Text"),
+        Bind("LevelUpCard.takeToShopBttn", &LevelUpCard::takeToShopBttn, "TakeToShopBttn")};
     return table;
 }
 

@@ -14,6 +14,8 @@
 #include "progression/gifts/GiftBoxSpawnManager.h"
 #include "player_stock/delivery/DeliveryController.h"
 #include "progression/level/LevelUpCanvas.h"
+#include "progression/storename/StoreName.h"
+#include "progression/storename/StoreNamePopupCanvas.h"
 #include "services/ads/AdsManager.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "services/analytics/GameEventsAnalytics.h"
@@ -66,12 +68,6 @@ void AdRewardDispatcher::GiveRewardNow() {
     const Request r = shownRequest;
     ReferenceManager* refs = ReferenceManager::Instance();
     const bool needsRegistry = r.kind != RewardedAdType::Cash && r.kind != RewardedAdType::Energy;
-    // A kind whose handler is not in the game yet: the ad was watched, nothing can be granted.
-    auto unbuilt = [&](const char* handler) {
-        GM_WARN("AdRewardDispatcher: ", RewardedAdTypeName(r.kind), " has no handler yet (", handler,
-                "); nothing granted");
-        eventStr.clear();
-    };
     // Cash and energy report alike, each with its own name and amount.
     auto currency = [](const std::string& kind, int amount, bool from3D, const char* offerType) {
         const std::string amountEvent = "Rewarded_" + kind + "_Amount_" + std::to_string(amount) + "_ShopLevel_" + Level();
@@ -141,7 +137,6 @@ void AdRewardDispatcher::GiveRewardNow() {
                 Design(blackFriday3D ? "Rewarded_BlackFriday_3D" : "Rewarded_BlackFriday_PopUp");
                 eventStr = "Rewarded_BlackFriday";
                 break;
-            // The handlers still to come; each is wired here, in its kind's case, when it lands.
             case RewardedAdType::Box:
                 if (refs->giftBoxSpawnManager) refs->giftBoxSpawnManager->OnBoxClaimed();
                 RewardEvent("Rewarded_BoxClaimed");
@@ -162,7 +157,14 @@ void AdRewardDispatcher::GiveRewardNow() {
                 Design("Rewarded_WallTexture");
                 eventStr = "Rewarded_WallTexture_" + std::to_string(PrefsManager::currentWallTexture());
                 break;
-            case RewardedAdType::storeName: unbuilt("StoreName::OnChangeStoreNameClaimed"); break;
+            case RewardedAdType::storeName:
+                eventStr = StoreNamePopupCanvas::isClaimedFromUserOpenedPopup ? "Rewarded_StoreName_UserOpened"
+                                                                              : "Rewarded_StoreName_DayStart";
+                if (refs->StoreName) refs->StoreName->OnChangeStoreNameClaimed();
+                RewardEvent("Rewarded_StoreName");
+                Design("Rewarded_StoreName");
+                GameData({"Rewarded", "storeName"});
+                break;
             case RewardedAdType::tipClaim:
                 if (refs->tipController) refs->tipController->OnTipClaimed();
                 RewardEvent("Rewarded_TipClaim");

@@ -251,8 +251,6 @@ void CashierManager::OnDayEndButtonShown() {
 void CashierManager::OnNewDay() {
     if (cashiersPoolManager) cashiersPoolManager->ResetAnyExtraCashiers();
     InitializeCashiers();
-    // The day-start popup chain is not built yet: its last step, the re-hire offer, runs 1 s in.
-    Invoke("ShowCashierHirePopUpPromo", 1.f, [this] { ShowCashierHirePopUpPromo(); });
 }
 
 }  // namespace garmora

@@ -1,5 +1,6 @@
 #include "store_operation/day/DayController.h"
 
+#include "progression/daystart/DayStartPopUpsCanvas.h"
 #include "progression/events/BlackFridayManager.h"
 #include "progression/expansions/ExpansionManager.h"
 #include "progression/expansions/ExpansionPopUpCanvas.h"
@@ -373,6 +374,7 @@ void DayController::StartNewDay() {
     if (canvases) canvases->VibrateAndSoundBttn(true);
     // Yesterday's job seekers go, today's cashiers are set up, and the re-hire offer follows.
     if (refs && refs->CashierManager) refs->CashierManager->OnNewDay();
+    if (canvases && canvases->dayStartPopUpsCanvas) canvases->dayStartPopUpsCanvas->ShowDayStartPopUps();
     // Daily box stacking ends; a lifetime claim is found again at once.
     if (refs && refs->boxesStackManager) refs->boxesStackManager->ResetDailyStackingStatus();
     if (refs && refs->BlackFridayManager) refs->BlackFridayManager->ResetPopUpTrigger();  // the sale is offered again

@@ -286,23 +286,6 @@ TEST_F(Ads, TheBoxesStackGrantNamesItsStackType) {
     }
 }
 
-// A kind whose handler is not in the game yet is reported in one line and grants nothing, yet
-// the flags are cleared and the breaks re-armed as for any grant.
-TEST_F(Ads, AnUnbuiltHandlerGrantsNothingInOneLine) {
-    Boot();
-    GameConstants::instantDeliveryRewarded = true;
-    GameConstants::SetDeliveryRewardedInProgressStatus();
-    AdRewardDispatcher::RewardAdType = RewardedAdType::storeName;
-    AdRewardDispatcher::RememberRequest();
-    testsupport::GameplayGame::ClearAnalytics();
-    AdRewardDispatcher::RewardedAdWatched();
-    e().Step(1.f / 60.f);
-    EXPECT_TRUE(game.Logged("storeName has no handler yet"));
-    for (const eng::svc::AnalyticsRecord& r : testsupport::GameplayGame::Analytics()) ADD_FAILURE() << r.Line();
-    EXPECT_FALSE(GameConstants::deliveryRewardedInProgress);
-    EXPECT_EQ(ads()->adBreaksController->lowTimeTriggers, 1);
-}
-
 TEST_F(Ads, WithoutTheGameplayRegistryOnlyCashAndEnergyAreGranted) {
     eng::Engine& engine = game.Open();
     engine.CreateObject("AdsManager")->AddComponent<AdsManager>();
