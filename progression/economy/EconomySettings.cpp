@@ -15,19 +15,11 @@ namespace {
 
 using eng::json::Json;
 
-std::string Ptr(const std::string& at, std::string_view key) { return at + "/" + std::string(key); }
+std::string Ptr(const std::string& at, std::string_view key) { return eng::json::TableReader::Pointer(at, key); }
 
 struct Reader : eng::json::TableReader {
     using TableReader::TableReader;
 
-    const Json* Object(const Json& parent, const std::string& at, std::string_view key) {
-        const Json* v = Member(parent, at, key);
-        if (v && !v->is_object()) {
-            Error(Ptr(at, key), "must be an object");
-            return nullptr;
-        }
-        return v;
-    }
     void Whole(const Json& o, const std::string& at, std::string_view key, int& out, int min) {
         const Json* v = Member(o, at, key);
         if (!v) return;
@@ -61,7 +53,7 @@ struct Reader : eng::json::TableReader {
         for (const Json& n : *v) out.push_back(n.get<int>());
     }
     void Marker(const Json& o, const std::string& at, std::string_view key, EconomyMarker& out) {
-        const Json* m = Object(o, at, key);
+        const Json* m = ObjectMember(o, at, key);
         if (!m) return;
         const std::string p = Ptr(at, key);
         OnlyKeys(*m, p, {"position", "rotation"});
@@ -152,9 +144,9 @@ EconomySettingsLoad ParseEconomySettings(std::string_view text, std::string_view
     r.Flag(doc, "", "openStoreBtnDebug", s.openStoreBtnDebug);
     r.Flag(doc, "", "newLicensesDebug", s.newLicensesDebug);
     r.Flag(doc, "", "newEconomyDebug", s.newEconomyDebug);
-    if (const Json* o = r.Object(doc, "", "smallStore")) ReadSmallStore(r, *o, s.smallStore);
-    if (const Json* o = r.Object(doc, "", "newLicences")) ReadNewLicences(r, *o, s.newLicences);
-    if (const Json* o = r.Object(doc, "", "newEconomy")) ReadNewEconomy(r, *o, s.newEconomy);
+    if (const Json* o = r.ObjectMember(doc, "", "smallStore")) ReadSmallStore(r, *o, s.smallStore);
+    if (const Json* o = r.ObjectMember(doc, "", "newLicences")) ReadNewLicences(r, *o, s.newLicences);
+    if (const Json* o = r.ObjectMember(doc, "", "newEconomy")) ReadNewEconomy(r, *o, s.newEconomy);
     return out;
 }
 
