@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "foundation/startup/ReferenceManager.h"
+#include "foundation/state/GameConstants.h"
 #include "player_stock/products/ProductCatalogue.h"
 #include "player_stock/products/ProductsManager.h"
 #include "progression/economy/ABTestController.h"
@@ -44,7 +45,11 @@ void BuildEconomy(eng::Engine& e, ReferenceManager& refs, const ProductCatalogue
         economy->allLicenses = licenses->allLicenses;
         newEconomy->allLicenses = licenses->allLicenses;
     }
-    const LicenseSet* set = catalogue ? catalogue->FindSet(s.newLicences.licenseSet) : nullptr;
+    // The new set's records and templates are made only for a start that will use them (the
+    // assignment gives the same answer at wake-up).
+    const bool used = ABTestController::AssignedValue(GameConstants::isSmallStoreActivePref) == 1 &&
+                      ABTestController::AssignedValue(GameConstants::isNewLicensesActivePref) == 1;
+    const LicenseSet* set = catalogue && used ? catalogue->FindSet(s.newLicences.licenseSet) : nullptr;
     if (set && licenses && refs.ProductsManager) {
         newLicenses->allNewLicenses = licenses->MakeLicenseAssets(*set);
         newLicenses->newProductsList = refs.ProductsManager->BuildTemplates(*set, newLicenses->allNewLicenses);
