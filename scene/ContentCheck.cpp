@@ -44,6 +44,7 @@
 #include "progression/gifts/GiftsScene.h"
 #include "progression/expansions/ExpansionsScene.h"
 #include "player_stock/interior/InteriorScene.h"
+#include "progression/economy/EconomySettings.h"
 #include "progression/licenses/LicenseCards.h"
 #include "player_stock/products/SetPriceCanvas.h"
 #include "player_stock/products/ProductLooks.h"
@@ -156,6 +157,7 @@ std::vector<std::string> ContentErrors(const std::filesystem::path& assetsDir) {
     canvas(kCOQueueUnlockedPanelFile, LicenceInfoPanelErrors);
     canvas(kCashiersUnlockedPanelFile, LicenceInfoPanelErrors);
     add(ServicesTabErrors(assetsDir));
+    add(EconomySettingsErrors(assetsDir));
     canvas(kLevelUpCanvasFile, LevelUpCanvasErrors);
     add(LoadDesktopControls(assetsDir).errors);
     canvas(PauseMenu::kFile, PauseMenu::Errors);

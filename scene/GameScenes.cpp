@@ -32,7 +32,7 @@
 #include "player_stock/store/StoreBuilder.h"
 #include "player_stock/store/ServicesTabBuilder.h"
 #include "player_stock/store/StoreCanvas.h"
-#include "progression/economy/EconomyManager.h"
+#include "progression/economy/EconomyScene.h"
 #include "progression/events/SaleScene.h"
 #include "progression/gifts/GiftsScene.h"
 #include "progression/pickups/PickupsScene.h"
@@ -118,7 +118,7 @@ void BuildGameplayScene(eng::Engine& e) {
     refs->LicenseManager = LicenseManager::Instance();
 
     Make<SaveData>(e, "SaveData");
-    Make<EconomyManager>(e, "EconomyManager");
+    BuildEconomy(e, *refs, load.ok() ? &load.catalogue : nullptr);
     refs->PrefsManager = Make<PrefsManager>(e, "PrefsManager");
 
     refs->TutorialController = Make<TutorialController>(e, "TutorialController");

@@ -39,6 +39,7 @@
 #include "progression/expansions/ExpansionsScene.h"
 #include "player_stock/interior/InteriorScene.h"
 #include "progression/licenses/LicenseCards.h"
+#include "progression/economy/EconomyScene.h"
 #include "progression/tutorial/TutorialController.h"
 #include "progression/objectives/ObjectiveScene.h"
 #include "progression/objectives/GoalsScene.h"
@@ -360,6 +361,7 @@ void AddGameSnapshotSections(eng::Engine& engine) {
     snapshot->AddSection("tipJar", TipJarSnapshot);
     snapshot->AddSection("services", [](eng::Engine&) { return ServicesState(); });
     snapshot->AddSection("licenses", [](eng::Engine&) { return LicensesState(); });
+    snapshot->AddSection("economy", EconomyState);
     snapshot->AddSection("expansions", [](eng::Engine&) { return ExpansionsState(); });
     snapshot->AddSection("interior", [](eng::Engine&) { return StoreInteriorState(); });
     snapshot->AddSection("sale", [](eng::Engine&) { return SaleState(); });

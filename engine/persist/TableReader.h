@@ -66,6 +66,17 @@ public:
         return v->get<std::string>();
     }
 
+    // Tables whose errors name JSON pointers ("/a/b"): a member's pointer, and an object member
+    // (null, with an error when it is not an object, or missing).
+    static std::string Pointer(const std::string& at, std::string_view key) { return at + "/" + std::string(key); }
+    const Json* ObjectMember(const Json& parent, const std::string& at, std::string_view key) {
+        const Json* v = Member(parent, at, key);
+        if (v && !v->is_object()) {
+            Error(Pointer(at, key), "must be an object");
+            return nullptr;
+        }
+        return v;
+    }
     static std::string Sub(const std::string& path, std::string_view key) {
         return path.empty() ? std::string(key) : path + "." + std::string(key);
     }

@@ -12,8 +12,13 @@ inline constexpr int kReferenceManager = -300;
 // "currentBuildVersion": both are written by the preference layer's first-run step, so it wakes
 // before PrefsManager.
 inline constexpr int kEconomyManager = -200;
+// The economy variants' diagnostic switches are copied before the assignment prints by them.
+inline constexpr int kABTestController = -210;
 // Clears the run-time flags and writes the first-run values before any other manager reads them.
 inline constexpr int kPrefsManager = -100;
+// Applies the stored economy variants after the first-run values are written and before any
+// manager reads the licence set, the prices or the layout it changes.
+inline constexpr int kSmallStoreTestManager = -90;
 // The player's prices come back from the licence files at the licence registry's start, before
 // the product copies start (each copies its licence entry's price) and before the restored racks
 // show their price tags.

@@ -26,6 +26,7 @@ public:
     int myIndexInDecorManager = 0;
     PaymentMethod paymentMethod = PaymentMethod::cash;
     float unitPrice = 0;       // dollars, the catalogue price
+    float newEconomyPrice = 0;  // the catalogue price in the new economy
     std::string decorRender;   // picture on the catalogue card and the box label
     Boughtable* boughtable = nullptr;
     std::string decorName;

@@ -33,6 +33,7 @@ public:
     int myIndexInFurnitureManager = 0;
     int myIndexInStorageFurnitureManager = 0;
     float unitPrice = 0;         // dollars, the catalogue price
+    float newEconomyPrice = 0;  // the catalogue price in the new economy
     std::string furnitureRender;  // picture on the catalogue card and the box label
     Boughtable* boughtable = nullptr;
     std::string furnitureName;

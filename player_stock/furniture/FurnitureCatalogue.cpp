@@ -121,13 +121,15 @@ void ReadFurnitureList(Reader& r, const Json& doc, std::string_view key, std::ve
             r.Error(path, "must be an object");
             continue;
         }
-        r.OnlyKeys(j, path, {"id", "furnitureName", "unitPrice", "reqShopLevel", "render", "storingState",
-                             "rackProductType", "inShop"});
+        r.OnlyKeys(j, path, {"id", "furnitureName", "unitPrice", "newEconomyPrice", "reqShopLevel", "render",
+                             "storingState", "rackProductType", "inShop"});
         FurnitureRecord f;
         r.Text(j, path, "id", f.id);
         r.UniqueId(f.id, path);
         r.Text(j, path, "furnitureName", f.furnitureName);
         r.Price(j, path, "unitPrice", f.unitPrice);
+        f.newEconomyPrice = f.unitPrice;
+        if (j.contains("newEconomyPrice")) r.Price(j, path, "newEconomyPrice", f.newEconomyPrice);
         r.Int(j, path, "reqShopLevel", f.reqShopLevel, 1);
         r.Text(j, path, "render", f.render);
         r.Kind<FurnitureStoringState>(j, path, "storingState",
@@ -172,8 +174,8 @@ void ParseDecorTable(std::string_view text, std::string_view fileName, Furniture
             r.Error(path, "must be an object");
             continue;
         }
-        r.OnlyKeys(j, path, {"id", "size", "color", "decorName", "unitPrice", "reqShopLevel", "render", "paymentMethod",
-                             "inShop"});
+        r.OnlyKeys(j, path, {"id", "size", "color", "decorName", "unitPrice", "newEconomyPrice", "reqShopLevel", "render",
+                             "paymentMethod", "inShop"});
         DecorRecord d;
         r.Text(j, path, "id", d.id);
         r.UniqueId(d.id, path);
@@ -181,6 +183,8 @@ void ParseDecorTable(std::string_view text, std::string_view fileName, Furniture
         r.Colour(j, path, "color", d.color);
         r.Text(j, path, "decorName", d.decorName);
         r.Price(j, path, "unitPrice", d.unitPrice);
+        d.newEconomyPrice = d.unitPrice;
+        if (j.contains("newEconomyPrice")) r.Price(j, path, "newEconomyPrice", d.newEconomyPrice);
         r.Int(j, path, "reqShopLevel", d.reqShopLevel, 1);
         r.Text(j, path, "render", d.render);
         r.Kind<PaymentMethod>(j, path, "paymentMethod",
@@ -223,6 +227,7 @@ Furniture* MakeFurnitureTemplate(eng::Engine& e, eng::Transform* parent, const F
     piece->isStorageFurniture = storage;
     (storage ? piece->myIndexInStorageFurnitureManager : piece->myIndexInFurnitureManager) = index;
     piece->unitPrice = f.unitPrice;
+    piece->newEconomyPrice = f.newEconomyPrice;
     piece->furnitureRender = f.render;
     piece->furnitureName = f.furnitureName;
     piece->reqShopLevel = f.reqShopLevel;
@@ -264,6 +269,7 @@ FurnitureManagers CreateFurnitureAndDecor(eng::Engine& e, const FurnitureCatalog
         piece->myIndexInDecorManager = static_cast<int>(i);
         piece->paymentMethod = d.paymentMethod;
         piece->unitPrice = d.unitPrice;
+        piece->newEconomyPrice = d.newEconomyPrice;
         piece->decorRender = d.render;
         piece->decorName = d.decorName;
         piece->reqShopLevel = d.reqShopLevel;

@@ -5,9 +5,10 @@
 // with errors.
 //
 // furniture.json: {"furniture": [piece...], "storageFurniture": [piece...]}, a piece being
-//   {"id", "furnitureName", "unitPrice", "reqShopLevel", "render", "storingState" (railed, packed,
+//   {"id", "furnitureName", "unitPrice", "newEconomyPrice" (optional: the new economy's price, else
+//    unitPrice), "reqShopLevel", "render", "storingState" (railed, packed,
 //    both), "rackProductType" (clothes, purseAndPerfume, shoes, capsAndGlasses, belt), "inShop"}
-// decor.json: {"decor": [{"id", "size" ([x, y, z] metres), "color", "decorName", "unitPrice", "reqShopLevel", "render",
+// decor.json: {"decor": [{"id", "size" ([x, y, z] metres), "color", "decorName", "unitPrice", "newEconomyPrice", "reqShopLevel", "render",
 //   "paymentMethod" (cash, rewardedAd), "inShop"}]}
 // Ids are unique within a file; list order is template order (the index saves refer to).
 #include <filesystem>
@@ -37,6 +38,7 @@ struct FurnitureRecord {
     FurnitureStoringState storingState = FurnitureStoringState::railed;
     ProductType rackProductType = ProductType::clothes;
     bool inShop = true;  // offered on the furniture page
+    float newEconomyPrice = 0;  // the price in the new economy
 };
 
 struct DecorRecord {
@@ -49,6 +51,7 @@ struct DecorRecord {
     bool inShop = true;
     eng::Vec3 size{0.5f};  // the body, metres
     eng::Vec4 color{1.f};
+    float newEconomyPrice = 0;  // the price in the new economy
 };
 
 struct FurnitureCatalogue {

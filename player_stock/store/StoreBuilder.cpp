@@ -13,7 +13,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Sky.h"
 #include "engine/render/TextMesh.h"
+#include "foundation/state/GameConstants.h"
 #include "player_stock/store/GameLayers.h"
+#include "progression/economy/ABTestController.h"
 #include "player_stock/store/StoreLayout.h"
 
 namespace garmora {
@@ -252,7 +254,7 @@ StoreLayout* BuildStore(eng::Engine& engine) {
         for (const std::string& error : load.errors) GM_ERROR(error);
         return nullptr;
     }
-    return BuildStore(engine, load.layout);
+    return BuildStore(engine, load.layout.ForVariant(ABTestController::AssignedValue(GameConstants::isSmallStoreActivePref) == 1));
 }
 
 eng::Vec2 SurfaceSize(const eng::Vec3& size) {

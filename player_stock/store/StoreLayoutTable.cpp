@@ -301,7 +301,7 @@ void ReadObject(Reader& r, const Json& o, const std::string& path, StoreLayoutDo
     r.OnlyKeys(o, path,
                {"kind", "name", "position", "size", "rotation", "material", "color", "layer", "expansion",
                 "opensWithExpansion", "storageExpansion", "opensWithStorageExpansion", "sells", "intensity", "range", "text", "textSize", "redColor", "greenColor",
-                "pathToShop", "entrance", "forCounter", "path", "category"});
+                "pathToShop", "entrance", "forCounter", "path", "category", "variant"});
     StoreObjectRecord rec;
     std::string kindName;
     if (!r.String(o, path, "kind", kindName, true)) return;
@@ -311,8 +311,20 @@ void ReadObject(Reader& r, const Json& o, const std::string& path, StoreLayoutDo
         return;
     }
     rec.kind = *kind;
-    if (r.String(o, path, "name", rec.name, true) && !names.insert(rec.name).second)
-        r.Error(Sub(path, "name"), "name " + Quoted(rec.name) + " is given twice");
+    if (o.contains("variant") && r.String(o, path, "variant", rec.variant, true) && rec.variant != "big" &&
+        rec.variant != "small") {
+        r.Error(Sub(path, "variant"), "must be \"big\" or \"small\", not " + Quoted(rec.variant));
+        rec.variant.clear();
+    }
+    // A name is the scene object's: one object of each store, so a variant's object may share it
+    // with the other variant's.
+    if (r.String(o, path, "name", rec.name, true)) {
+        const bool any = rec.variant.empty();
+        const bool clash = any ? (names.count(rec.name) || names.count(rec.name + "@big") || names.count(rec.name + "@small"))
+                               : (names.count(rec.name) || names.count(rec.name + "@" + rec.variant));
+        names.insert(any ? rec.name : rec.name + "@" + rec.variant);
+        if (clash) r.Error(Sub(path, "name"), "name " + Quoted(rec.name) + " is given twice");
+    }
     r.Vec3(o, path, "position", true, rec.position);
     r.Vec3(o, path, "rotation", false, rec.rotation);
 
@@ -554,6 +566,13 @@ const StoreMaterialRecord* StoreLayoutDoc::FindMaterial(std::string_view name) c
     for (const auto& m : materials)
         if (m.name == name) return &m;
     return nullptr;
+}
+
+StoreLayoutDoc StoreLayoutDoc::ForVariant(bool smallStore) const {
+    StoreLayoutDoc out = *this;
+    const std::string other = smallStore ? "big" : "small";
+    std::erase_if(out.objects, [&](const StoreObjectRecord& o) { return o.variant == other; });
+    return out;
 }
 
 std::vector<const StoreObjectRecord*> StoreLayoutDoc::OfKind(StoreObjectKind k) const {

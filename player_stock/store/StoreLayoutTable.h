@@ -161,6 +161,8 @@ struct StoreObjectRecord {
     bool forCounter = false;
     std::string path;  // customer path and exit points, pedestrian path points: the path they belong to
     ProductType category = ProductType::clothes;  // gift box spawn points: the product category placed there
+    // "big" or "small": built only in that store of the economy variants; empty: in both.
+    std::string variant;
 };
 
 struct StoreLayoutDoc {
@@ -170,6 +172,8 @@ struct StoreLayoutDoc {
     std::vector<StoreObjectRecord> objects;
 
     const StoreMaterialRecord* FindMaterial(std::string_view name) const;
+    // The layout of one store of the economy variants: without the other store's objects.
+    StoreLayoutDoc ForVariant(bool smallStore) const;
     // The objects of one kind, in file order.
     std::vector<const StoreObjectRecord*> OfKind(StoreObjectKind k) const;
 };

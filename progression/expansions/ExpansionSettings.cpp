@@ -14,20 +14,12 @@ namespace {
 
 using eng::json::Json;
 
-std::string Ptr(const std::string& at, std::string_view key) { return at + "/" + std::string(key); }
+std::string Ptr(const std::string& at, std::string_view key) { return eng::json::TableReader::Pointer(at, key); }
 std::string Ptr(const std::string& at, std::size_t i) { return at + "/" + std::to_string(i); }
 
 struct Reader : eng::json::TableReader {
     using TableReader::TableReader;
 
-    const Json* Object(const Json& parent, const std::string& at, std::string_view key) {
-        const Json* v = Member(parent, at, key);
-        if (v && !v->is_object()) {
-            Error(Ptr(at, key), "must be an object");
-            return nullptr;
-        }
-        return v;
-    }
     bool Whole(const Json& o, const std::string& at, std::string_view key, int& out, int min) {
         const Json* v = Member(o, at, key);
         if (!v) return false;
@@ -92,7 +84,7 @@ void ReadOffers(Reader& r, const Json& doc, const char* key, std::vector<Expansi
 
 void ReadPart(Reader& r, const Json& sign, const char* key, ExpansionSignPart& part, bool sized, bool text) {
     const std::string at = Ptr("/sign", key);
-    const Json* o = r.Object(sign, "/sign", key);
+    const Json* o = r.ObjectMember(sign, "/sign", key);
     if (!o) return;
     std::vector<std::string_view> keys{"position"};
     if (sized) keys.push_back("size");
@@ -129,11 +121,11 @@ ExpansionSettingsLoad ParseExpansionSettings(std::string_view text, std::string_
         else
             r.Error("/unlockRoutineDelay", "must be a number of seconds from 0 to 60");
     }
-    if (const Json* bins = r.Object(doc, "", "dustbins")) {
+    if (const Json* bins = r.ObjectMember(doc, "", "dustbins")) {
         r.OnlyKeys(*bins, "/dustbins", {"B", "C"});
         for (const char* key : {"B", "C"}) {
             const std::string at = Ptr("/dustbins", key);
-            const Json* bin = r.Object(*bins, "/dustbins", key);
+            const Json* bin = r.ObjectMember(*bins, "/dustbins", key);
             if (!bin) continue;
             r.OnlyKeys(*bin, at, {"name", "expansion"});
             const bool b = key[0] == 'B';
@@ -141,7 +133,7 @@ ExpansionSettingsLoad ParseExpansionSettings(std::string_view text, std::string_
             r.Whole(*bin, at, "expansion", b ? s.dustbinBExpansionNo : s.dustbinCExpansionNo, 1);
         }
     }
-    if (const Json* sign = r.Object(doc, "", "sign")) {
+    if (const Json* sign = r.ObjectMember(doc, "", "sign")) {
         r.OnlyKeys(*sign, "/sign", {"board", "post", "title", "text", "target"});
         ReadPart(r, *sign, "board", s.board, true, false);
         ReadPart(r, *sign, "post", s.post, true, false);

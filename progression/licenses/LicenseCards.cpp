@@ -85,6 +85,19 @@ void BuildLicenseCards(eng::Engine& e, ReferenceManager& refs) {
     }
 }
 
+void RebuildLicenseCards(eng::Engine& e, ReferenceManager& refs) {
+    StoreUIManager* store = refs.StoreUIManager;
+    if (!store || !store->licenseStoreUI) return;
+    for (LicenseCard* card : store->licenseStoreUI->allLicenseCards) {
+        if (!card) continue;
+        card->gameObject()->SetActive(false);
+        card->transform()->SetParent(nullptr);
+        e.Destroy(card->gameObject());
+    }
+    store->licenseStoreUI->allLicenseCards.clear();
+    BuildLicenseCards(e, refs);
+}
+
 nlohmann::json LicensesState() {
     ReferenceManager* refs = ReferenceManager::Instance();
     LicenseManager* licences = refs && refs->LicenseManager ? refs->LicenseManager : LicenseManager::Instance();

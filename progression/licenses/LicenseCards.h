@@ -19,6 +19,9 @@ namespace garmora {
 class ReferenceManager;
 
 void BuildLicenseCards(eng::Engine& engine, ReferenceManager& refs);
+// The cards built again for the licence registry's current set (the old cards are taken off the
+// page and destroyed).
+void RebuildLicenseCards(eng::Engine& engine, ReferenceManager& refs);
 std::vector<std::string> LicenseCardErrors(const eng::ui::CanvasSpec& spec);
 
 // The harness's "licenses" section: the owned numbers, the purchase count, each card's look,

@@ -187,7 +187,9 @@ TutorialSettingsLoad LoadTutorialSettings() { return LoadTutorialSettings(eng::A
 
 std::set<std::string> TutorialWorldNames(const std::filesystem::path& assetsDir) {
     std::set<std::string> names = {"StockTable", "FirstBox"};
-    for (const StoreObjectRecord& o : LoadStoreLayout(assetsDir).layout.objects) names.insert(o.name);
+    // Objects of both stores of the economy variants only: the tutorial runs in either.
+    for (const StoreObjectRecord& o : LoadStoreLayout(assetsDir).layout.objects)
+        if (o.variant.empty()) names.insert(o.name);
     for (const DustbinRecord& d : LoadStorageRoomTable(assetsDir).table.dustbins) names.insert(d.name);
     // The starter unit, its racks and their price boards.
     const FurnitureCatalogueLoad furniture = LoadFurnitureCatalogue(assetsDir);

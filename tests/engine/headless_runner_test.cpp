@@ -273,7 +273,7 @@ TEST(HeadlessRunner, TheSnapshotWritesBytesThatAreNotUtf8AsReplacementCharacters
 TEST(HeadlessRunner, TheSameScriptTwiceLeavesTheBoxesInTheSamePlaces) {
     testsupport::TempDir work;
     const auto script = work.path() / "three_boxes.script";
-    std::ofstream(script) << "#! --pref TutorialCompleted=1\nframes 60\nclick Store\nframes 30\n"
+    std::ofstream(script) << "#! --pref TutorialCompleted=1 --pref isSmallStoreActive=0 --pref isNewLicensesActive=0\nframes 60\nclick Store\nframes 30\n"
                              "click Add to Cart in White Basic Tee\nframes 2\nclick Add to Cart in Black Basic Tee\nframes 2\n"
                              "click Add to Cart in Striped Tee\nframes 2\n"
                              "click Buy\nframes 30\nwait 70\nwait-real 3\n";
@@ -322,7 +322,7 @@ TEST(HeadlessRunner, ASecondGameOnAFolderInUseStopsWithOneLineAndTouchesNothing)
     testsupport::TempDir data, work;
     const std::string dir = data.path().string();
     const auto script = work.path() / "order.script";
-    std::ofstream(script) << "#! --pref TutorialCompleted=1\nframes 60\nclick Store\nframes 30\nclick Add to Cart in White Basic Tee\nframes 2\n"
+    std::ofstream(script) << "#! --pref TutorialCompleted=1 --pref isSmallStoreActive=0 --pref isNewLicensesActive=0\nframes 60\nclick Store\nframes 30\nclick Add to Cart in White Basic Tee\nframes 2\n"
                              "click Buy\nframes 30\nwait 200\n";
     const auto state = work.path() / "state.json";
     const pid_t first = StartGame({"--headless", "--data-dir", dir, "--script", script.string(), "--dump-state",

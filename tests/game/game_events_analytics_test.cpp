@@ -150,7 +150,7 @@ TEST(SessionPlay, FirstAndSecondStartsAndTwoDaysWithoutAPause) {
 // A day's start reports its status and then the three economy variants; its end, Completed.
 TEST(SessionPlay, ADayStartsAndEndsInTheGameEvents) {
     GameplayGame game;
-    game.BootWithPrefs({{"TutorialCompleted", 1}, {"isNewEconomyActive", 1}});  // a new install: both variants on
+    game.NewInstallVariants().BootWithPrefs({{"TutorialCompleted", 1}, {"isNewEconomyActive", 1}});  // a new install: both variants on
     const std::size_t from = GameplayGame::Analytics().size();
     DayController* day = ReferenceManager::Instance()->DayController;
     day->StartDay();

@@ -30,13 +30,14 @@ struct FirstRunCase {
     Value value;
 };
 
-// Every key the first run writes, with its value (initialCash 500, initialEnergy 20 and a look
+// Every key a new install's first run writes, with its value (the small store stands both starter
+// units; initialCash 500, initialEnergy 20 and a look
 // sensitivity of 1 are the scene's values).
 // The real seconds of the boot's one frame.
 const float kOneFrame = static_cast<float>(1.0 / 60.0);
 
 const std::vector<FirstRunCase> kFirstRun = {
-    {"playerCash", 500.f}, {"playerTutOrderCash", 0.f}, {"numOfInstRacks", 1}, {"numOfInstDecor", 0},
+    {"playerCash", 500.f}, {"playerTutOrderCash", 0.f}, {"numOfInstRacks", 2}, {"numOfInstDecor", 0},
     {"numOfInstStorageRacks", 1}, {"numOfInstBoxes", 0}, {"isStoreOpen", 0}, {"isPrefsDataDeleted", 0},
     {"currentDay", 1}, {"energy", 20}, {"currentExpansion", 0}, {"currentStorageExpansion", 0},
     {"TutorialCompleted", 0}, {"TutorialStepCounter", 0}, {"LicenseTutPref", 0}, {"music", 1}, {"haptics", 1},
@@ -72,7 +73,7 @@ std::string Show(const Value& v) {
 
 TEST(FirstRun, WritesEveryKeyWithItsTypeAndValueAndTheStoreKeepsThem) {
     GameplayGame game;
-    game.Boot();
+    game.NewInstallVariants().Boot();
     game.Leave();
     // Read back from storage by a fresh store, as the next run would.
     eng::Preferences stored(game.File("prefs.sqlite"));
@@ -81,11 +82,11 @@ TEST(FirstRun, WritesEveryKeyWithItsTypeAndValueAndTheStoreKeepsThem) {
         ASSERT_NE(it, stored.values().end()) << c.key;
         EXPECT_EQ(it->second, c.value) << c.key << ": " << Show(it->second) << ", wanted " << Show(c.value);
     }
-    // One key per licence of the store's licence table: licence 0 owned, every other one not,
-    // and none past the last.
+    // One key per licence of the small store's licence table (the new licences): licence 0
+    // owned, every other one not, and none past the last.
     const CatalogueLoad table = LoadProductCatalogue();
-    ASSERT_TRUE(table.ok() && table.catalogue.Standard());
-    const int licences = static_cast<int>(table.catalogue.Standard()->licenses.size());
+    ASSERT_TRUE(table.ok() && table.catalogue.FindSet("newLicenses"));
+    const int licences = static_cast<int>(table.catalogue.FindSet("newLicenses")->licenses.size());
     ASSERT_GT(licences, 1);
     for (int i = 0; i < licences; ++i) {
         const std::string key = "productLicenses" + std::to_string(i);
@@ -135,7 +136,7 @@ TEST(FirstRun, ReportsTheStartOfLevelOneOnce) {
 
 TEST(SecondStart, ChangesNothingThatWasSavedAndKeepsTheSaveFiles) {
     GameplayGame game;
-    game.Boot();
+    game.NewInstallVariants().Boot();
     PrefsManager::setPlayerCash(42.5f);
     PrefsManager::setIsMusicOn(0);  // a key present with 0 stays 0
     PrefsManager::setShopLevel(7);

@@ -30,7 +30,9 @@ public:
     explicit GameplayGame(std::filesystem::path folder) : path_(std::move(folder)) { Clear(); }
     ~GameplayGame() { engine_.reset(); }
 
-    // A fresh engine over the folder, without a scene (for tests that build their own).
+    // A fresh engine over the folder, without a scene (for tests that build their own). Unless
+    // the test asks for a new install's variants, the game plays the big store with the standard
+    // licences, as a save from before the variants does.
     eng::Engine& Open() {
         engine_.reset();
         eng::EngineOptions o;
@@ -38,7 +40,17 @@ public:
         engine_ = std::make_unique<eng::Engine>(o);
         eng::InstallHeadlessModules(*engine_);
         garmora::RegisterGameScenes(*engine_);
+        if (bigStore_) {
+            for (const char* key : {"isSmallStoreActive", "isNewLicensesActive"})
+                if (!eng::Prefs().HasKey(key)) eng::Prefs().SetInt(key, 0);
+            eng::Prefs().Save();
+        }
         return *engine_;
+    }
+    // The variants a new install is assigned (small store, new licences) from the next Open on.
+    GameplayGame& NewInstallVariants() {
+        bigStore_ = false;
+        return *this;
     }
     // A fresh engine with only the long-lived analytics objects, no scene, its statics reset as a
     // new run's first scene resets them.
@@ -122,6 +134,7 @@ public:
 private:
     static void Clear() { eng::Log::Reset(); }
 
+    bool bigStore_ = true;
     std::optional<TempDir> dir_;
     std::filesystem::path path_;
     std::unique_ptr<eng::Engine> engine_;
