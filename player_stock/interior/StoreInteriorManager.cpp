@@ -490,6 +490,7 @@ bool StoreInteriorManager::BuyWithCash(TextureCard& card) {
 void StoreInteriorManager::AskForAd(TextureCard& card) {
     const InteriorSurface s = card.surface();
     (s == InteriorSurface::floor ? rewardedFloorBttnIndex : rewardedWallBttnIndex) = card.myIndex;
+    AdRewardDispatcher::askerIndex = card.myIndex;
     AdRewardDispatcher::RewardAdType =
         s == InteriorSurface::floor ? RewardedAdType::floorTexture : RewardedAdType::wallTexture;
     GameConstants::ResetDeliveryRewardedInProgressStatus();
@@ -512,8 +513,17 @@ void ShowGranted(const std::vector<Card*>& cards, int index) {
 }
 }  // namespace
 
+namespace {
+// The card whose request started the watched ad: a later tap on another card's ad button, while
+// or before it showed, does not change what is granted.
+int AskingCard(RewardedAdType kind, int lastAsked) {
+    const RewardedAdRequest& r = AdRewardDispatcher::shownRequest;
+    return r.kind == kind && r.askerIndex >= 0 ? r.askerIndex : lastAsked;
+}
+}  // namespace
+
 void StoreInteriorManager::OnFloorTextureRewardClaimed() {
-    const int index = rewardedFloorBttnIndex;
+    const int index = AskingCard(RewardedAdType::floorTexture, rewardedFloorBttnIndex);
     if (index < 0 || index >= static_cast<int>(allFloorTextureCards.size())) return;
     Choose(InteriorSurface::floor, index);
     Grant(InteriorSurface::floor, index);
@@ -523,7 +533,7 @@ void StoreInteriorManager::OnFloorTextureRewardClaimed() {
 }
 
 void StoreInteriorManager::OnWallTextureRewardClaimed() {
-    const int index = rewardedWallBttnIndex;
+    const int index = AskingCard(RewardedAdType::wallTexture, rewardedWallBttnIndex);
     if (index < 0 || index >= static_cast<int>(allWallTextureCards.size())) return;
     Choose(InteriorSurface::wall, index);
     Grant(InteriorSurface::wall, index);

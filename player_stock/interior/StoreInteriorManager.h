@@ -6,7 +6,7 @@
 // ("currentFloorTexture", "currentWallTexture").
 //
 // A purchase and a granted reward write the record at once (as a pause does), so a crash never
-// loses a paid look; a reward keeps the index of the card that asked for it, and a look already
+// loses a paid look; a reward goes to the card whose request started the ad, and a look already
 // unlocked is not listed twice.
 #include <memory>
 #include <string>

@@ -40,7 +40,10 @@ std::string Level() { return std::to_string(PrefsManager::shopLevel()); }
 
 }  // namespace
 
-void AdRewardDispatcher::RememberRequest() { shownRequest = Request{RewardAdType, cash3D, energy3D, blackFriday3D}; }
+void AdRewardDispatcher::RememberRequest() {
+    shownRequest = Request{RewardAdType, cash3D, energy3D, blackFriday3D, askerIndex};
+    askerIndex = -1;
+}
 
 void AdRewardDispatcher::RewardedAdWatched() { GiveReward = true; }
 

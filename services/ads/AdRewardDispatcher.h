@@ -18,16 +18,19 @@
 
 namespace garmora {
 
-// What a rewarded request asked for: its kind and the 3D flags.
+// What a rewarded request asked for: its kind, the 3D flags and which of the asker's items asked
+// (a card's index; -1 when the asker has one only).
 struct RewardedAdRequest {
     RewardedAdType kind = RewardedAdType::Cash;
     bool cash3D = false, energy3D = false, blackFriday3D = false;
+    int askerIndex = -1;
 };
 
 class AdRewardDispatcher : public eng::Component {
 public:
     static inline RewardedAdType RewardAdType = RewardedAdType::Cash;
     static inline bool cash3D = false, energy3D = false, blackFriday3D = false;
+    static inline int askerIndex = -1;
     static inline bool GiveReward = false;
     static constexpr int CashRewardAmount = 50;
     static constexpr int EnergyRewardAmount = 10;

@@ -156,6 +156,21 @@ TEST_F(Interior, ARewardedLookIsGrantedWhenTheAdIsWatchedAndListedOnce) {
     EXPECT_EQ(WallColor(), (eng::Vec4{0.74f, 0.84f, 0.72f, 1.f}));
 }
 
+// A second card's ad button tapped after the first card's ad began (its show refuses the second
+// request) does not take the reward from the first.
+TEST_F(Interior, TheRewardGoesToTheCardWhoseRequestStartedTheAd) {
+    Boot({});
+    driver->WaitReal(3.0);  // the rewarded ad is loaded
+    Open();
+    m().AskForAd(*m().allFloorTextureCards.at(3));
+    ASSERT_EQ(AdRewardDispatcher::shownRequest.askerIndex, 3) << "Checkerboard's ad shows";
+    m().AskForAd(*m().allFloorTextureCards.at(6));
+    EXPECT_EQ(m().rewardedFloorBttnIndex, 6);
+    m().OnFloorTextureRewardClaimed();
+    EXPECT_EQ(PrefsManager::currentFloorTexture(), 3);
+    EXPECT_EQ(StoreInteriorState()["unlocked"]["floor"], nlohmann::json({0, 3}));
+}
+
 TEST_F(Interior, TheDayEndLeavesTheDesignWithTheHudStillHidden) {
     Boot({});
     Open();
