@@ -1,5 +1,7 @@
 #include "engine/ads/LocalAdNetwork.h"
 
+#include "engine/ui/RectTransform.h"
+
 #include <cmath>
 
 #include "engine/core/Assets.h"
@@ -22,6 +24,9 @@ constexpr const char* kSkip = "AdPanel/SkipBttn";
 constexpr const char* kClose = "AdPanel/CloseBttn";
 constexpr const char* kBanner = "Banner";
 constexpr const char* kBannerLabel = "Banner/Label";
+constexpr const char* kInspector = "InspectorPanel";
+constexpr const char* kInspectorUnits = "InspectorPanel/Units";
+constexpr const char* kInspectorClose = "InspectorPanel/CloseBttn";
 
 struct FormatNames {
     const char* label;  // as the ad canvas and the snapshot name it
@@ -455,17 +460,60 @@ bool LocalAdNetwork::EnsureCanvas() {
     canvas_ = Ref<GameObject>(root);
     if (auto* skip = built.Get<ui::Button>(kSkip)) skip->onClick.AddListener([this] { Skip(); });
     if (auto* close = built.Get<ui::Button>(kClose)) close->onClick.AddListener([this] { Close(); });
+    if (auto* close = built.Get<ui::Button>(kInspectorClose))
+        close->onClick.AddListener([this] {
+            inspectorOpen_ = false;
+            RefreshCanvas();
+        });
     return true;
+}
+
+void LocalAdNetwork::OpenAdInspector() {
+    ++inspectorOpens;
+    if (!EnsureCanvas()) return;
+    inspectorOpen_ = true;
+    RefreshCanvas();
+}
+
+std::string LocalAdNetwork::InspectorText() const {
+    // One line per unit of the second network: its id and what it holds now.
+    auto state = [](bool loaded, bool loading, bool failing) {
+        return loaded ? "loaded" : loading ? "loading" : failing ? "failed" : "empty";
+    };
+    std::string out;
+    for (int f = 0; f < 4; ++f) {
+        const SecondaryUnit& u = secondaryUnits_[f];
+        out += std::string(SecondaryFormatLabel(static_cast<SecondaryFormat>(f))) + "  " +
+               (u.adUnitId.empty() ? std::string("(no unit)") : u.adUnitId) + "  " +
+               state(u.loaded, u.loading, u.failing) + "\n";
+    }
+    const SecondaryBanner& b = secondaryBanner_;
+    out += "Banner  " + (b.created ? b.adUnitId + "  " + std::to_string(b.widthDp) + " dp" : std::string("(none)")) +
+           "  " + (b.shown ? "shown" : state(b.loaded, b.loading, false));
+    return out;
 }
 
 void LocalAdNetwork::RefreshCanvas() {
     GameObject* root = canvas_.Get();
     if (!root) return;
     const bool bannerUp = bannerShown_ || secondaryBanner_.shown;
-    const bool open = bannerUp || show_.has_value();
+    const bool open = bannerUp || show_.has_value() || inspectorOpen_;
     if (root->activeSelf() != open) root->SetActive(open);
     if (!open) return;
-    if (GameObject* banner = Child(root, kBanner)) banner->SetActive(bannerUp);
+    if (GameObject* inspector = Child(root, kInspector)) {
+        if (inspector->activeSelf() != inspectorOpen_) inspector->SetActive(inspectorOpen_);
+        if (auto* units = inspectorOpen_ && Child(root, kInspectorUnits) ? Child(root, kInspectorUnits)->GetComponent<ui::Text>()
+                                                                         : nullptr)
+            units->setText(InspectorText());
+    }
+    if (GameObject* banner = Child(root, kBanner)) {
+        banner->SetActive(bannerUp);
+        // The second network's banner is as wide as it was created (a tablet's is wider).
+        if (auto* rect = banner->GetComponent<ui::RectTransform>()) {
+            const float width = !bannerShown_ && secondaryBanner_.shown ? static_cast<float>(secondaryBanner_.widthDp) : 320.f;
+            if (rect->sizeDelta.x != width) rect->sizeDelta = {width, AdaptiveBannerHeight(width)};
+        }
+    }
     if (auto* label = Child(root, kBannerLabel) ? Child(root, kBannerLabel)->GetComponent<ui::Text>() : nullptr)
         label->setText(bannerShown_ ? "Test banner" : std::string("Test banner · ") + kSecondaryName);
     GameObject* panel = Child(root, kPanel);
@@ -498,6 +546,9 @@ std::vector<std::string> AdCanvasErrors(const ui::CanvasSpec& spec) {
     ui::CheckBinding(spec, spec.root, "AdCanvas.close", kClose, button, errors);
     ui::CheckBinding(spec, spec.root, "AdCanvas.banner", kBanner, element, errors);
     ui::CheckBinding(spec, spec.root, "AdCanvas.bannerLabel", kBannerLabel, text, errors);
+    ui::CheckBinding(spec, spec.root, "AdCanvas.inspector", kInspector, element, errors);
+    ui::CheckBinding(spec, spec.root, "AdCanvas.inspectorUnits", kInspectorUnits, text, errors);
+    ui::CheckBinding(spec, spec.root, "AdCanvas.inspectorClose", kInspectorClose, button, errors);
     return errors;
 }
 

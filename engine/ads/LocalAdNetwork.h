@@ -114,7 +114,11 @@ public:
     void DestroyBannerView() override;
     bool HasBannerView() const override { return secondaryBanner_.created; }
     std::optional<ResponseInfo> BannerResponse() const override;
-    void OpenAdInspector() override { ++inspectorOpens; }
+    // Shows the units overlay: each unit of the second network, its id and what it holds; Close
+    // hides it.
+    void OpenAdInspector() override;
+    bool inspectorOpen() const { return inspectorOpen_; }
+    std::string InspectorText() const;
 
     // ---- what a player sees and tests read
     struct Showing {
@@ -195,6 +199,7 @@ private:
 
     Fill secondaryFill_ = Fill::Fill, appOpenFill_ = Fill::Fill;
     SecondaryUnit secondaryUnits_[4];
+    bool inspectorOpen_ = false;
     SecondaryBanner secondaryBanner_;
     std::function<void()> secondaryInit_;
     double secondaryInitDue_ = -1;

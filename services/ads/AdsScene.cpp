@@ -161,7 +161,8 @@ nlohmann::json AdsSnapshot(eng::Engine& e) {
                           {"rewarded", secondary && secondary->rewardedAd},
                           {"rewardedInterstitial", secondary && secondary->rewardedInterstitialAd}}},
                         {"banner", network && network->secondaryBannerShown()},
-                        {"bannerRetries", secondary ? secondary->bannerRetryAttempt : 0}};
+                        {"bannerRetries", secondary ? secondary->bannerRetryAttempt : 0},
+                        {"inspector", network && network->inspectorOpen()}};
     const AppOpenAdManager& appOpen = AppOpenAdManager::Instance();
     out["appOpen"] = {{"loaded", appOpen.ad},
                       {"showing", appOpen.isShowingAd},

@@ -116,6 +116,35 @@ TEST_F(SecondNetwork, ItsFullScreenSlotsLoadAtStartAndItsBannerServesSmallDevice
     EXPECT_TRUE(Until([&] { return secondary()->rewardedAd; })) << "loaded again after its close";
 }
 
+// A tablet's banner is drawn as wide as it was created (the width the controller works out is
+// tested above); the inspector lists each unit of the second network with what it holds, and its
+// Close hides it.
+TEST_F(SecondNetwork, AWideBannerIsDrawnWideAndTheInspectorListsTheUnits) {
+    Boot({kLowRamMb});
+    ASSERT_TRUE(Until([&] { return net()->secondaryBannerLoaded() && secondary()->interstitialAd; }));
+    const float perUnit = net()->BannerScreenRect().width() / 320.f;
+    net()->CreateBannerView("wide-unit", 400, {});
+    net()->LoadBannerView();
+    ASSERT_TRUE(Until([&] { return net()->secondaryBannerLoaded(); }));
+    net()->ShowBannerView();
+    e().Step(1.f / 60.f);
+    EXPECT_NEAR(net()->BannerScreenRect().width(), 400.f * perUnit, 0.5f);
+    EXPECT_NEAR(net()->BannerScreenRect().height(), 63.f * perUnit, 0.5f) << "its adaptive height";
+
+    eng::PlayDriver driver(e());
+    secondary()->OpenAdInspector();
+    e().Step(1.f / 60.f);
+    EXPECT_TRUE(driver.HasVisibleText("Ad inspector"));
+    const std::string units = net()->InspectorText();
+    EXPECT_NE(units.find("Interstitial  " + secondary()->interstitialID + "  loaded"), std::string::npos) << units;
+    EXPECT_NE(units.find("Banner  wide-unit  400 dp  shown"), std::string::npos) << units;
+    ASSERT_TRUE(driver.Click("Close", "Ad inspector"));
+    e().Step(1.f / 60.f);
+    EXPECT_FALSE(net()->inspectorOpen());
+    EXPECT_FALSE(driver.HasVisibleText("Ad inspector"));
+    EXPECT_TRUE(net()->secondaryBannerShown()) << "the banner stays";
+}
+
 // An ad that fails to show holds nothing back: the full-screen flag is cleared, the slot loads
 // again, and the delivery flags of the request are cleared with that load.
 TEST_F(SecondNetwork, AFullScreenAdThatFailsToShowIsLoadedAgain) {
