@@ -1,6 +1,7 @@
 #include "player_stock/interior/StoreInteriorManager.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -309,10 +310,12 @@ void StoreInteriorManager::LoadDeliveryData() {
     // The free looks and the selections are always owned: a lost or emptied record must not sell
     // them again.
     bool added = false;
-    for (auto [list, selected] : {std::pair{&unlockedFloorTextures, PrefsManager::currentFloorTexture()},
-                                  std::pair{&unlockedWallTextures, PrefsManager::currentWallTexture()}})
+    const int floors = static_cast<int>(floorMaterials.size()), walls = static_cast<int>(wallMaterials.size());
+    for (auto [list, selected, count] :
+         {std::tuple{&unlockedFloorTextures, PrefsManager::currentFloorTexture(), floors},
+          std::tuple{&unlockedWallTextures, PrefsManager::currentWallTexture(), walls}})
         for (int owned : {0, selected})
-            if (!Contains(*list, owned)) {
+            if (owned >= 0 && owned < count && !Contains(*list, owned)) {
                 list->push_back(owned);
                 added = true;
             }

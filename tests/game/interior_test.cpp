@@ -189,6 +189,11 @@ TEST_F(Interior, WithTheRecordGoneTheFreeAndSelectedLooksAreStillOwned) {
     EXPECT_EQ(game.ReadFile("StoreInteriorData.json"), R"({"unlockedFloorTextures":[0,2],"unlockedWallTextures":[0]})");
     Open();
     EXPECT_EQ(Card("floor", 2)["buttons"], nlohmann::json({"selected"}));
+    // A selection past the looks (a hand-edited preference) is not owned, and the floor keeps a look.
+    game.WriteFile("StoreInteriorData.json", R"({"unlockedFloorTextures":[],"unlockedWallTextures":[]})");
+    Boot({{"currentFloorTexture", 99}});
+    EXPECT_EQ(StoreInteriorState()["unlocked"]["floor"], nlohmann::json({0}));
+    EXPECT_FALSE(FloorTexture().empty());
 }
 
 TEST(InteriorContent, ABrokenLookIsNamedAndTheShippedTablePasses) {
