@@ -1,7 +1,8 @@
 // The content authors' tool, run as they run it: the hanger row it lays out (printed and
-// written) and the layer usage it reports.
+// written), the layer usage it reports and the slot picture it renders.
 #include <gtest/gtest.h>
 
+#include <stb/stb_image.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "engine/persist/TextFile.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -90,6 +92,54 @@ TEST(ContentTool, TheLayerReportNamesTheWallsOrTheMissingLayer) {
     const ToolRun none = Tool("layer YourLayerName");
     EXPECT_EQ(none.code, 1);
     EXPECT_EQ(none.out, "Layer 'YourLayerName' does not exist.\n");
+}
+
+TEST(ContentTool, SlotsPutsACopyInEverySlotOfTheProductsBoxAndRacks) {
+    const struct {
+        const char* product;
+        const char* lines;
+    } cases[] = {
+        {"baseball-cap",
+         "box capsPositions 0: 10 copies\n"
+         "mannequin-heads rack 0 (HeadMannequinRack, packed): 5 copies\n"},
+        {"'Classic Jeans'",
+         "box clothesPositions 1: 10 copies\n"
+         "clothes-rail rack 0 (ClothesRack, railed): 8 copies\n"
+         "folding-table rack 0 (ClothesRack, packed): 12 copies\n"
+         "wall-shelf-rail rack 0 (ClothesRack, railed): 6 copies\n"
+         "wall-shelf-rail rack 1 (ClothesRack, packed): 6 copies\n"},
+    };
+    testsupport::TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.product);
+        const fs::path png = dir.path() / "slots.png";
+        fs::remove(png);
+        const ToolRun r = Tool(std::string("slots ") + c.product + " " + png.string());
+        ASSERT_EQ(r.code, 0) << r.out;
+        EXPECT_EQ(r.out, std::string(c.lines) + "wrote " + png.string() + " (1280x720)\n");
+        int w = 0, h = 0, n = 0;
+        unsigned char* px = stbi_load(png.c_str(), &w, &h, &n, 3);
+        ASSERT_TRUE(px) << "no readable PNG at " << png;
+        EXPECT_EQ(w, 1280);
+        EXPECT_EQ(h, 720);
+        std::size_t differing = 0;
+        for (std::size_t i = 3; i < static_cast<std::size_t>(w) * h * 3; i += 3)
+            if (px[i] != px[0] || px[i + 1] != px[1] || px[i + 2] != px[2]) ++differing;
+        EXPECT_GT(differing, 1000u) << "the copies and their racks are drawn over the background";
+        stbi_image_free(px);
+    }
+}
+
+TEST(ContentTool, SlotsRefusesAnUnknownProductAndAnUnwritableFile) {
+    testsupport::TempDir dir;
+    const ToolRun unknown = Tool("slots 'Golden Crown' " + (dir.path() / "x.png").string());
+    EXPECT_EQ(unknown.code, 2);
+    EXPECT_EQ(unknown.out, "products/licenses.json: no product named 'Golden Crown'\n");
+    const fs::path missing = dir.path() / "missing" / "x.png";
+    const ToolRun unwritable = Tool("slots baseball-cap " + missing.string());
+    EXPECT_EQ(unwritable.code, 1);
+    EXPECT_EQ(unwritable.out, "cannot write " + missing.string() + "\n");
+    EXPECT_FALSE(fs::exists(dir.path() / "x.png"));
 }
 
 }  // namespace
