@@ -160,7 +160,7 @@ Furniture* BuildFurniturePiece(eng::Engine& e, const Furniture& t, const Furnitu
         rack->capacity = r.capacity;
         for (int s = 0; s < r.capacity; ++s) {
             eng::GameObject* slot =
-                Child(*rackGo, "Slot_" + std::to_string(s), r.firstSlot + r.slotStep * static_cast<float>(s), r.slotRotation);
+                Child(*rackGo, "Slot_" + std::to_string(s), r.SlotPosition(s), r.slotRotation);
             rack->itemsPositions.push_back(slot->transform());
             if (r.hangers) {
                 if (auto* clothes = dynamic_cast<ClothesRack*>(rack)) {

@@ -58,9 +58,11 @@ void ReadRack(ContentReader& r, const eng::json::Json& o, const std::string& p, 
     r.Int(o, p, "capacity", true, 1, 64, rec.capacity);
     if (const auto* s = r.Member(o, p, "slots")) {
         const std::string sp = ContentReader::Sub(p, "slots");
-        r.OnlyKeys(*s, sp, {"first", "step", "rotation"});
+        r.OnlyKeys(*s, sp, {"first", "step", "perRow", "rowStep", "rotation"});
         r.Vec3(*s, sp, "first", true, rec.firstSlot);
         r.Vec3(*s, sp, "step", true, rec.slotStep);
+        r.Int(*s, sp, "perRow", false, 1, 64, rec.perRow);
+        r.Vec3(*s, sp, "rowStep", rec.perRow > 0, rec.rowStep);
         r.Vec3(*s, sp, "rotation", false, rec.slotRotation);
     }
     if (const auto* h = r.Member(o, p, "hangers", false)) {

@@ -38,7 +38,15 @@ struct RackRecord {
     int capacity = 1;
     eng::Vec3 firstSlot{0.f};
     eng::Vec3 slotStep{0.f};
+    // Slots fill rows of perRow (all of them in one row when 0), each next row rowStep on.
+    int perRow = 0;
+    eng::Vec3 rowStep{0.f};
     eng::Vec3 slotRotation{0.f};
+    // Slot s's position in the rack's frame.
+    eng::Vec3 SlotPosition(int s) const {
+        const int row = perRow > 0 ? s / perRow : 0, column = perRow > 0 ? s % perRow : s;
+        return firstSlot + slotStep * static_cast<float>(column) + rowStep * static_cast<float>(row);
+    }
     bool hangers = false;
     eng::Vec3 capPos{0.f};
     eng::Vec3 glassesPos{0.f};

@@ -254,7 +254,7 @@ std::vector<SlotGroup> SlotGroups(const garmora::ProductRecord& product, const g
             AddParts(g, piece.body, colors, eng::Mat4{1.f});
             const auto& parts = r.state == garmora::ProductState::railed && !heads ? look->second.railed : look->second.folded;
             for (int s = 0; s < r.capacity; ++s) {
-                eng::Mat4 at = Placed(r.firstSlot + r.slotStep * static_cast<float>(s), r.slotRotation);
+                eng::Mat4 at = Placed(r.SlotPosition(s), r.slotRotation);
                 if (heads) at = at * Placed(glasses ? r.glassesPos : r.capPos);
                 AddParts(g, parts, colors, at);
                 ++g.copies;
