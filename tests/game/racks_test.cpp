@@ -2,6 +2,8 @@
 // the stock report, the rebuild of saved items, customers taking items, and game time.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "player_stock/furniture/FurniturePlacementManager.h"
 
 #include "engine/core/Log.h"
@@ -16,6 +18,7 @@
 #include "player_stock/products/SetPriceCanvas.h"
 #include "player_stock/products/TagboardInteractable.h"
 #include "player_stock/racks/RackKinds.h"
+#include "player_stock/racks/RackTable.h"
 #include "store_operation/customers/BuyPosition.h"
 #include "store_operation/customers/CustomerController.h"
 #include "store_operation/customers/ShoppingController.h"
@@ -55,6 +58,30 @@ protected:
         return kv;
     }
 };
+
+// Every slot of every shipped rack stands inside the rack's area across and deep, so no item is
+// racked beside the piece it belongs to.
+TEST(RackSlots, EverySlotStandsOnItsRack) {
+    const RackTableLoad load = LoadRackTable(GARMORA_SOURCE_ASSETS);
+    ASSERT_TRUE(load.ok());
+    for (const auto& [id, piece] : load.table.furniture)
+        for (std::size_t k = 0; k < piece.racks.size(); ++k) {
+            const RackRecord& r = piece.racks[k];
+            for (int s = 0; s < r.capacity; ++s) {
+                const eng::Vec3 at = r.SlotPosition(s) - r.areaCenter;
+                EXPECT_LE(std::abs(at.x), r.areaSize.x / 2 + 0.01f) << id << " rack " << k << " slot " << s;
+                EXPECT_LE(std::abs(at.z), r.areaSize.z / 2 + 0.01f) << id << " rack " << k << " slot " << s;
+            }
+        }
+    // Rows: slot 7 of six to a row is the second row's second.
+    RackRecord rows;
+    rows.firstSlot = {-0.5f, 0.f, -0.15f};
+    rows.slotStep = {0.2f, 0.f, 0.f};
+    rows.perRow = 6;
+    rows.rowStep = {0.f, 0.f, 0.3f};
+    EXPECT_NEAR(rows.SlotPosition(7).x, -0.3f, 1e-5f);
+    EXPECT_NEAR(rows.SlotPosition(7).z, 0.15f, 1e-5f);
+}
 
 TEST_F(Racks, TargetingTheRackArmsWhatTheCarriedBoxAllows) {
     struct Case {
