@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/RunOptionChecks.h"
 #include "app/Screenshot.h"
 #include "app/Script.h"
 #include "app/WindowRunner.h"
@@ -13,6 +14,7 @@
 #include "engine/ads/LocalAdNetwork.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Device.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/core/Log.h"
 #include "engine/persist/Preferences.h"
 #include "engine/persist/SaveHealth.h"
@@ -150,6 +152,8 @@ void ApplyDeviceOptions(eng::Engine& engine, const RunOptions& o) {
                              fill);
         }
     }
+    if (int w = 0, h = 0; !o.screen.empty() && checks::ReadScreenSize(o.screen, w, h))
+        if (auto* render = engine.GetModule<eng::RenderSystem>()) render->SetViewportSize(w, h);
     if (auto* device = engine.GetModule<eng::Device>(); device && o.deviceRamMb >= 0)
         device->systemMemoryMB = o.deviceRamMb;
     if (auto* device = engine.GetModule<eng::Device>()) device->internetReachable = !o.offline;
