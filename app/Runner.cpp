@@ -24,6 +24,7 @@
 #include "engine/services/LocalBackend.h"
 #include "engine/services/LocalConsent.h"
 #include "engine/services/LocalNotificationService.h"
+#include "foundation/misc/DebugPanel.h"
 #include "foundation/remote/BackendCall.h"
 #include "foundation/state/PreferenceTable.h"
 #include "scene/ContentCheck.h"
@@ -154,6 +155,7 @@ void ApplyDeviceOptions(eng::Engine& engine, const RunOptions& o) {
     }
     if (int w = 0, h = 0; !o.screen.empty() && checks::ReadScreenSize(o.screen, w, h))
         if (auto* render = engine.GetModule<eng::RenderSystem>()) render->SetViewportSize(w, h);
+    DebugPanel::shownAtStart = o.debugPanel;
     if (auto* device = engine.GetModule<eng::Device>(); device && o.deviceRamMb >= 0)
         device->systemMemoryMB = o.deviceRamMb;
     if (auto* device = engine.GetModule<eng::Device>()) device->internetReachable = !o.offline;

@@ -47,6 +47,7 @@ struct RunOptions {
     bool remoteValuesGiven = false, remoteFetchGiven = false, sceneGiven = false;  // on the command line
     std::string screen;        // headless: the screen's size, WxH (--screen); empty: 1280x720
     bool screenGiven = false;  // on the command line
+    bool debugPanel = false;   // the debug panel shown from the start (--debug-panel)
 };
 
 // Writes the --pref values into the engine's preference store and saves it.

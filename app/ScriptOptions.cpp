@@ -118,6 +118,8 @@ bool ApplyScriptOptionsLine(RunOptions& o, std::string& error) {
                 break;
             }
             if (!o.openedFromNotificationGiven) o.openedFromNotification = value;
+        } else if (name == "--debug-panel") {
+            o.debugPanel = true;
         } else if (name == "--offline") {
             if (!o.offlineGiven) o.offline = true;
         } else if (name == "--scene") {
@@ -148,7 +150,7 @@ bool ApplyScriptOptionsLine(RunOptions& o, std::string& error) {
             }
             prefs.push_back(value);
         } else {
-            error = "'" + words[i] + "' cannot be given in a script; only --seed, --step, --decimal-separator, --ads, --device-ram-mb, --screen, --offline, --consent, --notifications, --opened-from-notification, --scene, --remote-fetch, --remote-values and --pref";
+            error = "'" + words[i] + "' cannot be given in a script; only --seed, --step, --decimal-separator, --ads, --device-ram-mb, --screen, --debug-panel, --offline, --consent, --notifications, --opened-from-notification, --scene, --remote-fetch, --remote-values and --pref";
             break;
         }
     }

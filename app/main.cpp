@@ -79,6 +79,9 @@ int main(int argc, char** argv) {
     auto* screen = cli.add_option("--screen", opt.screen,
                                   "Headless: the screen's size, 320x240 to 7680x4320 (default 1280x720)")
                        ->check(CLI::Validator(checks::ScreenSize, "WxH"));
+    cli.add_flag("--debug-panel", opt.debugPanel,
+                 "Show the debug panel from the start (frame time, time scale, decimal check, crash hooks); F12 "
+                 "toggles it in the window");
     auto* shot = cli.add_option("--screenshot", opt.screenshot,
                                 "Headless: write a PNG of the last frame (frame N with --frames N)");
     try {
