@@ -29,8 +29,9 @@ void SimulateCrashExit::OnApplicationPause(bool paused) {
 }
 
 void BackgroundThreadCrash::SimulateThreadCrash() {
+    // The log is the main thread's: its line is written before the thread starts.
+    GM_WARN("\u26a0\ufe0f Crashing from a background thread.");
     std::thread([] {
-        GM_WARN("\u26a0\ufe0f Crashing from a background thread.");
         throw std::runtime_error("Simulated background thread crash");  // uncaught: the process ends
     }).detach();
 }
