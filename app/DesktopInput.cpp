@@ -11,6 +11,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/UiSystem.h"
+#include "foundation/misc/DebugPanel.h"
 #include "foundation/ui/UICanvases.h"
 #include "player_stock/player/FPCCanvas.h"
 
@@ -199,6 +200,10 @@ void DesktopInput::Handle(const SDL_Event& ev) {
             if (TypingInField()) {
                 if (ev.key.keysym.sym == SDLK_BACKSPACE) input_->InjectBackspace();
                 if (ev.key.keysym.sym == SDLK_RETURN || ev.key.keysym.sym == SDLK_KP_ENTER) input_->InjectSubmit();
+                break;
+            }
+            if (ev.key.keysym.sym == SDLK_F12 && !ev.key.repeat) {
+                ToggleDebugPanel();
                 break;
             }
             if (!ev.key.repeat) PressKey(KeyName(ev.key.keysym.sym));

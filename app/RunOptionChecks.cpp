@@ -135,4 +135,22 @@ std::string DeviceRamMb(const std::string& value) {
     return "";
 }
 
+bool ReadScreenSize(const std::string& value, int& width, int& height) {
+    const std::size_t x = value.find('x');
+    if (x == std::string::npos || x == 0 || x + 1 >= value.size()) return false;
+    for (std::size_t i = 0; i < value.size(); ++i)
+        if (i != x && !std::isdigit(static_cast<unsigned char>(value[i]))) return false;
+    if (x > 6 || value.size() - x - 1 > 6) return false;  // far out of bounds anyway
+    width = std::atoi(value.substr(0, x).c_str());
+    height = std::atoi(value.substr(x + 1).c_str());
+    return true;
+}
+
+std::string ScreenSize(const std::string& value) {
+    int w = 0, h = 0;
+    if (!ReadScreenSize(value, w, h)) return value + " is not WIDTHxHEIGHT in whole pixels";
+    if (w < 320 || w > 7680 || h < 240 || h > 4320) return value + " is outside 320x240 to 7680x4320";
+    return "";
+}
+
 }  // namespace garmora::app::checks

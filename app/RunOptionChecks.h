@@ -19,6 +19,9 @@ std::string RemoteValuesFile(const std::string& value);  // a regular file of at
 std::string Consent(const std::string& value);        // required, obtained or notrequired
 std::string Notifications(const std::string& value);  // ask, allow or deny
 std::string Intent(const std::string& value);         // a notification's intent data: not empty
+std::string ScreenSize(const std::string& value);  // WxH, 320x240 to 7680x4320
+// The width and height of a good WxH; false otherwise.
+bool ReadScreenSize(const std::string& value, int& width, int& height);
 std::string DeviceRamMb(const std::string& value);  // 0 to 1048576 MB    // ISO 8601 date and time with its UTC offset, years 1970 to 9999
 
 }  // namespace garmora::app::checks

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/RunOptionChecks.h"
 #include "app/Screenshot.h"
 #include "app/Script.h"
 #include "app/WindowRunner.h"
@@ -13,6 +14,7 @@
 #include "engine/ads/LocalAdNetwork.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Device.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/core/Log.h"
 #include "engine/persist/Preferences.h"
 #include "engine/persist/SaveHealth.h"
@@ -22,6 +24,7 @@
 #include "engine/services/LocalBackend.h"
 #include "engine/services/LocalConsent.h"
 #include "engine/services/LocalNotificationService.h"
+#include "foundation/misc/DebugPanel.h"
 #include "foundation/remote/BackendCall.h"
 #include "foundation/state/PreferenceTable.h"
 #include "scene/ContentCheck.h"
@@ -150,6 +153,9 @@ void ApplyDeviceOptions(eng::Engine& engine, const RunOptions& o) {
                              fill);
         }
     }
+    if (int w = 0, h = 0; !o.screen.empty() && checks::ReadScreenSize(o.screen, w, h))
+        if (auto* render = engine.GetModule<eng::RenderSystem>()) render->SetViewportSize(w, h);
+    DebugPanel::shownAtStart = o.debugPanel;
     if (auto* device = engine.GetModule<eng::Device>(); device && o.deviceRamMb >= 0)
         device->systemMemoryMB = o.deviceRamMb;
     if (auto* device = engine.GetModule<eng::Device>()) device->internetReachable = !o.offline;

@@ -45,6 +45,9 @@ struct RunOptions {
     std::string remoteValues;  // the local backend's values file (--remote-values); empty: the shipped one
     std::string remoteFetch;   // how the local backend's fetch ends (--remote-fetch); empty: success
     bool remoteValuesGiven = false, remoteFetchGiven = false, sceneGiven = false;  // on the command line
+    std::string screen;        // headless: the screen's size, WxH (--screen); empty: 1280x720
+    bool screenGiven = false;  // on the command line
+    bool debugPanel = false;   // the debug panel shown from the start (--debug-panel)
 };
 
 // Writes the --pref values into the engine's preference store and saves it.

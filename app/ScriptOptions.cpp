@@ -90,6 +90,13 @@ bool ApplyScriptOptionsLine(RunOptions& o, std::string& error) {
                 break;
             }
             if (!o.deviceRamGiven) o.deviceRamMb = static_cast<int>(std::strtod(value.c_str(), nullptr));
+        } else if (name == "--screen") {
+            if (!TakeValue(words, i, name, value, error)) break;
+            if (const std::string bad = checks::ScreenSize(value); !bad.empty()) {
+                error = "--screen: " + bad;
+                break;
+            }
+            if (!o.screenGiven) o.screen = value;
         } else if (name == "--consent") {
             if (!TakeValue(words, i, name, value, error)) break;
             if (const std::string bad = checks::Consent(value); !bad.empty()) {
@@ -111,6 +118,8 @@ bool ApplyScriptOptionsLine(RunOptions& o, std::string& error) {
                 break;
             }
             if (!o.openedFromNotificationGiven) o.openedFromNotification = value;
+        } else if (name == "--debug-panel") {
+            o.debugPanel = true;
         } else if (name == "--offline") {
             if (!o.offlineGiven) o.offline = true;
         } else if (name == "--scene") {
@@ -141,7 +150,7 @@ bool ApplyScriptOptionsLine(RunOptions& o, std::string& error) {
             }
             prefs.push_back(value);
         } else {
-            error = "'" + words[i] + "' cannot be given in a script; only --seed, --step, --decimal-separator, --ads, --device-ram-mb, --offline, --consent, --notifications, --opened-from-notification, --scene, --remote-fetch, --remote-values and --pref";
+            error = "'" + words[i] + "' cannot be given in a script; only --seed, --step, --decimal-separator, --ads, --device-ram-mb, --screen, --debug-panel, --offline, --consent, --notifications, --opened-from-notification, --scene, --remote-fetch, --remote-values and --pref";
             break;
         }
     }

@@ -49,7 +49,7 @@ constexpr const char* kWindowTitle = "Garmora - W/A/S/D walk, the mouse looks, E
 constexpr const char* kHowToPlay =
     "how to play: W/A/S/D or the arrow keys walk; the mouse looks (the window holds the pointer while no panel is "
     "open); left click taps what the crosshair aims at; E uses, F opens a box, G throws it, R takes back, Tab opens "
-    "the store, Q and the wheel turn furniture, Enter confirms; F3 shows the frame rate; Escape pauses";
+    "the store, Q and the wheel turn furniture, Enter confirms; F3 shows the frame rate; F12 the debug panel; Escape pauses";
 constexpr double kMinFrameSeconds = 1.0 / 60.0;
 constexpr double kFrameLogSeconds = 60.0;
 

@@ -76,6 +76,12 @@ int main(int argc, char** argv) {
         cli.add_option("--wall-clock", opt.wallClock,
                        "Headless: the local clock's start, ISO 8601 with its offset (default now); it moves with the frames")
             ->check(CLI::Validator(checks::WallClock, "TIME"));
+    auto* screen = cli.add_option("--screen", opt.screen,
+                                  "Headless: the screen's size, 320x240 to 7680x4320 (default 1280x720)")
+                       ->check(CLI::Validator(checks::ScreenSize, "WxH"));
+    cli.add_flag("--debug-panel", opt.debugPanel,
+                 "Show the debug panel from the start (frame time, time scale, decimal check, crash hooks); F12 "
+                 "toggles it in the window");
     auto* shot = cli.add_option("--screenshot", opt.screenshot,
                                 "Headless: write a PNG of the last frame (frame N with --frames N)");
     try {
@@ -87,7 +93,7 @@ int main(int argc, char** argv) {
     // The window runs in real time until it is closed: options that only mean something headless
     // are refused rather than ignored.
     if (!opt.headless) {
-        for (const CLI::Option* o : {frames, seconds, step, script, dump, shot, wallClock}) {
+        for (const CLI::Option* o : {frames, seconds, step, script, dump, shot, wallClock, screen}) {
             if (o->count() == 0) continue;
             std::fprintf(stderr, "garmora: %s needs --headless; the window plays until it is closed\n",
                          o->get_name().c_str());
@@ -106,6 +112,7 @@ int main(int argc, char** argv) {
     opt.remoteValuesGiven = remoteValues->count() > 0;
     opt.sceneGiven = scene->count() > 0;
     opt.remoteFetchGiven = remoteFetch->count() > 0;
+    opt.screenGiven = screen->count() > 0;
     std::string error;
     if (!garmora::app::ApplyScriptOptionsLine(opt, error)) {
         std::fprintf(stderr, "garmora: %s: %s\n", opt.script.c_str(), error.c_str());

@@ -1,3 +1,4 @@
+#include "foundation/misc/DebugPanel.h"
 #include "foundation/startup/AppSettings.h"
 #include "progression/storename/StoreNameScene.h"
 #include "services/review/RateUsScene.h"
@@ -159,6 +160,7 @@ std::vector<std::string> ContentErrors(const std::filesystem::path& assetsDir) {
     add(ServicesTabErrors(assetsDir));
     add(EconomySettingsErrors(assetsDir));
     canvas(kLevelUpCanvasFile, LevelUpCanvasErrors);
+    canvas(kDebugPanelFile, DebugPanelErrors);
     add(LoadDesktopControls(assetsDir).errors);
     canvas(PauseMenu::kFile, PauseMenu::Errors);
     add(LoadFurnitureCatalogue(assetsDir).errors);

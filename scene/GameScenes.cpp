@@ -23,6 +23,7 @@
 #include "foundation/ui/CanvasLayer.h"
 #include "player_stock/boxes/BoxesScene.h"
 #include "player_stock/delivery/DeliveryScene.h"
+#include "foundation/misc/DebugPanel.h"
 #include "player_stock/player/PlayerBuilder.h"
 #include "player_stock/player/PlayerController.h"
 #include "player_stock/products/ProductCatalogue.h"
@@ -166,6 +167,7 @@ void BuildGameplayScene(eng::Engine& e) {
     BuildSettings(e, *refs);
     BuildStoreName(e, *refs);
     BuildDayStartPopUps(e, *refs);
+    BuildDebugPanel(e);
     BuildTakeToShop(e, *refs);
     ReportEmptyWaypointPaths(e);  // a walk along one would never end
 

@@ -26,6 +26,8 @@
 #include "player_stock/racks/RacksHolder.h"
 #include "player_stock/storage/StorageManager.h"
 #include "player_stock/storage/StorageRack.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/TextMesh.h"
 #include "player_stock/delivery/DeliveryController.h"
 #include "player_stock/player/PlayerController.h"
@@ -337,6 +339,16 @@ nlohmann::json PlacementSection(eng::Engine&) {
             {"rising", pm && pm->IsRising()}};
 }
 
+// What the screen shows of the world: the drawing camera's angle and the screen's size.
+nlohmann::json CameraSection(eng::Engine& engine) {
+    auto* render = engine.GetModule<eng::RenderSystem>();
+    if (!render) return nullptr;
+    const eng::Vec2 size = render->viewportSize();
+    const eng::Camera* cam = render->WorldCamera();
+    return {{"fieldOfView", cam ? nlohmann::json(std::round(cam->fieldOfView * 100.0) / 100.0) : nlohmann::json()},
+            {"screen", {static_cast<int>(size.x), static_cast<int>(size.y)}}};
+}
+
 }  // namespace
 
 void AddGameSnapshotSections(eng::Engine& engine) {
@@ -384,6 +396,7 @@ void AddGameSnapshotSections(eng::Engine& engine) {
     snapshot->AddSection("analytics", AnalyticsSnapshot);
     snapshot->AddSection("cashiers", [](eng::Engine&) { return CashiersSnapshot(); });
     snapshot->AddSection("topBar", [](eng::Engine&) { return TopBarSnapshot(); });
+    snapshot->AddSection("camera", CameraSection);
     snapshot->AddSection("dayEnd", [](eng::Engine&) {
         ReferenceManager* refs = ReferenceManager::Instance();
         return refs && refs->dayEndManager ? refs->dayEndManager->Snapshot() : nlohmann::json();

@@ -98,6 +98,13 @@ Camera* RenderSystem::MainCamera() const {
     return cameras_.empty() ? nullptr : cameras_.front();
 }
 
+Camera* RenderSystem::WorldCamera() const {
+    Camera* best = nullptr;
+    for (Camera* c : cameras_)
+        if (c->clearFlags != CameraClear::DepthOnly && (!best || c->depth >= best->depth)) best = c;
+    return best;
+}
+
 FollowCamera* RenderSystem::LiveFollowCamera() const {
     FollowCamera* best = nullptr;
     for (FollowCamera* f : followCameras_)

@@ -66,6 +66,8 @@ public:
 
     // ---- drawing
     Camera* MainCamera() const;
+    // The camera whose picture fills the screen: the last one drawn that clears more than depth.
+    Camera* WorldCamera() const;
     // The live follow camera with the highest priority (the latest registered wins a tie).
     FollowCamera* LiveFollowCamera() const;
     RenderFrame BuildFrame();

@@ -135,6 +135,16 @@ TEST(HeadlessRunner, BadPrefsAndOptionsLinesAreRefusedNamingThem) {
         {"--device-ram-mb 1048577", "", "--device-ram-mb"},
         {"", "#! --device-ram-mb -1\nframes 1\n", "play.script: line 1: --device-ram-mb: -1 is outside 0 to 1048576 MB"},
         {"", "#! --device-ram-mb 2.5\nframes 1\n", "--device-ram-mb: 2.5 is not a whole number of MB"},
+        {"--screen 319x240", "", "--screen: 319x240 is outside 320x240 to 7680x4320"},
+        {"--screen 320x239", "", "--screen: 320x239 is outside 320x240 to 7680x4320"},
+        {"--screen 7681x4320", "", "--screen: 7681x4320 is outside 320x240 to 7680x4320"},
+        {"--screen 7680x4321", "", "--screen: 7680x4321 is outside 320x240 to 7680x4320"},
+        {"--screen 960*720", "", "--screen: 960*720 is not WIDTHxHEIGHT in whole pixels"},
+        {"--screen 960x", "", "--screen: 960x is not WIDTHxHEIGHT in whole pixels"},
+        {"--screen -960x720", "", "--screen: -960x720 is not WIDTHxHEIGHT in whole pixels"},
+        {"--screen 960.5x720", "", "--screen: 960.5x720 is not WIDTHxHEIGHT in whole pixels"},
+        {"", "#! --screen 100x100\nframes 1\n", "play.script: line 1: --screen: 100x100 is outside 320x240 to 7680x4320"},
+        {"", "#! --screen big\nframes 1\n", "play.script: line 1: --screen: big is not WIDTHxHEIGHT in whole pixels"},
         {"--consent maybe", "", "--consent"},
         {"", "#! --consent yes\nframes 1\n", "play.script: line 1: --consent: must be required, obtained or notrequired"},
         {"--notifications sometimes", "", "--notifications"},
@@ -167,6 +177,31 @@ TEST(HeadlessRunner, TheAdOptionsComeFromTheScriptLineUnlessTheCommandLineGivesT
     EXPECT_TRUE(snapshot["ads"]["mediation"]) << "4096 MB from the command line";
     EXPECT_GE(snapshot["ads"]["retries"]["rewarded"].get<int>(), 1) << "no fill from the script";
     EXPECT_FALSE(snapshot["ads"]["loaded"]["rewarded"]);
+}
+
+// The screen's size holds at both ends of its range; the command line's wins over the script's.
+TEST(HeadlessRunner, TheScreenSizeComesFromTheScriptLineUnlessTheCommandLineGivesIt) {
+    testsupport::TempDir data, scripts;
+    const std::string state = (data.path() / "state.json").string();
+    const struct {
+        std::string scriptLine, args;
+        std::vector<int> screen;
+    } cases[] = {
+        {"#! --screen 7680x4320", "", {7680, 4320}},
+        {"#! --screen 7680x4320", " --screen 320x240", {320, 240}},
+        {"#! --seed 3", "", {1280, 720}},
+    };
+    for (const auto& c : cases) {
+        const std::string script = WriteScript(scripts, c.scriptLine + "\nframes 2\n");
+        std::string out;
+        ASSERT_EQ(RunGame("--headless --data-dir " + data.path().string() + " --script " + script + c.args +
+                              " --dump-state " + state,
+                          &out),
+                  0)
+            << out;
+        const auto snapshot = nlohmann::json::parse(ReadAll(state));
+        EXPECT_EQ(snapshot["camera"]["screen"], nlohmann::json(c.screen)) << c.scriptLine << c.args;
+    }
 }
 
 // NETWORK=ANSWER steers one network; the entries apply in order, a later one over an earlier.
