@@ -71,6 +71,7 @@
 #include "store_operation/cashiers/CashierPopUps.h"
 #include "store_operation/cashiers/CashierSettings.h"
 #include "store_operation/tipjar/TipJarScene.h"
+#include "scene/ControlsScene.h"
 
 namespace garmora {
 namespace {
@@ -183,6 +184,7 @@ std::vector<std::string> ContentErrors(const std::filesystem::path& assetsDir) {
     canvas(kNoInternetCanvasFile, NoInternetCanvasErrors);
     add(StreetContentErrors(assetsDir.string()));
     add(AnimPreviewContentErrors(assetsDir));
+    add(ControlsContentErrors(assetsDir));
     add(CashierContentErrors(assetsDir));
     canvas(kCashierHireCanvasFile, CashierHireCanvasErrors);
     canvas(kRewardedCashierHireCanvasFile, RewardedCashierHireCanvasErrors);

@@ -69,6 +69,7 @@
 #include "store_operation/pedestrians/StreetScene.h"
 #include "scene/StreetSnapshot.h"
 #include "scene/AnimPreviewScene.h"
+#include "scene/ControlsScene.h"
 #include "store_operation/tipjar/TipController.h"
 #include "store_operation/tipjar/TipJarScene.h"
 
@@ -190,10 +191,12 @@ void RegisterGameScenes(eng::Engine& engine) {
     // The harness builds the store and the player as the game does, so it starts from fresh statics too.
     engine.RegisterScene(kCharactersScene, BuildCharactersScene, /*resetsStatics=*/true);
     engine.RegisterScene(kAnimPreviewScene, BuildAnimPreviewScene, /*resetsStatics=*/true);
+    engine.RegisterScene(kControlsScene, BuildControlsScene, /*resetsStatics=*/true);
     AddGameSnapshotSections(engine);
     AddCharactersSnapshotSection(engine);
     AddStreetSnapshotSections(engine);
     AddPreviewSnapshotSection(engine);
+    AddControlsSnapshotSection(engine);
     AddGameScriptCommands(engine);
     AddStoreNameScriptCommands(engine);
     AddStoreCanvasSnapshotSection(engine);
@@ -232,9 +235,10 @@ std::string SceneByRunName(const std::string& name) {
     if (name == "gameplay") return kGameplayScene;
     if (name == "characters") return kCharactersScene;
     if (name == "anim-preview") return kAnimPreviewScene;
+    if (name == "controls") return kControlsScene;
     return {};
 }
 
-std::string RunSceneNames() { return "splash, gameplay, characters, anim-preview"; }
+std::string RunSceneNames() { return "splash, gameplay, characters, anim-preview, controls"; }
 
 }  // namespace garmora

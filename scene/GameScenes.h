@@ -12,6 +12,7 @@ inline const std::string kSplashScene = "Splash";
 inline const std::string kGameplayScene = "Gameplay";
 inline const std::string kCharactersScene = "Characters";
 inline const std::string kAnimPreviewScene = "AnimPreview";
+inline const std::string kControlsScene = "Controls";
 
 // Registers every scene of the game on the engine.
 void RegisterGameScenes(eng::Engine& engine);
