@@ -77,6 +77,27 @@ public:
         }
         return v;
     }
+    // A required, non-empty list member of objects: each object with its pointer and position is
+    // handed to `each`; a list that is missing, empty or not a list, and an entry that is not an
+    // object, are errors ("must be a non-empty list of <what>").
+    template <class Each>
+    void ObjectList(const Json& parent, const std::string& at, std::string_view key, std::string_view what, Each&& each) {
+        const Json* list = Member(parent, at, key);
+        const std::string p = Pointer(at, key);
+        if (!list) return;
+        if (!list->is_array() || list->empty()) {
+            Error(p, "must be a non-empty list of " + std::string(what));
+            return;
+        }
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            const Json& o = (*list)[i];
+            const std::string op = p + "/" + std::to_string(i);
+            if (!o.is_object())
+                Error(op, "must be an object");
+            else
+                each(o, op, i);
+        }
+    }
     static std::string Sub(const std::string& path, std::string_view key) {
         return path.empty() ? std::string(key) : path + "." + std::string(key);
     }

@@ -11,7 +11,7 @@ namespace {
 
 using eng::json::Json;
 
-std::string Ptr(const std::string& at, std::string_view key) { return at + "/" + std::string(key); }
+std::string Ptr(const std::string& at, std::string_view key) { return eng::json::TableReader::Pointer(at, key); }
 std::string Ptr(const std::string& at, std::size_t i) { return at + "/" + std::to_string(i); }
 
 // 0.01, 1, -360: a bound as the file would write it.
@@ -53,20 +53,7 @@ struct Reader : eng::json::TableReader {
 
 void ReadLooks(Reader& r, const Json& doc, const char* key, const std::filesystem::path& textures,
                std::vector<InteriorLook>& out) {
-    const Json* list = r.Member(doc, "", key);
-    const std::string at = std::string("/") + key;
-    if (!list) return;
-    if (!list->is_array() || list->empty()) {
-        r.Error(at, "must be a non-empty list of looks");
-        return;
-    }
-    for (std::size_t i = 0; i < list->size(); ++i) {
-        const Json& o = (*list)[i];
-        const std::string p = Ptr(at, i);
-        if (!o.is_object()) {
-            r.Error(p, "must be an object");
-            continue;
-        }
+    r.ObjectList(doc, "", key, "looks", [&](const Json& o, const std::string& p, std::size_t i) {
         r.OnlyKeys(o, p, {"name", "texture", "color", "tiling", "paymentMethod", "price"});
         InteriorLook look;
         look.name = r.Name(o, p, "name");
@@ -89,7 +76,7 @@ void ReadLooks(Reader& r, const Json& doc, const char* key, const std::filesyste
         }
         if (i == 0 && look.price != 0) r.Error(Ptr(p, "price"), "the store's own look (the first) must be free");
         out.push_back(std::move(look));
-    }
+    });
 }
 
 }  // namespace
@@ -102,23 +89,15 @@ InteriorSettingsLoad ParseInteriorSettings(std::string_view text, std::string_vi
     if (!r.ParseObject(text, doc)) return out;
     r.OnlyKeys(doc, "", {"surfaces", "previewCamPos", "canvasesToTurnOffOn", "table", "floors", "walls"});
     InteriorSettings& s = out.settings;
-    if (const Json* o = r.Member(doc, "", "surfaces")) {
-        if (!o->is_object()) {
-            r.Error("/surfaces", "must be an object");
-        } else {
-            r.OnlyKeys(*o, "/surfaces", {"floor", "walls"});
-            s.floorSurface = r.Name(*o, "/surfaces", "floor");
-            s.wallSurface = r.Name(*o, "/surfaces", "walls");
-        }
+    if (const Json* o = r.ObjectMember(doc, "", "surfaces")) {
+        r.OnlyKeys(*o, "/surfaces", {"floor", "walls"});
+        s.floorSurface = r.Name(*o, "/surfaces", "floor");
+        s.wallSurface = r.Name(*o, "/surfaces", "walls");
     }
-    if (const Json* o = r.Member(doc, "", "previewCamPos")) {
-        if (!o->is_object()) {
-            r.Error("/previewCamPos", "must be an object");
-        } else {
-            r.OnlyKeys(*o, "/previewCamPos", {"position", "rotation"});
-            r.Numbers(*o, "/previewCamPos", "position", &s.previewCamPosition.x, 3, -1000.f, 1000.f);
-            r.Numbers(*o, "/previewCamPos", "rotation", &s.previewCamRotation.x, 3, -360.f, 360.f);
-        }
+    if (const Json* o = r.ObjectMember(doc, "", "previewCamPos")) {
+        r.OnlyKeys(*o, "/previewCamPos", {"position", "rotation"});
+        r.Numbers(*o, "/previewCamPos", "position", &s.previewCamPosition.x, 3, -1000.f, 1000.f);
+        r.Numbers(*o, "/previewCamPos", "rotation", &s.previewCamRotation.x, 3, -360.f, 360.f);
     }
     if (const Json* v = r.Member(doc, "", "canvasesToTurnOffOn")) {
         if (!v->is_array()) r.Error("/canvasesToTurnOffOn", "must be a list of canvas names");

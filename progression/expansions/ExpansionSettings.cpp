@@ -15,7 +15,6 @@ namespace {
 using eng::json::Json;
 
 std::string Ptr(const std::string& at, std::string_view key) { return eng::json::TableReader::Pointer(at, key); }
-std::string Ptr(const std::string& at, std::size_t i) { return at + "/" + std::to_string(i); }
 
 struct Reader : eng::json::TableReader {
     using TableReader::TableReader;
@@ -55,20 +54,7 @@ struct Reader : eng::json::TableReader {
 };
 
 void ReadOffers(Reader& r, const Json& doc, const char* key, std::vector<ExpansionOffer>& out) {
-    const Json* list = r.Member(doc, "", key);
-    const std::string at = std::string("/") + key;
-    if (!list) return;
-    if (!list->is_array() || list->empty()) {
-        r.Error(at, "must be a non-empty list of expansions");
-        return;
-    }
-    for (std::size_t i = 0; i < list->size(); ++i) {
-        const Json& o = (*list)[i];
-        const std::string p = Ptr(at, i);
-        if (!o.is_object()) {
-            r.Error(p, "must be an object");
-            continue;
-        }
+    r.ObjectList(doc, "", key, "expansions", [&](const Json& o, const std::string& p, std::size_t i) {
         r.OnlyKeys(o, p, {"index", "area", "title", "picture", "price", "reqShopLevel"});
         ExpansionOffer offer;
         if (r.Whole(o, p, "index", offer.index, 1) && offer.index != static_cast<int>(i) + 1)
@@ -79,7 +65,7 @@ void ReadOffers(Reader& r, const Json& doc, const char* key, std::vector<Expansi
         r.Whole(o, p, "price", offer.price, 1);
         r.Whole(o, p, "reqShopLevel", offer.reqShopLevel, 1);
         out.push_back(std::move(offer));
-    }
+    });
 }
 
 void ReadPart(Reader& r, const Json& sign, const char* key, ExpansionSignPart& part, bool sized, bool text) {
