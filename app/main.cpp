@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "scene/GameScenes.h"
 #include "app/Runner.h"
 #include "app/RunOptionChecks.h"
 #include "app/ScriptOptions.h"
@@ -63,7 +64,8 @@ int main(int argc, char** argv) {
                                   "The app is opened from the notification with this intent data (new_day, delivery)")
                        ->check(CLI::Validator(checks::Intent, "INTENT"));
     auto* scene = cli.add_option("--scene", opt.scene,
-                   "Boot this scene: splash (the window's start), gameplay (the headless default) or characters");
+                                 "Boot this scene: " + garmora::RunSceneNames() +
+                                     " (splash is the window's start, gameplay the headless default)");
     auto* remoteValues = cli.add_option("--remote-values", opt.remoteValues,
                                         "The flat JSON object of remote values the local backend serves (default "
                                         "assets/services/remote_values.json)")
