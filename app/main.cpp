@@ -8,6 +8,7 @@
 #include "app/Runner.h"
 #include "app/RunOptionChecks.h"
 #include "app/ScriptOptions.h"
+#include "scene/GameScenes.h"
 #include "store_operation/checkout/CheckoutNumbers.h"
 
 int main(int argc, char** argv) {
