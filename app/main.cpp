@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <string>
 
-#include "scene/GameScenes.h"
 #include "app/Runner.h"
 #include "app/RunOptionChecks.h"
 #include "app/ScriptOptions.h"
