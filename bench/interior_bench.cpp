@@ -1,11 +1,11 @@
 // The store's interior design: a gameplay frame with the design panel open over the store (the
 // camera at rest over it), and one with its floor list scrolling to the selected card, both
-// headless (goal: p99 at most 200 us); and boot's picture upload with and without the interior's
-// surface textures, off screen (EGL, no window): the CPU time is the GL thread's (the decoders
-// run on their own threads), goal at most 5 ms more with them. The interior's textures are those
-// only its looks use (the store's own floor and walls bring the others anyway). Those textures
-// decoded and uploaded one by one on one thread, as a first frame drawing them would, is the
-// cost boot's decoder threads take off the GL thread.
+// headless (goal: p99 at most 200 us); and boot's picture upload without the interior's surface
+// textures, against BM_PictureUploadAtBoot with every picture, off screen (EGL, no window): the
+// CPU time is the GL thread's (the decoders run on their own threads), goal at most 5 ms more
+// with them. The interior's textures are those only its looks use (the store's own floor and
+// walls bring the others anyway). Those textures decoded and uploaded one by one on one thread,
+// as a first frame drawing them would, is the cost boot's decoder threads take off the GL thread.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "FrameTimes.h"
+#include "PictureUpload.h"
 #include "engine/backend/Offscreen.h"
 #include "engine/backend/TextureFile.h"
 #include "engine/core/Assets.h"
@@ -43,20 +44,30 @@ garmora::StoreInteriorManager* OpenDesignPanel(testsupport::GameplayGame& game, 
     return m->panelOpen() ? m : nullptr;
 }
 
+// Times each frame of the game; before(frame) runs untimed ahead of it.
+template <class Before>
+void TimeFrames(benchmark::State& state, eng::Engine& engine, Before&& before) {
+    std::vector<double> times;
+    times.reserve(100000);
+    int frame = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        before(frame++);
+        state.ResumeTiming();
+        const auto t0 = Clock::now();
+        engine.Step(kFrame);
+        times.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+    }
+    benchsupport::ReportFrameTimes(state, std::move(times));
+}
+
 void BM_GameplayFrameWithTheDesignPanelOpen(benchmark::State& state) {
     testsupport::GameplayGame game;
     if (!OpenDesignPanel(game, 0)) {
         state.SkipWithError("the design panel did not open");
         return;
     }
-    std::vector<double> times;
-    times.reserve(100000);
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        game.engine().Step(kFrame);
-        times.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
-    }
-    benchsupport::ReportFrameTimes(state, std::move(times));
+    TimeFrames(state, game.engine(), [](int) {});
     state.SetLabel("a frame with the design panel open; goal p99 at most 200 us");
 }
 BENCHMARK(BM_GameplayFrameWithTheDesignPanelOpen)->Unit(benchmark::kMicrosecond)->Iterations(3000);
@@ -68,20 +79,10 @@ void BM_GameplayFrameWithTheTextureListScrolling(benchmark::State& state) {
         state.SkipWithError("the design panel did not open");
         return;
     }
-    std::vector<double> times;
-    times.reserve(100000);
-    int frame = 0;
-    for (auto _ : state) {
-        if (frame++ % kScrollFrames == 0) {
-            state.PauseTiming();
-            m->ScrollToCurrentFloor();  // from the left end to the eighth card of eight
-            state.ResumeTiming();
-        }
-        const auto t0 = Clock::now();
-        game.engine().Step(kFrame);
-        times.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
-    }
-    benchsupport::ReportFrameTimes(state, std::move(times));
+    // From the left end to the eighth card of eight, again and again.
+    TimeFrames(state, game.engine(), [m](int frame) {
+        if (frame % kScrollFrames == 0) m->ScrollToCurrentFloor();
+    });
     state.SetLabel("a frame with the floor list scrolling; goal p99 at most 200 us");
 }
 BENCHMARK(BM_GameplayFrameWithTheTextureListScrolling)->Unit(benchmark::kMicrosecond)->Iterations(3000);
@@ -126,32 +127,11 @@ const std::vector<std::filesystem::path>& FoldersWithoutInteriorTextures() {
     return folders;
 }
 
-void UploadAll(benchmark::State& state, const std::vector<std::filesystem::path>& folders) {
-    eng::gl::OffscreenContext context(64, 64);
-    if (!context.ok()) {
-        state.SkipWithError(context.error().c_str());
-        return;
-    }
-    int count = 0;
-    for (auto _ : state) {
-        eng::gl::TextureFolder pictures(folders);
-        count = pictures.LoadAll();
-        benchmark::ClobberMemory();
-    }
-    state.counters["pictures"] = count;
-}
-
-void BM_PictureUploadAtBootWithInteriorTextures(benchmark::State& state) {
-    UploadAll(state, eng::PictureFolders());
-    state.SetLabel("every picture; CPU is the GL thread's");
-}
-BENCHMARK(BM_PictureUploadAtBootWithInteriorTextures)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-
 void BM_PictureUploadAtBootWithoutInteriorTextures(benchmark::State& state) {
-    UploadAll(state, FoldersWithoutInteriorTextures());
-    state.SetLabel("the interior's textures left out; goal at most 5 ms less GL-thread CPU than with them");
+    benchsupport::UploadPictures(state, FoldersWithoutInteriorTextures());
+    state.SetLabel("the interior's textures left out; goal: BM_PictureUploadAtBoot at most 5 ms more GL-thread CPU");
 }
-BENCHMARK(BM_PictureUploadAtBootWithoutInteriorTextures)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PictureUploadAtBootWithoutInteriorTextures)->Unit(benchmark::kMillisecond);
 
 void BM_InteriorTexturesDecodedAndUploadedOnOneThread(benchmark::State& state) {
     eng::gl::OffscreenContext context(64, 64);
