@@ -82,8 +82,8 @@ std::vector<std::string> DesignLabContentErrors(const std::filesystem::path& ass
     errors.insert(errors.end(), canvas.errors.begin(), canvas.errors.end());
     if (!canvas.spec) return errors;
     for (const char* path : {kStickerRow, kColorRow})
-        eng::ui::CheckBinding(*canvas.spec, canvas.spec->root, "DesignLab rows", path, eng::ui::NeedOf<eng::Transform>(),
-                              errors);
+        eng::ui::CheckBinding(*canvas.spec, canvas.spec->root, "DesignLab rows", path,
+                              eng::ui::NeedOf<eng::Transform>(), errors);
     const std::string file = std::string("ui/") + kDesignLabCanvasFile + ".json";
     for (const char* name : {kStickerTemplate, kColorTemplate})
         if (!canvas.spec->FindTemplate(name)) errors.push_back(file + ": no template '" + name + "'");

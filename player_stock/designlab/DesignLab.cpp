@@ -49,34 +49,37 @@ void DesignLab::Start() {
 }
 
 void DesignLab::InitUi() {
-    eng::Ref<DesignLab> self(this);
-    auto make = [&](const eng::Prefab& prefab, eng::Transform* parent, std::string name, auto&& look, auto&& press) {
-        eng::GameObject* button = engine().Instantiate(prefab, parent);
-        if (!button) return button;
+    const eng::Ref<DesignLab> self(this);
+    // One button from its template under its row, pressed into the lab (while the lab lives).
+    auto make = [&](const eng::Prefab& prefab, eng::Transform* row, std::string name, void (DesignLab::*press)(int),
+                    int index) -> eng::GameObject* {
+        eng::GameObject* button = engine().Instantiate(prefab, row);
+        if (!button) return nullptr;
         button->setName(std::move(name));
-        if (auto* image = button->GetComponent<ui::Image>()) look(*image);
-        if (auto* b = button->GetComponent<ui::Button>()) b->onClick.AddListener(press);
-        button->SetActive(true);
+        if (auto* b = button->GetComponent<ui::Button>())
+            b->onClick.AddListener([self, press, index] {
+                if (DesignLab* lab = self.Get()) (lab->*press)(index);
+            });
         return button;
     };
     for (std::size_t i = 0; i < Stickers.size(); ++i) {
         const int index = static_cast<int>(i);
-        eng::GameObject* b = make(
-            StickerUiPrefab, StickersScrollView, "StickerButton_" + std::to_string(i), [&](ui::Image& img) { img.sprite = Stickers[i].stickerSprite; },
-            [self, index] {
-                if (DesignLab* lab = self.Get()) lab->SetStickerButton(index);
-            });
+        eng::GameObject* b = make(StickerUiPrefab, StickersScrollView, "StickerButton_" + std::to_string(i),
+                                  &DesignLab::SetStickerButton, index);
+        if (!b) continue;
+        if (auto* image = b->GetComponent<ui::Image>()) image->sprite = Stickers[i].stickerSprite;
+        b->SetActive(true);
         stickerButtons_.emplace_back(b);
     }
     for (std::size_t i = 0; i < Colors.size(); ++i) {
         const int index = static_cast<int>(i);
         CustomColors& c = Colors[i];
-        eng::GameObject* b = make(
-            ColorUiPrefab, ColorsScrollView, "ColorButton_" + std::to_string(i), [&](ui::Image& img) { img.color = {c.Color.x, c.Color.y, c.Color.z, 1.f}; },
-            [self, index] {
-                if (DesignLab* lab = self.Get()) lab->SetColorButtons(index);
-            });
         c.ColorCode = ColorToHex(c.Color);
+        eng::GameObject* b = make(ColorUiPrefab, ColorsScrollView, "ColorButton_" + std::to_string(i),
+                                  &DesignLab::SetColorButtons, index);
+        if (!b) continue;
+        if (auto* image = b->GetComponent<ui::Image>()) image->color = {c.Color.x, c.Color.y, c.Color.z, 1.f};
+        b->SetActive(true);
         colorButtons_.emplace_back(b);
     }
 }

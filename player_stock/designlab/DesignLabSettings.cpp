@@ -51,7 +51,8 @@ struct Reader : PointerReader {
 eng::PrimitiveShape ReadShape(Reader& r, const Json& o, const std::string& at) {
     const std::string s = r.Name(o, at, "shape");
     for (int i = 0; i < eng::kPrimitiveShapeCount; ++i)
-        if (s == eng::PrimitiveShapeName(static_cast<eng::PrimitiveShape>(i))) return static_cast<eng::PrimitiveShape>(i);
+        if (s == eng::PrimitiveShapeName(static_cast<eng::PrimitiveShape>(i)))
+            return static_cast<eng::PrimitiveShape>(i);
     if (!s.empty()) r.Error(Reader::Ptr(at, "shape"), "must be Box, Cylinder, Sphere, Capsule or Quad");
     return eng::PrimitiveShape::Box;
 }
@@ -95,7 +96,8 @@ DesignLabSettingsLoad ParseDesignLabSettings(std::string_view text, std::string_
         r.OnlyKeys(o, p, {"name", "color", "texture"});
         DesignLabMaterial m;
         m.name = r.Name(o, p, "name");
-        if (!m.name.empty() && s.FindMaterial(m.name)) r.Error(Reader::Ptr(p, "name"), "a second material named '" + m.name + "'");
+        if (!m.name.empty() && s.FindMaterial(m.name))
+            r.Error(Reader::Ptr(p, "name"), "a second material named '" + m.name + "'");
         r.Color(o, p, m.color);
         if (o.contains("texture")) m.texture = r.Picture(o, p, "texture");
         s.materials.push_back(std::move(m));
