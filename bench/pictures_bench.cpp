@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "PictureUpload.h"
 #include "engine/Setup.h"
 #include "engine/backend/Offscreen.h"
 #include "engine/backend/Screenshot.h"
@@ -51,18 +52,7 @@ void BM_StoreFrameWithCatalogueOpen(benchmark::State& state) {
 BENCHMARK(BM_StoreFrameWithCatalogueOpen)->Unit(benchmark::kMillisecond);
 
 void BM_PictureUploadAtBoot(benchmark::State& state) {
-    eng::gl::OffscreenContext context(64, 64);
-    if (!context.ok()) {
-        state.SkipWithError(context.error().c_str());
-        return;
-    }
-    int count = 0;
-    for (auto _ : state) {
-        eng::gl::TextureFolder pictures(eng::PictureFolders());
-        count = pictures.LoadAll();
-        benchmark::ClobberMemory();
-    }
-    state.counters["pictures"] = count;
+    benchsupport::UploadPictures(state, eng::PictureFolders());
     state.SetLabel("goal: under 50 ms for every file");
 }
 BENCHMARK(BM_PictureUploadAtBoot)->Unit(benchmark::kMillisecond);

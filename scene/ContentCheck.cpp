@@ -72,6 +72,7 @@
 #include "store_operation/cashiers/CashierSettings.h"
 #include "store_operation/tipjar/TipJarScene.h"
 #include "scene/ControlsScene.h"
+#include "scene/DesignLabScene.h"
 
 namespace garmora {
 namespace {
@@ -185,6 +186,7 @@ std::vector<std::string> ContentErrors(const std::filesystem::path& assetsDir) {
     add(StreetContentErrors(assetsDir.string()));
     add(AnimPreviewContentErrors(assetsDir));
     add(ControlsContentErrors(assetsDir));
+    add(DesignLabContentErrors(assetsDir));
     add(CashierContentErrors(assetsDir));
     canvas(kCashierHireCanvasFile, CashierHireCanvasErrors);
     canvas(kRewardedCashierHireCanvasFile, RewardedCashierHireCanvasErrors);

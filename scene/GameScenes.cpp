@@ -70,6 +70,7 @@
 #include "scene/StreetSnapshot.h"
 #include "scene/AnimPreviewScene.h"
 #include "scene/ControlsScene.h"
+#include "scene/DesignLabScene.h"
 #include "store_operation/tipjar/TipController.h"
 #include "store_operation/tipjar/TipJarScene.h"
 
@@ -192,11 +193,13 @@ void RegisterGameScenes(eng::Engine& engine) {
     engine.RegisterScene(kCharactersScene, BuildCharactersScene, /*resetsStatics=*/true);
     engine.RegisterScene(kAnimPreviewScene, BuildAnimPreviewScene, /*resetsStatics=*/true);
     engine.RegisterScene(kControlsScene, BuildControlsScene, /*resetsStatics=*/true);
+    engine.RegisterScene(kDesignLabScene, BuildDesignLabScene, /*resetsStatics=*/true);
     AddGameSnapshotSections(engine);
     AddCharactersSnapshotSection(engine);
     AddStreetSnapshotSections(engine);
     AddPreviewSnapshotSection(engine);
     AddControlsSnapshotSection(engine);
+    AddDesignLabSnapshotSection(engine);
     AddGameScriptCommands(engine);
     AddStoreNameScriptCommands(engine);
     AddStoreCanvasSnapshotSection(engine);
@@ -236,9 +239,10 @@ std::string SceneByRunName(const std::string& name) {
     if (name == "characters") return kCharactersScene;
     if (name == "anim-preview") return kAnimPreviewScene;
     if (name == "controls") return kControlsScene;
+    if (name == "design-lab") return kDesignLabScene;
     return {};
 }
 
-std::string RunSceneNames() { return "splash, gameplay, characters, anim-preview, controls"; }
+std::string RunSceneNames() { return "splash, gameplay, characters, anim-preview, controls, design-lab"; }
 
 }  // namespace garmora

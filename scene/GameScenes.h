@@ -13,6 +13,7 @@ inline const std::string kGameplayScene = "Gameplay";
 inline const std::string kCharactersScene = "Characters";
 inline const std::string kAnimPreviewScene = "AnimPreview";
 inline const std::string kControlsScene = "Controls";
+inline const std::string kDesignLabScene = "DesignLab";
 
 // Registers every scene of the game on the engine.
 void RegisterGameScenes(eng::Engine& engine);
@@ -24,8 +25,9 @@ std::string SceneRunName(const std::string& scene);
 void AddStartupSections(eng::Engine& engine);
 
 // The scenes a run may boot or a script may load by name (--scene NAME, "scene NAME"):
-// "splash" (the app's start), "gameplay" (the game), "characters" (the people's harness) and
-// "anim-preview" (the customer's poses on a stage). The engine's name of the scene,
+// "splash" (the app's start), "gameplay" (the game), "characters" (the people's harness),
+// "anim-preview" (the customer's poses on a stage), "controls" (the older controls' room) and
+// "design-lab" (stickers and colours on a mug). The engine's name of the scene,
 // or "" for an unknown name.
 std::string SceneByRunName(const std::string& name);
 // The run names, comma-separated, for messages.

@@ -1,55 +1,18 @@
 #include "player_stock/interior/InteriorSettings.h"
 
-#include <cmath>
-
 #include "engine/core/Assets.h"
 #include "engine/persist/TableReader.h"
 #include "engine/persist/TextFile.h"
+#include "player_stock/interior/PointerReader.h"
 
 namespace garmora {
 namespace {
 
 using eng::json::Json;
+using Reader = PointerReader;
 
-std::string Ptr(const std::string& at, std::string_view key) { return eng::json::TableReader::Pointer(at, key); }
-std::string Ptr(const std::string& at, std::size_t i) { return at + "/" + std::to_string(i); }
-
-// 0.01, 1, -360: a bound as the file would write it.
-std::string Plain(float v) {
-    std::string t = std::to_string(v);
-    t.erase(t.find_last_not_of('0') + 1);
-    if (t.back() == '.') t.pop_back();
-    return t;
-}
-
-struct Reader : eng::json::TableReader {
-    using TableReader::TableReader;
-
-    std::string Name(const Json& o, const std::string& at, std::string_view key) {
-        const Json* v = Member(o, at, key);
-        if (!v) return {};
-        if (!v->is_string() || v->get_ref<const std::string&>().empty()) {
-            Error(Ptr(at, key), "must be a non-empty text");
-            return {};
-        }
-        return v->get<std::string>();
-    }
-    bool Numbers(const Json& o, const std::string& at, std::string_view key, float* out, std::size_t n, float min,
-                 float max) {
-        const Json* v = Member(o, at, key);
-        if (!v) return false;
-        bool ok = v->is_array() && v->size() == n;
-        for (std::size_t i = 0; ok && i < n; ++i)
-            ok = (*v)[i].is_number() && std::isfinite((*v)[i].get<double>()) && (*v)[i].get<double>() >= min &&
-                 (*v)[i].get<double>() <= max;
-        if (!ok) {
-            Error(Ptr(at, key), "must be " + std::to_string(n) + " numbers from " + Plain(min) + " to " + Plain(max));
-            return false;
-        }
-        for (std::size_t i = 0; i < n; ++i) out[i] = (*v)[i].get<float>();
-        return true;
-    }
-};
+std::string Ptr(const std::string& at, std::string_view key) { return Reader::Ptr(at, key); }
+std::string Ptr(const std::string& at, std::size_t i) { return Reader::Ptr(at, i); }
 
 void ReadLooks(Reader& r, const Json& doc, const char* key, const std::filesystem::path& textures,
                std::vector<InteriorLook>& out) {

@@ -1,12 +1,19 @@
 #include "player_stock/store/InteriorLightsController.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "foundation/state/PrefsManager.h"
 
 namespace garmora {
 
 void InteriorLight::SetLight(bool state) {
     if (LightGlow) LightGlow->SetActive(state);
+}
+
+void InteriorLight::GetLightGlowRef() {
+    if (!lamp) return;
+    const auto& children = lamp->transform()->children();
+    LightGlow = children.empty() ? nullptr : children.front()->gameObject();
 }
 
 void InteriorLightsController::SetInteriorLight(bool state) {

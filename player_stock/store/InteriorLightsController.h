@@ -13,9 +13,13 @@ namespace garmora {
 
 struct InteriorLight {
     eng::GameObject* LightGlow = nullptr;  // the lamp's glow
+    eng::GameObject* lamp = nullptr;       // the lamp itself, when the scene names it
 
     void SetLight(bool state);
     void DisableLight() { SetLight(false); }
+    // Takes the lamp's first child as its glow (none when the lamp has no child; unchanged
+    // without a lamp).
+    void GetLightGlowRef();
 };
 
 struct InteriorLightsHolder {

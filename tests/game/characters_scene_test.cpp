@@ -63,12 +63,12 @@ TEST(CharactersScene, UnknownScenesAreRefusedListingTheNames) {
     testsupport::TempDir dir;
     std::string out;
     EXPECT_EQ(RunGame(dir.path().string(), "--scene backstage --frames 1", &out), 2);
-    EXPECT_NE(out.find("no scene \"backstage\" (the scenes are splash, gameplay, characters, anim-preview, controls)"), std::string::npos) << out;
+    EXPECT_NE(out.find("no scene \"backstage\" (the scenes are splash, gameplay, characters, anim-preview, controls, design-lab)"), std::string::npos) << out;
 
     // A script naming an unknown scene stops before anything plays: no screenshot is taken.
     std::ofstream(dir.path() / "s.script") << "screenshot before.png\nscene backstage\n";
     EXPECT_EQ(RunGame(dir.path().string(), "--script s.script", &out), 2);
-    EXPECT_NE(out.find("line 2: scene: no scene \"backstage\" (the scenes are splash, gameplay, characters, anim-preview, controls)"), std::string::npos) << out;
+    EXPECT_NE(out.find("line 2: scene: no scene \"backstage\" (the scenes are splash, gameplay, characters, anim-preview, controls, design-lab)"), std::string::npos) << out;
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "before.png"));
 }
 

@@ -190,6 +190,45 @@ eng::gl::Image Bubble(Face face) {
     return c.ToImage();
 }
 
+// A sticker for the design lab, 256x256: a shape on a white die-cut disc, clear around it.
+enum class StickerShape { Star, Bolt, Heart, Moon };
+eng::gl::Image Sticker(StickerShape shape) {
+    Canvas c(kBubble, kBubble);
+    const float s = static_cast<float>(kBubble), cx = s * 0.5f, cy = s * 0.5f, r = s * 0.34f;
+    c.Fill([=](float x, float y) { return Circle(x, y, cx, cy, s * 0.48f); }, Hex(0xFFFFFF));
+    c.Fill([=](float x, float y) { return Circle(x, y, cx, cy, s * 0.44f); }, Hex(0xF4F1EA));
+    switch (shape) {
+        case StickerShape::Star: {
+            std::vector<std::pair<float, float>> pts;
+            for (int i = 0; i < 10; ++i) {
+                const float a = -1.5707963f + static_cast<float>(i) * 0.62831853f;
+                const float rr = i % 2 == 0 ? r : r * 0.42f;
+                pts.push_back({cx + rr * std::cos(a), cy + rr * std::sin(a)});
+            }
+            c.Fill([=](float x, float y) { return Polygon(x, y, pts); }, Hex(0xF5B301));
+            break;
+        }
+        case StickerShape::Bolt:
+            c.Fill([=](float x, float y) {
+                return Polygon(x, y, {{cx + r * 0.15f, cy - r}, {cx - r * 0.55f, cy + r * 0.12f}, {cx - r * 0.02f, cy + r * 0.12f},
+                                      {cx - r * 0.2f, cy + r}, {cx + r * 0.55f, cy - r * 0.15f}, {cx + r * 0.02f, cy - r * 0.15f}});
+            }, Hex(0x2F80ED));
+            break;
+        case StickerShape::Heart:
+            c.Fill([=](float x, float y) {
+                return Union(Union(Circle(x, y, cx - r * 0.42f, cy - r * 0.2f, r * 0.5f), Circle(x, y, cx + r * 0.42f, cy - r * 0.2f, r * 0.5f)),
+                             Polygon(x, y, {{cx - r * 0.9f, cy}, {cx + r * 0.9f, cy}, {cx, cy + r * 0.95f}}));
+            }, Hex(0xE8435A));
+            break;
+        case StickerShape::Moon:
+            c.Fill([=](float x, float y) {
+                return Subtract(Circle(x, y, cx, cy, r * 0.85f), Circle(x, y, cx + r * 0.42f, cy - r * 0.22f, r * 0.7f));
+            }, Hex(0x6B4FBB));
+            break;
+    }
+    return c.ToImage();
+}
+
 }  // namespace
 
 std::vector<Picture> Textures() {
@@ -208,6 +247,10 @@ std::vector<Picture> Textures() {
         {"expression-angry-frown", "a white card holding a red face with slanted brows and a frown", [] { return Bubble(Face::Frown); }, {}},
         {"expression-angry-fume", "a white card holding a red face with a tight mouth, fuming", [] { return Bubble(Face::Fume); }, {}},
         {"expression-angry-cross", "a white card holding a red disc with a white cross", [] { return Bubble(Face::Cross); }, {}},
+        {"sticker-star", "a round white sticker with a yellow five-pointed star", [] { return Sticker(StickerShape::Star); }, {}},
+        {"sticker-bolt", "a round white sticker with a blue lightning bolt", [] { return Sticker(StickerShape::Bolt); }, {}},
+        {"sticker-heart", "a round white sticker with a red heart", [] { return Sticker(StickerShape::Heart); }, {}},
+        {"sticker-moon", "a round white sticker with a purple crescent moon", [] { return Sticker(StickerShape::Moon); }, {}},
     };
 }
 
