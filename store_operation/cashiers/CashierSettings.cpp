@@ -82,7 +82,7 @@ CashierSettingsLoad ParseCashierSettings(const std::string& text, const std::str
                          "midDelayFastCashierScanning", "initDelay", "midDelay", "reactionAnimDelayHire",
                          "reactionAnimDelayReject", "sadWalkSpeed", "rotateDuration", "totalPooledCashiers",
                          "minDelay", "maxDelay", "maxActiveCashiers", "animChangeTime", "shuffleDelayIdleType",
-                         "counterPos", "counterDir", "toBeHiredDir", "spawns", "rewarded"});
+                         "counterPos", "counterDir", "toBeHiredDir", "spawns", "rewarded", "markers"});
     r.Number(doc, "cashierPayRangeFactor", s.cashierPayRangeFactor, true);
     r.Number(doc, "cashierWorkHours", s.cashierWorkHours, true);
     r.Number(doc, "rewardedCashierWorkHours", s.rewardedCashierWorkHours, true);
@@ -167,6 +167,7 @@ CashierSettingsLoad ParseCashierSettings(const std::string& text, const std::str
     } else {
         out.errors.push_back(fileName + ": /rewarded: missing");
     }
+    if (const Json* markers = r.Member(doc, "", "markers", false)) s.markers = ReadCashierMarkers(*markers, fileName, out.errors);
     return out;
 }
 

@@ -3,12 +3,14 @@
 // the demanded pays (shuffled against the job-seeker templates), the shift lengths, the scan and
 // checkout waits, the pool's sizes and pauses, and the store points (by name, in store.json) the
 // cashiers use: each spawn point with its index and its four walking paths, the counter, the
-// front and the rewarded cashier's spot.
+// front and the rewarded cashier's spot; and the markers drawn over cashiers and at the spot.
 //
 // Every fault is collected as "cashiers/cashiers.json: /json/pointer: reason".
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "store_operation/cashiers/CashierMarkers.h"
 
 namespace garmora {
 
@@ -37,6 +39,7 @@ struct CashierSettings {
     std::string rewardedFemale, rewardedMale;
     float rewardedInitialDelay = 0;
     CashierSpawnRecord rewardedSpawn;
+    CashierMarkerSet markers;  // none drawn when the file has no "markers"
 };
 
 struct CashierSettingsLoad {

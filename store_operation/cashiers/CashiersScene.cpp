@@ -28,6 +28,7 @@ namespace {
 class CashierTemplates : public eng::Component {
 public:
     CharacterTable table;
+    CashierMarkerSet markers;
 };
 
 SpawnPositionCashier* MakeSpawn(const CashierSpawnRecord& r, const std::map<std::string, eng::Transform*>& points,
@@ -89,6 +90,8 @@ void BuildCashiers(eng::Engine& e, ReferenceManager& refs) {
         templates->table = std::move(table.table);
     }
     manager->table = &templates->table;
+    templates->markers = s.markers;
+    manager->markers = &templates->markers;
     for (const CharacterTemplate* tpl : templates->table.OfKind(CharacterKind::Cashier)) manager->allCashiersPrefabs.push_back(tpl);
 
     eng::GameObject* poolObject = e.CreateObject("CashiersPoolManager");
@@ -126,6 +129,7 @@ void BuildCashiers(eng::Engine& e, ReferenceManager& refs) {
             if (SpawnPositionCashier* spawn = MakeSpawn(r, points, *store)) pool->spawnPositions.push_back(spawn);
         rewarded->spawnPos = MakeSpawn(s.rewardedSpawn, points, *store);
         if (rewarded->spawnPos) {
+            AddRewardedSpotMarkers(*rewarded, templates->markers, rewarded->spawnPos->transform());
             eng::GameObject* label = e.CreateObject("RewardedCashierName", rewarded->spawnPos->transform());
             label->transform()->setLocalPosition({0, 2.2f, 0});
             label->transform()->setLocalEulerAngles({0, 180, 0});
