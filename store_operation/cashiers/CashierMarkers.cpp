@@ -34,8 +34,11 @@ public:
         const bool ok = v->is_number() && std::isfinite(v->get<double>()) && v->get<double>() < 1e6 &&
                         (above ? v->get<double>() > min : v->get<double>() >= min);
         if (!ok) {
-            Error(at + "/" + key, v->dump() + " must be a number " + (above ? "above " : "of at least ") +
-                                      Json(min).dump());
+            const std::string bound = min <= -1e6              ? ""
+                                      : min == std::floor(min) ? std::to_string(static_cast<long long>(min))
+                                                               : Json(min).dump();
+            Error(at + "/" + key, v->dump() + " must be a number" +
+                                      (bound.empty() ? "" : (above ? " above " : " of at least ") + bound));
             return false;
         }
         out = v->get<float>();
