@@ -231,6 +231,10 @@ private:
                 go->SetActive(false);
                 break;
             case K::CameraShot: store_->cameraShots[rec.name] = t; break;
+            case K::CashierSpawn: store_->cashierSpawnPlaces.push_back({t, rec}); break;
+            case K::RewardedCashierSpot: store_->rewardedCashierSpot = {t, rec}; break;
+            case K::CashierCounterPos: store_->cashierCounterPos = t; break;
+            case K::CashierFrontDir: store_->cashierFrontDir = t; break;
             default: break;
         }
     }

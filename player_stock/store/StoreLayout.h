@@ -113,6 +113,17 @@ public:
     std::vector<std::pair<ProductType, eng::Transform*>> giftBoxSpawns;
     eng::Transform* cashPickup = nullptr;
     eng::Transform* energyPickup = nullptr;
+    // The cashiers' places: the job seekers' spawn points in file order and the rewarded
+    // cashier's spot, each with its index and paths (the record), the hired cashier's place
+    // behind the counter and the way a waiting job seeker faces.
+    struct CashierPlace {
+        eng::Transform* point = nullptr;
+        StoreObjectRecord record;
+    };
+    std::vector<CashierPlace> cashierSpawnPlaces;
+    CashierPlace rewardedCashierSpot;
+    eng::Transform* cashierCounterPos = nullptr;
+    eng::Transform* cashierFrontDir = nullptr;
 
     // Builds the navigation mesh again from the ground colliders (walkable) and the furniture
     // colliders (obstacles) of the scene; false when nothing is walkable or there is no module.

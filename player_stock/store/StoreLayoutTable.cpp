@@ -68,6 +68,10 @@ const std::vector<StoreKindInfo> kKinds{
     {"cashPickup", K::CashPickup},
     {"energyPickup", K::EnergyPickup},
     {"tipJarSpot", K::TipJarSpot},
+    {"cashierSpawn", K::CashierSpawn},
+    {"cashierCounterPos", K::CashierCounterPos},
+    {"cashierFrontDir", K::CashierFrontDir},
+    {"rewardedCashierSpot", K::RewardedCashierSpot},
 };
 
 using eng::json::TableReader;
@@ -301,7 +305,8 @@ void ReadObject(Reader& r, const Json& o, const std::string& path, StoreLayoutDo
     r.OnlyKeys(o, path,
                {"kind", "name", "position", "size", "rotation", "material", "color", "layer", "expansion",
                 "opensWithExpansion", "storageExpansion", "opensWithStorageExpansion", "sells", "intensity", "range", "text", "textSize", "redColor", "greenColor",
-                "pathToShop", "entrance", "forCounter", "path", "category", "variant"});
+                "pathToShop", "entrance", "forCounter", "path", "category", "variant", "spawnPosIndex", "walkToShopFront",
+                "walkToCounter", "leaveFromShopFront", "leaveFromShopCounter"});
     StoreObjectRecord rec;
     std::string kindName;
     if (!r.String(o, path, "kind", kindName, true)) return;
@@ -444,6 +449,25 @@ void ReadObject(Reader& r, const Json& o, const std::string& path, StoreLayoutDo
         else
             r.Error(Sub(path, "category"), "unknown product category " + Quoted(category));
     }
+    const bool cashierPlace = rec.kind == K::CashierSpawn || rec.kind == K::RewardedCashierSpot;
+    const std::pair<const char*, std::string*> cashierPaths[] = {{"walkToShopFront", &rec.walkToShopFront},
+                                                                 {"walkToCounter", &rec.walkToCounter},
+                                                                 {"leaveFromShopFront", &rec.leaveFromShopFront},
+                                                                 {"leaveFromShopCounter", &rec.leaveFromShopCounter}};
+    for (const auto& [key, field] : cashierPaths) {
+        if (cashierPlace)
+            r.String(o, path, key, *field, true);
+        else if (o.contains(key))
+            r.Error(Sub(path, key), "only a cashierSpawn or the rewardedCashierSpot has " + Quoted(key));
+    }
+    if (cashierPlace) {
+        if (o.contains("spawnPosIndex"))
+            r.Int(o, path, "spawnPosIndex", rec.spawnPosIndex, 0);
+        else
+            r.Error(path, "missing field \"spawnPosIndex\"");
+    } else if (o.contains("spawnPosIndex")) {
+        r.Error(Sub(path, "spawnPosIndex"), "only a cashierSpawn or the rewardedCashierSpot has \"spawnPosIndex\"");
+    }
     if (rec.kind == K::CounterBagPoint && rec.name != "BagDefaultPos" && rec.name != "BagSpawnPos")
         r.Error(Sub(path, "name"), "a counterBagPoint is BagDefaultPos or BagSpawnPos, not " + Quoted(rec.name));
     out.objects.push_back(std::move(rec));
@@ -460,7 +484,8 @@ void CheckCounts(Reader& r, const StoreLayoutDoc& doc) {
             r.Error("objects", "needs exactly one " + std::string(StoreObjectKindName(k)) + " of the first store, found " +
                                    std::to_string(counts[k]));
     for (K k : {K::OpenCloseSign, K::SignOpenFace, K::SignClosedFace, K::StoreFrontPlayerPos, K::CheckoutTablePlayerPos,
-                K::StockTablePlayerPos, K::FirstBoxSpot, K::TipJarSpot})
+                K::StockTablePlayerPos, K::FirstBoxSpot, K::TipJarSpot, K::CashierCounterPos, K::CashierFrontDir,
+                K::RewardedCashierSpot})
         if (counts[k] > 1)
             r.Error("objects", "needs at most one " + std::string(StoreObjectKindName(k)) + " of the first store, found " +
                                    std::to_string(counts[k]));
@@ -497,6 +522,30 @@ void CheckCounts(Reader& r, const StoreLayoutDoc& doc) {
             r.Error(Sub(At("objects", i), "pathToShop"), "no customerPathPoint on path " + Quoted(o.pathToShop));
     }
     if (counts[K::CustomerSpawn] > 0 && exits == 0) r.Error("objects", "needs at least one customerExitPoint");
+
+    // Cashiers: the spawn points numbered 0, 1, ... in file order, the rewarded spot's number
+    // after theirs, and each of their paths with points.
+    int cashierSpawns = 0;
+    for (std::size_t i = 0; i < doc.objects.size(); ++i) {
+        const auto& o = doc.objects[i];
+        if (o.kind != K::CashierSpawn && o.kind != K::RewardedCashierSpot) continue;
+        for (const auto& [key, name] : {std::pair{"walkToShopFront", &o.walkToShopFront},
+                                        {"walkToCounter", &o.walkToCounter},
+                                        {"leaveFromShopFront", &o.leaveFromShopFront},
+                                        {"leaveFromShopCounter", &o.leaveFromShopCounter}})
+            if (!name->empty() && !paths.count(*name))
+                r.Error(Sub(At("objects", i), key), "no customerPathPoint on path " + Quoted(*name));
+        if (o.kind == K::CashierSpawn && o.spawnPosIndex != cashierSpawns)
+            r.Error(Sub(At("objects", i), "spawnPosIndex"),
+                    "must be " + std::to_string(cashierSpawns) + " (the cashierSpawns are numbered in file order)");
+        if (o.kind == K::CashierSpawn) ++cashierSpawns;
+    }
+    for (std::size_t i = 0; i < doc.objects.size(); ++i) {
+        const auto& o = doc.objects[i];
+        if (o.kind == K::RewardedCashierSpot && o.spawnPosIndex != cashierSpawns)
+            r.Error(Sub(At("objects", i), "spawnPosIndex"),
+                    "must be " + std::to_string(cashierSpawns) + " (after the cashierSpawns' numbers)");
+    }
 
     // Pedestrians: at least one street spawn point, each naming a sidewalk path of two points or more.
     std::map<std::string, int> sidewalk;

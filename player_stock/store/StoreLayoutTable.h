@@ -88,6 +88,11 @@ enum class StoreObjectKind {
     EnergyPickup,     // where the free-energy pickup stands
     // anchors added with the tip jar
     TipJarSpot,       // where the tip jar stands on the counter
+    // anchors added with the cashiers
+    CashierSpawn,         // where job seekers appear (spawnPosIndex 0, 1, ... in file order), with their four paths
+    CashierCounterPos,    // the hired cashier's place behind the counter, facing the till
+    CashierFrontDir,      // the way a job seeker waiting inside the entrance faces
+    RewardedCashierSpot,  // where the rewarded cashier waits, with its four paths
 };
 
 struct StoreKindInfo {
@@ -161,6 +166,10 @@ struct StoreObjectRecord {
     bool forCounter = false;
     std::string path;  // customer path and exit points, pedestrian path points: the path they belong to
     ProductType category = ProductType::clothes;  // gift box spawn points: the product category placed there
+    // Cashier spawn points and the rewarded cashier's spot: the index a hire stores and the
+    // four paths a cashier walks from there (customerPathPoint paths).
+    int spawnPosIndex = 0;
+    std::string walkToShopFront, walkToCounter, leaveFromShopFront, leaveFromShopCounter;
     // "big" or "small": built only in that store of the economy variants; empty: in both.
     std::string variant;
 };

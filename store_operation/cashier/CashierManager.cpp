@@ -82,7 +82,7 @@ void CashierManager::ActivateSavedCashier() {
     const bool rewarded = PrefsManager::isCashierHiredOnRewarded() == 1;
     const eng::Vec3 at = counterPos ? counterPos->position() : eng::Vec3{0.f};
     CashierController* c = CreateCashier(engine(), *table, *allCashiersPrefabs[static_cast<std::size_t>(id)], cashiersParent, at,
-                                     "HiredCashier");
+                                     "HiredCashier", markers);
     if (!c) return;
     if (counterPos) c->transform()->SetPositionAndRotation(counterPos->position(), counterPos->rotation());
     instCashierGO = c->gameObject();

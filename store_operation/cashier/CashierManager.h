@@ -25,6 +25,7 @@ class CashiersPoolManager;
 class PlayerCamLerp;
 class RewardedCashierManager;
 class SpawnPositionCashier;
+struct CashierMarkerSet;
 struct CharacterTable;
 struct CharacterTemplate;
 
@@ -43,6 +44,7 @@ public:
     float rewardedCashierWorkHours = 6.001f;
     // Every cashier template; a cashier's cashierIndex is its place here.
     const CharacterTable* table = nullptr;
+    const CashierMarkerSet* markers = nullptr;  // drawn over every cashier made
     std::vector<const CharacterTemplate*> allCashiersPrefabs;
     eng::Transform* toBeHiredDir = nullptr;
     eng::Transform* counterDir = nullptr;

@@ -38,34 +38,6 @@ public:
         }
         out = v->get<int>();
     }
-    std::string Name(const Json& o, const std::string& at, const std::string& key) {
-        const Json* v = o.is_object() ? Member(o, "", key, false) : nullptr;
-        if (!v || !v->is_string() || v->get_ref<const std::string&>().empty()) {
-            Error(at + "/" + key, "must name a store point or path");
-            return {};
-        }
-        return v->get<std::string>();
-    }
-    CashierSpawnRecord Spawn(const Json& o, const std::string& at) {
-        CashierSpawnRecord s;
-        if (!o.is_object()) {
-            Error(at, "must be an object");
-            return s;
-        }
-        OnlyKeys(o, at, {"point", "spawnPosIndex", "walkToShopFront", "walkToCounter", "leaveFromShopFront",
-                         "leaveFromShopCounter"});
-        s.point = Name(o, at, "point");
-        s.walkToShopFront = Name(o, at, "walkToShopFront");
-        s.walkToCounter = Name(o, at, "walkToCounter");
-        s.leaveFromShopFront = Name(o, at, "leaveFromShopFront");
-        s.leaveFromShopCounter = Name(o, at, "leaveFromShopCounter");
-        const Json* i = Member(o, at, "spawnPosIndex", false);
-        if (!i || !i->is_number_integer() || i->get<long long>() < 0 || i->get<long long>() > 1000)
-            Error(at + "/spawnPosIndex", "must be a whole number of 0 or more");
-        else
-            s.spawnPosIndex = i->get<int>();
-        return s;
-    }
 };
 
 }  // namespace
@@ -82,7 +54,7 @@ CashierSettingsLoad ParseCashierSettings(const std::string& text, const std::str
                          "midDelayFastCashierScanning", "initDelay", "midDelay", "reactionAnimDelayHire",
                          "reactionAnimDelayReject", "sadWalkSpeed", "rotateDuration", "totalPooledCashiers",
                          "minDelay", "maxDelay", "maxActiveCashiers", "animChangeTime", "shuffleDelayIdleType",
-                         "counterPos", "counterDir", "toBeHiredDir", "spawns", "rewarded"});
+                         "rewarded", "markers"});
     r.Number(doc, "cashierPayRangeFactor", s.cashierPayRangeFactor, true);
     r.Number(doc, "cashierWorkHours", s.cashierWorkHours, true);
     r.Number(doc, "rewardedCashierWorkHours", s.rewardedCashierWorkHours, true);
@@ -128,25 +100,10 @@ CashierSettingsLoad ParseCashierSettings(const std::string& text, const std::str
             s.demandPays.push_back(p.get<float>());
         }
 
-    for (auto [key, field] : {std::pair{"counterPos", &s.counterPos}, {"counterDir", &s.counterDir},
-                              {"toBeHiredDir", &s.toBeHiredDir}})
-        *field = r.Name(doc, "", key);
-
-    const Json* spawns = r.Member(doc, "", "spawns");
-    if (spawns && (!spawns->is_array() || spawns->empty()))
-        r.Error("/spawns", "must list the job seekers' spawn points");
-    else if (spawns)
-        for (std::size_t i = 0; i < spawns->size(); ++i) {
-            const std::string at = "/spawns/" + std::to_string(i);
-            s.spawns.push_back(r.Spawn((*spawns)[i], at));
-            if (s.spawns.back().spawnPosIndex != static_cast<int>(i))
-                r.Error(at + "/spawnPosIndex", "must be " + std::to_string(i) + " (its place in the list)");
-        }
-
     const Json* rew = r.Member(doc, "", "rewarded");
     if (rew && !rew->is_object()) r.Error("/rewarded", "must be an object");
     else if (rew) {
-        r.OnlyKeys(*rew, "/rewarded", {"female", "male", "initialDelay", "spawn"});
+        r.OnlyKeys(*rew, "/rewarded", {"female", "male", "initialDelay"});
         auto tpl = [&](const char* key, std::string& out) {
             const Json* v = r.Member(*rew, "/rewarded", key, false);
             if (!v || !v->is_string() ||
@@ -163,10 +120,10 @@ CashierSettingsLoad ParseCashierSettings(const std::string& text, const std::str
             r.Error("/rewarded/initialDelay", "must be a number of 0 or more");
         else if (d)
             s.rewardedInitialDelay = d->get<float>();
-        if (const Json* sp = r.Member(*rew, "/rewarded", "spawn")) s.rewardedSpawn = r.Spawn(*sp, "/rewarded/spawn");
     } else {
         out.errors.push_back(fileName + ": /rewarded: missing");
     }
+    if (const Json* markers = r.Member(doc, "", "markers", false)) s.markers = ReadCashierMarkers(*markers, fileName, out.errors);
     return out;
 }
 
@@ -198,31 +155,18 @@ std::vector<std::string> CashierContentErrors(const std::filesystem::path& asset
     CashierSettingsLoad load = LoadCashierSettings(assetsDir);
     const StoreLayoutLoad layout = LoadStoreLayout(assetsDir);
     if (!load.ok() || !layout.ok()) return load.errors;  // the layout reports its own faults
-    std::set<std::string> points, paths;
-    for (const StoreObjectRecord& o : layout.layout.objects) {
-        if (o.kind == StoreObjectKind::CheckoutPoint) points.insert(o.name);
-        if (o.kind == StoreObjectKind::CustomerPathPoint) paths.insert(o.path);
+    // The places the cashiers need; their indices and paths the layout's own check covers.
+    const std::string file = std::string(kStoreLayoutFile);
+    for (bool smallStore : {false, true}) {
+        const StoreLayoutDoc doc = layout.layout.ForVariant(smallStore);
+        const std::string store = smallStore ? " of the small store" : " of the big store";
+        if (doc.OfKind(StoreObjectKind::CashierSpawn).empty())
+            load.errors.push_back(file + ": objects: needs at least one cashierSpawn" + store);
+        for (StoreObjectKind k : {StoreObjectKind::CashierCounterPos, StoreObjectKind::CashierFrontDir,
+                                  StoreObjectKind::RewardedCashierSpot})
+            if (doc.OfKind(k).size() != 1)
+                load.errors.push_back(file + ": objects: needs one " + std::string(StoreObjectKindName(k)) + store);
     }
-    const std::string file = kCashierSettingsName;
-    auto point = [&](const std::string& at, const std::string& name) {
-        if (!points.count(name)) load.errors.push_back(file + ": " + at + ": no checkoutPoint \"" + name + "\" in store.json");
-    };
-    auto path = [&](const std::string& at, const std::string& name) {
-        if (!paths.count(name)) load.errors.push_back(file + ": " + at + ": no path \"" + name + "\" in store.json");
-    };
-    const CashierSettings& s = load.settings;
-    point("/counterPos", s.counterPos);
-    point("/counterDir", s.counterDir);
-    point("/toBeHiredDir", s.toBeHiredDir);
-    auto spawn = [&](const std::string& at, const CashierSpawnRecord& r) {
-        point(at + "/point", r.point);
-        path(at + "/walkToShopFront", r.walkToShopFront);
-        path(at + "/walkToCounter", r.walkToCounter);
-        path(at + "/leaveFromShopFront", r.leaveFromShopFront);
-        path(at + "/leaveFromShopCounter", r.leaveFromShopCounter);
-    };
-    for (std::size_t i = 0; i < s.spawns.size(); ++i) spawn("/spawns/" + std::to_string(i), s.spawns[i]);
-    spawn("/rewarded/spawn", s.rewardedSpawn);
     return load.errors;
 }
 

@@ -1,22 +1,19 @@
 #pragma once
 // The cashiers' numbers and places as content (assets/cashiers/cashiers.json): the pay range,
 // the demanded pays (shuffled against the job-seeker templates), the shift lengths, the scan and
-// checkout waits, the pool's sizes and pauses, and the store points (by name, in store.json) the
-// cashiers use: each spawn point with its index and its four walking paths, the counter, the
-// front and the rewarded cashier's spot.
+// checkout waits, the pool's sizes and pauses, the rewarded pair, and the markers drawn over
+// cashiers and at the rewarded spot. The cashiers' places are store.json's own objects
+// (cashierSpawn, cashierCounterPos, cashierFrontDir, rewardedCashierSpot); the content check
+// asks the layout for them.
 //
 // Every fault is collected as "cashiers/cashiers.json: /json/pointer: reason".
 #include <filesystem>
 #include <string>
 #include <vector>
 
-namespace garmora {
+#include "store_operation/cashiers/CashierMarkers.h"
 
-struct CashierSpawnRecord {
-    std::string point;
-    int spawnPosIndex = 0;
-    std::string walkToShopFront, walkToCounter, leaveFromShopFront, leaveFromShopCounter;
-};
+namespace garmora {
 
 struct CashierSettings {
     float cashierPayRangeFactor = 100.f;
@@ -32,11 +29,9 @@ struct CashierSettings {
     float minDelay = 1.f, maxDelay = 3.f;
     int maxActiveCashiers = 2;
     float animChangeTime = 0.5f, shuffleDelayIdleType = 4.f;
-    std::string counterPos, counterDir, toBeHiredDir;
-    std::vector<CashierSpawnRecord> spawns;
     std::string rewardedFemale, rewardedMale;
     float rewardedInitialDelay = 0;
-    CashierSpawnRecord rewardedSpawn;
+    CashierMarkerSet markers;  // none drawn when the file has no "markers"
 };
 
 struct CashierSettingsLoad {
@@ -51,7 +46,7 @@ inline constexpr const char* kCashierSettingsName = "cashiers/cashiers.json";
 CashierSettingsLoad ParseCashierSettings(const std::string& text, const std::string& fileName, std::size_t templateCount,
                                          const std::vector<std::string>& templateNames);
 CashierSettingsLoad LoadCashierSettings(const std::filesystem::path& assetsDir);
-// The settings checked against the character table and the store layout's points and paths.
+// The settings checked against the character table, and the store layout's cashier places.
 std::vector<std::string> CashierContentErrors(const std::filesystem::path& assetsDir);
 
 }  // namespace garmora

@@ -16,6 +16,7 @@
 #include "store_operation/cashier/CashierManager.h"
 #include "store_operation/cashiers/CashierAnimatorController.h"
 #include "store_operation/cashiers/CashierController.h"
+#include "store_operation/cashiers/CashierMarkers.h"
 #include "store_operation/cashiers/CashierTimer.h"
 #include "store_operation/characters/CharacterFactory.h"
 #include "store_operation/customers/ShuffleList.h"
@@ -23,7 +24,8 @@
 namespace garmora {
 
 CashierController* CreateCashier(eng::Engine& engine, const CharacterTable& table, const CharacterTemplate& tpl,
-                                 eng::Transform* parent, const eng::Vec3& position, const std::string& name) {
+                                 eng::Transform* parent, const eng::Vec3& position, const std::string& name,
+                                 const CashierMarkerSet* markers) {
     // Built inactive: its enable step runs only once the caller has configured it.
     eng::GameObject* go = BuildCharacter(engine, table, tpl, position, 0, name, /*active=*/false);
     CashierController* c = go ? go->GetComponent<CashierController>() : nullptr;
@@ -77,6 +79,7 @@ CashierController* CreateCashier(eng::Engine& engine, const CharacterTable& tabl
     c->cashierTimer->cashierRemainingTimeText = timeText;
     panel->SetActive(false);
     c->cashierTimerPanel = panel;
+    if (markers) AddCashierMarkers(*c, *markers);
     return c;
 }
 
@@ -118,7 +121,8 @@ void CashiersPoolManager::CreateCashiersPool() {
         const CharacterTemplate& tpl = templates[static_cast<std::size_t>(prefabIndex)];
         SpawnPositionCashier* spawn = spawnPositions[static_cast<std::size_t>(spawnPositionIndex)];
         CashierController* c = CreateCashier(engine(), *cashiersCatalog.table, tpl, cashiersParent, spawn->InitialPosition(),
-                                              "JobSeeker" + std::to_string(++seekersMade));
+                                              "JobSeeker" + std::to_string(++seekersMade),
+                                              cashierManager ? cashierManager->markers : nullptr);
         if (c) {
             c->cashiersPoolManager = this;
             c->batch = batchNumber;

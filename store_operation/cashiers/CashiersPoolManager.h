@@ -17,6 +17,7 @@ namespace garmora {
 
 class CashierController;
 class CashierManager;
+struct CashierMarkerSet;
 
 // A spawn point of cashiers with the four paths they walk from it.
 class SpawnPositionCashier : public eng::Component {
@@ -45,10 +46,11 @@ struct CashiersCatalog {
     std::vector<CharacterTemplate> cashierPrefabs;
 };
 
-// Builds one cashier from its template, inactive, its names and looks filled in; null when the
-// template cannot be built.
+// Builds one cashier from its template, inactive, its names, looks and markers filled in; null
+// when the template cannot be built.
 CashierController* CreateCashier(eng::Engine& engine, const CharacterTable& table, const CharacterTemplate& tpl,
-                                 eng::Transform* parent, const eng::Vec3& position, const std::string& name = {});
+                                 eng::Transform* parent, const eng::Vec3& position, const std::string& name = {},
+                                 const CashierMarkerSet* markers = nullptr);
 
 class CashiersPoolManager : public eng::Component {
 public:

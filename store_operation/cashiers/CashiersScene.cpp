@@ -28,18 +28,14 @@ namespace {
 class CashierTemplates : public eng::Component {
 public:
     CharacterTable table;
+    CashierMarkerSet markers;
 };
 
-SpawnPositionCashier* MakeSpawn(const CashierSpawnRecord& r, const std::map<std::string, eng::Transform*>& points,
-                                const StoreLayout& store) {
-    auto p = points.find(r.point);
-    if (p == points.end()) {
-        GM_ERROR("cashiers: no store point ", r.point);
-        return nullptr;
-    }
-    auto* spawn = p->second->gameObject()->AddComponent<SpawnPositionCashier>();
+SpawnPositionCashier* MakeSpawn(const StoreLayout::CashierPlace& place, const StoreLayout& store) {
+    if (!place.point) return nullptr;
+    auto* spawn = place.point->gameObject()->AddComponent<SpawnPositionCashier>();
     spawn->CachePose();
-    spawn->spawnPosIndex = r.spawnPosIndex;
+    spawn->spawnPosIndex = place.record.spawnPosIndex;
     auto path = [&](const std::string& name) -> eng::Ref<eng::GameObject> {
         auto it = store.customerPaths.find(name);
         if (it == store.customerPaths.end()) {
@@ -48,10 +44,10 @@ SpawnPositionCashier* MakeSpawn(const CashierSpawnRecord& r, const std::map<std:
         }
         return it->second;
     };
-    spawn->path_WalkToShopFront = path(r.walkToShopFront);
-    spawn->path_WalkToCounter = path(r.walkToCounter);
-    spawn->path_LeaveFromShopFront = path(r.leaveFromShopFront);
-    spawn->path_LeaveFromShopCounter = path(r.leaveFromShopCounter);
+    spawn->path_WalkToShopFront = path(place.record.walkToShopFront);
+    spawn->path_WalkToCounter = path(place.record.walkToCounter);
+    spawn->path_LeaveFromShopFront = path(place.record.leaveFromShopFront);
+    spawn->path_LeaveFromShopCounter = path(place.record.leaveFromShopCounter);
     return spawn;
 }
 
@@ -89,6 +85,8 @@ void BuildCashiers(eng::Engine& e, ReferenceManager& refs) {
         templates->table = std::move(table.table);
     }
     manager->table = &templates->table;
+    templates->markers = s.markers;
+    manager->markers = &templates->markers;
     for (const CharacterTemplate* tpl : templates->table.OfKind(CharacterKind::Cashier)) manager->allCashiersPrefabs.push_back(tpl);
 
     eng::GameObject* poolObject = e.CreateObject("CashiersPoolManager");
@@ -113,19 +111,14 @@ void BuildCashiers(eng::Engine& e, ReferenceManager& refs) {
     rewarded->cashierParent = manager->cashiersParent;
 
     if (StoreLayout* store = StoreLayout::Find()) {
-        std::map<std::string, eng::Transform*> points;
-        for (eng::Transform* t : store->checkoutPoints) points[t->gameObject()->name()] = t;
-        auto point = [&](const std::string& name) -> eng::Transform* {
-            auto it = points.find(name);
-            return it == points.end() ? nullptr : it->second;
-        };
-        manager->counterPos = point(s.counterPos);
-        manager->counterDir = point(s.counterDir);
-        manager->toBeHiredDir = point(s.toBeHiredDir);
-        for (const CashierSpawnRecord& r : s.spawns)
-            if (SpawnPositionCashier* spawn = MakeSpawn(r, points, *store)) pool->spawnPositions.push_back(spawn);
-        rewarded->spawnPos = MakeSpawn(s.rewardedSpawn, points, *store);
+        manager->counterPos = store->cashierCounterPos;
+        manager->counterDir = store->cashierCounterPos;
+        manager->toBeHiredDir = store->cashierFrontDir;
+        for (const StoreLayout::CashierPlace& place : store->cashierSpawnPlaces)
+            if (SpawnPositionCashier* spawn = MakeSpawn(place, *store)) pool->spawnPositions.push_back(spawn);
+        rewarded->spawnPos = MakeSpawn(store->rewardedCashierSpot, *store);
         if (rewarded->spawnPos) {
+            AddRewardedSpotMarkers(*rewarded, templates->markers, rewarded->spawnPos->transform());
             eng::GameObject* label = e.CreateObject("RewardedCashierName", rewarded->spawnPos->transform());
             label->transform()->setLocalPosition({0, 2.2f, 0});
             label->transform()->setLocalEulerAngles({0, 180, 0});

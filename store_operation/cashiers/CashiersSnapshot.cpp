@@ -10,6 +10,7 @@
 #include "store_operation/cashier/CashierManager.h"
 #include "store_operation/cashiers/CashierController.h"
 #include "store_operation/cashiers/CashierHireCanvas.h"
+#include "store_operation/cashiers/CashierMarkers.h"
 #include "store_operation/cashiers/CashierPopUps.h"
 #include "store_operation/cashiers/CashierTimer.h"
 #include "store_operation/cashiers/CashiersPoolManager.h"
@@ -70,7 +71,8 @@ nlohmann::json CashiersSnapshot() {
                  {"atCounter", GameConstants::isCashierAtCounter},
                  {"working", c->isWorking},
                  {"hoursLeft", t ? Round(t->remainingTime, 1000) : 0.0},
-                 {"timer", t ? nlohmann::json(t->shownText) : nlohmann::json(nullptr)}};
+                 {"timer", t ? nlohmann::json(t->shownText) : nlohmann::json(nullptr)},
+                 {"markers", ShownCashierMarkers(*c)}};
     }
     out["hired"] = hired;
     nlohmann::json seekers = nlohmann::json::array();
@@ -84,7 +86,8 @@ nlohmann::json CashiersSnapshot() {
                                {"index", c->cashierIndex},
                                {"name", c->currentName},
                                {"pay", Cents(c->cashierPay)},
-                               {"step", SeekerStep(*c)}});
+                               {"step", SeekerStep(*c)},
+                               {"markers", ShownCashierMarkers(*c)}});
         }
     out["seekers"] = seekers;
     nlohmann::json rewarded = nullptr;
@@ -92,8 +95,10 @@ nlohmann::json CashiersSnapshot() {
         if (const CashierController* c = manager->rewardedCashierManager->currentCashierController.Get();
             c && c->gameObject()->activeSelf())
             rewarded = {{"object", c->gameObject()->name()}, {"index", c->cashierIndex}, {"name", c->currentName},
-                        {"step", SeekerStep(*c)}};
+                        {"step", SeekerStep(*c)}, {"markers", ShownCashierMarkers(*c)}};
     out["rewarded"] = rewarded;
+    out["spotMarkers"] = manager && manager->rewardedCashierManager ? ShownSpotMarkers(*manager->rewardedCashierManager)
+                                                                     : std::vector<std::string>{};
     out["panel"] = Panel();
     return out;
 }

@@ -48,7 +48,8 @@ void RewardedCashierManager::SelectSpawnCurrentCashier() {
     const CharacterTemplate* tpl = id == 0 ? cashierFemale : cashierMale;
     PrefsManager::setRewardedCashierId(1 - (id == 0 ? 0 : 1));
     if (!tpl || !table || !spawnPos) return;
-    CashierController* c = CreateCashier(engine(), *table, *tpl, cashierParent, spawnPos->InitialPosition(), "RewardedCashier");
+    CashierController* c = CreateCashier(engine(), *table, *tpl, cashierParent, spawnPos->InitialPosition(), "RewardedCashier",
+                                         cashierManager ? cashierManager->markers : nullptr);
     if (!c) return;
     c->rewardedCashier = true;
     c->SetSpawnPosition(spawnPos);

@@ -59,7 +59,7 @@ struct Builder {
                 slots.push_back(p.color.empty() || p.color[0] == '#' ? std::string() : p.color);
             }
             auto* r = go->AddComponent<eng::MeshRenderer>(eng::Mesh::Composite(n.name, std::move(parts)));
-            character->AddColoredRenderer(r, std::move(slots));
+            if (character) character->AddColoredRenderer(r, std::move(slots));
         }
         for (const RigNode& c : n.children) Node(c, go->transform());
         return go;
@@ -74,6 +74,12 @@ eng::GameObject* Find(eng::GameObject* root, const std::string& name) {
 }
 
 }  // namespace
+
+eng::GameObject* BuildRigNode(eng::Engine& engine, const RigNode& node, eng::Transform* parent, int layer) {
+    static const std::map<std::string, eng::Vec4> kNoSlots;
+    Builder b{engine, kNoSlots, nullptr, layer};
+    return b.Node(node, parent);
+}
 
 eng::GameObject* BuildCharacter(eng::Engine& engine, const CharacterTable& table, const CharacterTemplate& tpl,
                                 const eng::Vec3& position, float yawDegrees, const std::string& name, bool active) {

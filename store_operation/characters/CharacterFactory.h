@@ -11,6 +11,7 @@
 namespace eng {
 class Engine;
 class GameObject;
+class Transform;
 }
 
 namespace garmora {
@@ -20,5 +21,7 @@ namespace garmora {
 eng::GameObject* BuildCharacter(eng::Engine& engine, const CharacterTable& table, const CharacterTemplate& tpl,
                                 const eng::Vec3& position, float yawDegrees = 0, const std::string& name = {},
                                 bool active = true);
+// A node of primitive parts in literal colours (with its children) under parent, on layer.
+eng::GameObject* BuildRigNode(eng::Engine& engine, const RigNode& node, eng::Transform* parent, int layer);
 
 }  // namespace garmora

@@ -414,6 +414,11 @@ CharacterTableLoad LoadCharacterTableDocument(const std::string& text, const std
     return out;
 }
 
+RigNode ReadRigNode(const Json& j, const std::string& file, const std::string& path, std::vector<std::string>& errors) {
+    Reader r(file, errors);
+    return r.Node(j, path, false);
+}
+
 CharacterTableLoad LoadCharacterTable(const std::filesystem::path& assetsDir, const eng::anim::ControllerLibrary& controllers) {
     const std::filesystem::path file = assetsDir / "characters" / "characters.json";
     return eng::LoadContentFile(file, [&](const std::string& text, const std::string& name) {

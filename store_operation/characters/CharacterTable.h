@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/persist/JsonRecord.h"
 #include "engine/render/Mesh.h"
 #include "store_operation/customers/Gender.h"
 
@@ -114,5 +115,9 @@ std::vector<std::string> CharacterContentErrors(const std::filesystem::path& ass
 CharacterTableLoad LoadCharacterContent(const std::filesystem::path& assetsDir);
 CharacterTableLoad LoadCharacterTableDocument(const std::string& text, const std::string& file,
                                               const eng::anim::ControllerLibrary& controllers);
+// One node of primitive parts ("name", "position", "rotation", "parts", "children") read as the
+// rigs' nodes are, for models of other tables; its faults are added to errors under path.
+RigNode ReadRigNode(const eng::json::Json& j, const std::string& file, const std::string& path,
+                    std::vector<std::string>& errors);
 
 }  // namespace garmora

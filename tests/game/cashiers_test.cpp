@@ -1,9 +1,14 @@
 // Cashiers: the hire cost in whole cents, the shift clock and its text, the content check, the
 // names a template takes in turn, the set-up at a day start (restore, a batch of job seekers, the
 // rewarded cashier or nothing), hiring from the panel, press-and-hold, the shift's end, the
-// re-hire offer and the animator's walking styles; with a regression for each mend.
+// re-hire offer, the animator's walking styles and the markers over cashiers and at the rewarded
+// spot; with a regression for each mend.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,7 +19,9 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/persist/Preferences.h"
+#include "engine/render/Particles.h"
 #include "engine/script/Snapshot.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
@@ -28,6 +35,7 @@
 #include "store_operation/cashiers/CashierController.h"
 #include "store_operation/cashiers/CashierHireCanvas.h"
 #include "store_operation/cashiers/CashierInteractable.h"
+#include "store_operation/cashiers/CashierMarkers.h"
 #include "store_operation/cashiers/CashierNumbers.h"
 #include "store_operation/cashiers/CashierPopUps.h"
 #include "store_operation/cashiers/CashierSettings.h"
@@ -35,7 +43,9 @@
 #include "store_operation/cashiers/CashiersPoolManager.h"
 #include "store_operation/cashiers/CashiersSnapshot.h"
 #include "store_operation/cashiers/RewardedCashierManager.h"
+#include "player_stock/store/StoreLayoutTable.h"
 #include "support/GameplayGame.h"
+#include "support/TempDir.h"
 
 namespace garmora {
 namespace {
@@ -80,17 +90,68 @@ TEST(CashierContent, TheShippedFilesAreWhole) { EXPECT_EQ(CashierContentErrors(e
 
 TEST(CashierContent, APayNotAboveTheRangeFactorStopsTheStart) {
     const std::string text = R"({"cashierPayRangeFactor": 100, "demandPays": [80, 780],
-        "counterPos": "A", "counterDir": "A", "toBeHiredDir": "A",
-        "spawns": [{"point": "S", "spawnPosIndex": 0, "walkToShopFront": "a", "walkToCounter": "b",
-                    "leaveFromShopFront": "c", "leaveFromShopCounter": "d"}],
-        "rewarded": {"female": "F", "male": "M", "spawn": {"point": "R", "spawnPosIndex": 2, "walkToShopFront": "a",
-                     "walkToCounter": "b", "leaveFromShopFront": "c", "leaveFromShopCounter": "d"}}})";
+        "rewarded": {"female": "F", "male": "M"}})";
     const CashierSettingsLoad load = ParseCashierSettings(text, kCashierSettingsName, 2, {"F", "M"});
     EXPECT_EQ(load.errors,
               std::vector<std::string>{"cashiers/cashiers.json: /demandPays/0: 80 is not above the pay range factor 100"});
     const CashierSettingsLoad few = ParseCashierSettings(text, kCashierSettingsName, 3, {"F", "M"});
     ASSERT_FALSE(few.errors.empty());
     EXPECT_EQ(few.errors[0], "cashiers/cashiers.json: /demandPays: must list one pay for each of the 3 cashier templates or more");
+}
+
+// The shipped store layout as JSON, and the place of its object NAME.
+eng::json::Json ShippedStore() {
+    std::ifstream in(eng::AssetsDir() / "layout" / "store.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    return eng::json::Json::parse(text.str());
+}
+std::size_t ObjectAt(const eng::json::Json& doc, const std::string& name) {
+    for (std::size_t i = 0; i < doc["objects"].size(); ++i)
+        if (doc["objects"][i]["name"] == name) return i;
+    return 0;
+}
+
+TEST(CashierContent, TheCashiersPlacesAreCheckedInTheStoreLayout) {
+    using Json = eng::json::Json;
+    struct Case {
+        const char* what;
+        const char* object;
+        const char* key;
+        Json value;
+        std::string error;  // after "layout/store.json: objects[N]"
+    };
+    const Case cases[] = {
+        {"spawn points out of order", "CashierSpawn1", "spawnPosIndex", 0,
+         ".spawnPosIndex: must be 1 (the cashierSpawns are numbered in file order)"},
+        {"the rewarded spot among them", "RewardedCashierSpot", "spawnPosIndex", 1,
+         ".spawnPosIndex: must be 2 (after the cashierSpawns' numbers)"},
+        {"a path with no points", "CashierSpawn0", "leaveFromShopCounter", "Nowhere",
+         ".leaveFromShopCounter: no customerPathPoint on path \"Nowhere\""},
+        {"a path on another kind", "CashierFrontDir", "walkToCounter", "CashierToCounter0",
+         ".walkToCounter: only a cashierSpawn or the rewardedCashierSpot has \"walkToCounter\""},
+    };
+    for (const Case& c : cases) {
+        Json doc = ShippedStore();
+        const std::size_t at = ObjectAt(doc, c.object);
+        doc["objects"][at][c.key] = c.value;
+        const StoreLayoutLoad load = ParseStoreLayout(doc.dump(), "layout/store.json");
+        EXPECT_EQ(load.errors, std::vector<std::string>{"layout/store.json: objects[" + std::to_string(at) + "]" + c.error})
+            << c.what;
+    }
+    // A store without the way a job seeker faces does not start.
+    testsupport::TempDir dir;
+    for (const char* f : {"cashiers/cashiers.json", "characters/characters.json"}) {
+        std::filesystem::create_directories((dir.path() / f).parent_path());
+        std::filesystem::copy_file(eng::AssetsDir() / f, dir.path() / f);
+    }
+    Json doc = ShippedStore();
+    doc["objects"].erase(ObjectAt(doc, "CashierFrontDir"));
+    std::filesystem::create_directories(dir.path() / "layout");
+    std::ofstream(dir.path() / "layout" / "store.json") << doc.dump();
+    EXPECT_EQ(CashierContentErrors(dir.path()),
+              (std::vector<std::string>{"layout/store.json: objects: needs one cashierFrontDir of the big store",
+                                        "layout/store.json: objects: needs one cashierFrontDir of the small store"}));
 }
 
 // ---- in the gameplay scene
@@ -421,6 +482,133 @@ TEST_F(Cashiers, TheWalkOutStyleFollowsTheLeaveType) {
     c->LeaveShop(CashierLeaveType::Rejected);
     c->LeaveShop(CashierLeaveType::NoVacancy);  // a second leave is ignored
     EXPECT_EQ(c->lastLeaveType, CashierLeaveType::Rejected);
+}
+
+// ---- the markers
+
+using Names = std::vector<std::string>;
+
+Names Markers(const nlohmann::json& entry) { return entry["markers"].get<Names>(); }
+
+// The live flakes of a marker's particles.
+std::size_t Flakes(const eng::Ref<eng::GameObject>& marker) {
+    const eng::GameObject* go = marker.Get();
+    if (!go || go->transform()->children().empty()) return 0;
+    const auto* p = go->transform()->children()[0]->gameObject()->GetComponent<eng::Particles>();
+    return p ? p->particles().size() : 0;
+}
+
+TEST_F(Cashiers, JobSeekersCarryTheArrowAndACashHireTakesTheRewardedSpotsSparklesAway) {
+    eng::Engine& e = Boot({{"cashierLicense", 1},
+                           {GameConstants::isRewardedCashierONPref, 1},
+                           {GameConstants::rewardedCashierShopLevelPref, 1},
+                           {"shopLevel", 2},
+                           {GameConstants::playerCashPref, 5000.0},
+                           {"energy", 20}});
+    e.StepSeconds(5.f);
+    nlohmann::json s = State();
+    ASSERT_FALSE(s["seekers"].empty());
+    EXPECT_EQ(Markers(s["seekers"][0]), Names{"indicatingArrow"});
+    ASSERT_FALSE(s["rewarded"].is_null());
+    EXPECT_EQ(Markers(s["rewarded"]), Names{"fasterCashierIndicator"});
+    EXPECT_EQ(s["spotMarkers"].get<Names>(), Names{"cashierParticles"});
+    e.StepSeconds(20.f);
+    CashierController* seeker = ReadySeeker();
+    ASSERT_TRUE(seeker);
+    OpenPanel(seeker)->OnHiredClicked();
+    e.StepSeconds(15.f);
+    s = State();
+    ASSERT_FALSE(s["hired"].is_null());
+    EXPECT_EQ(Markers(s["hired"]), Names{"indicatingArrow"});  // no sparkles for a cash hire
+    EXPECT_TRUE(s["rewarded"].is_null());
+    EXPECT_EQ(s["spotMarkers"].get<Names>(), Names{});
+}
+
+TEST_F(Cashiers, TheRewardedCashierSparklesWhileAtTheCounterUntilItsShiftEnds) {
+    eng::Engine& e = Boot({{GameConstants::isRewardedCashierONPref, 1}, {GameConstants::rewardedCashierShopLevelPref, 1}, {"shopLevel", 2}});
+    EXPECT_EQ(State()["spotMarkers"].get<Names>(), Names{});  // before it appears
+    e.StepSeconds(5.f);
+    CashierController* c = Manager()->rewardedCashierManager->currentCashierController.Get();
+    ASSERT_TRUE(c);
+    EXPECT_EQ(Flakes(c->fasterCashierParticles), 0u);
+    c->cashierInteractable->GetComponent<CashierInteractable>()->OnHireCashierClicked();
+    Ui()->rewardedCashierHireCanvas->OnHireCashierRewardClaimed();
+    EXPECT_EQ(State()["spotMarkers"].get<Names>(), Names{});  // the spot's sparkles go with the hire
+    e.StepSeconds(10.f);
+    nlohmann::json s = State();
+    ASSERT_FALSE(s["hired"].is_null());
+    EXPECT_EQ(s["hired"]["atCounter"], true);
+    EXPECT_EQ(Markers(s["hired"]), (Names{"fasterCashierIndicator", "fasterCashierParticles"}));
+    EXPECT_GT(Flakes(c->fasterCashierParticles), 0u);
+    c->TriggerLeave_ShiftOver();
+    e.StepSeconds(0.5f);
+    EXPECT_EQ(ShownCashierMarkers(*c), Names{"fasterCashierIndicator"});
+    EXPECT_EQ(Flakes(c->fasterCashierParticles), 0u);
+}
+
+TEST_F(Cashiers, ARestoredCashierSparklesByItsRewardedFlag) {
+    struct Case {
+        int onRewarded;
+        Names markers;
+    };
+    // A restored cashier skips the looks of a walk-in: its arrow is as it was made.
+    const Case cases[] = {{0, {"indicatingArrow"}}, {1, {"indicatingArrow", "fasterCashierParticles"}}};
+    for (const Case& c : cases) {
+        Boot({{"cashierLicense", 1},
+              {GameConstants::cashierHiredPref, 1},
+              {GameConstants::cashierHiredOnRewardedPref, c.onRewarded},
+              {GameConstants::cashierRemTimePref, 3.0}});
+        const nlohmann::json s = State();
+        ASSERT_FALSE(s["hired"].is_null()) << c.onRewarded;
+        EXPECT_EQ(s["hired"]["rewarded"], c.onRewarded == 1);
+        EXPECT_EQ(Markers(s["hired"]), c.markers) << c.onRewarded;
+    }
+}
+
+TEST_F(Cashiers, MarkersBobAndTurnOnGameTime) {
+    eng::Engine& e = Boot({});
+    CashierMarkerRecord r;
+    r.model.name = "Marker";
+    r.model.position = {0, 2, 0};
+    r.model.parts.push_back({eng::PrimitiveShape::Box, {0, 0, 0}, {0, 0, 0}, {0.1f, 0.1f, 0.1f}, "#FFFFFF"});
+    r.shown = true;
+    r.bobHeight = 0.1f;
+    r.bobPeriod = 1.f;
+    r.spin = 90;
+    eng::GameObject* m = BuildCashierMarker(e, r, e.CreateObject("Holder")->transform(), 0);
+    float low = 9, high = -9;
+    eng::Quat turned = m->transform()->localRotation();
+    for (int i = 0; i < 60; ++i) {
+        e.Step(1.f / 60.f);
+        low = std::min(low, m->transform()->localPosition().y);
+        high = std::max(high, m->transform()->localPosition().y);
+    }
+    EXPECT_NEAR(low, 1.9f, 0.005f);
+    EXPECT_NEAR(high, 2.1f, 0.005f);
+    EXPECT_NE(m->transform()->localRotation(), turned);
+    eng::Time::setTimeScale(0);  // paused: it holds still
+    const eng::Vec3 held = m->transform()->localPosition();
+    e.StepSeconds(0.3f);
+    EXPECT_EQ(m->transform()->localPosition(), held);
+    eng::Time::setTimeScale(1);
+}
+
+TEST(CashierContent, AMarkerFaultStopsTheStart) {
+    const auto doc = nlohmann::ordered_json::parse(R"({
+        "indicatingArrow": {"model": {"name": "A", "parts": [{"shape": "box", "color": "top"}]}},
+        "fasterCashierIndicator": {"model": {"name": "B"}, "bob": {"height": 0.1, "period": 0}},
+        "fasterCashierParticles": {"model": {"name": "C"}, "particles": {"rate": 5, "lifetime": 1, "size": 0.05, "colors": ["gold"]}},
+        "cashierAppearedIndicator": {"model": {"name": "E"}}})");
+    std::vector<std::string> errors;
+    const CashierMarkerSet set = ReadCashierMarkers(doc, kCashierSettingsName, errors);
+    EXPECT_FALSE(set.loaded);
+    EXPECT_EQ(errors, (std::vector<std::string>{
+                          "cashiers/cashiers.json: /markers/indicatingArrow/model: part colours must be #RRGGBB (a marker has no colour slots)",
+                          "cashiers/cashiers.json: /markers/fasterCashierIndicator/bob/period: 0 must be a number above 0",
+                          "cashiers/cashiers.json: /markers/fasterCashierParticles/particles/colors/0: \"gold\" is not a #RRGGBB colour",
+                          "cashiers/cashiers.json: /markers/cashierParticles: missing"}));
+    const CashierSettingsLoad shipped = LoadCashierSettings(eng::AssetsDir());
+    EXPECT_TRUE(shipped.settings.markers.loaded);
 }
 
 }  // namespace
