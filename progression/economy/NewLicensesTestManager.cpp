@@ -9,6 +9,7 @@
 #include "progression/level/LevelUpCanvas.h"
 #include "progression/licenses/LicenseCards.h"
 #include "progression/licenses/LicenseManager.h"
+#include "progression/objectives/ProgressionObjectiveController.h"
 #include "progression/tutorial/TutorialController.h"
 
 namespace garmora {
@@ -27,6 +28,18 @@ void NewLicensesTestManager::ActivateNewLicenses() {
     if (refs && refs->UICanvases && refs->UICanvases->levelUpCanvas) {
         refs->UICanvases->levelUpCanvas->licAvailableLevels = settings.licAvailableLevels;
         refs->UICanvases->levelUpCanvas->availableLicensesList = settings.availableLicensesList;
+    }
+    if (refs && refs->progressionObjController) {
+        // The licence goal names the new set's licence (entry n - 1 for licence n: licence 0 is
+        // owned from the start).
+        ProgressionObjectiveController& goals = *refs->progressionObjController;
+        goals.license_inst = settings.license_inst;
+        goals.licAvailableLevels = settings.licAvailableLevels;
+        goals.availableLicensesList = settings.availableLicensesList;
+        goals.newLicensesNames.clear();
+        if (LicenseManager* licenses = LicenseManager::Instance())
+            for (std::size_t n = 1; n < allNewLicenses.size(); ++n)
+                goals.newLicensesNames.push_back(licenses->LicenseName(allNewLicenses[n]));
     }
     if (refs && refs->ProductsManager) refs->ProductsManager->productsList = newProductsList;
     SetFirstBoxProdLicense();
