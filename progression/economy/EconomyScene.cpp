@@ -78,6 +78,7 @@ void BuildEconomy(eng::Engine& e, ReferenceManager& refs, const ProductCatalogue
     }
     small->newEconomy = newEconomy;
     small->newLicenses = newLicenses;
+    if (licenses) licenses->smallStoreTestManager = small;
 }
 
 nlohmann::json EconomyState(eng::Engine& e) {

@@ -22,6 +22,7 @@
 #include "progression/economy/EconomyManager.h"
 #include "progression/economy/EconomyScene.h"
 #include "progression/economy/EconomySettings.h"
+#include "progression/economy/SmallStoreTestManager.h"
 #include "progression/expansions/ExpansionCard.h"
 #include "progression/expansions/ExpansionManager.h"
 #include "engine/render/MeshRenderer.h"
@@ -324,8 +325,16 @@ TEST(SmallStore, ItsTwoStartingLicencesReplaceTheStandardOnes) {
         EXPECT_EQ(card->licenseTitleTxt->text(), c.licence1);
         EXPECT_EQ(refs->TutorialController->firstBoxProduct->productName, c.firstProduct);
         EXPECT_EQ(refs->TutorialController->firstLicensePrice, 250);
-        // The owned licence's products are what the order catalogue offers.
         EXPECT_EQ(LicensesState()["owned"], nlohmann::json::array({0}));
+        // The registry's reset reaches the replaced records as well.
+        if (const SmallStoreTestManager* small = game.engine().FindObjectOfType<SmallStoreTestManager>(true);
+            small->license_0_A) {
+            small->license_0_A->products[0].hasUserSetPrice = true;
+            small->license_0_A->isUnLocked = true;
+            licences->ResetLicenses();
+            EXPECT_FALSE(small->license_0_A->products[0].hasUserSetPrice);
+            EXPECT_FALSE(small->license_0_A->isUnLocked);
+        }
     }
 }
 
