@@ -42,6 +42,7 @@ void NewLicensesTestManager::ActivateNewLicenses() {
                 goals.newLicensesNames.push_back(licenses->LicenseName(allNewLicenses[n]));
     }
     if (refs && refs->ProductsManager) refs->ProductsManager->productsList = newProductsList;
+    if (refs) LevelUpLicenceCardsFromRegistry(*refs);
     SetFirstBoxProdLicense();
     SetOrderProductIndex();
     if (refs && refs->TutorialController) {
@@ -52,6 +53,19 @@ void NewLicensesTestManager::ActivateNewLicenses() {
         if (tut < allNewLicenses.size()) tutorial.firstLicensePrice = allNewLicenses[tut]->licensePrice;
     }
     isDebug = isDebugActive;
+}
+
+void LevelUpLicenceCardsFromRegistry(ReferenceManager& refs) {
+    LicenseManager* licenses = LicenseManager::Instance();
+    LevelUpCanvas* panel = refs.UICanvases ? refs.UICanvases->levelUpCanvas : nullptr;
+    if (!licenses || !panel) return;
+    panel->licenseCardTitles.clear();
+    panel->licenseCardPictures.clear();
+    for (const LicenseData* license : licenses->allLicenses) {
+        panel->licenseCardTitles.push_back(licenses->LicenseName(license));
+        panel->licenseCardPictures.push_back(license && !license->products.empty() ? license->products.front().productIdentity.Icon
+                                                                                   : std::string());
+    }
 }
 
 void NewLicensesTestManager::MakeNewInitLicensesPrefs() {

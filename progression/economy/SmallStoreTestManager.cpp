@@ -89,6 +89,7 @@ void SmallStoreTestManager::ReplaceLicenses() {
             refs->ProductsManager->productsList[at] = r.products;
     }
     RebuildLicenseCards(engine(), *refs);
+    LevelUpLicenceCardsFromRegistry(*refs);
     if (refs->TutorialController) {
         // The first box holds the first product of the small store's first licence; the licence
         // tutorial asks for the price of its second.

@@ -31,6 +31,8 @@
 #include "player_stock/products/ProductsManager.h"
 #include "player_stock/store/LicensesStoreUI.h"
 #include "player_stock/store/StoreUIManager.h"
+#include "foundation/ui/UICanvases.h"
+#include "progression/level/LevelUpCanvas.h"
 #include "progression/licenses/LicenseCard.h"
 #include "progression/licenses/LicenseCards.h"
 #include "progression/licenses/LicenseManager.h"
@@ -323,6 +325,9 @@ TEST(SmallStore, ItsTwoStartingLicencesReplaceTheStandardOnes) {
         const LicenseCard* card = refs->StoreUIManager->licenseStoreUI->allLicenseCards.at(1);
         EXPECT_EQ(card->licenseData, licences->GetLicenseAt(1));
         EXPECT_EQ(card->licenseTitleTxt->text(), c.licence1);
+        const LevelUpCanvas* levelUp = refs->UICanvases->levelUpCanvas;
+        EXPECT_EQ(levelUp->licenseCardTitles.at(1), c.licence1) << "the level-up panel's unlock card";
+        EXPECT_EQ(levelUp->licenseCardTitles.at(2), c.licence2);
         EXPECT_EQ(refs->TutorialController->firstBoxProduct->productName, c.firstProduct);
         EXPECT_EQ(refs->TutorialController->firstLicensePrice, 250);
         EXPECT_EQ(LicensesState()["owned"], nlohmann::json::array({0}));
