@@ -168,7 +168,7 @@ void ReadLicense(Reader& r, const Json& j, const std::string& path, std::size_t 
         r.Error(path, "must be an object");
         return;
     }
-    r.OnlyKeys(j, path, {"licenseNum", "id", "name", "licensePrice", "reqShopLevel", "products"});
+    r.OnlyKeys(j, path, {"licenseNum", "id", "name", "licensePrice", "reqShopLevel", "products", "productsOf"});
     if (r.Int(j, path, "licenseNum", l.licenseNum) && l.licenseNum != static_cast<int>(expectedNum))
         r.Error(Reader::Sub(path, "licenseNum"), "is " + std::to_string(l.licenseNum) + ", expected " +
                                                      std::to_string(expectedNum) +
@@ -184,6 +184,11 @@ void ReadLicense(Reader& r, const Json& j, const std::string& path, std::size_t 
     if (r.Int(j, path, "reqShopLevel", l.reqShopLevel) && (l.reqShopLevel < 1 || l.reqShopLevel > 100))
         r.Error(Reader::Sub(path, "reqShopLevel"), "must be between 1 and 100");
     const std::string productsPath = Reader::Sub(path, "products");
+    if (j.contains("productsOf")) {
+        if (j.contains("products")) r.Error(productsPath, "give either \"products\" or \"productsOf\"");
+        r.Text(j, path, "productsOf", l.productsOf);
+        return;  // the products are taken once every set is read
+    }
     if (const Json* products = r.Array(j, path, "products")) {
         if (products->empty()) r.Error(productsPath, "a licence needs at least one product");
         for (std::size_t i = 0; i < products->size(); ++i) {
@@ -245,6 +250,23 @@ CatalogueLoad ParseProductCatalogue(std::string_view text, std::string_view file
                 uniqueId(set.licenses.back().products[p].id, ProductPath(s, l, p));
         }
     }
+    // A licence that sells another set's licence's products takes them now.
+    for (std::size_t s = 0; s < out.catalogue.licenseSets.size(); ++s) {
+        LicenseSet& set = out.catalogue.licenseSets[s];
+        for (std::size_t l = 0; l < set.licenses.size(); ++l) {
+            LicenseRecord& borrower = set.licenses[l];
+            if (borrower.productsOf.empty()) continue;
+            const LicenseRecord* lender = nullptr;
+            for (const LicenseSet& other : out.catalogue.licenseSets)
+                for (const LicenseRecord& record : other.licenses)
+                    if (&other != &set && record.id == borrower.productsOf && record.productsOf.empty()) lender = &record;
+            const std::string at = Reader::Sub(Reader::At(Reader::Sub(Reader::At("licenseSets", s), "licenses"), l), "productsOf");
+            if (!lender)
+                r.Error(at, "no licence of another set has the id " + Quoted(borrower.productsOf));
+            else
+                borrower.products = lender->products;
+        }
+    }
     return out;
 }
 
@@ -257,6 +279,7 @@ void CheckProductCatalogue(const ProductCatalogue& catalogue, std::string_view f
     for (std::size_t s = 0; s < catalogue.licenseSets.size(); ++s) {
         const auto& licenses = catalogue.licenseSets[s].licenses;
         for (std::size_t l = 0; l < licenses.size(); ++l) {
+            if (!licenses[l].productsOf.empty()) continue;  // borrowed: given by their own licence
             for (std::size_t p = 0; p < licenses[l].products.size(); ++p) {
                 const ProductID id = licenses[l].products[p].productID;
                 if (id == ProductID::none) continue;  // unknown or none: reported by the reader

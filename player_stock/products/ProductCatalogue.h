@@ -38,6 +38,9 @@ struct LicenseRecord {
     int licensePrice = 0;  // whole dollars; licence 0 is owned from the start
     int reqShopLevel = 1;
     std::vector<ProductRecord> products;  // in indexInLicense order
+    // Given instead of "products": the id of another set's licence whose products this licence
+    // sells as well (a variant's licence over products the file already has).
+    std::string productsOf;
 };
 
 struct LicenseSet {
@@ -74,7 +77,8 @@ CatalogueLoad LoadProductCatalogue(const std::filesystem::path& assetsDir = Defa
 // kinds, numbering, prices.
 CatalogueLoad ParseProductCatalogue(std::string_view text, std::string_view fileName);
 // Checks across records: the standard set exists, and every ProductID but none is given to
-// exactly one product of the whole file. Appends its errors.
+// exactly one product of the whole file (a licence's "productsOf" borrows, it gives none).
+// Appends its errors.
 void CheckProductCatalogue(const ProductCatalogue& catalogue, std::string_view fileName,
                            std::vector<std::string>& errors);
 

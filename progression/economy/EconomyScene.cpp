@@ -59,8 +59,26 @@ void BuildEconomy(eng::Engine& e, ReferenceManager& refs, const ProductCatalogue
 
     auto* small = e.CreateObject("SmallStoreTestManager")->AddComponent<SmallStoreTestManager>();
     small->settings = s.smallStore;
+    // The small store's own two starting licences, for a small store on the standard set (the
+    // new set replaces every licence at once).
+    const bool small_ = ABTestController::AssignedValue(GameConstants::isSmallStoreActivePref) == 1;
+    const LicenseSet* replaced = catalogue && small_ && !used ? catalogue->FindSet(s.smallStore.licenseSet) : nullptr;
+    if (replaced && replaced->licenses.size() == 2 && licenses && refs.ProductsManager) {
+        const std::vector<LicenseData*> records = licenses->MakeLicenseAssets(*replaced);
+        std::vector<LicenseProductsList> products = refs.ProductsManager->BuildTemplates(*replaced, records);
+        newEconomy->allLicenses.insert(newEconomy->allLicenses.end(), records.begin(), records.end());
+        small->license_0_B = records[0];
+        small->license_1_B = records[1];
+        small->license_0_A = licenses->GetLicenseAt(s.smallStore.license_0_B_Index);
+        small->license_1_A = licenses->GetLicenseAt(s.smallStore.license_1_B_Index);
+        if (products.size() == 2) {
+            small->license_0_Products = std::move(products[0]);
+            small->license_1_Products = std::move(products[1]);
+        }
+    }
     small->newEconomy = newEconomy;
     small->newLicenses = newLicenses;
+    if (licenses) licenses->smallStoreTestManager = small;
 }
 
 nlohmann::json EconomyState(eng::Engine& e) {

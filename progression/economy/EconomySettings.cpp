@@ -74,9 +74,20 @@ struct Reader : eng::json::TableReader {
 void ReadSmallStore(Reader& r, const Json& o, SmallStoreSettings& s) {
     const std::string at = "/smallStore";
     r.OnlyKeys(o, at,
-               {"playerPos", "firstRackPos", "dustbinA",
+               {"licenseSet", "license_0_B_Index", "license_1_B_Index", "expansionsCardSprites", "playerPos", "firstRackPos", "dustbinA",
                 "dustbin_A_Pos", "storeName2", "storeName2Pos", "doorBExpansionNo", "doorCExpansionNo",
                 "dustbin_B_ExpansionNo", "dustbin_C_ExpansionNo", "orderProductIndex", "tutorialCheckOuts"});
+    r.Name(o, at, "licenseSet", s.licenseSet);
+    r.Whole(o, at, "license_0_B_Index", s.license_0_B_Index, 0);
+    r.Whole(o, at, "license_1_B_Index", s.license_1_B_Index, 0);
+    if (s.license_0_B_Index == s.license_1_B_Index)
+        r.Error(Ptr(at, "license_1_B_Index"), "must differ from license_0_B_Index");
+    if (const Json* v = r.Member(o, at, "expansionsCardSprites")) {
+        bool ok = v->is_array();
+        for (std::size_t i = 0; ok && i < v->size(); ++i) ok = (*v)[i].is_string() && !(*v)[i].get_ref<const std::string&>().empty();
+        if (!ok) r.Error(Ptr(at, "expansionsCardSprites"), "must be a list of picture names");
+        else for (const Json& n : *v) s.expansionsCardSprites.push_back(n.get<std::string>());
+    }
     r.Marker(o, at, "playerPos", s.playerPos);
     r.Marker(o, at, "firstRackPos", s.firstRackPos);
     r.Name(o, at, "dustbinA", s.dustbinA);
@@ -172,6 +183,30 @@ void CheckEconomyAgainst(const EconomySettings& s, const ProductCatalogue& catal
                 error("/newLicences/availableLicensesList/" + std::to_string(i),
                       "no licence " + std::to_string(s.newLicences.availableLicensesList[i]));
     }
+    const SmallStoreSettings& small = s.smallStore;
+    const LicenseSet* replaced = catalogue.FindSet(small.licenseSet);
+    const LicenseSet* standard = catalogue.Standard();
+    if (!replaced) {
+        error("/smallStore/licenseSet", "no set \"" + small.licenseSet + "\" in " + std::string(kProductCatalogueFile));
+    } else if (replaced->licenses.size() != 2) {
+        error("/smallStore/licenseSet", std::to_string(replaced->licenses.size()) + " licences in set \"" +
+                                            small.licenseSet + "\", not 2");
+    } else if (standard) {
+        // A replaced licence keeps the number its products are saved under.
+        const int at[2] = {small.license_0_B_Index, small.license_1_B_Index};
+        for (int k = 0; k < 2; ++k) {
+            const std::string key = "/smallStore/license_" + std::to_string(k) + "_B_Index";
+            if (at[k] >= static_cast<int>(standard->licenses.size()))
+                error(key, "no licence " + std::to_string(at[k]) + " in the standard set");
+            else if (replaced->licenses[static_cast<std::size_t>(k)].licenseNum != at[k])
+                error(key, "is " + std::to_string(at[k]) + ", but licence " + std::to_string(k) + " of set \"" +
+                               small.licenseSet + "\" is numbered " +
+                               std::to_string(replaced->licenses[static_cast<std::size_t>(k)].licenseNum));
+        }
+    }
+    if (!small.expansionsCardSprites.empty() && small.expansionsCardSprites.size() != storeExpansions)
+        error("/smallStore/expansionsCardSprites", std::to_string(small.expansionsCardSprites.size()) + " pictures for " +
+                                                       std::to_string(storeExpansions) + " store expansions");
     std::size_t licences = 0;
     for (const LicenseSet& set : catalogue.licenseSets) licences = std::max(licences, set.licenses.size());
     const auto count = [&](const char* key, std::size_t have, std::size_t want, const char* what) {
@@ -194,6 +229,11 @@ std::vector<std::string> EconomySettingsErrors(const std::filesystem::path& asse
     if (!load.ok() || !catalogue.ok() || !expansions.ok() || !services.ok()) return load.errors;
     CheckEconomyAgainst(load.settings, catalogue.catalogue, expansions.settings.store.size(),
                         expansions.settings.storage.size(), services.table.queueUpgrades.size(), load.errors);
+    const std::vector<std::string>& pictures = load.settings.smallStore.expansionsCardSprites;
+    for (std::size_t i = 0; i < pictures.size(); ++i)
+        if (!std::filesystem::exists(assetsDir / "pictures" / "sprites" / (pictures[i] + ".png")))
+            load.errors.push_back(std::string(kEconomySettingsFile) + ": /smallStore/expansionsCardSprites/" +
+                                  std::to_string(i) + ": no picture \"" + pictures[i] + "\"");
     return load.errors;
 }
 

@@ -24,6 +24,12 @@ struct EconomyMarker {
 };
 
 struct SmallStoreSettings {
+    // The two starting licences the small store replaces, by the set's licences 0 and 1, at
+    // these licence numbers.
+    std::string licenseSet = "smallStore";
+    int license_0_B_Index = 0, license_1_B_Index = 1;
+    // The expansion cards' pictures, by expansion number - 1.
+    std::vector<std::string> expansionsCardSprites;
     // Where the player, the first rack, dustbin A and the second store sign stand.
     EconomyMarker playerPos, firstRackPos, dustbin_A_Pos, storeName2Pos;
     std::string dustbinA = "Dustbin_0", storeName2 = "StoreNameSign2";

@@ -9,6 +9,7 @@
 #include "progression/level/LevelUpCanvas.h"
 #include "progression/licenses/LicenseCards.h"
 #include "progression/licenses/LicenseManager.h"
+#include "progression/objectives/ProgressionObjectiveController.h"
 #include "progression/tutorial/TutorialController.h"
 
 namespace garmora {
@@ -28,7 +29,20 @@ void NewLicensesTestManager::ActivateNewLicenses() {
         refs->UICanvases->levelUpCanvas->licAvailableLevels = settings.licAvailableLevels;
         refs->UICanvases->levelUpCanvas->availableLicensesList = settings.availableLicensesList;
     }
+    if (refs && refs->progressionObjController) {
+        // The licence goal names the new set's licence (entry n - 1 for licence n: licence 0 is
+        // owned from the start).
+        ProgressionObjectiveController& goals = *refs->progressionObjController;
+        goals.license_inst = settings.license_inst;
+        goals.licAvailableLevels = settings.licAvailableLevels;
+        goals.availableLicensesList = settings.availableLicensesList;
+        goals.newLicensesNames.clear();
+        if (LicenseManager* licenses = LicenseManager::Instance())
+            for (std::size_t n = 1; n < allNewLicenses.size(); ++n)
+                goals.newLicensesNames.push_back(licenses->LicenseName(allNewLicenses[n]));
+    }
     if (refs && refs->ProductsManager) refs->ProductsManager->productsList = newProductsList;
+    if (refs) LevelUpLicenceCardsFromRegistry(*refs);
     SetFirstBoxProdLicense();
     SetOrderProductIndex();
     if (refs && refs->TutorialController) {
@@ -39,6 +53,19 @@ void NewLicensesTestManager::ActivateNewLicenses() {
         if (tut < allNewLicenses.size()) tutorial.firstLicensePrice = allNewLicenses[tut]->licensePrice;
     }
     isDebug = isDebugActive;
+}
+
+void LevelUpLicenceCardsFromRegistry(ReferenceManager& refs) {
+    LicenseManager* licenses = LicenseManager::Instance();
+    LevelUpCanvas* panel = refs.UICanvases ? refs.UICanvases->levelUpCanvas : nullptr;
+    if (!licenses || !panel) return;
+    panel->licenseCardTitles.clear();
+    panel->licenseCardPictures.clear();
+    for (const LicenseData* license : licenses->allLicenses) {
+        panel->licenseCardTitles.push_back(licenses->LicenseName(license));
+        panel->licenseCardPictures.push_back(license && !license->products.empty() ? license->products.front().productIdentity.Icon
+                                                                                   : std::string());
+    }
 }
 
 void NewLicensesTestManager::MakeNewInitLicensesPrefs() {

@@ -13,6 +13,11 @@
 namespace garmora {
 
 class Product;
+class ReferenceManager;
+
+// The level-up panel's licence cards (title and picture by licence number) from the licence
+// registry's records, after a variant changed them.
+void LevelUpLicenceCardsFromRegistry(ReferenceManager& refs);
 
 class NewLicensesTestManager : public eng::Component {
 public:

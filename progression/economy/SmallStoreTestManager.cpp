@@ -9,6 +9,12 @@
 #include "player_stock/furniture/Furniture.h"
 #include "player_stock/furniture/FurnitureManager.h"
 #include "player_stock/player/PlayerController.h"
+#include "player_stock/products/Product.h"
+#include "player_stock/products/ProductsManager.h"
+#include "engine/ui/Graphic.h"
+#include "progression/expansions/ExpansionCard.h"
+#include "progression/licenses/LicenseCards.h"
+#include "progression/licenses/LicenseManager.h"
 #include "progression/economy/NewEconomyTestManager.h"
 #include "progression/economy/NewLicensesTestManager.h"
 #include "progression/expansions/ExpansionManager.h"
@@ -46,6 +52,7 @@ void SmallStoreTestManager::Awake() {
 
 void SmallStoreTestManager::SetUpSmallStore() {
     ReferenceManager* refs = ReferenceManager::Instance();
+    ReplaceLicenses();
     if (refs && refs->PlayerController) {
         // The player takes the marker's view as well as its place.
         eng::GameObject* marker = engine().CreateObject("SmallStorePlayerPos", transform());
@@ -53,6 +60,7 @@ void SmallStoreTestManager::SetUpSmallStore() {
         marker->transform()->setEulerAngles(settings.playerPos.rotation);
         refs->PlayerController->TakePlayerTo(marker->transform());
     }
+    SetExpansionCards();
     SetCustomersPoolSpawning();
     Place(engine().Find(settings.dustbinA), settings.dustbin_A_Pos);
     SetBinsExpansionNos();
@@ -62,6 +70,57 @@ void SmallStoreTestManager::SetUpSmallStore() {
     SetCheckOutTutCustomers();
     isDebug = isDebugActive;
     if (newLicenses) newLicenses->ActivateNewLicenses();
+}
+
+void SmallStoreTestManager::ReplaceLicenses() {
+    ReferenceManager* refs = ReferenceManager::Instance();
+    LicenseManager* licenses = LicenseManager::Instance();
+    if (!refs || !licenses || !license_0_B || !license_1_B) return;
+    const struct {
+        int at;
+        LicenseData* record;
+        const LicenseProductsList& products;
+    } replaced[] = {{settings.license_0_B_Index, license_0_B, license_0_Products},
+                    {settings.license_1_B_Index, license_1_B, license_1_Products}};
+    for (const auto& r : replaced) {
+        const auto at = static_cast<std::size_t>(r.at);
+        if (at < licenses->allLicenses.size()) licenses->allLicenses[at] = r.record;
+        if (refs->ProductsManager && at < refs->ProductsManager->productsList.size())
+            refs->ProductsManager->productsList[at] = r.products;
+    }
+    RebuildLicenseCards(engine(), *refs);
+    LevelUpLicenceCardsFromRegistry(*refs);
+    if (refs->TutorialController) {
+        // The first box holds the first product of the small store's first licence; the licence
+        // tutorial asks for the price of its second.
+        if (!license_0_Products.LicenseProducts.empty())
+            refs->TutorialController->firstBoxProduct = license_0_Products.LicenseProducts.front();
+        refs->TutorialController->firstLicensePrice = license_1_B->licensePrice;
+    }
+}
+
+void SmallStoreTestManager::SetExpansionCards() {
+    ReferenceManager* refs = ReferenceManager::Instance();
+    if (!refs || !refs->expansionManager) return;
+    const std::vector<ExpansionCard*>& cards = refs->expansionManager->expansionCards;
+    for (std::size_t i = 0; i < cards.size() && i < settings.expansionsCardSprites.size(); ++i) {
+        if (!cards[i]) continue;
+        cards[i]->picture = settings.expansionsCardSprites[i];
+        if (cards[i]->expansionImg) cards[i]->expansionImg->sprite = cards[i]->picture;
+    }
+}
+
+void SmallStoreTestManager::ResetLicenses() {
+    if (PrefsManager::isSmallStoreActive() == 0) return;
+    for (LicenseData* license : {license_0_B, license_1_B, license_0_A, license_1_A}) {
+        if (!license) continue;
+        license->isUnLocked = false;
+        for (ProductLicense& p : license->products) {
+            p.userPrice = 0;
+            p.hasUserSetPrice = false;
+            p.spentEnergyForSetPrice = 0;
+        }
+    }
 }
 
 void SmallStoreTestManager::SetOrderProductIndex() {

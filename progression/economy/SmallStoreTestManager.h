@@ -7,8 +7,11 @@
 //
 //   Awake  after PrefsManager's (the assignment and the first-run values are written) and before
 //          any manager starts with the prices, the licences or the layout it changes.
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "progression/economy/EconomySettings.h"
+#include "progression/licenses/LicenseData.h"
 
 namespace garmora {
 
@@ -26,8 +29,19 @@ public:
     SmallStoreSettings settings;  // scene values
     NewEconomyTestManager* newEconomy = nullptr;
     NewLicensesTestManager* newLicenses = nullptr;
+    // The two replaced starting licences: the records there were (A) and the small store's (B),
+    // with the B licences' product templates; made only for a start that plays them.
+    LicenseData* license_0_A = nullptr;
+    LicenseData* license_0_B = nullptr;
+    LicenseData* license_1_A = nullptr;
+    LicenseData* license_1_B = nullptr;
+    LicenseProductsList license_0_Products, license_1_Products;
     // The applied state, read by other parts.
     bool isSmallStoreActive = false;
+
+    // The B licences and the A ones they replaced, locked and without the player's prices (their
+    // files belong to the licence numbers and stay).
+    void ResetLicenses();
 
     void SetOrderProductIndex();
     void SetCheckOutTutCustomers();
@@ -42,6 +56,8 @@ protected:
 
 private:
     void SetUpSmallStore();
+    void ReplaceLicenses();
+    void SetExpansionCards();
 };
 
 }  // namespace garmora

@@ -72,7 +72,7 @@ void BuildLicenseCards(eng::Engine& e, ReferenceManager& refs) {
     });
     std::vector<LicenseCard*>& cards = store->licenseStoreUI->allLicenseCards;
     cards.assign(licences->allLicenses.size(), nullptr);
-    for (std::size_t n = 1; n < licences->allLicenses.size(); ++n) {
+    for (std::size_t n = 0; n < licences->allLicenses.size(); ++n) {
         LicenseData* license = licences->allLicenses[n];
         e.Instantiate(prefab, parent, [&](eng::GameObject& go) {
             go.setName("LicenseCard_" + std::to_string(n));

@@ -1,5 +1,5 @@
 #pragma once
-// Puts one LicenseCard per licence from licence 1 on the licences tab's products page, from the
+// Puts one LicenseCard per licence, licence 0 first (owned from the start), on the licences tab's products page, from the
 // store canvas's template "LicenseCard" ("Name", "Price", "BuyBttn", "LockedBttn" with its
 // "Text", "OwnedBttn", "Highlighter"), named "LicenseCard_" + the licence number.
 #include <string>

@@ -9,6 +9,7 @@
 #include "foundation/startup/ExecutionOrders.h"
 #include "player_stock/products/Product.h"
 #include "player_stock/products/ProductCatalogue.h"
+#include "progression/economy/SmallStoreTestManager.h"
 #include "progression/licenses/LicenseFile.h"
 
 namespace garmora {
@@ -133,6 +134,7 @@ void LicenseManager::ResetLicenses() {
         }
         DeleteLicenseFile(engine().data(), static_cast<int>(i));
     }
+    if (smallStoreTestManager) smallStoreTestManager->ResetLicenses();
 }
 
 }  // namespace garmora

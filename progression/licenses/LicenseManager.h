@@ -16,6 +16,7 @@
 namespace garmora {
 
 struct LicenseSet;
+class SmallStoreTestManager;
 
 // Prefix of the preference keys "productLicenses" + number (1: the licence is owned).
 inline constexpr const char* kProductLicensesPref = "productLicenses";
@@ -27,6 +28,7 @@ std::vector<int> UnlockedLicenseIndexes(int licenseCount);
 class LicenseManager : public eng::SceneSingleton<LicenseManager> {
 public:
     std::vector<LicenseData*> allLicenses;       // by licence number
+    SmallStoreTestManager* smallStoreTestManager = nullptr;  // resets the small store's own records too
     std::vector<LicenseData*> unlockedLicenses;  // owned, in number order
     std::vector<int> unlockedLicensesIndices;    // their numbers
 

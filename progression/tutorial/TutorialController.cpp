@@ -36,6 +36,7 @@
 #include "progression/objectives/ObjectiveController.h"
 #include "progression/licenses/LicenseCard.h"
 #include "progression/licenses/LicenseData.h"
+#include "progression/storename/StoreName.h"
 #include "progression/tutorial/TutorialCanvas.h"
 #include "progression/tutorial/TutorialMark.h"
 #include "player_stock/store/LicensesStoreUI.h"
@@ -450,7 +451,8 @@ void TutorialController::SetAllInteractables(bool state) {
     SetInteractable(openStore, state);
     SetInteractable(checkOutCounter, state);
     SetInteractable(stockTable, state);
-    // The store-name sign joins with the store name.
+    // The store-name signs are held back and freed with the others.
+    if (ReferenceManager* refs = ReferenceManager::Instance(); refs && refs->StoreName) refs->StoreName->SetInteractable(state);
 }
 
 void TutorialController::SetStoreTabBtns(bool state) {

@@ -4,6 +4,7 @@
 // table's check.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -21,8 +22,24 @@
 #include "progression/economy/EconomyManager.h"
 #include "progression/economy/EconomyScene.h"
 #include "progression/economy/EconomySettings.h"
+#include "progression/economy/SmallStoreTestManager.h"
 #include "progression/expansions/ExpansionCard.h"
 #include "progression/expansions/ExpansionManager.h"
+#include "engine/render/MeshRenderer.h"
+#include "player_stock/interior/StoreInteriorManager.h"
+#include "player_stock/products/Product.h"
+#include "player_stock/products/ProductsManager.h"
+#include "player_stock/store/LicensesStoreUI.h"
+#include "player_stock/store/StoreUIManager.h"
+#include "foundation/ui/UICanvases.h"
+#include "progression/level/LevelUpCanvas.h"
+#include "progression/licenses/LicenseCard.h"
+#include "progression/licenses/LicenseCards.h"
+#include "progression/licenses/LicenseManager.h"
+#include "progression/objectives/ProgressionObjectiveController.h"
+#include "progression/tutorial/TutorialController.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Graphic.h"
 #include "support/GameplayGame.h"
 #include "support/TempDir.h"
 
@@ -270,6 +287,122 @@ TEST(NewEconomy, AnOldEconomySaveLoadsTheSamePieces) {
     EXPECT_EQ(furniture, nlohmann::json::parse(saved)) << "the starter unit loads as the same piece";
 }
 
+// The small store's own starting licences: on the standard set its licences 0 and 1 are the
+// small store's (the tees and the bags it is laid out for), with their products, cards, first box
+// and the licence tutorial's price; a big-store save keeps the standard ones, and the new set
+// replaces every licence.
+TEST(SmallStore, ItsTwoStartingLicencesReplaceTheStandardOnes) {
+    struct Case {
+        const char* name;
+        int smallStore, newLicenses;
+        const char* licence0;
+        const char* licence1;
+        const char* licence2;
+        const char* firstProduct;
+    };
+    const Case cases[] = {
+        {"small store, standard set", 1, 0, "Tee Classics", "Handbag Boutique", "Bags & Scents", "Crew Neck Tee"},
+        {"big-store save", 0, 0, "Everyday Basics", "Street Style", "Bags & Scents", "White Basic Tee"},
+        {"small store, new set", 1, 1, "Tee Classics", "Handbag Boutique", "Women's Formal", "Crew Neck Tee"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameplayGame game;
+        game.NewInstallVariants().BootWithPrefs(
+            {{"isSmallStoreActive", c.smallStore}, {"isNewLicensesActive", c.newLicenses}, {"TutorialCompleted", 1}});
+        ReferenceManager* refs = ReferenceManager::Instance();
+        LicenseManager* licences = refs->LicenseManager;
+        EXPECT_EQ(licences->LicenseName(licences->GetLicenseAt(0)), c.licence0);
+        EXPECT_EQ(licences->LicenseName(licences->GetLicenseAt(1)), c.licence1);
+        EXPECT_EQ(licences->LicenseName(licences->GetLicenseAt(2)), c.licence2);
+        for (int n = 0; n < 3; ++n) EXPECT_EQ(licences->GetLicenseAt(n)->myLicenseNum, n);
+        const Product* first = refs->ProductsManager->GetProduct(0, 0);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->productName, c.firstProduct);
+        EXPECT_EQ(first->myLicense, licences->GetLicenseAt(0));
+        EXPECT_EQ(refs->ProductsManager->productsList[1].LicenseProducts.size(),
+                  licences->GetLicenseAt(1)->products.size());
+        const LicenseCard* card = refs->StoreUIManager->licenseStoreUI->allLicenseCards.at(1);
+        EXPECT_EQ(card->licenseData, licences->GetLicenseAt(1));
+        EXPECT_EQ(card->licenseTitleTxt->text(), c.licence1);
+        const LevelUpCanvas* levelUp = refs->UICanvases->levelUpCanvas;
+        EXPECT_EQ(levelUp->licenseCardTitles.at(1), c.licence1) << "the level-up panel's unlock card";
+        EXPECT_EQ(levelUp->licenseCardTitles.at(2), c.licence2);
+        EXPECT_EQ(refs->TutorialController->firstBoxProduct->productName, c.firstProduct);
+        EXPECT_EQ(refs->TutorialController->firstLicensePrice, 250);
+        EXPECT_EQ(LicensesState()["owned"], nlohmann::json::array({0}));
+        // The registry's reset reaches the replaced records as well.
+        if (const SmallStoreTestManager* small = game.engine().FindObjectOfType<SmallStoreTestManager>(true);
+            small->license_0_A) {
+            small->license_0_A->products[0].hasUserSetPrice = true;
+            small->license_0_A->isUnLocked = true;
+            licences->ResetLicenses();
+            EXPECT_FALSE(small->license_0_A->products[0].hasUserSetPrice);
+            EXPECT_FALSE(small->license_0_A->isUnLocked);
+        }
+    }
+}
+
+TEST(SmallStore, ItsExpansionCardsShowTheirOwnPicturesAtTheCardsPrices) {
+    for (const int small : {1, 0}) {
+        SCOPED_TRACE(small);
+        GameplayGame game;
+        game.NewInstallVariants().BootWithPrefs({{"isSmallStoreActive", small}, {"TutorialCompleted", 1}});
+        const std::vector<ExpansionCard*>& cards = ReferenceManager::Instance()->expansionManager->expansionCards;
+        ASSERT_EQ(cards.size(), 3u);
+        const int prices[] = {500, 1500, 3000};
+        for (std::size_t i = 0; i < cards.size(); ++i) {
+            const std::string picture = (small ? "store/small-expansion-" : "store/expansion-") + std::to_string(i + 1);
+            EXPECT_EQ(cards[i]->picture, picture);
+            EXPECT_EQ(cards[i]->expansionImg->sprite, picture);
+            EXPECT_EQ(cards[i]->expansionPrice, prices[i]);
+        }
+    }
+}
+
+// The floor and wall looks reach the small store's own walls (its right wall, which the big store
+// has not) as they reach the others.
+TEST(SmallStore, ItsWallsTakeTheChosenLook) {
+    GameplayGame game;
+    game.NewInstallVariants().BootWithPrefs({{"TutorialCompleted", 1}});
+    StoreInteriorManager* interior = ReferenceManager::Instance()->storeInteriorManager;
+    eng::GameObject* wall = game.engine().Find("SmallStoreRightWall");
+    ASSERT_NE(wall, nullptr);
+    auto* renderer = wall->GetComponent<eng::MeshRenderer>();
+    const auto listed = std::find_if(interior->allWallsMRs.begin(), interior->allWallsMRs.end(),
+                                     [&](const auto& r) { return r.Get() == renderer; });
+    EXPECT_NE(listed, interior->allWallsMRs.end());
+    interior->ShowWallPreview(3);  // Red Brick
+    EXPECT_EQ(renderer->sharedMaterial()->texture, "brick");
+    EXPECT_EQ(game.engine().Find("LeftWall")->GetComponent<eng::MeshRenderer>()->sharedMaterial()->color,
+              renderer->sharedMaterial()->color);
+}
+
+// The licence goal of the new set names the licence to buy; the standard set's its number.
+TEST(SmallStore, TheLicenceGoalNamesTheNewSetsLicence) {
+    struct Case {
+        int newLicenses;
+        int licence;
+        const char* text;
+    };
+    for (const Case c : {Case{1, 1, "Purchase license number Handbag Boutique from store"},
+                         Case{1, 12, "Purchase license number Hats & Caps from store"},
+                         Case{0, 1, "Purchase license number 2 from store"}}) {
+        SCOPED_TRACE(c.licence);
+        GameplayGame game;
+        game.NewInstallVariants().BootWithPrefs(
+            {{"isSmallStoreActive", 1}, {"isNewLicensesActive", c.newLicenses}, {"TutorialCompleted", 1}});
+        ProgressionObjectiveController* goals = ReferenceManager::Instance()->progressionObjController;
+        if (c.newLicenses) {
+            EXPECT_EQ(goals->licAvailableLevels.back(), 24);
+            EXPECT_EQ(goals->availableLicensesList.back(), 12);
+        }
+        goals->objectiveTypesAndNumbersKVPs = {{c.licence, ProgressionObjectiveType::licenseAvailable}};
+        goals->GetCurrentObjectiveText();
+        EXPECT_EQ(goals->currentProgressionObjectiveText, c.text);
+    }
+}
+
 // ---- the table
 
 TEST(EconomyTable, ThePriceListsMustCoverEveryLicenceAndCard) {
@@ -280,6 +413,21 @@ TEST(EconomyTable, ThePriceListsMustCoverEveryLicenceAndCard) {
     std::vector<std::string> errors;
     CheckEconomyAgainst(load.settings, catalogue.catalogue, 3, 2, 2, errors);
     EXPECT_EQ(errors, std::vector<std::string>{});
+
+    load.settings.smallStore.license_1_B_Index = 2;
+    load.settings.smallStore.expansionsCardSprites.pop_back();
+    errors.clear();
+    CheckEconomyAgainst(load.settings, catalogue.catalogue, 3, 2, 2, errors);
+    EXPECT_EQ(errors, (std::vector<std::string>{
+                          "economy/economy.json: /smallStore/license_1_B_Index: is 2, but licence 1 of set \"smallStore\" is numbered 1",
+                          "economy/economy.json: /smallStore/expansionsCardSprites: 2 pictures for 3 store expansions",
+                      }));
+    load.settings.smallStore = {};
+    load.settings.smallStore.licenseSet = "none";
+    errors.clear();
+    CheckEconomyAgainst(load.settings, catalogue.catalogue, 3, 2, 2, errors);
+    EXPECT_EQ(errors, std::vector<std::string>{"economy/economy.json: /smallStore/licenseSet: no set \"none\" in products/licenses.json"});
+    load = LoadEconomySettings(GARMORA_SOURCE_ASSETS);
 
     load.settings.newEconomy.licencePrices.resize(10);
     load.settings.newEconomy.expansionPrices.push_back(9000);

@@ -197,6 +197,33 @@ TEST(ProductTables, CrossChecksFindReusedAndUnusedIdentifiers) {
     EXPECT_NE(Joined(noStandard.errors).find("licenseSets: no set named \"standard\""), std::string::npos);
 }
 
+// A variant's licence may sell another set's licence's products: it takes them, and gives no
+// ProductID of its own; a lender that is not there, or products given as well, is refused.
+TEST(ProductTables, ALicenceMaySellAnotherSetsProducts) {
+    Json doc = TinyDocument();
+    const Json borrower = {{"licenseNum", 0}, {"id", "small-hats"}, {"name", "Hats"}, {"licensePrice", 0},
+                           {"reqShopLevel", 1}, {"productsOf", "hats"}};
+    doc["licenseSets"].push_back(Json{{"set", "small"}, {"licenses", Json::array({borrower})}});
+    CatalogueLoad load = ParseProductCatalogue(doc.dump(), "t.json");
+    ASSERT_TRUE(load.ok()) << Joined(load.errors);
+    const LicenseSet* small = load.catalogue.FindSet("small");
+    ASSERT_NE(small, nullptr);
+    ASSERT_EQ(small->licenses[0].products.size(), 1u);
+    EXPECT_EQ(small->licenses[0].products[0].productID, ProductID::hatsNcaps_1);
+    CheckProductCatalogue(load.catalogue, "t.json", load.errors);
+    EXPECT_EQ(Joined(load.errors).find("already given"), std::string::npos) << Joined(load.errors);
+
+    doc["licenseSets"][1]["licenses"][0]["productsOf"] = "caps";
+    EXPECT_NE(Joined(ParseProductCatalogue(doc.dump(), "t.json").errors)
+                  .find("t.json: licenseSets[1].licenses[0].productsOf: no licence of another set has the id \"caps\""),
+              std::string::npos);
+    doc["licenseSets"][1]["licenses"][0]["productsOf"] = "hats";
+    doc["licenseSets"][1]["licenses"][0]["products"] = Licence(doc, 1)["products"];
+    EXPECT_NE(Joined(ParseProductCatalogue(doc.dump(), "t.json").errors)
+                  .find("licenseSets[1].licenses[0].products: give either \"products\" or \"productsOf\""),
+              std::string::npos);
+}
+
 TEST(ProductTables, MissingFileIsNamed) {
     const auto dir = std::filesystem::temp_directory_path() / "garmora-no-assets";
     CatalogueLoad load = LoadProductCatalogue(dir);

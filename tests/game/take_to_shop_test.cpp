@@ -68,14 +68,19 @@ protected:
 };
 
 TEST_F(TakeToShop, ALicenceCardScrollsIntoViewAfterTheDelayAndFlashesOnce) {
+    // The licences page begins with licence 0's card, as the tables count: a licence past the
+    // first row lands in view, not one row off.
     struct Case {
         int licence;
+        bool newSet;
         double scroll;
         float seconds;  // how long the scroll takes
     };
-    for (const Case c : {Case{3, 0.7, 0.5f}, Case{8, 0.3, 0.5f}, Case{2, 1.0, 0.1f}}) {
+    for (const Case c : {Case{3, false, 0.7, 0.5f}, Case{8, false, 0.3, 0.5f}, Case{2, false, 1.0, 0.1f},
+                         Case{4, true, 0.77, 0.5f}, Case{7, true, 0.5, 0.5f}, Case{12, true, 0.0, 0.5f}}) {
         game.Close();
-        Boot();
+        const int set = c.newSet ? 1 : 0;
+        Boot({{"isSmallStoreActive", set}, {"isNewLicensesActive", set}});
         Panel()->currentLicenseIndex = c.licence;
         Go()->OpenShop_Licenses();
         e().StepSeconds(0.2f, 0.05f);
@@ -91,7 +96,7 @@ TEST_F(TakeToShop, ALicenceCardScrollsIntoViewAfterTheDelayAndFlashesOnce) {
         EXPECT_NEAR(canvas["scroll"].get<double>(), c.scroll, 1e-6) << c.licence;
         EXPECT_EQ(canvas["highlighted"]["kind"], "licence");
         EXPECT_EQ(canvas["highlighted"]["index"], c.licence);
-        if (c.scroll == 1.0) EXPECT_EQ(canvas["highlighted"]["inView"], true);
+        EXPECT_EQ(canvas["highlighted"]["inView"], true) << c.licence;
     }
 }
 

@@ -22,6 +22,8 @@
 #include "progression/tutorial/TutorialController.h"
 #include "progression/tutorial/TutorialScene.h"
 #include "scene/GameScenes.h"
+#include "player_stock/interaction/Interactable.h"
+#include "progression/storename/StoreName.h"
 #include "scene/TutorialPointers.h"
 #include "support/GameplayGame.h"
 
@@ -119,6 +121,14 @@ TEST_F(SmallStoreTutorial, TheDeliveredBoxIsPickedAndTheBinEndsIt) {
 // the box buttons held back until the last step ends.
 TEST_F(SmallStoreTutorial, ThePlaceInstructionCompletesTheTutorial) {
     Boot(1, 0);
+    // The store-name signs are held back with the tutorial's other interactables.
+    const auto signs = [] {
+        std::vector<bool> out;
+        for (const Interactable* i : ReferenceManager::Instance()->StoreName->allInteractables) out.push_back(i->canInteract);
+        return out;
+    };
+    ASSERT_EQ(signs().size(), 2u);
+    EXPECT_EQ(signs(), (std::vector<bool>{false, false}));
     OrderWithEnergy();
     driver->Wait(3);
     Run("walk-to-marked");
@@ -131,6 +141,7 @@ TEST_F(SmallStoreTutorial, ThePlaceInstructionCompletesTheTutorial) {
     EXPECT_TRUE(GameConstants::tutAdLimit);
     EXPECT_TRUE(GameConstants::tutCloseOpenBtnLimit);
     EXPECT_EQ(PrefsManager::tutorialStep(), 15);
+    EXPECT_EQ(signs(), (std::vector<bool>{true, true}));
 }
 
 // No delivered box when the pick instruction is due: the branch ends at once, and the tutorial is

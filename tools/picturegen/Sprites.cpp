@@ -397,6 +397,10 @@ std::vector<Picture> Sprites() {
     for (int n = 1; n <= 3; ++n)
         add("store/expansion-" + std::to_string(n), "store expansion " + std::to_string(n) + ": a floor plan with " +
                 std::to_string(n) + " added room(s), the newest green with a plus", [n] { return Badge(72, kPale, kWhite, Expansion(n)); });
+    // The small store's: the same plan on a teal badge.
+    for (int n = 1; n <= 3; ++n)
+        add("store/small-expansion-" + std::to_string(n), "small store expansion " + std::to_string(n) +
+                ": the floor plan with " + std::to_string(n) + " added room(s), on a teal badge", [n] { return Badge(72, Hex(0xCFEDEA), kWhite, Expansion(n)); });
     for (int n = 1; n <= 2; ++n)
         add("store/storage-expansion-" + std::to_string(n), "storage expansion " + std::to_string(n) +
                 ": the floor plan of the storage room with " + std::to_string(n) + " added room(s), on an orange badge", [n] { return Badge(72, kAccent, kWhite, Expansion(n)); });
