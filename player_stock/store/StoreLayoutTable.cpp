@@ -301,7 +301,7 @@ void ReadObject(Reader& r, const Json& o, const std::string& path, StoreLayoutDo
     r.OnlyKeys(o, path,
                {"kind", "name", "position", "size", "rotation", "material", "color", "layer", "expansion",
                 "opensWithExpansion", "storageExpansion", "opensWithStorageExpansion", "sells", "intensity", "range", "text", "textSize", "redColor", "greenColor",
-                "pathToShop", "entrance", "forCounter", "path", "category", "variant"});
+                "pathToShop", "entrance", "forCounter", "path", "category", "variant", "behaviours"});
     StoreObjectRecord rec;
     std::string kindName;
     if (!r.String(o, path, "kind", kindName, true)) return;
@@ -444,6 +444,7 @@ void ReadObject(Reader& r, const Json& o, const std::string& path, StoreLayoutDo
         else
             r.Error(Sub(path, "category"), "unknown product category " + Quoted(category));
     }
+    rec.behaviours = eng::ReadBehaviours(o, path, r);
     if (rec.kind == K::CounterBagPoint && rec.name != "BagDefaultPos" && rec.name != "BagSpawnPos")
         r.Error(Sub(path, "name"), "a counterBagPoint is BagDefaultPos or BagSpawnPos, not " + Quoted(rec.name));
     out.objects.push_back(std::move(rec));
