@@ -23,6 +23,7 @@ GameObject* MeshExplosion::Explode(GameObject& target, const Settings& settings)
     Engine& e = target.engine();
     GameObject* burst = e.CreateObject(target.name() + "_Burst");
     auto* effect = burst->AddComponent<MeshExplosion>(settings);
+    effect->groundY_ = look ? look->worldBounds().min.y : centre.y - size.y * 0.5f;
     // The grid lies across the two widest sides; the pieces leave along the thinnest.
     int thin = 0;
     for (int axis = 1; axis < 3; ++axis)
@@ -52,6 +53,7 @@ GameObject* MeshExplosion::Explode(GameObject& target, const Settings& settings)
             const float up = 0.5f + (cell[1] + 0.5f) * 0.5f;
             Piece p;
             p.renderer = r;
+            p.rest = 0.5f * std::min({pieceSize.x, pieceSize.y, pieceSize.z});
             p.color = color;
             p.velocity = rotation * (outward * side + cell * 1.5f) * settings.speed + Vec3{0.f, settings.upSpeed * up, 0.f};
             p.spin = Vec3{cell[b], side, cell[a]} * settings.spin;
@@ -68,7 +70,14 @@ void MeshExplosion::Update() {
     for (Piece& p : pieces_) {
         p.velocity.y -= settings_.gravity * dt;
         Transform* t = p.renderer->transform();
-        t->setPosition(t->position() + p.velocity * dt);
+        Vec3 at = t->position() + p.velocity * dt;
+        if (at.y < groundY_ + p.rest) {
+            // Landed: it slides to a stop and tumbles no more.
+            at.y = groundY_ + p.rest;
+            p.velocity = Vec3{p.velocity.x * 0.5f, 0.f, p.velocity.z * 0.5f};
+            p.spin = Vec3{0.f};
+        }
+        t->setPosition(at);
         t->setRotation(Euler(p.spin * dt) * t->rotation());
         p.renderer->setColorOverride(Vec4{p.color.x, p.color.y, p.color.z, p.color.w * left});
     }

@@ -3,7 +3,8 @@
 // tumble, fall and fade. Explode hides the object at once (its colliders go with it) and puts a
 // burst object of pieces in its place: copies of the object's mesh, each a cell of a grid across
 // the object's two widest sides, drawn by the renderer like any mesh (no colliders, nothing to
-// set up headless), gone after `seconds`.
+// set up headless), gone after `seconds`. The pieces land on the level the object stood on (its
+// lowest point) instead of falling through the floor.
 //   update: moves and fades the pieces (game time); destroys the burst at the end.
 #include <vector>
 
@@ -29,6 +30,7 @@ public:
     using Settings = MeshExplosionSettings;
     struct Piece {
         MeshRenderer* renderer = nullptr;
+        float rest = 0;  // half its smallest side: how far above the ground it comes to rest
         Vec3 velocity{0.f};
         Vec3 spin{0.f};
         Vec4 color{1.f};
@@ -48,6 +50,7 @@ protected:
 private:
     Settings settings_;
     std::vector<Piece> pieces_;
+    float groundY_ = 0;
     float age_ = 0;
 };
 

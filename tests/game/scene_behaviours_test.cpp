@@ -13,7 +13,10 @@
 #include "engine/persist/JsonRecord.h"
 #include "engine/persist/TextFile.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/Setup.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MeshExplosion.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/CanvasFile.h"
@@ -153,13 +156,29 @@ TEST_F(ScrollBands, EachQuarterShowsItsFourImagesAndHidesThoseAfter) {
     }
 }
 
+// The wall's colour as the renderer is handed it: the alpha of each item drawn in it.
+std::vector<float> DrawnInWallColour(eng::RenderSystem& rs) {
+    std::vector<float> alphas;
+    for (const auto& view : rs.BuildFrame().views)
+        for (const auto& item : view.items)
+            if (std::abs(item.color.x - 0.5f) < 1e-4f && std::abs(item.color.y - 0.4f) < 1e-4f) alphas.push_back(item.color.w);
+    return alphas;
+}
+
 TEST(MeshExplosion, HidesTheObjectAndFlingsFadingPiecesThatAreGoneAfterTheirTime) {
     eng::Engine engine;
+    eng::InstallHeadlessModules(engine);
+    auto* rs = engine.GetModule<eng::RenderSystem>();
+    GameObject* cam = engine.CreateObject("Camera");
+    cam->setTag("MainCamera");
+    cam->transform()->setPosition({0.f, 1.5f, -8.f});
+    cam->AddComponent<eng::Camera>();
     GameObject* wall = engine.CreateObject("Wall");
     wall->transform()->setPosition({0.f, 1.5f, 0.f});
     wall->transform()->setLocalScale({3.f, 3.f, 0.2f});
     wall->AddComponent<eng::MeshRenderer>(eng::Mesh::Box(), eng::Vec4{0.5f, 0.4f, 0.3f, 1.f});
     engine.Step(0.01f);
+    EXPECT_EQ(DrawnInWallColour(*rs).size(), 1u);
     eng::MeshExplosion::Settings s;
     s.seconds = 1.f;
     GameObject* burst = eng::MeshExplosion::Explode(*wall, s);
@@ -175,9 +194,13 @@ TEST(MeshExplosion, HidesTheObjectAndFlingsFadingPiecesThatAreGoneAfterTheirTime
     engine.StepSeconds(0.5f, 0.01f);
     EXPECT_GT(std::abs(piece->position().z - before.z), 0.3f) << "flung out across the wall";
     EXPECT_NEAR(effect->pieces().front().renderer->effectiveColor().w, 0.5f, 0.03f);
+    const std::vector<float> drawn = DrawnInWallColour(*rs);
+    EXPECT_EQ(drawn.size(), 9u) << "the pieces are drawn, the wall is not";
+    for (float alpha : drawn) EXPECT_NEAR(alpha, 0.5f, 0.03f);
     eng::Ref<GameObject> gone(burst);
     engine.StepSeconds(0.6f, 0.01f);
     EXPECT_FALSE(gone);
+    EXPECT_TRUE(DrawnInWallColour(*rs).empty());
 }
 
 TEST(ExplosionEffect, PushesTheBodiesInRangeAwayAndUpAndSkipsTheDestroyed) {
