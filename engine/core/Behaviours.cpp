@@ -42,44 +42,29 @@ void BehaviourFields::Only(std::initializer_list<std::string_view> keys) {
     }
 }
 
+// A field of one JSON type: the fallback when it is absent, and an error when it is of another.
+template <class T>
+T BehaviourFields::Typed(std::string_view key, T fallback, bool (Json::*is)() const noexcept, const char* what) {
+    const Json* v = Field(key);
+    if (!v) return fallback;
+    if (!((*v).*is)()) {
+        Error(key, std::string("expected ") + what);
+        return fallback;
+    }
+    return v->get<T>();
+}
+
 float BehaviourFields::Number(std::string_view key, float fallback) {
-    const Json* v = Field(key);
-    if (!v) return fallback;
-    if (!v->is_number()) {
-        Error(key, "expected a number");
-        return fallback;
-    }
-    return v->get<float>();
+    return Typed(key, fallback, &Json::is_number, "a number");
 }
-
 int BehaviourFields::Int(std::string_view key, int fallback) {
-    const Json* v = Field(key);
-    if (!v) return fallback;
-    if (!v->is_number_integer()) {
-        Error(key, "expected a whole number");
-        return fallback;
-    }
-    return v->get<int>();
+    return Typed(key, fallback, &Json::is_number_integer, "a whole number");
 }
-
 bool BehaviourFields::Bool(std::string_view key, bool fallback) {
-    const Json* v = Field(key);
-    if (!v) return fallback;
-    if (!v->is_boolean()) {
-        Error(key, "expected true or false");
-        return fallback;
-    }
-    return v->get<bool>();
+    return Typed(key, fallback, &Json::is_boolean, "true or false");
 }
-
 std::string BehaviourFields::Text(std::string_view key, std::string fallback) {
-    const Json* v = Field(key);
-    if (!v) return fallback;
-    if (!v->is_string()) {
-        Error(key, "expected a text");
-        return fallback;
-    }
-    return v->get<std::string>();
+    return Typed(key, std::move(fallback), &Json::is_string, "a text");
 }
 
 std::vector<std::string> BehaviourFields::Texts(std::string_view key) {

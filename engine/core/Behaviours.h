@@ -41,6 +41,8 @@ public:
 
 private:
     const json::Json* Field(std::string_view key) const;
+    template <class T>
+    T Typed(std::string_view key, T fallback, bool (json::Json::*is)() const noexcept, const char* what);
     const json::Json& entry_;
     std::string path_;
     json::TableReader& reader_;
