@@ -1,3 +1,4 @@
+#include "foundation/behaviours/SceneBehaviours.h"
 #include "foundation/misc/DebugPanel.h"
 #include "foundation/startup/AppSettings.h"
 #include "progression/storename/StoreNameScene.h"
@@ -108,6 +109,7 @@ void CheckEveryJsonFile(const fs::path& assetsDir, std::vector<std::string>& err
 
 std::vector<std::string> ContentErrors(const std::filesystem::path& assetsDir) {
     std::vector<std::string> errors;
+    RegisterSceneBehaviours();  // the kinds the canvases and the layout may attach
     auto add = [&](const std::vector<std::string>& more) { errors.insert(errors.end(), more.begin(), more.end()); };
     add(LoadProductCatalogue(assetsDir).errors);
     add(StoreLayoutErrors(assetsDir));

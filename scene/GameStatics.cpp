@@ -1,5 +1,7 @@
 #include "scene/GameStatics.h"
 
+#include "foundation/behaviours/SceneBehaviours.h"
+
 #include "progression/storename/StoreNamePopupCanvas.h"
 #include "foundation/remote/BackendCall.h"
 #include "foundation/state/GameConstants.h"
@@ -124,6 +126,7 @@ const eng::DeclaredValues kEngineValues = eng::DeclaredValues()
 }  // namespace
 
 void ResetGameStatics(eng::StaticScope scope) {
+    RegisterSceneBehaviours();
     kSceneValues.Restore();
     if (scope == eng::StaticScope::Engine) {
         kEngineValues.Restore();

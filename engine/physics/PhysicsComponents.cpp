@@ -72,6 +72,18 @@ Quat Rigidbody::rotation() const {
     return binding_ ? FromBt(binding_->body->getWorldTransform().getRotation()) : transform()->rotation();
 }
 
+void Rigidbody::AddExplosionForce(float force, const Vec3& centre, float radius, float upwardsModifier,
+                                  ForceMode mode) {
+    const Vec3 at = position();
+    const float distance = glm::length(at - centre);
+    if (radius > 0 && distance > radius) return;
+    Vec3 away = at - (centre - Vec3{0.f, upwardsModifier, 0.f});
+    const float length = glm::length(away);
+    away = length > 1e-5f ? away / length : Vec3{0.f, 1.f, 0.f};
+    const float falloff = radius > 0 ? 1.f - distance / radius : 1.f;
+    AddForce(away * (force * falloff), mode);
+}
+
 void Rigidbody::AddForce(const Vec3& f, ForceMode mode) {
     if (!Finite(f)) {
         GM_WARN("physics: force on ", name(), " must be finite");

@@ -86,6 +86,11 @@ public:
 
     void AddForce(const Vec3& force, ForceMode mode = ForceMode::Force);
     void AddTorque(const Vec3& torque, ForceMode mode = ForceMode::Force);
+    // A blast at `centre`: a push away from the centre, lowered by upwardsModifier (so the body
+    // is thrown upwards as well), of `force` at the centre falling off linearly to nothing at
+    // `radius`; a body beyond the radius is not pushed.
+    void AddExplosionForce(float force, const Vec3& centre, float radius, float upwardsModifier = 0.f,
+                           ForceMode mode = ForceMode::Force);
     // Kinematic: moves there during the next step (pushing what is in the way); dynamic: teleports.
     void MovePosition(const Vec3& p);
     void MoveRotation(const Quat& q);

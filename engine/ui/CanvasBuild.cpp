@@ -73,17 +73,20 @@ void ApplyLayout(GameObject& go, const LayoutSpec& spec) {
     g->fitContent = spec.fitContent;
 }
 
-void BuildChildren(GameObject& parent, const ElementSpec& e) {
+// The elements built that carry behaviours, attached once the whole tree stands.
+using Carriers = std::vector<std::pair<GameObject*, const ElementSpec*>>;
+
+void BuildTree(GameObject& go, const ElementSpec& e, Carriers& carriers);
+
+void BuildChildren(GameObject& parent, const ElementSpec& e, Carriers& carriers) {
     for (const ElementSpec& c : e.children) {
         GameObject* go = parent.engine().CreateObject(c.name, parent.transform());
-        BuildElementInto(*go, c);
+        BuildTree(*go, c, carriers);
         if (!c.active) go->SetActive(false);
     }
 }
 
-}  // namespace
-
-void BuildElementInto(GameObject& go, const ElementSpec& e) {
+void BuildTree(GameObject& go, const ElementSpec& e, Carriers& carriers) {
     Engine& engine = go.engine();
     RectTransform* rt = nullptr;
     if (e.kind != ElementKind::Object) {
@@ -215,7 +218,16 @@ void BuildElementInto(GameObject& go, const ElementSpec& e) {
         }
     }
     if (e.layout && e.kind != ElementKind::ScrollView) ApplyLayout(go, *e.layout);
-    BuildChildren(*childrenParent, e);
+    if (!e.behaviours.empty()) carriers.emplace_back(&go, &e);
+    BuildChildren(*childrenParent, e, carriers);
+}
+
+}  // namespace
+
+void BuildElementInto(GameObject& go, const ElementSpec& e) {
+    Carriers carriers;
+    BuildTree(go, e, carriers);
+    for (const auto& [carrier, spec] : carriers) AttachBehaviours(*carrier, spec->behaviours);
 }
 
 BuiltCanvas BuildCanvas(Engine& engine, const CanvasSpec& spec, Transform* parent) {

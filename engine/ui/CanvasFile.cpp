@@ -71,7 +71,7 @@ const std::initializer_list<std::string_view> kElementKeys = {
     "stretch", "scale", "color", "raycastTarget", "sprite", "imageType", "fill", "preserveAspect", "text",
     "fontSize", "textColor", "alignment", "richText", "bestFit", "placeholder", "interactable", "isOn", "value",
     "horizontal", "vertical", "alpha", "blocksRaycasts", "layout", "sortOrder", "referenceResolution",
-    "screenMatchMode", "matchWidthOrHeight", "raycaster", "set", "children"};
+    "screenMatchMode", "matchWidthOrHeight", "raycaster", "set", "behaviours", "children"};
 
 class CanvasReader : public json::TableReader {
 public:
@@ -220,6 +220,7 @@ private:
         Enum(j, path, "screenMatchMode", kMatchModes, e.screenMatchMode);
         Number(j, path, "matchWidthOrHeight", e.matchWidthOrHeight);
         Bool(j, path, "raycaster", e.raycaster);
+        if (j.contains("behaviours")) e.behaviours = ReadBehaviours(j, path, *this);
 
         // Changes to elements of the template's copy, by their name path below it.
         if (const Json* set = Member(j, path, "set", false)) {

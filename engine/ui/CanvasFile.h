@@ -30,6 +30,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/Behaviours.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
@@ -122,6 +123,9 @@ struct ElementSpec {
     CanvasScaler::ScreenMatchMode screenMatchMode = CanvasScaler::ScreenMatchMode::Expand;
     float matchWidthOrHeight = 0.f;
     bool raycaster = true;
+
+    // Components attached by kind once the tree is built ("behaviours", engine/core/Behaviours.h).
+    std::vector<BehaviourSpec> behaviours;
 
     std::vector<ElementSpec> children;
 };

@@ -1,8 +1,8 @@
 #pragma once
-// A wall piece that bursts: Explode hides the piece at once (its collider goes with it, so the
-// navigation mesh built next passes where it stood) and throws a few fragments of its colour
-// out and up, shrinking them away; the fragments carry no colliders and are gone in about a
-// second.
+// A wall piece that bursts: Explode hands the piece to the mesh-explosion effect, which hides it
+// at once (its collider goes with it, so the navigation mesh built next passes where it stood)
+// and throws its pieces out and up, fading them away; the pieces carry no colliders and are gone
+// in about a second.
 #include "engine/core/Component.h"
 
 namespace garmora {

@@ -90,6 +90,8 @@ void BuildDebugPanel(eng::Engine& e) {
     panel->dotComma->inputField = panel->decimalInput;
     panel->crashExit = root->AddComponent<SimulateCrashExit>();
     panel->threadCrash = root->AddComponent<BackgroundThreadCrash>();
+    // Logs each time the panel is shown or hidden.
+    root->AddComponent<EnableDebugger>();
 
     eng::Ref<DebugPanel> ref(panel);
     auto on = [](ui::Button* b, std::function<void()> f) {

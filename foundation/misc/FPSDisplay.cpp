@@ -9,8 +9,12 @@
 namespace garmora {
 
 std::string FPSDisplay::Format(float msec, float fps) {
+    // "{0:0.0} ms ({1:0.} fps)": halves round away from zero (20.25 ms reads 20.3, 50.5 fps 51),
+    // where printf alone would round them to even.
+    const double ms = std::round(static_cast<double>(msec) * 10.0) / 10.0;
+    const double perSecond = std::round(static_cast<double>(fps));
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.1f ms (%.0f fps)", static_cast<double>(msec), static_cast<double>(fps));
+    std::snprintf(buf, sizeof buf, "%.1f ms (%.0f fps)", ms, perSecond);
     return buf;
 }
 

@@ -1,5 +1,6 @@
 #include "foundation/ui/UIPositionSetter.h"
 
+#include "engine/core/Transform.h"
 #include "engine/ui/RectTransform.h"
 
 namespace garmora {
@@ -12,6 +13,10 @@ void UIPositionSetter::SetPositionAndSize(eng::ui::RectTransform* target) {
     own->pivot = target->pivot;
     own->sizeDelta = target->sizeDelta;
     own->setAnchoredPosition(target->anchoredPosition());
+    own->transform()->setRotation(target->transform()->rotation());
 }
+
+void UIPositionSetter::SetToLeftPosition() { SetPositionAndSize(rectPosLeft.Get()); }
+void UIPositionSetter::SetToRightPosition() { SetPositionAndSize(rectPosRight.Get()); }
 
 }  // namespace garmora

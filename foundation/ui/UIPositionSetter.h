@@ -13,8 +13,11 @@ public:
     eng::Ref<eng::ui::RectTransform> rectPosRight;
     eng::Ref<eng::ui::RectTransform> rectPosLeft;
 
-    // Copies the target's anchored position, size, anchors and pivot onto its own rectangle.
+    // Copies the target's anchored position, size, anchors and pivot onto its own rectangle, then
+    // the target's world rotation.
     void SetPositionAndSize(eng::ui::RectTransform* target);
+    void SetToLeftPosition();
+    void SetToRightPosition();
 };
 
 }  // namespace garmora

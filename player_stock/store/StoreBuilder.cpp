@@ -48,7 +48,10 @@ public:
         pathFromStore_ = MakePath("TruckPathFromStore");
         store_->pathToStore = pathToStore_->GetComponent<eng::WaypointPath>();
         store_->pathFromStore = pathFromStore_->GetComponent<eng::WaypointPath>();
-        for (const auto& rec : doc_.objects) Add(rec);
+        std::vector<std::pair<eng::GameObject*, const StoreObjectRecord*>> carriers;
+        for (const auto& rec : doc_.objects)
+            if (eng::GameObject* go = Add(rec); go && !rec.behaviours.empty()) carriers.emplace_back(go, &rec);
+        for (const auto& [go, rec] : carriers) eng::AttachBehaviours(*go, rec->behaviours);
         return store_;
     }
 
@@ -122,7 +125,7 @@ private:
     }
 
     // The size of an object's main faces: a flat object's top, else its long side.
-    void Add(const StoreObjectRecord& rec) {
+    eng::GameObject* Add(const StoreObjectRecord& rec) {
         eng::Transform* parent = ParentFor(rec);
         if (rec.kind == K::TruckInPoint || rec.kind == K::TruckOutPoint)
             parent = (rec.kind == K::TruckInPoint ? pathToStore_ : pathFromStore_)->transform();
@@ -237,6 +240,7 @@ private:
             case K::CashierFrontDir: store_->cashierFrontDir = t; break;
             default: break;
         }
+        return go;
     }
 
     eng::Engine& e_;

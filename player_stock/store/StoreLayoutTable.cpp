@@ -306,7 +306,7 @@ void ReadObject(Reader& r, const Json& o, const std::string& path, StoreLayoutDo
                {"kind", "name", "position", "size", "rotation", "material", "color", "layer", "expansion",
                 "opensWithExpansion", "storageExpansion", "opensWithStorageExpansion", "sells", "intensity", "range", "text", "textSize", "redColor", "greenColor",
                 "pathToShop", "entrance", "forCounter", "path", "category", "variant", "spawnPosIndex", "walkToShopFront",
-                "walkToCounter", "leaveFromShopFront", "leaveFromShopCounter"});
+                "walkToCounter", "leaveFromShopFront", "leaveFromShopCounter", "behaviours"});
     StoreObjectRecord rec;
     std::string kindName;
     if (!r.String(o, path, "kind", kindName, true)) return;
@@ -468,6 +468,7 @@ void ReadObject(Reader& r, const Json& o, const std::string& path, StoreLayoutDo
     } else if (o.contains("spawnPosIndex")) {
         r.Error(Sub(path, "spawnPosIndex"), "only a cashierSpawn or the rewardedCashierSpot has \"spawnPosIndex\"");
     }
+    rec.behaviours = eng::ReadBehaviours(o, path, r);
     if (rec.kind == K::CounterBagPoint && rec.name != "BagDefaultPos" && rec.name != "BagSpawnPos")
         r.Error(Sub(path, "name"), "a counterBagPoint is BagDefaultPos or BagSpawnPos, not " + Quoted(rec.name));
     out.objects.push_back(std::move(rec));

@@ -15,7 +15,8 @@
 //                    "redColor"?, "greenColor"? (the open/close sign),
 //                    "pathToShop", "entrance"?, "forCounter"? (customer spawn points),
 //                    "path" (customer path and exit points, pedestrian and bus path points),
-//                    "category" (gift box spawn points: a product category) } ] }
+//                    "category" (gift box spawn points: a product category),
+//                    "behaviours"? (components by kind, engine/core/Behaviours.h) } ] }
 //
 // Loading collects every error in one pass, each "file: JSON path: message"; the game refuses
 // to start when the list is not empty.
@@ -25,6 +26,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Behaviours.h"
 #include "engine/core/Math.h"
 #include "player_stock/products/ProductTypes.h"
 
@@ -172,6 +174,7 @@ struct StoreObjectRecord {
     std::string walkToShopFront, walkToCounter, leaveFromShopFront, leaveFromShopCounter;
     // "big" or "small": built only in that store of the economy variants; empty: in both.
     std::string variant;
+    std::vector<eng::BehaviourSpec> behaviours;  // attached once the whole store is built
 };
 
 struct StoreLayoutDoc {

@@ -6,7 +6,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "foundation/state/GameConstants.h"
+#include "foundation/misc/NameDisplay.h"
 #include "foundation/state/PrefsManager.h"
+#include "store_operation/customers/CustomersManager.h"
 #include "store_operation/checkout/CheckoutCustomer.h"
 #include "store_operation/checkout/QueuePosition.h"
 #include "store_operation/checkout/WaitForQueuePosition.h"
@@ -19,7 +21,13 @@ void ShowObject(const eng::Ref<eng::GameObject>& go, bool on) {
 }
 }  // namespace
 
-void CheckOutQueueController::Start() { UpdateAvailableQueuePositions(false); }
+void CheckOutQueueController::Start() {
+    UpdateAvailableQueuePositions(false);
+    isDebug = CustomersManager::isDebugActive;
+    if (isDebug)
+        for (NameDisplay* label : AllQueuePosNameDisplays)
+            if (label) label->SetDebugActive();
+}
 
 void CheckOutQueueController::OnDisable() {
     if (routineRunning_) {

@@ -3,7 +3,8 @@
 // waiting spots used while every slot is taken, every customer that joined and has not left the
 // till, and the advance that moves everybody up one slot when the till customer leaves.
 //
-//   Start      rebuilds the slot list from the default slots and the unlocked update slots.
+//   Start      rebuilds the slot list from the default slots and the unlocked update slots; with
+//              the customers' debug flag on, shows every slot's name label.
 //   OnDisable  an advance cut short still clears GameConstants::isQueueAdvancing.
 #include <vector>
 
@@ -13,6 +14,7 @@
 namespace garmora {
 
 class CheckoutCustomer;
+class NameDisplay;
 class QueuePosition;
 class WaitForQueuePosition;
 
@@ -25,6 +27,7 @@ public:
     std::vector<QueuePosition*> QueuePositions_Default;
     std::vector<QueuePosition*> QueuePositions_Updates;
     std::vector<WaitForQueuePosition*> waitForQueuePositions;
+    std::vector<NameDisplay*> AllQueuePosNameDisplays;  // the slots' debug labels
 
     std::vector<QueuePosition*> AllQueuePositions;  // the slots in use
     std::vector<CheckoutCustomer*> AllQueuedCustomers;  // joining order, waiting ones included

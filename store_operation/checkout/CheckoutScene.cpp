@@ -35,6 +35,8 @@
 #include "store_operation/checkout/MoneyTable.h"
 #include "store_operation/checkout/PosDisplay.h"
 #include "store_operation/checkout/ProductsSpawner.h"
+#include "engine/render/TextMesh.h"
+#include "foundation/misc/NameDisplay.h"
 #include "store_operation/checkout/QueuePosition.h"
 #include "store_operation/checkout/TutorialPointer.h"
 #include "store_operation/checkout/WaitForQueuePosition.h"
@@ -128,6 +130,18 @@ eng::GameObject* FloorMarker(eng::Engine& e, eng::Transform* at, const std::stri
     return go;
 }
 
+// A slot's debug label: its name in 3D text over where the customer stands, hidden until the
+// customers' debug flag asks for it.
+NameDisplay* QueuePosLabel(eng::Engine& e, eng::Transform* at) {
+    eng::GameObject* go = e.CreateObject("QueuePosName", at);
+    go->transform()->setLocalPosition(eng::Vec3{0.f, 2.1f, 0.f});
+    auto* label = go->AddComponent<NameDisplay>();
+    label->nameString = at->gameObject()->name();
+    label->nameTextMesh = go->AddComponent<eng::TextMesh>(label->nameString);
+    label->nameTextMesh->characterSize = 0.15f;
+    return label;
+}
+
 CheckOutQueueController* BuildQueue(eng::Engine& e, const std::map<std::string, eng::Transform*>& places) {
     auto* queue = e.CreateObject("CheckOutQueueController")->AddComponent<CheckOutQueueController>();
     std::map<int, QueuePosition*> defaults, updates;
@@ -148,6 +162,8 @@ CheckOutQueueController* BuildQueue(eng::Engine& e, const std::map<std::string, 
     });
     for (auto& [i, s] : defaults) queue->QueuePositions_Default.push_back(s);
     for (auto& [i, s] : updates) queue->QueuePositions_Updates.push_back(s);
+    for (QueuePosition* s : queue->QueuePositions_Default) queue->AllQueuePosNameDisplays.push_back(QueuePosLabel(e, s->transform()));
+    for (QueuePosition* s : queue->QueuePositions_Updates) queue->AllQueuePosNameDisplays.push_back(QueuePosLabel(e, s->transform()));
     Numbered(places, kWaitingSpot, [&](int, eng::Transform* t) {
         queue->waitForQueuePositions.push_back(t->gameObject()->AddComponent<WaitForQueuePosition>());
     });

@@ -41,6 +41,7 @@ TEST(FPSDisplay, TheFrameTimeIsSmoothedOverFrames) {
     EXPECT_NEAR(fps->deltaTime, 0.002f, 1e-6f) << "a tenth of the way from 0";
     EXPECT_EQ(FPSDisplay::Format(2.f, 500.f), "2.0 ms (500 fps)");
     EXPECT_EQ(FPSDisplay::Format(16.66f, 60.02f), "16.7 ms (60 fps)");
+    EXPECT_EQ(FPSDisplay::Format(20.25f, 50.5f), "20.3 ms (51 fps)") << "halves round away from zero";
 }
 
 TEST(FPSDisplay, TheTimeScaleButtonsStepAndWrapToOne) {
@@ -90,8 +91,10 @@ TEST(DebugPanel, HiddenUntilToggledAndEachCrashWaitsForItsConfirmation) {
     DebugPanel* panel = DebugPanel::Instance();
     ASSERT_TRUE(panel);
     EXPECT_FALSE(panel->shown()) << "a normal start shows no debug panel";
+    eng::Log::ClearCaptured();
     ToggleDebugPanel();
     EXPECT_TRUE(panel->shown());
+    EXPECT_TRUE(Logged(eng::LogLevel::Error, "I have been Enabled"));
 
     eng::Log::ClearCaptured();
     panel->crashExitBttn->onClick.Invoke();
@@ -112,6 +115,7 @@ TEST(DebugPanel, HiddenUntilToggledAndEachCrashWaitsForItsConfirmation) {
     CustomersManager::isDebugActive = before;
     ToggleDebugPanel();
     EXPECT_FALSE(panel->shown());
+    EXPECT_TRUE(Logged(eng::LogLevel::Error, "I have been Disabled"));
 }
 
 }  // namespace

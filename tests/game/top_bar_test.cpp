@@ -92,9 +92,13 @@ TEST_F(TopBar, TheBarIsLaidOutOnItsRightHandPlacesAndCanMoveToTheLeft) {
         EXPECT_EQ(s->rect->anchoredPosition(), s->rectPosRight->anchoredPosition()) << s->rect->gameObject()->name();
         EXPECT_EQ(s->rect->sizeDelta, s->rectPosRight->sizeDelta);
     }
+    // The target's world rotation comes along.
+    bar->allUIPositionSetters[0]->rectPosLeft->transform()->setRotation(eng::Euler(0.f, 0.f, 90.f));
     bar->SetTopBarTo_Left();
-    for (UIPositionSetter* s : bar->allUIPositionSetters)
+    for (UIPositionSetter* s : bar->allUIPositionSetters) {
         EXPECT_EQ(s->rect->anchoredPosition(), s->rectPosLeft->anchoredPosition());
+        EXPECT_NEAR(glm::dot(s->rect->transform()->rotation(), s->rectPosLeft->transform()->rotation()), 1.f, 1e-5f);
+    }
     // With its debug switch each layout names the banner's place.
     bar->isDebug = true;
     bar->SetTopBarTo_Right();
