@@ -77,6 +77,7 @@ void CashierController::OnEnable() {
     }
     SetCashierSkin();
     if (isSavedCashier) {
+        SetActive(indicatingArrow, false);  // the "hire me" arrow belongs to job seekers, not staff
         SetActive(KeyBoard, true);
         step = Step::AtCounter;
         if (animatorController) animatorController->SetAnimatorTo_Idle_CounterWaits();
@@ -238,6 +239,7 @@ eng::Routine CashierController::WalkToCounterRoutine() {
     Follow(path_WalkToCounter, &CashierController::OnReachingShopCounter);
     if (animatorController) animatorController->SetAnimatorTo_Walk_In_Counter();
     SetActive(CV, false);
+    SetActive(indicatingArrow, false);
 }
 
 void CashierController::OnReachingShopCounter() {

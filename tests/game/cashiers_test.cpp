@@ -519,7 +519,7 @@ TEST_F(Cashiers, JobSeekersCarryTheArrowAndACashHireTakesTheRewardedSpotsSparkle
     e.StepSeconds(15.f);
     s = State();
     ASSERT_FALSE(s["hired"].is_null());
-    EXPECT_EQ(Markers(s["hired"]), Names{"indicatingArrow"});  // no sparkles for a cash hire
+    EXPECT_EQ(Markers(s["hired"]), Names{});  // the arrow goes with the hire, and no sparkles for cash
     EXPECT_TRUE(s["rewarded"].is_null());
     EXPECT_EQ(s["spotMarkers"].get<Names>(), Names{});
 }
@@ -551,8 +551,8 @@ TEST_F(Cashiers, ARestoredCashierSparklesByItsRewardedFlag) {
         int onRewarded;
         Names markers;
     };
-    // A restored cashier skips the looks of a walk-in: its arrow is as it was made.
-    const Case cases[] = {{0, {"indicatingArrow"}}, {1, {"indicatingArrow", "fasterCashierParticles"}}};
+    // A restored cashier is staff at the counter: no job seeker's arrow.
+    const Case cases[] = {{0, {}}, {1, {"fasterCashierParticles"}}};
     for (const Case& c : cases) {
         Boot({{"cashierLicense", 1},
               {GameConstants::cashierHiredPref, 1},
