@@ -96,6 +96,7 @@ TEST(PreferencesStore, CorruptDatabaseIsMovedAsideNotFatal) {
         aside += e.path().filename().string().find("corrupt-") == 0 && std::filesystem::exists(e.path() / "prefs.sqlite");
     EXPECT_EQ(aside, 1) << "the unreadable file is kept for inspection";
     EXPECT_EQ(p.start(), eng::Preferences::Start::MovedAside);
+    ASSERT_TRUE(p.Flush());
     eng::Preferences reopened(file);
     EXPECT_EQ(reopened.GetInt("fresh"), 1);
 }
@@ -364,16 +365,20 @@ TEST(PreferencesStore, ACommitThatFailsIsReportedOnceAndItsChangesStayPending) {
     testsupport::RawStore other(file);
     other.Exec("BEGIN EXCLUSIVE");
     p.SetInt("currentDay", 3);
-    EXPECT_FALSE(p.Save());
+    EXPECT_TRUE(p.Save()) << "handed off: the writer has not tried yet";
+    EXPECT_FALSE(p.Flush());
     p.SetInt("currentDay", 4);
-    EXPECT_FALSE(p.Save());
+    EXPECT_FALSE(p.Save()) << "the last commit failed";
+    EXPECT_FALSE(p.Flush());
     EXPECT_NE(p.saveError().find("locked"), std::string::npos) << p.saveError();
     int lines = 0;
     for (auto& l : eng::Log::Captured()) lines += l.text.find("preferences: cannot save") != std::string::npos;
     EXPECT_EQ(lines, 1) << "reported once";
     EXPECT_TRUE(eng::SaveHealth::Failed());
     other.Exec("ROLLBACK");
-    EXPECT_TRUE(p.Save()) << "the pending change is written once the store can be written";
+    p.Save();
+    EXPECT_TRUE(p.Flush()) << "the pending change is written once the store can be written";
+    EXPECT_TRUE(p.saveError().empty()) << p.saveError();
     EXPECT_EQ(other.Text("SELECT value FROM prefs WHERE key = 'currentDay'"), "4");
     eng::SaveHealth::Reset();
 }
@@ -392,8 +397,10 @@ TEST(PreferencesStore, ATransactionCommitsItsSavesTogetherAtItsEnd) {
             p.SetFloat("levelCashSpent", 100.f);
             p.Save();
         }
+        ASSERT_TRUE(p.Flush());
         EXPECT_EQ(reader.Text("SELECT count(*) FROM prefs"), "0") << "nothing committed before the end";
     }
+    ASSERT_TRUE(p.Flush());
     EXPECT_EQ(reader.Text("SELECT count(*) FROM prefs"), "2");
     EXPECT_EQ(reader.Text("PRAGMA journal_mode"), "wal");
 }
