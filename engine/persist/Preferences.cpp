@@ -1,7 +1,5 @@
 #include "engine/persist/Preferences.h"
 
-#include <pthread.h>
-#include <sched.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -15,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/persist/SaveHealth.h"
+#include "engine/persist/WriterThread.h"
 
 namespace fs = std::filesystem;
 
@@ -419,12 +418,7 @@ void Preferences::HandOff() {
 }
 
 void Preferences::WriterLoop() {
-    // A batch thread: woken by a hand-off it waits for its turn instead of taking the core from the
-    // thread that saved (the frame).
-    sched_param batch{};
-    batch.sched_priority = 0;
-    if (int err = pthread_setschedparam(pthread_self(), SCHED_BATCH, &batch); err != 0)
-        GM_DEBUG("preferences: the writer thread stays a normal thread (", std::strerror(err), ")");
+    BecomeBatchThread("preferences");
     std::unique_lock lock(mutex_);
     for (;;) {
         while (!stop_ && !(queued_ && runnable_)) {
