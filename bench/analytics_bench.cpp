@@ -60,7 +60,7 @@ BENCHMARK(BM_CustomEventWithItsTail)->Unit(benchmark::kMicrosecond);
 
 // One paid banner impression through the whole fan-out: the backend, attribution, app-metrics,
 // marketing and game-events reports, the revenue total and the batch steps. The revenue total
-// goes through its preference setter, which commits the store at once (most of the time).
+// goes through its preference setter, which hands the key to the store's writer.
 void BM_PaidBannerThroughTheFanOut(benchmark::State& state) {
     testsupport::GameplayGame game;
     eng::Engine& engine = game.BootWithPrefs({{"TutorialCompleted", 1}});

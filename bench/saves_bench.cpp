@@ -64,19 +64,31 @@ struct Store {
 
 double Micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
 
+// A key set and saved in a store as large as the game's. state.range(0): 0 the save alone, one
+// after the other (the writer busy with the commits before takes the hand-offs together); 1 the
+// save with its commit waited for (Flush: the commit itself); 2 the save alone handed to a writer
+// that sleeps (each waited for first, untimed), as a save in play is.
 void BM_OnePreferenceSetAndCommit(benchmark::State& state) {
     auto dir = BenchDir("prefs");
     eng::Preferences prefs(dir / "prefs.sqlite");
-    for (int i = 0; i < 95; ++i) prefs.SetInt("key" + std::to_string(i), i);  // a store as large as the game's
+    for (int i = 0; i < 95; ++i) prefs.SetInt("key" + std::to_string(i), i);
     prefs.Save();
+    prefs.Flush();
     float cash = 0;
     for (auto _ : state) {
+        if (state.range(0) == 2) prefs.Flush();
+        const auto t0 = Clock::now();
         prefs.SetFloat("playerCash", cash += 1.5f);
         benchmark::DoNotOptimize(prefs.Save());
+        if (state.range(0) == 1) benchmark::DoNotOptimize(prefs.Flush());
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
     }
-    state.SetLabel("goal: under 100 us");
+    prefs.Flush();
+    state.SetLabel(state.range(0) == 1 ? "save and commit; goal: under 100 us"
+                   : state.range(0) == 2 ? "save to a sleeping writer, on the main thread"
+                                         : "save, on the main thread");
 }
-BENCHMARK(BM_OnePreferenceSetAndCommit)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OnePreferenceSetAndCommit)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The cart's buy (cash check, buy event, deliveries queued and saved, cash and its counters
 // committed) and the frame it happens in.

@@ -56,8 +56,8 @@ BENCHMARK(BM_CounterFrameWithTheBreakCountdownAndTheJar)->Unit(benchmark::kMicro
 
 // The work of one served customer on the main thread: the tip (its draw, the labels, the stored
 // content) and one checkout counted towards the checkout ad.
-// state.range(0) 1: the preference commit of the jar's content is held off (one open
-// transaction), to show what the rule itself costs beside the store's commit.
+// state.range(0) 1: the preference save of the jar's content is held off (one open
+// transaction), to show what the rule itself costs beside the hand-off to the store's writer.
 void BM_ServedCustomersTipAndCheckoutCount(benchmark::State& state) {
     testsupport::GameplayGame game;
     game.BootWithPrefs({{"TutorialCompleted", 1}, {"isTipBox", 1}, {"shopLevel", 2}});
@@ -80,7 +80,7 @@ void BM_ServedCustomersTipAndCheckoutCount(benchmark::State& state) {
     }
     benchsupport::ReportFrameTimes(state, std::move(times));
     held.reset();
-    state.SetLabel(state.range(0) == 1 ? "the same without the preference commit"
+    state.SetLabel(state.range(0) == 1 ? "the same without the preference save"
                                        : "one served customer's tip and checkout count; goal under 5 us");
 }
 BENCHMARK(BM_ServedCustomersTipAndCheckoutCount)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(20000);

@@ -317,6 +317,7 @@ void Engine::Step(float realDt) {
         PhaseTimer timer(profile_, Phase::Starts);
         // What was destroyed between frames is gone before this frame's callbacks.
         FlushDestroyed();
+        if (prefs_) prefs_->PollWriter();  // a failed preference commit is reported here
         ForEachModule([](Module& m) { m.BeginFrame(); });
         RunStarts();
     }
@@ -375,7 +376,10 @@ void Engine::SetApplicationPause(bool paused) {
     // the keys written directly since the last save all reach the disk now.
     if (paused) {
         data_->Flush();
-        if (prefs_) prefs_->Save();
+        if (prefs_) {
+            prefs_->Save();
+            prefs_->Flush();
+        }
     }
 }
 
@@ -394,7 +398,10 @@ void Engine::Quit() {
         if (c && *c->alive_ && c->awoken_ && c->isActiveAndEnabled())
             Guarded("OnApplicationQuit", c, [&] { c->OnApplicationQuit(); });
     data_->Flush();
-    if (prefs_) prefs_->Save();
+    if (prefs_) {
+        prefs_->Save();
+        prefs_->Flush();
+    }
 }
 
 // ---------------------------------------------------------------- routines and delayed calls

@@ -88,7 +88,7 @@ public:
     void SetApplicationPause(bool paused);
     void SetApplicationFocus(bool focused);
     bool applicationPaused() const { return paused_; }
-    // OnApplicationQuit on every component, then the preference store is saved.
+    // OnApplicationQuit on every component, then the preference store is saved and its writer drained.
     void Quit();
     bool quitRequested() const { return quitRequested_; }
     void RequestQuit() { quitRequested_ = true; }

@@ -1,8 +1,6 @@
 #include "engine/persist/DataFolder.h"
 
 #include <fcntl.h>
-#include <pthread.h>
-#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +17,7 @@
 #include "engine/persist/JsonRecord.h"
 #include "engine/persist/SaveHealth.h"
 #include "engine/persist/TextFile.h"
+#include "engine/persist/WriterThread.h"
 
 namespace fs = std::filesystem;
 
@@ -371,12 +370,7 @@ void DataFolder::AppendLogInBackground(const std::string& name, std::string text
 }
 
 void DataFolder::WriterLoop() {
-    // A batch thread: woken by a queued write it waits for its turn instead of taking the core
-    // from the thread that queued it (the frame), which would stall that frame for the whole write.
-    sched_param batch{};
-    batch.sched_priority = 0;
-    if (int err = pthread_setschedparam(pthread_self(), SCHED_BATCH, &batch); err != 0)
-        GM_DEBUG("data folder: the writer thread stays a normal thread (", std::strerror(err), ")");
+    BecomeBatchThread("data folder");
     std::unique_lock lock(mutex_);
     for (;;) {
         if (!wake_.wait_for(lock, kWriterPoll, [&] { return stop_ || !queue_.empty(); })) continue;

@@ -13,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/persist/SaveHealth.h"
+#include "engine/persist/WriterThread.h"
 
 namespace fs = std::filesystem;
 
@@ -59,7 +60,11 @@ Preferences::Preferences(fs::path file, Options options) : file_(std::move(file)
     if (db_) sqlite3_busy_timeout(db_, static_cast<int>(options_.playLockWait.count()));
 }
 
-Preferences::~Preferences() { Close(); }
+Preferences::~Preferences() {
+    StopWriter();
+    PollWriter();
+    Close();
+}
 
 void Preferences::Close() {
     sqlite3_finalize(upsert_);
@@ -336,10 +341,26 @@ Preferences::Transaction::~Transaction() {
     if (--p_.depth_ == 0 && p_.saveWanted_) p_.Save();
 }
 
+void Preferences::Batch::Append(Batch&& later) {
+    if (later.clearAll) {
+        clearAll = true;
+        changes.clear();
+    }
+    while (!later.changes.empty()) {
+        auto node = later.changes.extract(later.changes.begin());
+        auto result = changes.insert(std::move(node));
+        if (!result.inserted) result.position->second = std::move(result.node.mapped());
+    }
+}
+
 void Preferences::Abandon() {
-    abandoned_ = true;
+    if (abandoned_) return;
     pending_.clear();
     clearAll_ = false;
+    StopWriter();  // what was handed off is committed; a failed batch waiting for a save is dropped
+    PollWriter();
+    abandoned_ = true;
+    queued_.reset();
 }
 
 bool Preferences::Save() {
@@ -349,8 +370,113 @@ bool Preferences::Save() {
         return true;
     }
     saveWanted_ = false;
-    if (!dirty()) return true;
-    return Commit();
+    PollWriter();
+    bool retry;
+    {
+        std::lock_guard lock(mutex_);
+        retry = queued_ && !runnable_;
+    }
+    if (!dirty() && !retry) return true;
+    if (!db_) {
+        failing_ = true;
+        ReportSaveFailure(saveError_.empty() ? file_.string() + " is not open" : saveError_);
+        return false;
+    }
+    if (readOnly_) {
+        failing_ = true;
+        ReportSaveFailure(file_.string() + " is read-only");
+        return false;
+    }
+    HandOff();
+    return !failing_;
+}
+
+bool Preferences::Flush() {
+    if (abandoned_) return true;
+    Drain();
+    PollWriter();
+    return !failing_;
+}
+
+void Preferences::HandOff() {
+    Batch batch;
+    batch.clearAll = clearAll_;
+    batch.changes.swap(pending_);
+    clearAll_ = false;
+    bool wake;
+    {
+        std::lock_guard lock(mutex_);
+        if (queued_) queued_->Append(std::move(batch));
+        else queued_ = std::move(batch);
+        runnable_ = true;
+        // The writer is woken only when it sleeps: one busy with a commit takes this batch next.
+        wake = waiting_;
+        waiting_ = false;
+        if (!writer_.joinable()) writer_ = std::thread([this] { WriterLoop(); });
+    }
+    if (wake) wake_.notify_one();
+}
+
+void Preferences::WriterLoop() {
+    BecomeBatchThread("preferences");
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        while (!stop_ && !(queued_ && runnable_)) {
+            waiting_ = true;
+            wake_.wait(lock);
+        }
+        waiting_ = false;
+        if (!(queued_ && runnable_)) return;  // stopping, and nothing left to commit
+        Batch job = std::move(*queued_);
+        queued_.reset();
+        runnable_ = false;
+        writing_ = true;
+        lock.unlock();
+        std::string why;
+        const bool ok = Commit(job, why);
+        lock.lock();
+        writing_ = false;
+        writerOutcome_ = ok;
+        if (!ok) {
+            // Kept for the next save, before whatever was handed off meanwhile (which retries it).
+            writerError_ = why;
+            if (queued_) job.Append(std::move(*queued_));
+            queued_ = std::move(job);
+        }
+        writerNews_.store(true, std::memory_order_release);
+        if (!runnable_) idle_.notify_all();
+    }
+}
+
+void Preferences::Drain() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [&] { return !writing_ && !(queued_ && runnable_); });
+}
+
+void Preferences::StopWriter() {
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_all();
+    if (writer_.joinable()) writer_.join();  // it commits what is runnable first
+}
+
+void Preferences::PollWriter() {
+    if (!writerNews_.load(std::memory_order_acquire)) return;
+    std::string why;
+    std::optional<bool> outcome;
+    {
+        std::lock_guard lock(mutex_);
+        writerNews_.store(false, std::memory_order_relaxed);
+        why.swap(writerError_);
+        outcome.swap(writerOutcome_);
+    }
+    if (!why.empty()) ReportSaveFailure(why);
+    if (outcome) {
+        failing_ = !*outcome;
+        if (*outcome) saveError_.clear();
+    }
 }
 
 void Preferences::ReportSaveFailure(const std::string& why) {
@@ -361,20 +487,10 @@ void Preferences::ReportSaveFailure(const std::string& why) {
     SaveHealth::Report("preferences: " + why);
 }
 
-bool Preferences::Commit() {
-    if (abandoned_) return true;
-    if (!db_) {
-        ReportSaveFailure(saveError_.empty() ? file_.string() + " is not open" : saveError_);
-        return false;
-    }
-    if (readOnly_) {
-        ReportSaveFailure(file_.string() + " is read-only");
-        return false;
-    }
+bool Preferences::Commit(const Batch& batch, std::string& error) {
     auto fail = [&](const char* what) {
-        const std::string why = std::string(what) + ": " + sqlite3_errmsg(db_);
+        error = file_.string() + ": " + what + ": " + sqlite3_errmsg(db_);
         if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        ReportSaveFailure(file_.string() + ": " + why);
         return false;
     };
     if (!upsert_ &&
@@ -384,9 +500,9 @@ bool Preferences::Commit() {
     if (!erase_ && sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &erase_, nullptr) != SQLITE_OK)
         return fail("prepare");
     if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return fail("begin");
-    if (clearAll_ && sqlite3_exec(db_, "DELETE FROM prefs", nullptr, nullptr, nullptr) != SQLITE_OK)
+    if (batch.clearAll && sqlite3_exec(db_, "DELETE FROM prefs", nullptr, nullptr, nullptr) != SQLITE_OK)
         return fail("clear");
-    for (auto& [key, value] : pending_) {
+    for (auto& [key, value] : batch.changes) {
         sqlite3_stmt* s = value ? upsert_ : erase_;
         sqlite3_reset(s);
         sqlite3_bind_text(s, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_STATIC);
@@ -409,9 +525,6 @@ bool Preferences::Commit() {
         if (rc != SQLITE_DONE) return fail("write");
     }
     if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return fail("commit");
-    pending_.clear();
-    clearAll_ = false;
-    saveError_.clear();
     return true;
 }
 

@@ -2,23 +2,34 @@
 // The preference store: ints, floats and strings by key, kept in memory and written to an
 // SQLite database in the data folder by Save. Values set but not saved are lost if the app dies,
 // as on the phone. Reading a key with another type than it was written with gives the default.
+// Values are always read from memory.
 //
-// Save commits only the keys changed since the last commit, in one transaction; the database runs
-// in WAL mode with synchronous=NORMAL, so a commit does not wait for the disk, a killed process
-// loses nothing committed and a power cut loses at most the last commits. A Transaction groups
-// the saves of one change (cash with its counters) into one commit.
+// Save hands the keys changed since the last save to the store's writer thread, which commits
+// them in the order they were handed off, each hand-off in one transaction (hand-offs still queued
+// when the writer comes to them go into one), so the caller never waits for SQLite. The database
+// runs in WAL mode with synchronous=NORMAL, so a commit does not wait for the disk: a killed process
+// loses only what the writer had not yet committed (a few milliseconds of saves), and a power cut
+// at most the last commits. A Transaction groups the saves of one change (cash with its counters)
+// into one hand-off. Flush waits for the writer; the destructor, a pause and quitting drain it.
 //
 // Opening: a store locked by another process is waited for (lockWait); one that stays locked, or
 // cannot be read, throws PreferencesUnavailable and touches nothing. Only a file that is not a
 // database or fails its integrity check is moved aside, into the folder's "corrupt-<time>/".
 // A store that reads but cannot be written is kept read-only: every failed save is reported
-// once (SaveHealth) and play goes on.
+// once (SaveHealth) and play goes on. After the open the connection belongs to the writer: lock
+// waits (playLockWait) and failed commits happen there, and the failure is reported on the owner's
+// thread when it next looks (PollWriter, each frame, Save, Flush); a failed commit's changes stay
+// queued and go again with the next Save.
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -60,12 +71,20 @@ public:
     bool HasKey(const std::string& key) const;
     void DeleteKey(const std::string& key);
     void DeleteAll();
-    // Commits every change since the last commit; inside a Transaction the commit waits for its
-    // end. False when it could not (reported once per store; the changes stay pending).
+    // Hands every change since the last save to the writer; inside a Transaction the hand-off
+    // waits for its end. False when the store cannot be written or the last commit the owner knows
+    // of failed (reported once per store; its changes go again with this hand-off). Flush gives the
+    // outcome of this save itself.
     bool Save();
-    // As when the process is killed: the changes not yet committed are dropped and nothing is
-    // committed any more.
+    // Waits until the writer has committed everything handed off; true when it all is, false when
+    // a commit failed (reported as above) or the store cannot be written. Changes not saved stay.
+    bool Flush();
+    // As when the process is killed: what was handed off is committed first (the writer is
+    // drained), the changes not saved are dropped and nothing is committed any more.
     void Abandon();
+    // Reports on this thread what the writer found since the last look: a failed commit (once,
+    // as a failed save), a commit that succeeded again (saveError clears). Cheap when nothing came.
+    void PollWriter();
 
     // Groups the saves made while it lives into one commit at its end. Nests.
     class Transaction {
@@ -81,6 +100,7 @@ public:
 
     const std::map<std::string, Value>& values() const { return values_; }
     const std::filesystem::path& file() const { return file_; }
+    // Changes not yet handed to the writer.
     bool dirty() const { return !pending_.empty() || clearAll_; }
     Start start() const { return start_; }
     // The aside folder of this start ("corrupt-<time>/" beside the store), created on first use;
@@ -90,19 +110,32 @@ public:
     // Keys whose stored number did not fit their type (an int past its range, a float that is not
     // finite): they were not loaded (one log line each), so the owner can give them a safe value.
     const std::vector<std::string>& refusedKeys() const { return refused_; }
-    // The reason of the last failed commit (empty after a successful one).
+    // The reason of the last failed commit (empty after a successful one), as of the last look at
+    // the writer.
     const std::string& saveError() const { return saveError_; }
 
 private:
+    // Changes handed to the writer: a clear of every key first when clearAll, then the keys.
+    struct Batch {
+        bool clearAll = false;
+        std::map<std::string, std::optional<Value>> changes;  // nullopt: deleted
+        // This batch followed by `later`, as one.
+        void Append(Batch&& later);
+    };
+
     void OpenExisting();
     void Create();
     bool Configure(std::string& why);
     enum class LoadResult { Ok, NoTable, Busy, NotADatabase, Failed };
     LoadResult Load(std::string& why);
     void MoveAside(const std::string& why);
-    bool Commit();
+    bool Commit(const Batch& batch, std::string& why);  // on the writer
     void Close();
     void ReportSaveFailure(const std::string& why);
+    void HandOff();
+    void WriterLoop();
+    void Drain();
+    void StopWriter();
 
     std::filesystem::path file_;
     Options options_;
@@ -117,10 +150,22 @@ private:
     bool readOnly_ = false;
     bool reported_ = false;
     bool abandoned_ = false;
+    bool failing_ = false;  // the last commit known on the owner's thread failed, or no commit can be made
     Start start_ = Start::Existing;
     std::filesystem::path aside_;
     std::string saveError_;
     std::vector<std::string> refused_;
+
+    // Shared with the writer, under mutex_.
+    std::mutex mutex_;
+    std::condition_variable wake_, idle_;
+    std::optional<Batch> queued_;  // handed off and not yet taken, or a failed batch kept for the next save
+    bool runnable_ = false;        // queued_ is to be committed (false: a failed batch waiting for a save)
+    bool writing_ = false, waiting_ = false, stop_ = false;
+    std::string writerError_;          // the last failure the owner has not seen
+    std::optional<bool> writerOutcome_;  // the last commit's outcome the owner has not seen
+    std::atomic<bool> writerNews_{false};
+    std::thread writer_;
 };
 
 // Game code's short form: the current engine's preference store.

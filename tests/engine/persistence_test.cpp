@@ -5,8 +5,12 @@
 #include <chrono>
 #include <fstream>
 #include <limits>
+#include <map>
 #include <optional>
 #include <random>
+#include <sstream>
+#include <thread>
+#include <variant>
 
 #include "engine/core/Log.h"
 #include "engine/core/WorkerPool.h"
@@ -96,6 +100,7 @@ TEST(PreferencesStore, CorruptDatabaseIsMovedAsideNotFatal) {
         aside += e.path().filename().string().find("corrupt-") == 0 && std::filesystem::exists(e.path() / "prefs.sqlite");
     EXPECT_EQ(aside, 1) << "the unreadable file is kept for inspection";
     EXPECT_EQ(p.start(), eng::Preferences::Start::MovedAside);
+    ASSERT_TRUE(p.Flush());
     eng::Preferences reopened(file);
     EXPECT_EQ(reopened.GetInt("fresh"), 1);
 }
@@ -355,6 +360,9 @@ TEST(PreferencesStore, AStoreLockedByAnotherProcessStopsTheStartAndIsNotTouched)
     EXPECT_EQ(eng::Preferences(file).GetFloat("playerCash"), 777.f) << "nothing was moved aside";
 }
 
+// A store another process holds fails its commits on the writer, which waits for the lock; the
+// failure is reported once, on the owner's thread when it looks (as the frame does), and the
+// changes go again with the next save.
 TEST(PreferencesStore, ACommitThatFailsIsReportedOnceAndItsChangesStayPending) {
     testsupport::TempDir dir;
     const auto file = dir.path() / "prefs.sqlite";
@@ -364,17 +372,29 @@ TEST(PreferencesStore, ACommitThatFailsIsReportedOnceAndItsChangesStayPending) {
     testsupport::RawStore other(file);
     other.Exec("BEGIN EXCLUSIVE");
     p.SetInt("currentDay", 3);
-    EXPECT_FALSE(p.Save());
-    p.SetInt("currentDay", 4);
-    EXPECT_FALSE(p.Save());
-    EXPECT_NE(p.saveError().find("locked"), std::string::npos) << p.saveError();
+    const auto t0 = std::chrono::steady_clock::now();
+    EXPECT_TRUE(p.Save()) << "handed off: the writer has not tried yet";
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, QuickLocks().playLockWait) << "the save waited for the lock";
+    std::this_thread::sleep_for(4 * QuickLocks().playLockWait);  // the writer has given up by now
+    EXPECT_FALSE(eng::SaveHealth::Failed()) << "reported before the owner looked";
+    EXPECT_TRUE(p.saveError().empty());
+    p.PollWriter();
+    EXPECT_TRUE(eng::SaveHealth::Failed());
+    EXPECT_NE(p.saveError().find("database is locked"), std::string::npos) << p.saveError();
+    for (int i = 0; i < 3; ++i) {
+        p.SetInt("currentDay", 4 + i);
+        EXPECT_FALSE(p.Save()) << "the last commit failed";
+        EXPECT_FALSE(p.Flush());
+        p.PollWriter();
+    }
     int lines = 0;
     for (auto& l : eng::Log::Captured()) lines += l.text.find("preferences: cannot save") != std::string::npos;
     EXPECT_EQ(lines, 1) << "reported once";
-    EXPECT_TRUE(eng::SaveHealth::Failed());
     other.Exec("ROLLBACK");
-    EXPECT_TRUE(p.Save()) << "the pending change is written once the store can be written";
-    EXPECT_EQ(other.Text("SELECT value FROM prefs WHERE key = 'currentDay'"), "4");
+    p.Save();
+    EXPECT_TRUE(p.Flush()) << "the pending change is written once the store can be written";
+    EXPECT_TRUE(p.saveError().empty()) << p.saveError();
+    EXPECT_EQ(other.Text("SELECT value FROM prefs WHERE key = 'currentDay'"), "6");
     eng::SaveHealth::Reset();
 }
 
@@ -392,8 +412,10 @@ TEST(PreferencesStore, ATransactionCommitsItsSavesTogetherAtItsEnd) {
             p.SetFloat("levelCashSpent", 100.f);
             p.Save();
         }
+        ASSERT_TRUE(p.Flush());
         EXPECT_EQ(reader.Text("SELECT count(*) FROM prefs"), "0") << "nothing committed before the end";
     }
+    ASSERT_TRUE(p.Flush());
     EXPECT_EQ(reader.Text("SELECT count(*) FROM prefs"), "2");
     EXPECT_EQ(reader.Text("PRAGMA journal_mode"), "wal");
 }
@@ -416,6 +438,111 @@ TEST(PreferencesStore, NumbersThatDoNotFitTheirTypeAreNotLoaded) {
     EXPECT_EQ(p.refusedKeys(), (std::vector<std::string>{"big", "huge", "nan"}));
     p.SetFloat("f", std::numeric_limits<float>::infinity());
     EXPECT_EQ(p.GetFloat("f"), 0.5f) << "an infinite value is refused";
+}
+
+// Every key of a store as another process reads it, each value as text.
+std::map<std::string, std::string> StoredRows(const std::filesystem::path& file) {
+    std::map<std::string, std::string> rows;
+    eng::Preferences reopened(file);
+    for (const auto& [key, value] : reopened.values())
+        rows[key] = std::visit([](const auto& v) {
+            std::ostringstream out;
+            out << v;
+            return out.str();
+        }, value);
+    return rows;
+}
+
+// Sets, deletes and clears of the same keys handed off faster than the writer commits them (so
+// queued hand-offs are taken together) reach the disk as they were made: what a flush leaves and
+// what the store holds after it is dropped are exactly the saved values, never an older one.
+TEST(PreferencesStore, InterleavedSetsAndDeletesKeepTheirOrderAcrossHandOffs) {
+    testsupport::TempDir dir;
+    const auto file = dir.path() / "prefs.sqlite";
+    std::map<std::string, std::string> saved;
+    {
+        eng::Preferences p(file);
+        std::map<std::string, std::string> memory;
+        std::mt19937 rng(41);
+        for (int step = 0; step < 3000; ++step) {
+            const std::string key = "k" + std::to_string(rng() % 12);
+            switch (rng() % 10) {
+                case 0: p.DeleteKey(key); memory.erase(key); break;
+                case 1:
+                    if (rng() % 20 == 0) {
+                        p.DeleteAll();
+                        memory.clear();
+                    }
+                    break;
+                case 2: p.SetString(key, "s" + std::to_string(step)); memory[key] = "s" + std::to_string(step); break;
+                default: p.SetInt(key, step); memory[key] = std::to_string(step); break;
+            }
+            if (rng() % 3 == 0) {
+                ASSERT_TRUE(p.Save());
+                saved = memory;
+            }
+            if (step == 1500) {
+                ASSERT_TRUE(p.Flush());
+                EXPECT_EQ(StoredRows(file), saved) << "after a flush, mid-way";
+            }
+        }
+        // Two orders that a commit in key order would undo: a delete after a set, a set after a clear.
+        p.SetInt("k0", 7);
+        ASSERT_TRUE(p.Save());
+        p.DeleteKey("k0");
+        ASSERT_TRUE(p.Save());
+        p.DeleteAll();
+        p.SetInt("k1", 8);
+        ASSERT_TRUE(p.Save());
+        saved = {{"k1", "8"}};
+        p.SetInt("unsaved", 1);
+    }
+    EXPECT_EQ(StoredRows(file), saved) << "the store's end commits what was handed off, nothing else";
+}
+
+// The harness's kill: what a save handed off just before is on disk however busy the writer was,
+// what was set after it or saved inside an open transaction is not, and nothing commits later.
+TEST(PreferencesStore, AKillRightAfterASaveKeepsTheSavedValuesAndDropsTheUnsaved) {
+    testsupport::TempDir dir;
+    const auto file = dir.path() / "prefs.sqlite";
+    eng::Preferences p(file);
+    for (int i = 0; i < 200; ++i) {
+        p.SetInt("currentDay", i);
+        p.Save();
+    }
+    p.SetFloat("playerCash", 250.5f);
+    p.DeleteKey("missing");
+    ASSERT_TRUE(p.Save());
+    p.SetInt("currentDay", 999);
+    p.SetInt("unsaved", 1);
+    {
+        eng::Preferences::Transaction open(p);
+        p.SetInt("inTransaction", 1);
+        p.Save();
+        p.Abandon();
+    }
+    EXPECT_EQ(StoredRows(file), (std::map<std::string, std::string>{{"currentDay", "199"}, {"playerCash", "250.5"}}))
+        << "read while the killed store is still in memory";
+    p.SetInt("later", 1);
+    EXPECT_TRUE(p.Save());
+    EXPECT_TRUE(p.Flush());
+    EXPECT_EQ(StoredRows(file).count("later"), 0u);
+}
+
+// A store closed right after its saves (the app's end, a restart) first commits them all.
+TEST(PreferencesStore, TheStoresEndCommitsEverySaveHandedOff) {
+    testsupport::TempDir dir;
+    const auto file = dir.path() / "prefs.sqlite";
+    std::map<std::string, std::string> expected;
+    {
+        eng::Preferences p(file);
+        for (int i = 0; i < 500; ++i) {
+            p.SetInt("key" + std::to_string(i % 50), i);
+            p.Save();
+            expected["key" + std::to_string(i % 50)] = std::to_string(i);
+        }
+    }
+    EXPECT_EQ(StoredRows(file), expected);
 }
 
 TEST(DataFolderFiles, BackgroundWritesLandInOrderAndEveryReadWaitsForThem) {

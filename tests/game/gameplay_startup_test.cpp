@@ -68,6 +68,7 @@ TEST(ResetAll, ClearsTheRunTimeFlagsAndKeepsTheLongLivedOnes) {
                        GameConstants::isConsentShown, GameConstants::isComingFromSplash})
             EXPECT_TRUE(f);
         EXPECT_EQ(GameConstants::maxQtyPerProductInCart, 10);
+        ASSERT_TRUE(eng::Prefs().Flush());  // read beside the running game's store
         eng::Preferences stored(game.File("prefs.sqlite"));
         EXPECT_EQ(stored.GetInt("savedCashierInst", -1), 0);
     }

@@ -229,7 +229,8 @@ TEST_P(CashSetter, ClampsAtZeroCountsTheChangeAndRefreshesTheTopBar) {
     EXPECT_EQ(display->cashBeforeUpdate, c.start);
     EXPECT_EQ(display->allCashDisplayTxts[0]->text(), MoneyText(c.stored, "$"));
     EXPECT_FLOAT_EQ(display->cashPhulantruValue, c.stored - c.start);  // the change refreshed
-    // Written to storage at once.
+    // Handed to the writer at once: committed once it is drained.
+    ASSERT_TRUE(eng::Prefs().Flush());
     eng::Preferences stored(game.File("prefs.sqlite"));
     EXPECT_EQ(stored.GetFloat("playerCash"), c.stored);
 }
