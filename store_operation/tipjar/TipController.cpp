@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -199,6 +200,7 @@ void TipController::ShowLabels(float dollars) {
 
 void TipController::PlayJarAnimation() {
     ++tipJarAnimationPlays;
+    if (tipDropSource && !tipDropClip.empty() && PrefsManager::isSfxOn() == 1) tipDropSource->PlayOneShot(tipDropClip);
     if (!tipJarInteractable) return;
     eng::Transform* jar = tipJarInteractable->transform();
     tw::Kill(jar);

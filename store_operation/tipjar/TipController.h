@@ -23,6 +23,9 @@
 
 namespace eng {
 class GameObject;
+namespace audio {
+class AudioSource;
+}
 class TextMesh;
 namespace ui {
 class Button;
@@ -63,6 +66,8 @@ public:
     eng::GameObject* informationPanelBG = nullptr;
     std::vector<eng::TextMesh*> tipAmountJarTexts;
     int tipJarAnimationPlays = 0;  // the jar's pop when a tip drops in
+    eng::audio::AudioSource* tipDropSource = nullptr;  // the jar's clip when a tip drops in ("sfx" on)
+    std::string tipDropClip;
 
     float maxTipAmount = 70.f;
     float tipChance = 0.5f;

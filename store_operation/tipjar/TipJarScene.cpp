@@ -1,5 +1,6 @@
 #include "store_operation/tipjar/TipJarScene.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -60,7 +61,8 @@ void ApplySettings(TipController& c, const TipJarSettings& s) {
     c.fullPanelDelay = s.fullPanelDelay;
 }
 
-// The jar: a glass cylinder on the spot, two labels above it (to the shop and to the counter).
+// The jar: a glass cylinder on the spot, two labels above it (to the shop and to the counter), the
+// source its drop clip plays on.
 TipJarInteractable* BuildJar(eng::Engine& e, TipController& c, eng::Transform* spot, const TipJarSettings& s) {
     eng::GameObject* jar = e.CreateObject("TipJarModel", c.transform());
     jar->transform()->SetPositionAndRotation(spot->position(), spot->rotation());
@@ -73,6 +75,10 @@ TipJarInteractable* BuildJar(eng::Engine& e, TipController& c, eng::Transform* s
     auto* collider = jar->AddComponent<eng::BoxCollider>();
     collider->setCenter(eng::Vec3{0.f, s.height / 2.f, 0.f});
     collider->setSize(eng::Vec3{s.diameter, s.height, s.diameter});
+    auto* drop = jar->AddComponent<eng::audio::AudioSource>();
+    drop->setVolume(s.dropVolume);
+    c.tipDropSource = drop;
+    c.tipDropClip = s.dropClip;
     auto* interactable = jar->AddComponent<TipJarInteractable>();
     interactable->tipController = &c;
     interactable->highlightState = AddOutline(*glass);
@@ -98,7 +104,10 @@ std::vector<std::string> TipJarCanvasErrors(const ui::CanvasSpec& spec) {
 }
 
 std::vector<std::string> TipJarContentErrors(const std::filesystem::path& assetsDir) {
-    std::vector<std::string> errors = LoadTipJarSettings(assetsDir).errors;
+    const TipJarSettingsLoad settings = LoadTipJarSettings(assetsDir);
+    std::vector<std::string> errors = settings.errors;
+    if (settings.ok())
+        for (std::string& e : TipJarSoundErrors(settings.settings, assetsDir)) errors.push_back(std::move(e));
     const StoreLayoutLoad layout = LoadStoreLayout(assetsDir);
     if (!layout.ok()) return errors;
     int spots = 0;
