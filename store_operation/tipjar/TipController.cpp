@@ -11,6 +11,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/persist/Preferences.h"
+#include "engine/render/Camera.h"
 #include "engine/render/TextMesh.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Selectable.h"
@@ -173,6 +174,20 @@ void TipController::Update() {
     }
     remaining = seconds;
     SetText(timerText, TwoDigits(seconds / 3600) + ":" + TwoDigits(seconds % 3600 / 60) + ":" + TwoDigits(seconds % 60));
+}
+
+void TipController::LateUpdate() {
+    if (!jarShown()) return;
+    const eng::Camera* camera = eng::Camera::Main();
+    if (!camera) return;
+    const eng::Vec3 eye = camera->transform()->position();
+    for (eng::TextMesh* label : tipAmountJarTexts) {
+        if (!label) continue;
+        eng::Vec3 away = label->transform()->position() - eye;
+        away.y = 0.f;
+        if (glm::dot(away, away) < 1e-6f) continue;
+        label->transform()->setRotation(eng::LookRotation(glm::normalize(away)));
+    }
 }
 
 void TipController::UpdateUIState() {

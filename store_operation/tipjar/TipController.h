@@ -14,6 +14,8 @@
 //   Disable  stops listening; a running period's end is written again and saved.
 //   Start    the buttons bound, the jar shown from level 2, the stored cycle read.
 //   Update   the running period's countdown, on the local clock.
+//   LateUpdate  the jar's label turns about the vertical to face the camera, so it reads the
+//               right way round from either side of the counter.
 #include <functional>
 #include <string>
 #include <vector>
@@ -117,6 +119,7 @@ protected:
     void OnDisable() override;
     void Start() override;
     void Update() override;
+    void LateUpdate() override;
 
 private:
     eng::LocalTime Now() const;

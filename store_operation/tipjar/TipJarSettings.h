@@ -17,7 +17,7 @@ struct TipJarSettings {
     float periodHours = 12.f;    // a claim period, on the local clock
     float tipDelay = 1.5f;       // game seconds from a served customer to the tip
     float fullPanelDelay = 2.f;  // game seconds from a full jar to its panel
-    // The jar's model on its spot (metres): a glass cylinder, the last tip's labels above it.
+    // The jar's model on its spot (metres): a glass cylinder, the last tip's label above it.
     float diameter = 0.16f, height = 0.2f, labelSize = 0.035f;
     // The clip the jar plays when a tip drops in (a clip of the sounds folder) and its volume.
     std::string dropClip = "checkout/tip_drop";

@@ -15,6 +15,7 @@
 #include "engine/script/Snapshot.h"
 #include "engine/persist/Preferences.h"
 #include "engine/platform/Device.h"
+#include "engine/render/Camera.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/Graphic.h"
 #include "foundation/startup/ReferenceManager.h"
@@ -131,6 +132,11 @@ TEST_F(TipJar, AServedCustomerTips1point5SecondsLater) {
     Game(0.2f);
     EXPECT_FLOAT_EQ(PrefsManager::tipAmount(), 1.1f);
     EXPECT_TRUE(Snapshot()["shown"].get<bool>());
+    // The label reads the right way round from where the camera stands (it looks along its +Z).
+    eng::Transform* label = jar()->tipAmountJarTexts.at(0)->transform();
+    eng::Vec3 away = label->position() - eng::Camera::Main()->transform()->position();
+    away.y = 0.f;
+    EXPECT_GT(glm::dot(label->forward(), glm::normalize(away)), 0.999f);
 }
 
 TEST_F(TipJar, WithTheSwitchOffNothingHappens) {
