@@ -22,6 +22,7 @@
 #include "services/consent/ConsentSettings.h"
 #include "services/notifications/Notification.h"
 #include "services/ads/AdsScene.h"
+#include "services/ads/AdsDebugger.h"
 #include "services/ads/AdsSettings.h"
 #include "engine/localization/Localization.h"
 #include "foundation/settings/LocalizationsManager.h"
@@ -175,6 +176,8 @@ std::vector<std::string> ContentErrors(const std::filesystem::path& assetsDir) {
     canvas(eng::svc::kConsentFormCanvasFile, eng::svc::ConsentFormCanvasErrors);
     canvas(eng::svc::kPermissionCanvasFile, eng::svc::PermissionCanvasErrors);
     canvas(kAdBreakCanvasFile, AdBreakCanvasErrors);
+    canvas(kAdsDebugCanvasFile, AdsDebugCanvasErrors);
+    canvas(kBannerDebugCanvasFile, BannerDebugCanvasErrors);
     canvas(kTipJarCanvasFile, TipJarCanvasErrors);
     add(TipJarContentErrors(assetsDir));
     add(ObjectiveContentErrors(assetsDir));

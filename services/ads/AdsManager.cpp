@@ -18,6 +18,7 @@
 #include "player_stock/player/MoveJoystick.h"
 #include "services/ads/AdBreaksController.h"
 #include "services/ads/AdRewardDispatcher.h"
+#include "services/ads/AdsDebugger.h"
 #include "services/ads/CheckOutsAdCaller.h"
 #include "services/ads/SecondaryAdsController.h"
 #include "services/analytics/AdRevenueBatchManager.h"
@@ -106,6 +107,7 @@ eng::Routine AdsManager::StartNetworks() {
         GM_DEBUG("AdsManager: low-RAM device (", device ? device->systemMemoryMB : 0,
                  " MB): the second network serves every ad");
         isBannerInitialized = false;
+        ShowDebugOverlays();
         co_return;
     }
     eng::ads::StartConfig config;
@@ -128,10 +130,16 @@ eng::Routine AdsManager::StartNetworks() {
     userGroup = response.userGroup;
     GM_DEBUG("AdsManager: Current user is part of ", userGroup, " (success ", response.success, ")");
     isBannerInitialized = false;
+    ShowDebugOverlays();
     if (AdNetwork* n = Network())
         n->StartMediation(MediationSdkKey, [self] {
             if (AdsManager* ads = self.Get()) ads->OnMediationInitialized();
         });
+}
+
+void AdsManager::ShowDebugOverlays() {
+    if (bannerDebugger) bannerDebugger->SetDebugCanvas(bannerDebug);
+    if (adsDebugger) adsDebugger->SetDebugCanvas(adsDebug);
 }
 
 void AdsManager::OnMediationInitialized() {
@@ -163,8 +171,10 @@ void AdsManager::SetUpBanner() {
         bannerHeight = network->AdaptiveBannerHeight(width);
         extras["adaptive_banner"] = "false";
         extras["height"] = RevenueText(bannerHeight);
+        if (bannerDebugger) bannerDebugger->UpdateBannerSpecs(RevenueText(width), RevenueText(bannerHeight), bannerPosition);
     } else {
         extras["adaptive_banner"] = "true";
+        if (bannerDebugger) bannerDebugger->UpdateBannerSpecs("Adaptive", "Adaptive", bannerPosition);
     }
     eng::Ref<AdsManager> self(this);
     network->CreateBanner(BannerAdUnitId, extras, width, [self](const PaidImpression& p) {

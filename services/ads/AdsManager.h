@@ -20,6 +20,8 @@
 namespace garmora {
 
 class AdBreaksController;
+class AdsDebugger;
+class BannerDebugger;
 class CheckOutsAdCaller;
 
 class AdsManager : public eng::Component {
@@ -31,6 +33,8 @@ public:
     std::string InterstitialAdUnitId, RewardedAdUnitId, BannerAdUnitId = "banner-unit-id";
     std::string apiKey, appID, userID;
     bool bannerDebug = false, adsDebug = false;
+    BannerDebugger* bannerDebugger = nullptr;
+    AdsDebugger* adsDebugger = nullptr;
     float bannerAspectRatio = 6.4f;
     static inline float logicalWidthInInches = 1.85f;
     AdBreaksController* adBreaksController = nullptr;
@@ -94,6 +98,7 @@ private:
     eng::Routine StartNetworks();
     eng::Routine ReopenRewardedGate();
     void OnMediationInitialized();
+    void ShowDebugOverlays();  // the two overlays shown or hidden by the debug flags
     void SetUpBanner();
     void SetUpInterstitial();
     void SetUpRewarded();

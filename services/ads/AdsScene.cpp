@@ -128,13 +128,16 @@ AdsManager* EnsureAdOrchestrator(eng::Engine& e) {
     marketing->androidAccessToken = s.marketing.androidAccessToken;
     marketing->debugMode = s.marketing.debugMode;
 
-    // The debug overlays, on only with the orchestrator's debug flags.
-    eng::GameObject* debug = e.CreateObject("AdsDebugger", go->transform());
-    auto* adsDebugger = debug->AddComponent<AdsDebugger>();
+    // The debug overlays: their canvases show once the networks start, with the debug flags.
+    ads->adsDebug = s.adsDebug;
+    ads->bannerDebug = s.bannerDebug;
+    auto* adsDebugger = e.CreateObject("AdsDebugger", go->transform())->AddComponent<AdsDebugger>();
+    BuildAdsDebugCanvas(e, *adsDebugger);
     controller->adsDebugger = adsDebugger;
     ads->checkOutsAdCaller->adsDebugger = adsDebugger;
-    debug->SetActive(ads->adsDebug);
-    e.CreateObject("BannerDebugger", go->transform())->AddComponent<BannerDebugger>()->gameObject()->SetActive(ads->bannerDebug);
+    ads->adsDebugger = adsDebugger;
+    ads->bannerDebugger = e.CreateObject("BannerDebugger", go->transform())->AddComponent<BannerDebugger>();
+    BuildBannerDebugCanvas(e, *ads->bannerDebugger);
     return ads;
 }
 

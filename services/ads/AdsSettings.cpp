@@ -270,6 +270,11 @@ AdsSettingsLoad ParseAdsSettings(const std::string& text, const std::string& fil
         else
             s.adBreakInTitle = it->get<std::string>();
     }
+    if (root.contains("debug"))
+        if (const Json* d = r.Object(root, "", "debug")) {
+            r.Bool(*d, "/debug", "adsDebug", s.adsDebug);
+            r.Bool(*d, "/debug", "bannerDebug", s.bannerDebug);
+        }
     s.local.tablet = s.tablet;
     return out;
 }

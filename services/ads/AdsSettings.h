@@ -51,6 +51,8 @@ struct AdsSettings {
     int instShowSeconds = 3;
     long long onFailThreshold = 60;
     std::string adBreakInTitle = "Ads/AdBreakIn";
+    // The debug overlays ("debug", optional): the ad-break timing and the banner's facts.
+    bool adsDebug = false, bannerDebug = false;
 };
 
 struct AdsSettingsLoad {

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -10,6 +11,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/persist/Preferences.h"
+#include "engine/render/Camera.h"
 #include "engine/render/TextMesh.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Selectable.h"
@@ -174,6 +176,20 @@ void TipController::Update() {
     SetText(timerText, TwoDigits(seconds / 3600) + ":" + TwoDigits(seconds % 3600 / 60) + ":" + TwoDigits(seconds % 60));
 }
 
+void TipController::LateUpdate() {
+    if (!jarShown()) return;
+    const eng::Camera* camera = eng::Camera::Main();
+    if (!camera) return;
+    const eng::Vec3 eye = camera->transform()->position();
+    for (eng::TextMesh* label : tipAmountJarTexts) {
+        if (!label) continue;
+        eng::Vec3 away = label->transform()->position() - eye;
+        away.y = 0.f;
+        if (glm::dot(away, away) < 1e-6f) continue;
+        label->transform()->setRotation(eng::LookRotation(glm::normalize(away)));
+    }
+}
+
 void TipController::UpdateUIState() {
     state = StoredState();
     Show(tipClaimBttn, state == ClaimState::Free);
@@ -199,6 +215,7 @@ void TipController::ShowLabels(float dollars) {
 
 void TipController::PlayJarAnimation() {
     ++tipJarAnimationPlays;
+    if (tipDropSource && !tipDropClip.empty() && PrefsManager::isSfxOn() == 1) tipDropSource->PlayOneShot(tipDropClip);
     if (!tipJarInteractable) return;
     eng::Transform* jar = tipJarInteractable->transform();
     tw::Kill(jar);

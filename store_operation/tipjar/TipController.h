@@ -14,6 +14,8 @@
 //   Disable  stops listening; a running period's end is written again and saved.
 //   Start    the buttons bound, the jar shown from level 2, the stored cycle read.
 //   Update   the running period's countdown, on the local clock.
+//   LateUpdate  the jar's label turns about the vertical to face the camera, so it reads the
+//               right way round from either side of the counter.
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,6 +25,9 @@
 
 namespace eng {
 class GameObject;
+namespace audio {
+class AudioSource;
+}
 class TextMesh;
 namespace ui {
 class Button;
@@ -63,6 +68,8 @@ public:
     eng::GameObject* informationPanelBG = nullptr;
     std::vector<eng::TextMesh*> tipAmountJarTexts;
     int tipJarAnimationPlays = 0;  // the jar's pop when a tip drops in
+    eng::audio::AudioSource* tipDropSource = nullptr;  // the jar's clip when a tip drops in ("sfx" on)
+    std::string tipDropClip;
 
     float maxTipAmount = 70.f;
     float tipChance = 0.5f;
@@ -112,6 +119,7 @@ protected:
     void OnDisable() override;
     void Start() override;
     void Update() override;
+    void LateUpdate() override;
 
 private:
     eng::LocalTime Now() const;

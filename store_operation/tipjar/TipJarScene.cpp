@@ -1,5 +1,6 @@
 #include "store_operation/tipjar/TipJarScene.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -60,7 +61,9 @@ void ApplySettings(TipController& c, const TipJarSettings& s) {
     c.fullPanelDelay = s.fullPanelDelay;
 }
 
-// The jar: a glass cylinder on the spot, two labels above it (to the shop and to the counter).
+// The jar: a glass cylinder on the spot (drawn opaque: a see-through object takes no outline when
+// targeted), the last tip's label above it (turned to the camera each frame), the source its drop
+// clip plays on.
 TipJarInteractable* BuildJar(eng::Engine& e, TipController& c, eng::Transform* spot, const TipJarSettings& s) {
     eng::GameObject* jar = e.CreateObject("TipJarModel", c.transform());
     jar->transform()->SetPositionAndRotation(spot->position(), spot->rotation());
@@ -69,22 +72,23 @@ TipJarInteractable* BuildJar(eng::Engine& e, TipController& c, eng::Transform* s
     glass->setLayer(GameLayers::kInteractable);
     glass->transform()->setLocalPosition(eng::Vec3{0.f, s.height / 2.f, 0.f});
     glass->transform()->setLocalScale(eng::Vec3{s.diameter, s.height, s.diameter});
-    glass->AddComponent<eng::MeshRenderer>(eng::Mesh::Cylinder(), eng::Vec4{0.78f, 0.9f, 0.95f, 0.6f});
+    glass->AddComponent<eng::MeshRenderer>(eng::Mesh::Cylinder(), eng::Vec4{0.78f, 0.9f, 0.95f, 1.f});
     auto* collider = jar->AddComponent<eng::BoxCollider>();
     collider->setCenter(eng::Vec3{0.f, s.height / 2.f, 0.f});
     collider->setSize(eng::Vec3{s.diameter, s.height, s.diameter});
+    auto* drop = jar->AddComponent<eng::audio::AudioSource>();
+    drop->setVolume(s.dropVolume);
+    c.tipDropSource = drop;
+    c.tipDropClip = s.dropClip;
     auto* interactable = jar->AddComponent<TipJarInteractable>();
     interactable->tipController = &c;
     interactable->highlightState = AddOutline(*glass);
-    for (float side : {1.f, -1.f}) {
-        eng::GameObject* label = e.CreateObject(side > 0 ? "TipLabelFront" : "TipLabelBack", jar->transform());
-        label->transform()->setLocalPosition(eng::Vec3{0.f, s.height + 2.f * s.labelSize, 0.f});
-        label->transform()->setLocalEulerAngles(eng::Vec3{0.f, side > 0 ? 0.f : 180.f, 0.f});
-        auto* text = label->AddComponent<eng::TextMesh>();
-        text->characterSize = s.labelSize;
-        text->color = {0.26f, 0.63f, 0.28f, 1.f};
-        c.tipAmountJarTexts.push_back(text);
-    }
+    eng::GameObject* label = e.CreateObject("TipLabel", jar->transform());
+    label->transform()->setLocalPosition(eng::Vec3{0.f, s.height + 2.f * s.labelSize, 0.f});
+    auto* text = label->AddComponent<eng::TextMesh>();
+    text->characterSize = s.labelSize;
+    text->color = {0.26f, 0.63f, 0.28f, 1.f};
+    c.tipAmountJarTexts.push_back(text);
     jar->SetActive(false);
     return interactable;
 }
@@ -98,7 +102,10 @@ std::vector<std::string> TipJarCanvasErrors(const ui::CanvasSpec& spec) {
 }
 
 std::vector<std::string> TipJarContentErrors(const std::filesystem::path& assetsDir) {
-    std::vector<std::string> errors = LoadTipJarSettings(assetsDir).errors;
+    const TipJarSettingsLoad settings = LoadTipJarSettings(assetsDir);
+    std::vector<std::string> errors = settings.errors;
+    if (settings.ok())
+        for (std::string& e : TipJarSoundErrors(settings.settings, assetsDir)) errors.push_back(std::move(e));
     const StoreLayoutLoad layout = LoadStoreLayout(assetsDir);
     if (!layout.ok()) return errors;
     int spots = 0;

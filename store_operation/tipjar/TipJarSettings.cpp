@@ -38,7 +38,8 @@ TipJarSettingsLoad ParseTipJarSettings(std::string_view text, std::string_view f
     Reader r(fileName, out.errors);
     Json doc;
     if (!r.ParseObject(text, doc)) return out;
-    r.OnlyKeys(doc, "", {"maxTipAmount", "perItem", "tipChance", "periodHours", "tipDelay", "fullPanelDelay", "model"});
+    r.OnlyKeys(doc, "",
+               {"maxTipAmount", "perItem", "tipChance", "periodHours", "tipDelay", "fullPanelDelay", "model", "sound"});
     TipJarSettings& s = out.settings;
     r.Number(doc, "maxTipAmount", s.maxTipAmount, 0.01, 100000);
     r.Number(doc, "perItem", s.perItem, 0, 1000);
@@ -56,7 +57,30 @@ TipJarSettingsLoad ParseTipJarSettings(std::string_view text, std::string_view f
             r.Number(*m, "labelSize", s.labelSize, 0.001, 1, "/model");
         }
     }
+    if (const Json* snd = r.Member(doc, "", "sound")) {
+        if (!snd->is_object()) {
+            r.Error("/sound", "must be an object");
+        } else {
+            r.OnlyKeys(*snd, "/sound", {"clip", "volume"});
+            if (const Json* clip = r.Member(*snd, "/sound", "clip")) {
+                if (!clip->is_string() || clip->get_ref<const std::string&>().empty())
+                    r.Error("/sound/clip", "must be a non-empty text");
+                else
+                    s.dropClip = clip->get<std::string>();
+            }
+            r.Number(*snd, "volume", s.dropVolume, 0, 1, "/sound");
+        }
+    }
     return out;
+}
+
+std::vector<std::string> TipJarSoundErrors(const TipJarSettings& settings, const std::filesystem::path& assetsDir) {
+    const std::filesystem::path base = assetsDir / "sounds" / settings.dropClip;
+    std::error_code ec;
+    for (const char* ext : {".wav", ".ogg"})
+        if (std::filesystem::is_regular_file(std::filesystem::path(base).concat(ext), ec)) return {};
+    return {std::string(kTipJarSettingsFile) + ": /sound/clip: no clip named \"" + settings.dropClip +
+            "\" in the sounds folder"};
 }
 
 TipJarSettingsLoad LoadTipJarSettings(const std::filesystem::path& assetsDir) {

@@ -3,6 +3,7 @@
 // blocks that restart the cycle, the short cycle after a rewarded ad, and the checkout count.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/localization/Localization.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
 #include "engine/persist/Preferences.h"
 #include "engine/platform/Device.h"
 #include "foundation/startup/ReferenceManager.h"
@@ -19,6 +21,7 @@
 #include "scene/GameScenes.h"
 #include "services/ads/AdBreaksController.h"
 #include "services/ads/AdRewardDispatcher.h"
+#include "services/ads/AdsDebugger.h"
 #include "services/ads/AdsManager.h"
 #include "services/ads/AdsScene.h"
 #include "services/ads/CheckOutsAdCaller.h"
@@ -34,13 +37,15 @@ namespace {
 class AdBreaks : public ::testing::Test {
 protected:
     // A player past the tutorial, both ads loaded, a fresh cycle starting now.
-    void Boot(std::vector<std::pair<std::string, int>> prefs = {}) {
+    // With debugOverlays the orchestrator's two debug flags are on from its start.
+    void Boot(std::vector<std::pair<std::string, int>> prefs = {}, bool debugOverlays = false) {
         eng::Engine& engine = game.Open();
         engine.GetModule<eng::Device>()->systemMemoryMB = 8192;
         eng::Prefs().SetInt("TutorialCompleted", 1);
         for (const auto& [k, v] : prefs) eng::Prefs().SetInt(k, v);
         eng::Prefs().Save();
         engine.LoadScene(kGameplayScene);
+        ads()->adsDebug = ads()->bannerDebug = debugOverlays;
         engine.Step(1.f / 60.f);
         ASSERT_TRUE(e().StepUntil([&] { return net()->IsReady(Format::Interstitial) && net()->IsReady(Format::Rewarded); },
                                   400, 0.05f));
@@ -217,6 +222,59 @@ TEST_F(AdBreaks, GoingToTheCounterAndLeavingItRestartTheCount) {
     counter->OnLeaveCashCounter();
     Game(2.f);
     EXPECT_EQ(checkouts()->checkOutsDone, 0);
+}
+
+TEST_F(AdBreaks, TheDebugOverlaysShowOnlyWithTheirFlags) {
+    for (bool on : {false, true}) {
+        SCOPED_TRACE(on);
+        Boot({}, on);
+        ASSERT_TRUE(ads()->adsDebugger->debugCanvas && ads()->bannerDebugger->debugCanvas);
+        EXPECT_EQ(ads()->adsDebugger->debugCanvas->activeSelf(), on);
+        EXPECT_EQ(ads()->bannerDebugger->debugCanvas->activeSelf(), on);
+    }
+}
+
+// The timing line through a cycle: the seconds since the last ad to two decimals over the
+// interval, the checkout count over its threshold, both restarting after a shown break, and the
+// interval after a countdown that ended with nothing loaded.
+TEST_F(AdBreaks, TheTimingOverlayFollowsTheCycle) {
+    Boot({}, true);
+    AdsDebugger* debug = ads()->adsDebugger;
+    const auto line = [&] { return debug->timerText->text(); };
+    const auto seconds = [&](const char* interval) {
+        std::smatch m;
+        const std::string l = line();
+        const bool ok = std::regex_match(l, m, std::regex(std::string(R"(^(\d+\.\d\d) / )") + interval + "$"));
+        EXPECT_TRUE(ok) << l;
+        return ok ? std::stod(m[1].str()) : -1.0;
+    };
+    Game(10.f);
+    EXPECT_NEAR(seconds("120"), 10.0, 0.06);  // as of the last physics step
+    for (int i = 0; i < 3; ++i) checkouts()->UpdateCheckOuts();
+    EXPECT_EQ(debug->checkOutsText->text(), "3 / 5");
+    net()->SetNext(LocalAdNetwork::Next::Close);
+    Game(113.5f);  // the break at 120 s, its countdown of 3 s, the show
+    ASSERT_TRUE(Sent("AdBreak_Interstitial_Show"));
+    EXPECT_EQ(debug->checkOutsText->text(), "0 / 5");
+    EXPECT_LT(seconds("120"), 1.0) << "a new cycle";
+    ASSERT_TRUE(e().StepUntil([&] { return net()->IsReady(Format::Interstitial); }, 100, 0.05f));
+    Game(120.2f - breaks()->timeSinceLastAd);
+    ASSERT_TRUE(breaks()->CountingDown());
+    net()->SetFill(LocalAdNetwork::Fill::NoFill);
+    net()->SetNext(LocalAdNetwork::Next::NoFill);
+    Game(3.2f);
+    EXPECT_LT(seconds("60"), 1.0) << "a new cycle at the interval after a countdown that found no ad";
+    debug->toggleBttn->onClick.Invoke();
+    EXPECT_FALSE(debug->panel->activeSelf());
+    debug->toggleBttn->onClick.Invoke();
+    EXPECT_TRUE(debug->panel->activeSelf());
+}
+
+TEST_F(AdBreaks, TheBannerOverlayShowsAPhonesAdaptiveBanner) {
+    Boot({}, true);
+    const std::string specs = ads()->bannerDebugger->specsText->text();
+    EXPECT_NE(specs.find("Tablet: false\n"), std::string::npos) << specs;
+    EXPECT_NE(specs.find("\nBanner: Adaptive x Adaptive\nPosition: TopLeft"), std::string::npos) << specs;
 }
 
 }  // namespace

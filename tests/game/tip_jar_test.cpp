@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "engine/ads/LocalAdNetwork.h"
+#include "engine/audio/AudioModule.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/script/Snapshot.h"
 #include "engine/persist/Preferences.h"
 #include "engine/platform/Device.h"
+#include "engine/render/Camera.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/Graphic.h"
 #include "foundation/startup/ReferenceManager.h"
@@ -83,7 +85,8 @@ protected:
     testsupport::GameplayGame game;
 };
 
-// 4 tees: 2.20 or nothing; the limit tops up; whole cents.
+// 4 tees: 2.20 or nothing; the limit tops up; whole cents. The jar's clip plays when a tip drops
+// in, unless sound effects are off.
 TEST_F(TipJar, TheTipRule) {
     struct Case {
         const char* name;
@@ -92,24 +95,30 @@ TEST_F(TipJar, TheTipRule) {
         int items;
         float after;
         const char* label;
+        std::size_t drops;
+        int sfx = 1;
     };
     const Case cases[] = {
-        {"level 1 never tips", 1, 0.f, 0.9f, 4, 0.f, ""},
-        {"a low draw is no tip", 2, 0.f, 0.3f, 4, 0.f, ""},
-        {"0.55 an item", 2, 0.f, 0.7f, 4, 2.2f, "+ $2.20"},
-        {"an overflow tops up", 2, 69.f, 0.7f, 4, 70.f, "+ $1.00"},
-        {"a full jar takes nothing", 2, 70.f, 0.7f, 4, 70.f, ""},
-        {"to the cent", 2, 69.85f, 0.7f, 1, 70.f, "+ $0.15"},
+        {"level 1 never tips", 1, 0.f, 0.9f, 4, 0.f, "", 0},
+        {"a low draw is no tip", 2, 0.f, 0.3f, 4, 0.f, "", 0},
+        {"0.55 an item", 2, 0.f, 0.7f, 4, 2.2f, "+ $2.20", 1},
+        {"an overflow tops up", 2, 69.f, 0.7f, 4, 70.f, "+ $1.00", 1},
+        {"a full jar takes nothing", 2, 70.f, 0.7f, 4, 70.f, "", 0},
+        {"to the cent", 2, 69.85f, 0.7f, 1, 70.f, "+ $0.15", 1},
+        {"sound effects off: a silent tip", 2, 0.f, 0.7f, 4, 2.2f, "+ $2.20", 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Boot(Start{.level = c.level});
+        Boot(Start{.ints = {{"sfx", c.sfx}}, .level = c.level});
         PrefsManager::setTipAmount(c.before);
         Draw(c.draw);
         TipController::productsBought = c.items;
+        eng::audio::SilentOutput* sound = e().GetModule<eng::audio::AudioModule>()->silent();
+        sound->Clear();
         jar()->AddTip();
         EXPECT_FLOAT_EQ(PrefsManager::tipAmount(), c.after);
         EXPECT_EQ(Label(), c.label);
+        EXPECT_EQ(sound->CountOf("checkout/tip_drop"), c.drops);
     }
 }
 
@@ -123,6 +132,11 @@ TEST_F(TipJar, AServedCustomerTips1point5SecondsLater) {
     Game(0.2f);
     EXPECT_FLOAT_EQ(PrefsManager::tipAmount(), 1.1f);
     EXPECT_TRUE(Snapshot()["shown"].get<bool>());
+    // The label reads the right way round from where the camera stands (it looks along its +Z).
+    eng::Transform* label = jar()->tipAmountJarTexts.at(0)->transform();
+    eng::Vec3 away = label->position() - eng::Camera::Main()->transform()->position();
+    away.y = 0.f;
+    EXPECT_GT(glm::dot(label->forward(), glm::normalize(away)), 0.999f);
 }
 
 TEST_F(TipJar, WithTheSwitchOffNothingHappens) {
@@ -251,9 +265,15 @@ TEST(TipJarFile, TheShippedTableReadsAndABadValueIsNamed) {
     EXPECT_EQ(LoadTipJarSettings(eng::AssetsDir()).errors, std::vector<std::string>{});
     EXPECT_EQ(TipJarContentErrors(eng::AssetsDir()), std::vector<std::string>{});
     const std::string doc = R"({"maxTipAmount": 70, "perItem": -0.55, "tipChance": 0.5, "periodHours": 12,
-        "tipDelay": 1.5, "fullPanelDelay": 2, "model": {"diameter": 0.16, "height": 0.2, "labelSize": 0.035}})";
+        "tipDelay": 1.5, "fullPanelDelay": 2, "model": {"diameter": 0.16, "height": 0.2, "labelSize": 0.035},
+        "sound": {"clip": "checkout/tip_drop", "volume": 0.8}})";
     EXPECT_EQ(ParseTipJarSettings(doc, "checkout/tip_jar.json").errors,
               std::vector<std::string>{"checkout/tip_jar.json: /perItem: -0.55 is below 0"});
+    TipJarSettings unknownClip;
+    unknownClip.dropClip = "checkout/tip_dorp";
+    EXPECT_EQ(TipJarSoundErrors(unknownClip, eng::AssetsDir()),
+              std::vector<std::string>{
+                  "checkout/tip_jar.json: /sound/clip: no clip named \"checkout/tip_dorp\" in the sounds folder"});
 }
 
 }  // namespace

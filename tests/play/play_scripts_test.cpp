@@ -2,6 +2,8 @@
 // data folder, and must end with exit code 0 (each expect-text line holding). Beside NAME.script,
 // NAME.expect.json holds the snapshot values that must match at the end: a subset of the
 // snapshot (keys it leaves out are not compared; lists are compared whole, item by item).
+// NAME.analytics.json, when present, lists design events that analytics.jsonl must hold in that
+// order (other lines may come between them).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -88,6 +90,39 @@ TEST(SnapshotExpectations, ListEveryDifferenceAndIgnoreKeysLeftOut) {
                      }));
 }
 
+// The design events of an analytics.jsonl, in file order.
+std::vector<std::string> DesignEvents(const std::filesystem::path& file) {
+    std::vector<std::string> out;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        const Json j = Json::parse(line, nullptr, false);
+        if (j.is_object() && j.value("service", "") == "gameAnalytics" && j.value("kind", "") == "design")
+            out.push_back(j.value("name", ""));
+    }
+    return out;
+}
+
+// "" when `wanted` comes in `events` in that order, else what is missing.
+std::string NotInOrder(const std::vector<std::string>& wanted, const std::vector<std::string>& events) {
+    auto at = events.begin();
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
+        at = std::find(at, events.end(), wanted[i]);
+        if (at == events.end())
+            return "\"" + wanted[i] + "\" " + (i == 0 ? std::string("never sent") : "not sent after \"" + wanted[i - 1] + "\"");
+        ++at;
+    }
+    return "";
+}
+
+TEST(AnalyticsOrder, EachEventMustFollowTheOneBefore) {
+    const std::vector<std::string> sent = {"Day_Start_1", "Checkouts_Interstitial_Show", "AdBreak_Interstitial_Show"};
+    EXPECT_EQ(NotInOrder({"Checkouts_Interstitial_Show", "AdBreak_Interstitial_Show"}, sent), "");
+    EXPECT_EQ(NotInOrder({"AdBreak_Interstitial_Show", "Checkouts_Interstitial_Show"}, sent),
+              "\"Checkouts_Interstitial_Show\" not sent after \"AdBreak_Interstitial_Show\"");
+    EXPECT_EQ(NotInOrder({"CheckLoadAd"}, sent), "\"CheckLoadAd\" never sent");
+    EXPECT_EQ(NotInOrder({"Day_Start_1", "Day_Start_1"}, sent), "\"Day_Start_1\" not sent after \"Day_Start_1\"");
+}
+
 class PlayScript : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(PlayScript, PlaysToTheEnd) {
@@ -106,6 +141,15 @@ TEST_P(PlayScript, PlaysToTheEnd) {
     const int status = pclose(p);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
     ASSERT_TRUE(std::filesystem::exists(state));
+
+    const std::filesystem::path orderFile =
+        std::filesystem::path(GARMORA_PLAY_SCRIPTS) / (GetParam() + ".analytics.json");
+    if (std::filesystem::exists(orderFile)) {
+        const Json wanted = Json::parse(std::ifstream(orderFile), nullptr, false);
+        ASSERT_TRUE(wanted.is_array()) << orderFile << " must be a list of event names";
+        EXPECT_EQ(NotInOrder(wanted.get<std::vector<std::string>>(), DesignEvents(data.path() / "analytics.jsonl")), "")
+            << orderFile.filename().string();
+    }
 
     const std::filesystem::path expectFile =
         std::filesystem::path(GARMORA_PLAY_SCRIPTS) / (GetParam() + ".expect.json");

@@ -559,6 +559,13 @@ std::vector<Recipe> Effects() {
              Mix(b, Crackle(r, 0.4, 30, 6000, 10000, 0.15), 0.12);
              return b;
          }},
+        {"checkout/tip_drop", "coins dropping into a glass jar: clinks over the jar's ring",
+         [](Rng& r) {
+             Buf b = Strike(1450, {{1, 0.5, 0.6}, {2.32, 0.3, 0.4}, {4.05, 0.15, 0.25}}, 0.9);
+             const double at[] = {0, 0.06, 0.1, 0.17};
+             for (int i = 0; i < 4; ++i) Mix(b, Clink(3900 + 700 * r.Uniform(), 0.25, 0.07), at[i], 1.0 - 0.2 * i);
+             return b;
+         }},
     };
 }
 
