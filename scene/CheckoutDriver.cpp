@@ -207,7 +207,18 @@ R CheckoutDriver::ServeWith(double seconds, bool guided) {
     CheckOutSystem::OnEndCheckout.Subscribe(this, [&paid] { paid = true; });
     const double deadline = engine_.time().timeAsDouble + seconds;
     R out{1, "no checkout ended in " + std::to_string(seconds) + " s of game time"};
+    // The game clock stands still under a full-screen ad that waits for its Close: give up after
+    // as many real seconds of a stopped clock, so such a script fails instead of hanging.
+    double lastGameTime = engine_.time().timeAsDouble, stoppedSince = engine_.time().unscaledTimeAsDouble;
     while (engine_.time().timeAsDouble < deadline && !engine_.quitRequested()) {
+        if (engine_.time().timeAsDouble != lastGameTime) {
+            lastGameTime = engine_.time().timeAsDouble;
+            stoppedSince = engine_.time().unscaledTimeAsDouble;
+        } else if (engine_.time().unscaledTimeAsDouble - stoppedSince >= seconds) {
+            out = {1, "the game clock stood still for " + std::to_string(seconds) +
+                          " s (a full-screen ad waiting for its Close?)"};
+            break;
+        }
         CheckOutSystem* system = System();
         if (!system) {
             out = {1, "no checkout in this scene"};

@@ -203,6 +203,19 @@ TEST_F(CheckoutPlay, TheCardKeypadWithACommaTakesTheSubtotalAndRefusesACentOff) 
     EXPECT_EQ(eng::ToCents(PrefsManager::playerCash()), eng::ToCents(cash) + eng::ToCents(total));
 }
 
+TEST_F(CheckoutPlay, ServingUnderAStoppedClockGivesUpAfterAsManyRealSeconds) {
+    Boot();
+    ToCounter();
+    Queue("Ann", 1);
+    game.engine().time().timeScale = 0.f;  // as behind a full-screen ad waiting for its Close
+    const double realStart = game.engine().time().unscaledTimeAsDouble;
+    const CheckoutDriver::Result r = checkout->Serve(5);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.error.find("the game clock stood still"), std::string::npos) << r.error;
+    EXPECT_NEAR(game.engine().time().unscaledTimeAsDouble - realStart, 5.0, 0.2);
+    game.engine().time().timeScale = 1.f;
+}
+
 TEST_F(CheckoutPlay, ServingAwayFromTheCounterFailsAndLeavingRestoresTheWalk) {
     Boot();
     EXPECT_EQ(checkout->Serve(5).code, 1);
