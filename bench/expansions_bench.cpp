@@ -1,5 +1,6 @@
 // The store expansions' costly moments, headless: the frame of a purchase (the wall bursting,
-// the navigation mesh rebuilt over the new floor, the customers' places checked again), and a
+// the navigation mesh of the new floor, built ahead on the worker, taken in, the customers'
+// places checked again), and a
 // warm boot of a store with all three expansions bought (goals: the purchase frame within one
 // 60 Hz frame, 16.7 ms; the boot within 100 ms).
 #include <benchmark/benchmark.h>
@@ -9,6 +10,7 @@
 #include "engine/Setup.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/persist/Preferences.h"
 #include "foundation/startup/ReferenceManager.h"
 #include "foundation/state/PrefsManager.h"
@@ -45,6 +47,9 @@ void BM_ExpansionPurchaseFrame(benchmark::State& state) {
         std::filesystem::create_directories(dir);
         Game game(dir, 0);
         for (int i = 0; i < 30; ++i) game.engine->Step(1.f / 60.f);
+        // The player takes seconds to reach the sign: the next layout's mesh, built ahead on
+        // the worker since the start, is ready by then.
+        game.engine->GetModule<eng::NavMeshModule>()->WaitForPrebuilds();
         garmora::PrefsManager::setPlayerCash(100000.f);
         garmora::ExpansionCard* card = garmora::ReferenceManager::Instance()->expansionManager->expansionCards.front();
         state.ResumeTiming();
@@ -52,6 +57,8 @@ void BM_ExpansionPurchaseFrame(benchmark::State& state) {
         game.engine->Step(1.f / 60.f);
         state.PauseTiming();
         if (garmora::PrefsManager::currentExpansionNum() != 1) state.SkipWithError("expansion 1 was not bought");
+        if (!game.engine->GetModule<eng::NavMeshModule>()->usedPrebuilt())
+            state.SkipWithError("the mesh built ahead was not taken");
         game.game.Close();
         eng::Log::ClearCaptured();
         state.ResumeTiming();
