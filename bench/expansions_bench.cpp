@@ -15,6 +15,8 @@
 #include "foundation/startup/ReferenceManager.h"
 #include "foundation/state/PrefsManager.h"
 #include "progression/expansions/ExpansionCard.h"
+#include "player_stock/furniture/Furniture.h"
+#include "player_stock/furniture/FurnitureManager.h"
 #include "player_stock/store/StoreLayout.h"
 #include "progression/expansions/ExpansionManager.h"
 #include "scene/GameScenes.h"
@@ -39,8 +41,11 @@ struct Game {
     eng::Engine* engine = nullptr;
 };
 
+// Arg 0: the store as its next mesh was built ahead for; 1: a piece moved since (no build
+// followed), so the purchase builds the mesh in its frame as a store without the worker would.
 void BM_ExpansionPurchaseFrame(benchmark::State& state) {
     const auto dir = Dir("garmora-bench-expansion");
+    const bool pieceMoved = state.range(0) == 1;
     for (auto _ : state) {
         state.PauseTiming();
         std::filesystem::remove_all(dir);
@@ -49,22 +54,25 @@ void BM_ExpansionPurchaseFrame(benchmark::State& state) {
         for (int i = 0; i < 30; ++i) game.engine->Step(1.f / 60.f);
         // The player takes seconds to reach the sign: the next layout's mesh, built ahead on
         // the worker since the start, is ready by then.
-        game.engine->GetModule<eng::NavMeshModule>()->WaitForPrebuilds();
+        auto* nav = game.engine->GetModule<eng::NavMeshModule>();
+        nav->WaitForPrebuilds();
+        garmora::ReferenceManager* refs = garmora::ReferenceManager::Instance();
+        if (pieceMoved) refs->FurnitureManager->firstFurniture->transform()->setPosition({3.f, 0.f, 3.f});
         garmora::PrefsManager::setPlayerCash(100000.f);
-        garmora::ExpansionCard* card = garmora::ReferenceManager::Instance()->expansionManager->expansionCards.front();
+        garmora::ExpansionCard* card = refs->expansionManager->expansionCards.front();
         state.ResumeTiming();
         card->OnExpansionBuyClicked();
         game.engine->Step(1.f / 60.f);
         state.PauseTiming();
         if (garmora::PrefsManager::currentExpansionNum() != 1) state.SkipWithError("expansion 1 was not bought");
-        if (!game.engine->GetModule<eng::NavMeshModule>()->usedPrebuilt())
-            state.SkipWithError("the mesh built ahead was not taken");
+        if (nav->usedPrebuilt() == pieceMoved)
+            state.SkipWithError(pieceMoved ? "a stale mesh was taken" : "the mesh built ahead was not taken");
         game.game.Close();
         eng::Log::ClearCaptured();
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_ExpansionPurchaseFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ExpansionPurchaseFrame)->Unit(benchmark::kMillisecond)->Iterations(10)->Arg(0)->Arg(1);
 
 // The part of the purchase frame that builds the navigation mesh again over the bought floor.
 void BM_ExpansionNavMeshRebuild(benchmark::State& state) {

@@ -216,14 +216,14 @@ bool NavMeshModule::BuildMesh() {
     const std::string boxes = std::to_string(current.floors.size()) + " floor and " +
                               std::to_string(current.obstacles.size()) + " obstacle boxes";
     // The mesh built ahead for these very sources, when it is ready.
-    auto builtAhead = [&](bool waitIfUnderWay) {
+    auto takeBuiltAhead = [&](bool waitIfUnderWay) {
         std::optional<NavMeshPrebuilder::Built> b;
         if (prebuilder_) b = prebuilder_->Take(current, waitIfUnderWay);
         usedPrebuilt_ = b.has_value();
         return b;
     };
-    if (const auto b = builtAhead(false))
-        return Keep(b->data, b->size, hash, cacheName, "navigation: the mesh built ahead for " + boxes + " is used", false);
+    if (const auto b = takeBuiltAhead(false))
+        return Keep(b->data, b->size, hash, cacheName, "navigation: the mesh built ahead for " + boxes + " is used", true);
 
     // The cached mesh of these very inputs, when it is whole.
     DataFolder& folder = engine_.data();
@@ -249,8 +249,8 @@ bool NavMeshModule::BuildMesh() {
         }
     }
     // Being built ahead: its end is waited for rather than building it a second time.
-    if (const auto b = builtAhead(true))
-        return Keep(b->data, b->size, hash, cacheName, "navigation: the mesh built ahead for " + boxes + " is used", false);
+    if (const auto b = takeBuiltAhead(true))
+        return Keep(b->data, b->size, hash, cacheName, "navigation: the mesh built ahead for " + boxes + " is used", true);
 
     // One line for the build, written once its outcome is known.
     const std::string building = std::string("navigation: ") +
@@ -260,7 +260,7 @@ bool NavMeshModule::BuildMesh() {
     int dataSize = 0;
     switch (BuildNavMeshData(current, nullptr, &data, &dataSize)) {
         case NavBuildOutcome::Built:
-            return Keep(data, dataSize, hash, cacheName, building, true);
+            return Keep(data, dataSize, hash, cacheName, building, false);
         case NavBuildOutcome::TooLarge:
             GM_WARN("navigation: the floor is too large for cell size ", s.EffectiveCellSize());
             return false;
@@ -272,7 +272,7 @@ bool NavMeshModule::BuildMesh() {
 }
 
 bool NavMeshModule::Keep(unsigned char* data, int dataSize, std::uint64_t hash, const std::string& cacheName,
-                         const std::string& line, bool warn) {
+                         const std::string& line, bool builtAhead) {
     Impl& im = *impl_;
     DataFolder& folder = engine_.data();
     // Kept for the next start, beside the meshes of the last few layouts used; older ones go.
@@ -283,21 +283,34 @@ bool NavMeshModule::Keep(unsigned char* data, int dataSize, std::uint64_t hash, 
     Put(file, checksum);
     file.append(reinterpret_cast<const char*>(data), static_cast<std::size_t>(dataSize));
     // The mesh is derived data: one that cannot be kept is used from memory and built again at the
-    // next start, and the run's saves are not failed for it.
-    if (!folder.WriteDerived(cacheName, file))
-        GM_WARN(line, "; it is used from memory only, since it cannot be kept: ", folder.lastError());
-    else if (warn)
-        GM_WARN(line);
-    else
+    // next start, and the run's saves are not failed for it. One built ahead is taken in a frame
+    // that must stay short (a purchase's): the writer thread keeps it.
+    if (builtAhead) {
         GM_INFO(line);
+        folder.WriteDerivedInBackground(cacheName, std::move(file), [line](const std::string& error) {
+            GM_WARN(line, "; it is used from memory only, since it cannot be kept: ", error);
+        });
+    } else if (!folder.WriteDerived(cacheName, file)) {
+        GM_WARN(line, "; it is used from memory only, since it cannot be kept: ", folder.lastError());
+    } else {
+        GM_WARN(line);
+    }
     im.Used(cacheName);
     if (im.used.size() > kKeptMeshes)
         im.used.erase(im.used.begin(), im.used.end() - static_cast<std::ptrdiff_t>(kKeptMeshes));
+    // Older meshes are removed by the next mesh built here: listing the folder waits for its
+    // writer, which that short frame must not.
+    if (!builtAhead) PruneKeptMeshes();
+    return Adopt(data, dataSize, checksum);
+}
+
+void NavMeshModule::PruneKeptMeshes() {
+    const Impl& im = *impl_;
+    DataFolder& folder = engine_.data();
     for (const std::string& name : folder.List())
         if (name.rfind("navmesh-", 0) == 0 && name.size() > 4 && name.compare(name.size() - 4, 4, ".bin") == 0 &&
             std::find(im.used.begin(), im.used.end(), name) == im.used.end())
             folder.Delete(name);
-    return Adopt(data, dataSize, checksum);
 }
 
 bool NavMeshModule::Adopt(unsigned char* data, int size, std::uint32_t checksum) {

@@ -134,9 +134,11 @@ private:
     void Remove(NavMeshObstacle* o);
 
     bool BuildMesh();
-    // Writes the cache file of mesh data (dtAlloc'd) with one line, then adopts it.
+    // Writes the cache file of mesh data (dtAlloc'd) with one line (a warning for a build; for a
+    // mesh built ahead, information, the file written by the data folder's writer), then adopts it.
     bool Keep(unsigned char* data, int size, std::uint64_t hash, const std::string& cacheName, const std::string& line,
-              bool warn);
+              bool builtAhead);
+    void PruneKeptMeshes();  // removes the cache files of layouts no longer kept
     bool Adopt(unsigned char* data, int size, std::uint32_t checksum);  // takes Detour mesh data (dtAlloc'd)
 
     Engine& engine_;

@@ -15,6 +15,7 @@
 #include "engine/nav/PathFollower.h"
 #include "engine/physics/Collider.h"
 #include "engine/nav/WaypointPath.h"
+#include "engine/persist/DataFolder.h"
 #include "engine/persist/SaveHealth.h"
 
 namespace {
@@ -515,6 +516,7 @@ TEST_F(NavTest, AMeshBuiltAheadIsTakenForExactlyItsSourcesAndIsTheMeshBuiltThere
         const std::size_t polys = nav_->polygonCount();
         std::vector<Vec3> first, again;
         ASSERT_TRUE(nav_->CalculatePath({-6, 0, 8}, {8, 0, -8}, first)) << c.what;
+        engine_.data().Flush();  // one built ahead is kept by the data folder's writer
         const std::filesystem::path kept = dir_ / nav_->CacheFileName();
         ASSERT_TRUE(std::filesystem::exists(kept)) << c.what;
         // Built here with nothing kept: the same mesh.
@@ -527,6 +529,28 @@ TEST_F(NavTest, AMeshBuiltAheadIsTakenForExactlyItsSourcesAndIsTheMeshBuiltThere
         ASSERT_TRUE(nav_->CalculatePath({-6, 0, 8}, {8, 0, -8}, again)) << c.what;
         EXPECT_EQ(again, first) << c.what;
     }
+}
+
+// One built ahead that cannot be kept is used from memory, said in one warning once the writer
+// has tried, and does not count as a save that failed.
+TEST_F(NavTest, AMeshBuiltAheadThatCannotBeKeptIsUsedFromMemory) {
+    const NavMeshSources ahead = WithPillar(nav_->settings, 5.f);
+    nav_->Prebuild(ahead);
+    nav_->WaitForPrebuilds();
+    AddSources(*nav_, ahead);
+    const std::filesystem::path file = dir_ / nav_->CacheFileName();
+    std::filesystem::create_directory(file);
+    SaveHealth::Reset();
+    Log::ClearCaptured();
+    ASSERT_TRUE(nav_->Build());
+    EXPECT_TRUE(nav_->usedPrebuilt());
+    EXPECT_FALSE(engine_.data().Flush());
+    EXPECT_TRUE(LoggedContaining("navigation: the mesh built ahead for 1 floor and 2 obstacle boxes is used; it is used "
+                                 "from memory only, since it cannot be kept: rename failed: Is a directory"));
+    EXPECT_FALSE(SaveHealth::Failed());
+    EXPECT_TRUE(std::filesystem::is_directory(file)) << "left as it is";
+    std::vector<Vec3> corners;
+    EXPECT_TRUE(nav_->CalculatePath({-6, 0, 8}, {8, 0, -8}, corners));
 }
 
 // The colliders of a layout not yet made: a wing switched on, a wall (and what it holds) off,

@@ -258,6 +258,7 @@ TEST_F(Expansions, APurchaseTakesTheMeshBuiltAheadWhileTheStoreStandsAsItWasBuil
             const std::size_t polys = nav.polygonCount();
             ASSERT_NE(taken, 0u);
             // Built again there, with no kept file to load: the same mesh.
+            game.engine().data().Flush();
             for (const auto& f : std::filesystem::directory_iterator(game.dir()))
                 if (f.path().filename().string().rfind("navmesh-", 0) == 0) std::filesystem::remove(f.path());
             ASSERT_TRUE(StoreLayout::Find()->RebuildNavMesh());
