@@ -74,7 +74,8 @@ void BM_ExpansionPurchaseFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ExpansionPurchaseFrame)->Unit(benchmark::kMillisecond)->Iterations(10)->Arg(0)->Arg(1);
 
-// The part of the purchase frame that builds the navigation mesh again over the bought floor.
+// The mesh built again over the bought floor once it has been built there: after the first
+// round the kept mesh of that layout is loaded.
 void BM_ExpansionNavMeshRebuild(benchmark::State& state) {
     const auto dir = Dir("garmora-bench-expansion-mesh");
     Game game(dir, 1);
