@@ -1,9 +1,7 @@
 #include "engine/nav/NavMesh.h"
 
 #include <recastnavigation/DetourNavMesh.h>
-#include <recastnavigation/DetourNavMeshBuilder.h>
 #include <recastnavigation/DetourNavMeshQuery.h>
-#include <recastnavigation/Recast.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,9 +10,13 @@
 #include <optional>
 
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/core/Log.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshBuild.h"
 #include "engine/nav/NavMeshObstacle.h"
+#include "engine/nav/NavMeshPrebuilder.h"
 #include "engine/persist/DataFolder.h"
 #include "engine/physics/Collider.h"
 
@@ -23,89 +25,14 @@ namespace eng {
 namespace {
 constexpr int kMaxPathPolys = 512;
 constexpr int kMaxCorners = 256;
-constexpr unsigned short kWalkFlag = 1;
-
-struct Box {
-    Vec3 center, size;
-    Quat rotation;
-};
-
-// The 8 corners and 12 triangles of a box, appended to a triangle soup.
-void AppendBox(const Box& b, std::vector<float>& verts, std::vector<int>& tris) {
-    const int base = static_cast<int>(verts.size() / 3);
-    const Vec3 h = glm::abs(b.size) * 0.5f;
-    for (int i = 0; i < 8; ++i) {
-        const Vec3 local{(i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z};
-        const Vec3 w = b.center + b.rotation * local;
-        verts.insert(verts.end(), {w.x, w.y, w.z});
-    }
-    // Counter-clockwise seen from outside, as Recast takes its triangles (up faces walkable).
-    static const int kFaces[12][3] = {
-        {2, 6, 7}, {2, 7, 3},  // +Y
-        {0, 1, 5}, {0, 5, 4},  // -Y
-        {1, 3, 7}, {1, 7, 5},  // +X
-        {0, 4, 6}, {0, 6, 2},  // -X
-        {4, 5, 7}, {4, 7, 6},  // +Z
-        {0, 2, 3}, {0, 3, 1},  // -Z
-    };
-    for (auto& f : kFaces) tris.insert(tris.end(), {base + f[0], base + f[1], base + f[2]});
-}
-
-// The outline of a box seen from above (convex hull of its corners), as x, y, z triples.
-std::vector<float> Footprint(const Box& b, float* minY, float* maxY) {
-    const Vec3 h = glm::abs(b.size) * 0.5f;
-    std::vector<Vec2> pts;
-    *minY = 1e30f;
-    *maxY = -1e30f;
-    for (int i = 0; i < 8; ++i) {
-        const Vec3 w = b.center + b.rotation * Vec3{(i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z};
-        pts.push_back({w.x, w.z});
-        *minY = std::min(*minY, w.y);
-        *maxY = std::max(*maxY, w.y);
-    }
-    std::sort(pts.begin(), pts.end(), [](const Vec2& a, const Vec2& c) { return a.x < c.x || (a.x == c.x && a.y < c.y); });
-    auto cross = [](const Vec2& o, const Vec2& a, const Vec2& c) { return (a.x - o.x) * (c.y - o.y) - (a.y - o.y) * (c.x - o.x); };
-    std::vector<Vec2> hull(16);
-    std::size_t k = 0;
-    for (std::size_t i = 0; i < pts.size(); ++i) {
-        while (k >= 2 && cross(hull[k - 2], hull[k - 1], pts[i]) <= 0) --k;
-        hull[k++] = pts[i];
-    }
-    for (std::size_t i = pts.size() - 1, t = k + 1; i > 0; --i) {
-        while (k >= t && cross(hull[k - 2], hull[k - 1], pts[i - 1]) <= 0) --k;
-        hull[k++] = pts[i - 1];
-    }
-    hull.resize(k > 1 ? k - 1 : k);
-    std::vector<float> out;
-    for (const Vec2& p : hull) out.insert(out.end(), {p.x, *minY, p.y});
-    return out;
-}
+constexpr unsigned short kWalkFlag = 1;  // as the build flags walkable polygons
 
 // The cache file: magic, the inputs' hash, the mesh data's size and checksum, the mesh data.
 constexpr char kCacheMagic[8] = {'G', 'M', 'N', 'A', 'V', 'M', 'S', '1'};
 constexpr std::size_t kCacheHeader = sizeof(kCacheMagic) + 8 + 4 + 4;
-constexpr std::uint32_t kCacheFormat = 1;  // raise when the build itself changes
 // How many layouts' meshes are kept: a start builds the bare store and then the store with its
 // furniture in place, and both must still be there at the next start.
 constexpr std::size_t kKeptMeshes = 4;
-
-struct Fnv {
-    std::uint64_t h = 1469598103934665603ull;
-    void Bytes(const void* p, std::size_t n) {
-        const auto* b = static_cast<const unsigned char*>(p);
-        for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
-    }
-    template <class T>
-    void Value(const T& v) {
-        Bytes(&v, sizeof(v));
-    }
-};
-
-std::uint32_t Checksum(const unsigned char* data, std::size_t n) {
-    Fnv f;
-    f.Bytes(data, n);
-    return static_cast<std::uint32_t>(f.h ^ (f.h >> 32));
-}
 
 template <class T>
 void Put(std::string& out, T v) {
@@ -126,31 +53,15 @@ bool FiniteBox(const Vec3& c, const Vec3& s) {
 }  // namespace
 
 struct NavMeshModule::Impl {
-    std::vector<Box> floors, obstacles;
+    NavMeshSources sources;  // the boxes collected; the settings are the module's, taken at use
     // The cache files this module loaded or wrote, the latest last, each once.
     std::vector<std::string> used;
     void Used(const std::string& name) {
         used.erase(std::remove(used.begin(), used.end(), name), used.end());
         used.push_back(name);
     }
-    std::uint64_t Hash(const NavMeshSettings& s) const {
-        Fnv f;
-        f.Value(kCacheFormat);
-        f.Value(static_cast<std::int32_t>(DT_NAVMESH_VERSION));
-        for (float v : {s.agentRadius, s.agentHeight, s.agentMaxClimb, s.agentMaxSlope, s.EffectiveCellSize(),
-                        s.cellHeight})
-            f.Value(v);
-        for (const auto* list : {&floors, &obstacles}) {
-            f.Value(static_cast<std::uint64_t>(list->size()));
-            for (const Box& b : *list) {
-                f.Value(b.center);
-                f.Value(b.size);
-                f.Value(b.rotation);
-            }
-        }
-        return f.h;
-    }
     dtNavMesh* mesh = nullptr;
+    std::uint32_t checksum = 0;  // of the mesh data in use
     dtNavMeshQuery* query = nullptr;
     dtQueryFilter filter;
     int polys = 0;
@@ -196,54 +107,103 @@ bool NavMeshModule::built() const { return impl_->mesh != nullptr; }
 std::size_t NavMeshModule::polygonCount() const { return static_cast<std::size_t>(impl_->polys); }
 
 void NavMeshModule::ClearSources() {
-    impl_->floors.clear();
-    impl_->obstacles.clear();
+    impl_->sources.floors.clear();
+    impl_->sources.obstacles.clear();
 }
 
-void NavMeshModule::AddFloorBox(const Vec3& center, const Vec3& size, const Quat& rotation) {
+namespace {
+// Adds a box to a list, as every source does: finite only, the rotation normalised.
+void AddBox(std::vector<NavMeshSources::Box>& to, const Vec3& center, const Vec3& size, const Quat& rotation,
+            const char* what) {
     if (!FiniteBox(center, size)) {
-        GM_WARN("navigation: floor box must be finite; left out");
+        GM_WARN("navigation: ", what, " box must be finite; left out");
         return;
     }
-    impl_->floors.push_back({center, size, glm::normalize(rotation)});
+    to.push_back({center, size, glm::normalize(rotation)});
+}
+
+// Whether the object would be active in the hierarchy with the overrides applied.
+bool ActiveWith(const GameObject* go, const std::vector<ActiveOverride>& overrides) {
+    for (const Transform* t = go->transform(); t; t = t->parent()) {
+        const GameObject* o = t->gameObject();
+        const auto it = std::find_if(overrides.begin(), overrides.end(),
+                                     [o](const ActiveOverride& a) { return a.object == o; });
+        if (!(it != overrides.end() ? it->active : o->activeSelf())) return false;
+    }
+    return true;
+}
+}  // namespace
+
+void NavMeshModule::AddFloorBox(const Vec3& center, const Vec3& size, const Quat& rotation) {
+    AddBox(impl_->sources.floors, center, size, rotation, "floor");
 }
 
 void NavMeshModule::AddObstacleBox(const Vec3& center, const Vec3& size, const Quat& rotation) {
-    if (!FiniteBox(center, size)) {
-        GM_WARN("navigation: obstacle box must be finite; left out");
-        return;
-    }
-    impl_->obstacles.push_back({center, size, glm::normalize(rotation)});
+    AddBox(impl_->sources.obstacles, center, size, rotation, "obstacle");
 }
 
-void NavMeshModule::AddBoxCollidersOnLayers(LayerMask floorLayers, LayerMask obstacleLayers) {
-    for (BoxCollider* c : engine_.FindObjectsOfType<BoxCollider>()) {
+NavMeshSources NavMeshModule::CollectBoxColliders(LayerMask floorLayers, LayerMask obstacleLayers,
+                                                  const std::vector<ActiveOverride>& overrides) const {
+    NavMeshSources out;
+    out.settings = settings;
+    for (BoxCollider* c : engine_.FindObjectsOfType<BoxCollider>(!overrides.empty())) {
         if (!c->enabled() || c->isTrigger()) continue;
+        if (!overrides.empty() && !ActiveWith(c->gameObject(), overrides)) continue;
         const Transform* t = c->transform();
         const Vec3 scale = t->lossyScale();
         const Vec3 center = t->position() + t->rotation() * (c->center() * scale);
         const Vec3 size = c->size() * scale;
         const int layer = c->gameObject()->layer();
         if (floorLayers.Contains(layer))
-            AddFloorBox(center, size, t->rotation());
+            AddBox(out.floors, center, size, t->rotation(), "floor");
         else if (obstacleLayers.Contains(layer))
-            AddObstacleBox(center, size, t->rotation());
+            AddBox(out.obstacles, center, size, t->rotation(), "obstacle");
     }
+    return out;
+}
+
+void NavMeshModule::AddBoxCollidersOnLayers(LayerMask floorLayers, LayerMask obstacleLayers) {
+    const NavMeshSources found = CollectBoxColliders(floorLayers, obstacleLayers);
+    NavMeshSources& to = impl_->sources;
+    to.floors.insert(to.floors.end(), found.floors.begin(), found.floors.end());
+    to.obstacles.insert(to.obstacles.end(), found.obstacles.begin(), found.obstacles.end());
 }
 
 std::string NavMeshModule::CacheFileName() const {
+    NavMeshSources current = impl_->sources;
+    current.settings = settings;
     char name[40];
     std::snprintf(name, sizeof(name), "navmesh-%016llx.bin",
-                  static_cast<unsigned long long>(impl_->Hash(settings)));
+                  static_cast<unsigned long long>(HashNavMeshSources(current)));
     return name;
 }
 
+std::uint32_t NavMeshModule::meshChecksum() const { return impl_->mesh ? impl_->checksum : 0; }
+
+void NavMeshModule::Prebuild(NavMeshSources sources) {
+    if (!prebuilder_) prebuilder_ = std::make_unique<NavMeshPrebuilder>();
+    prebuilder_->Ask(std::move(sources));
+}
+
+void NavMeshModule::WaitForPrebuilds() {
+    if (prebuilder_) prebuilder_->WaitIdle();
+}
+
 bool NavMeshModule::Build() {
+    const bool built = BuildMesh();
+    if (built) onBuilt.Invoke();
+    return built;
+}
+
+bool NavMeshModule::BuildMesh() {
     Impl& im = *impl_;
     im.Free();
     loadedFromCache_ = false;
+    usedPrebuilt_ = false;
+    NavMeshSources current = im.sources;
+    current.settings = settings;
     const NavMeshSettings& s = settings;
-    if (im.floors.empty()) {
+    if (current.floors.empty()) {
         GM_WARN("navigation: no floor boxes to build a mesh from");
         return false;
     }
@@ -251,10 +211,21 @@ bool NavMeshModule::Build() {
         GM_WARN("navigation: the build settings need positive cell sizes and agent height");
         return false;
     }
+    const std::uint64_t hash = HashNavMeshSources(current);
+    const std::string cacheName = CacheFileName();
+    const std::string boxes = std::to_string(current.floors.size()) + " floor and " +
+                              std::to_string(current.obstacles.size()) + " obstacle boxes";
+    // The mesh built ahead for these very sources, when it is ready.
+    auto takeBuiltAhead = [&](bool waitIfUnderWay) {
+        std::optional<NavMeshPrebuilder::Built> b;
+        if (prebuilder_) b = prebuilder_->Take(current, waitIfUnderWay);
+        usedPrebuilt_ = b.has_value();
+        return b;
+    };
+    if (const auto b = takeBuiltAhead(false))
+        return Keep(b->data, b->size, hash, cacheName, "navigation: the mesh built ahead for " + boxes + " is used", true);
 
     // The cached mesh of these very inputs, when it is whole.
-    const std::uint64_t hash = im.Hash(s);
-    const std::string cacheName = CacheFileName();
     DataFolder& folder = engine_.data();
     std::optional<std::string> cached = folder.Read(cacheName);
     if (cached) {
@@ -262,14 +233,14 @@ bool NavMeshModule::Build() {
         const bool whole = c.size() >= kCacheHeader && std::memcmp(c.data(), kCacheMagic, sizeof(kCacheMagic)) == 0 &&
                            Get<std::uint64_t>(c, 8) == hash && Get<std::uint32_t>(c, 16) == c.size() - kCacheHeader &&
                            Get<std::uint32_t>(c, 20) ==
-                               Checksum(reinterpret_cast<const unsigned char*>(c.data()) + kCacheHeader,
-                                        c.size() - kCacheHeader);
+                               NavChecksum(reinterpret_cast<const unsigned char*>(c.data()) + kCacheHeader,
+                                           c.size() - kCacheHeader);
         if (whole) {
             const int size = static_cast<int>(c.size() - kCacheHeader);
             auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<std::size_t>(size), DT_ALLOC_PERM));
             if (data) {
                 std::memcpy(data, c.data() + kCacheHeader, static_cast<std::size_t>(size));
-                if (Adopt(data, size)) {
+                if (Adopt(data, size, Get<std::uint32_t>(c, 20))) {
                     loadedFromCache_ = true;
                     im.Used(cacheName);
                     return true;
@@ -277,137 +248,72 @@ bool NavMeshModule::Build() {
             }
         }
     }
+    // Being built ahead: its end is waited for rather than building it a second time.
+    if (const auto b = takeBuiltAhead(true))
+        return Keep(b->data, b->size, hash, cacheName, "navigation: the mesh built ahead for " + boxes + " is used", true);
+
     // One line for the build, written once its outcome is known.
     const std::string building = std::string("navigation: ") +
                                  (cached ? "the cached mesh " + cacheName + " is unreadable" : std::string("no cached mesh")) +
-                                 "; building it for " + std::to_string(im.floors.size()) + " floor and " +
-                                 std::to_string(im.obstacles.size()) + " obstacle boxes";
-    std::vector<float> verts;
-    std::vector<int> tris;
-    for (const Box& b : im.floors) AppendBox(b, verts, tris);
-    const int floorTris = static_cast<int>(tris.size() / 3);
-    for (const Box& b : im.obstacles) AppendBox(b, verts, tris);
-    const int nv = static_cast<int>(verts.size() / 3);
-    const int nt = static_cast<int>(tris.size() / 3);
-    std::vector<unsigned char> areas(static_cast<std::size_t>(nt), RC_NULL_AREA);
-
-    rcContext ctx(false);
-    rcConfig cfg;
-    std::memset(&cfg, 0, sizeof(cfg));
-    cfg.cs = s.EffectiveCellSize();
-    cfg.ch = s.cellHeight;
-    cfg.walkableSlopeAngle = s.agentMaxSlope;
-    cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
-    cfg.walkableClimb = static_cast<int>(std::floor(s.agentMaxClimb / cfg.ch));
-    cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
-    cfg.maxEdgeLen = static_cast<int>(12.f / cfg.cs);
-    cfg.maxSimplificationError = 1.3f;
-    cfg.minRegionArea = 8 * 8;
-    cfg.mergeRegionArea = 20 * 20;
-    cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
-    cfg.detailSampleDist = cfg.cs * 6.f;
-    cfg.detailSampleMaxError = cfg.ch * 1.f;
-    rcCalcBounds(verts.data(), nv, cfg.bmin, cfg.bmax);
-    cfg.bmax[1] += s.agentHeight;  // room above the highest floor
-    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-    if (static_cast<long long>(cfg.width) * cfg.height > 4000LL * 4000LL) {
-        GM_WARN("navigation: the floor is too large for cell size ", cfg.cs);
-        return false;
-    }
-
-    // Floors are walked on where flat enough; obstacles are never walked on and hide what they cover.
-    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts.data(), nv, tris.data(), floorTris, areas.data());
-
-    rcHeightfield* hf = rcAllocHeightfield();
-    rcCompactHeightfield* chf = rcAllocCompactHeightfield();
-    rcContourSet* cset = rcAllocContourSet();
-    rcPolyMesh* pmesh = rcAllocPolyMesh();
-    rcPolyMeshDetail* dmesh = rcAllocPolyMeshDetail();
-    bool ok = hf && chf && cset && pmesh && dmesh &&
-              rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch) &&
-              rcRasterizeTriangles(&ctx, verts.data(), nv, tris.data(), areas.data(), nt, *hf, cfg.walkableClimb);
-    if (ok) {
-        rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *hf);
-        rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf);
-        rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *hf);
-        ok = rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf, *chf);
-        // Obstacles are solid: the floor under them (and a radius round them, by the erosion) is
-        // not walked, whatever room there is between the floor and their top.
-        for (const Box& b : im.obstacles) {
-            float lo = 0, hi = 0;
-            const std::vector<float> outline = Footprint(b, &lo, &hi);
-            if (ok && outline.size() >= 9)
-                rcMarkConvexPolyArea(&ctx, outline.data(), static_cast<int>(outline.size() / 3), lo - s.agentMaxClimb,
-                                     hi, RC_NULL_AREA, *chf);
-        }
-        ok = ok && rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) && rcBuildDistanceField(&ctx, *chf) &&
-             rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea) &&
-             rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset) &&
-             rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh) &&
-             rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh);
-    }
+                                 "; building it for " + boxes;
     unsigned char* data = nullptr;
     int dataSize = 0;
-    if (ok && pmesh->npolys > 0) {
-        for (int i = 0; i < pmesh->npolys; ++i) pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
-        dtNavMeshCreateParams params;
-        std::memset(&params, 0, sizeof(params));
-        params.verts = pmesh->verts;
-        params.vertCount = pmesh->nverts;
-        params.polys = pmesh->polys;
-        params.polyAreas = pmesh->areas;
-        params.polyFlags = pmesh->flags;
-        params.polyCount = pmesh->npolys;
-        params.nvp = pmesh->nvp;
-        params.detailMeshes = dmesh->meshes;
-        params.detailVerts = dmesh->verts;
-        params.detailVertsCount = dmesh->nverts;
-        params.detailTris = dmesh->tris;
-        params.detailTriCount = dmesh->ntris;
-        params.walkableHeight = s.agentHeight;
-        params.walkableRadius = s.agentRadius;
-        params.walkableClimb = s.agentMaxClimb;
-        rcVcopy(params.bmin, pmesh->bmin);
-        rcVcopy(params.bmax, pmesh->bmax);
-        params.cs = cfg.cs;
-        params.ch = cfg.ch;
-        params.buildBvTree = true;
-        ok = dtCreateNavMeshData(&params, &data, &dataSize);
-    } else {
-        ok = false;
+    switch (BuildNavMeshData(current, nullptr, &data, &dataSize)) {
+        case NavBuildOutcome::Built:
+            return Keep(data, dataSize, hash, cacheName, building, false);
+        case NavBuildOutcome::TooLarge:
+            GM_WARN("navigation: the floor is too large for cell size ", s.EffectiveCellSize());
+            return false;
+        default:
+            im.polys = 0;
+            GM_WARN(building, ": no walkable mesh came out of them");
+            return false;
     }
-    rcFreeHeightField(hf);
-    rcFreeCompactHeightfield(chf);
-    rcFreeContourSet(cset);
-    rcFreePolyMesh(pmesh);
-    rcFreePolyMeshDetail(dmesh);
-    if (!ok) {
-        if (data) dtFree(data);
-        im.polys = 0;
-        GM_WARN(building, ": no walkable mesh came out of them");
-        return false;
-    }
+}
+
+bool NavMeshModule::Keep(unsigned char* data, int dataSize, std::uint64_t hash, const std::string& cacheName,
+                         const std::string& line, bool builtAhead) {
+    Impl& im = *impl_;
+    DataFolder& folder = engine_.data();
     // Kept for the next start, beside the meshes of the last few layouts used; older ones go.
+    const std::uint32_t checksum = NavChecksum(data, static_cast<std::size_t>(dataSize));
     std::string file(kCacheMagic, sizeof(kCacheMagic));
     Put(file, hash);
     Put(file, static_cast<std::uint32_t>(dataSize));
-    Put(file, Checksum(data, static_cast<std::size_t>(dataSize)));
+    Put(file, checksum);
     file.append(reinterpret_cast<const char*>(data), static_cast<std::size_t>(dataSize));
     // The mesh is derived data: one that cannot be kept is used from memory and built again at the
-    // next start, and the run's saves are not failed for it.
-    if (folder.WriteDerived(cacheName, file)) GM_WARN(building);
-    else GM_WARN(building, "; it is used from memory only, since it cannot be kept: ", folder.lastError());
+    // next start, and the run's saves are not failed for it. One built ahead is taken in a frame
+    // that must stay short (a purchase's): the writer thread keeps it.
+    if (builtAhead) {
+        GM_INFO(line);
+        folder.WriteDerivedInBackground(cacheName, std::move(file), [line](const std::string& error) {
+            GM_WARN(line, "; it is used from memory only, since it cannot be kept: ", error);
+        });
+    } else if (!folder.WriteDerived(cacheName, file)) {
+        GM_WARN(line, "; it is used from memory only, since it cannot be kept: ", folder.lastError());
+    } else {
+        GM_WARN(line);
+    }
     im.Used(cacheName);
     if (im.used.size() > kKeptMeshes)
         im.used.erase(im.used.begin(), im.used.end() - static_cast<std::ptrdiff_t>(kKeptMeshes));
+    // Older meshes are removed by the next mesh built here: listing the folder waits for its
+    // writer, which that short frame must not.
+    if (!builtAhead) PruneKeptMeshes();
+    return Adopt(data, dataSize, checksum);
+}
+
+void NavMeshModule::PruneKeptMeshes() {
+    const Impl& im = *impl_;
+    DataFolder& folder = engine_.data();
     for (const std::string& name : folder.List())
         if (name.rfind("navmesh-", 0) == 0 && name.size() > 4 && name.compare(name.size() - 4, 4, ".bin") == 0 &&
             std::find(im.used.begin(), im.used.end(), name) == im.used.end())
             folder.Delete(name);
-    return Adopt(data, dataSize);
 }
 
-bool NavMeshModule::Adopt(unsigned char* data, int size) {
+bool NavMeshModule::Adopt(unsigned char* data, int size, std::uint32_t checksum) {
     Impl& im = *impl_;
     im.mesh = dtAllocNavMesh();
     im.query = dtAllocNavMeshQuery();
@@ -421,6 +327,7 @@ bool NavMeshModule::Adopt(unsigned char* data, int size) {
     const dtNavMesh* mesh = im.mesh;
     const dtMeshTile* tile = mesh->getTile(0);
     im.polys = (tile && tile->header) ? tile->header->polyCount : 0;
+    im.checksum = checksum;
     for (NavMeshAgent* a : agents_)
         if (a->wantsPath_) a->pending_ = true;
     return true;

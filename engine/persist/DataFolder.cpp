@@ -355,6 +355,17 @@ void DataFolder::WriteInBackground(const std::string& name, std::string text, Fa
     }
 }
 
+void DataFolder::WriteDerivedInBackground(const std::string& name, std::string text, FailureHandler onFailure) {
+    ReportBackgroundErrors();
+    {
+        std::lock_guard lock(mutex_);
+        queue_.push_back({name, std::move(text), failAfter_, std::move(onFailure), {}});
+        queue_.back().derived = true;
+        failAfter_.reset();
+        if (!writer_.joinable()) writer_ = std::thread([this] { WriterLoop(); });
+    }
+}
+
 void DataFolder::AppendLogInBackground(const std::string& name, std::string text, FailureHandler onFailure,
                                        std::size_t rollAt, const std::string& rolledName) {
     ReportBackgroundErrors();
@@ -382,7 +393,7 @@ void DataFolder::WriterLoop() {
         const bool ok = job.log              ? AppendFile(job.name, job.text, job.rollAt, job.rolledName, job.error)
                         : job.group.empty() ? WriteFile(job.name, job.text, job.failAfter, job.error)
                                             : WriteGroupFiles(job.group, job.failAfter, job.error);
-        if (!ok && !job.log) SaveHealth::Report(job.group.empty() ? job.name + ": " + job.error : job.error);
+        if (!ok && !job.log && !job.derived) SaveHealth::Report(job.group.empty() ? job.name + ": " + job.error : job.error);
         job.text.clear();
         job.group.clear();
         lock.lock();

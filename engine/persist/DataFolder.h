@@ -62,6 +62,8 @@ public:
     // the reason when given, else as a log line.
     using FailureHandler = std::function<void(const std::string& error)>;
     void WriteInBackground(const std::string& name, std::string text, FailureHandler onFailure = {});
+    // WriteInBackground for derived data (see WriteDerived): a failure goes to onFailure alone.
+    void WriteDerivedInBackground(const std::string& name, std::string text, FailureHandler onFailure);
     // Appends lines to a log the game plays on without (analytics), on the writer thread: a
     // failure goes to onFailure only and never counts as progress that could not be saved. A log
     // whose last line a crash cut short gets its line break first. When the log would grow past
@@ -136,6 +138,7 @@ private:
         std::string error;
         std::vector<GroupFile> group;  // a group write when not empty (name and text unused)
         bool log = false;              // AppendLogInBackground: a failure is not a failed save
+        bool derived = false;          // WriteDerivedInBackground: nor is it here
         std::size_t rollAt = 0;
         std::string rolledName;
     };

@@ -24,6 +24,11 @@ bool StoreLayout::RebuildNavMesh() {
     return nav->Build();
 }
 
+void StoreLayout::PrebuildNavMesh(const std::vector<eng::ActiveOverride>& overrides) {
+    if (auto* nav = engine().GetModule<eng::NavMeshModule>())
+        nav->Prebuild(nav->CollectBoxColliders(GameLayers::WalkableMask(), GameLayers::ObstacleMask(), overrides));
+}
+
 void StoreLayout::Start() {
     // A store with furniture placement builds its navigation once the saved pieces stand where
     // they were left (the placement manager starts after the managers that place them); building

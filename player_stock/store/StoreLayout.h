@@ -15,6 +15,7 @@
 #include "player_stock/store/StoreLayoutTable.h"
 
 namespace eng {
+struct ActiveOverride;
 class GameObject;
 class Transform;
 class WaypointPath;
@@ -128,6 +129,9 @@ public:
     // Builds the navigation mesh again from the ground colliders (walkable) and the furniture
     // colliders (obstacles) of the scene; false when nothing is walkable or there is no module.
     bool RebuildNavMesh();
+    // Builds ahead, off the main thread, the navigation mesh of the store as it will stand with
+    // the given objects switched on or off, for the RebuildNavMesh that follows that change.
+    void PrebuildNavMesh(const std::vector<eng::ActiveOverride>& overrides);
 
 protected:
     void Start() override;

@@ -4,7 +4,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "foundation/audio/SoundManager.h"
@@ -57,6 +59,7 @@ void ExpansionManager::Start() {
     if (refs && refs->furniturePlacementManager) refs->furniturePlacementManager->SetAddedAreas(true, BoughtAreas());
     UpdateExpansionsUIStatus();
     UpdateExpansionInteractablesStatus();
+    PrebuildNextMesh();
 }
 
 void ExpansionManager::OnEnable() {
@@ -64,9 +67,29 @@ void ExpansionManager::OnEnable() {
         UpdateExpansionsUIStatus();
         UpdateExpansionInteractablesStatus();
     });
+    if (auto* nav = engine().GetModule<eng::NavMeshModule>()) nav->onBuilt.Subscribe(this, [this] { PrebuildNextMesh(); });
 }
 
-void ExpansionManager::OnDisable() { TutorialController::onTutorialComplete.Unsubscribe(this); }
+void ExpansionManager::OnDisable() {
+    TutorialController::onTutorialComplete.Unsubscribe(this);
+    if (auto* nav = engine().GetModule<eng::NavMeshModule>()) nav->onBuilt.Unsubscribe(this);
+}
+
+void ExpansionManager::PrebuildNextMesh() { prebuildWantedAt_ = eng::Time::frameCount(); }
+
+void ExpansionManager::LateUpdate() {
+    if (prebuildWantedAt_ < 0 || eng::Time::frameCount() <= prebuildWantedAt_) return;
+    prebuildWantedAt_ = -1;
+    const auto next = static_cast<std::size_t>(Bought());  // entry of the next expansion
+    if (!store || next >= std::max(expansionsList.size(), expansionGroups.size())) return;
+    // The store as the purchase leaves it when its mesh is built: the group on, the walls gone.
+    std::vector<eng::ActiveOverride> overrides;
+    if (next < expansionGroups.size() && expansionGroups[next]) overrides.push_back({expansionGroups[next], true});
+    if (next < expansionsList.size())
+        for (eng::GameObject* wall : expansionsList[next])
+            if (wall) overrides.push_back({wall, false});
+    store->PrebuildNavMesh(overrides);
+}
 
 std::vector<eng::Transform*> ExpansionManager::BoughtAreas() const {
     std::vector<eng::Transform*> out;

@@ -7,8 +7,16 @@
 // the new lamps as the others are, opens the entrance that comes with it and checks the
 // customers' places it opened.
 //
-//   Start      every card's look and every sign's status.
-//   OnEnable   the signs show once the first-time tutorial completes (OnDisable: no longer).
+// The next expansion's navigation mesh is built ahead, off the main thread, whenever the mesh in
+// use has been built and after a storage expansion is bought, so that its purchase takes it in
+// place of building it; one whose boxes differ by then (furniture moved since) is built at the
+// purchase as before.
+//
+//   Start      every card's look and every sign's status; the next mesh is asked for.
+//   OnEnable   the signs show once the first-time tutorial completes; the mesh's builds are
+//              followed (OnDisable: no longer).
+//   LateUpdate the next expansion's mesh asked for, a frame after a build.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -66,15 +74,21 @@ public:
     // The volumes furniture may stand in beyond the shop floor: the bought floors.
     std::vector<eng::Transform*> BoughtAreas() const;
     void ActivateUnlockRoutine();
+    // The next expansion's navigation mesh is to be built ahead again (its layout changed).
+    void PrebuildNextMesh();
 
 protected:
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
+    void LateUpdate() override;
 
 private:
     void OpenShape(int n, bool burst);
     eng::Routine ActivateUnlockedInst();
+    // The frame the next mesh was last wanted in (-1: not wanted). It is asked for a frame later,
+    // once that frame's changes (dustbins, lamps) are made, and never in a purchase's frame.
+    std::int64_t prebuildWantedAt_ = -1;
 };
 
 }  // namespace garmora

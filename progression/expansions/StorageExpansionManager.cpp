@@ -6,6 +6,7 @@
 #include "foundation/startup/ReferenceManager.h"
 #include "foundation/state/PrefsManager.h"
 #include "player_stock/furniture/FurniturePlacementManager.h"
+#include "progression/expansions/ExpansionManager.h"
 #include "progression/expansions/StorageExpansionCard.h"
 
 namespace garmora {
@@ -48,6 +49,9 @@ void StorageExpansionManager::Start() {
 void StorageExpansionManager::UnlockExpansion(int n) {
     OpenShape(n);
     ApplyAreas();
+    // The store's next expansion is built ahead over the room as it now stands.
+    ReferenceManager* refs = ReferenceManager::Instance();
+    if (refs && refs->expansionManager) refs->expansionManager->PrebuildNextMesh();
     for (StorageExpansionCard* card : expansionCards)
         if (card) card->UpdateUI();
 }

@@ -15,6 +15,7 @@
 #include "engine/nav/PathFollower.h"
 #include "engine/physics/Collider.h"
 #include "engine/nav/WaypointPath.h"
+#include "engine/persist/DataFolder.h"
 #include "engine/persist/SaveHealth.h"
 
 namespace {
@@ -458,4 +459,154 @@ TEST_F(NavTest, AMeshThatCannotBeKeptIsUsedFromMemoryWithOneLine) {
     EXPECT_TRUE(std::filesystem::is_directory(file)) << "left as it is";
     std::vector<Vec3> corners;
     EXPECT_TRUE(nav_->CalculatePath({0, 0, -5}, {0, 0, 5}, corners));
+}
+
+// ---------------------------------------------------------------- the mesh built ahead
+
+namespace {
+
+// The fixture's floor and wall, and a pillar that a layout about to be made adds.
+NavMeshSources WithPillar(const NavMeshSettings& settings, float pillarX) {
+    NavMeshSources s;
+    s.settings = settings;
+    s.floors.push_back({{0, -0.5f, 0}, {20, 1, 20}, kIdentityQuat});
+    s.obstacles.push_back({{-2, 1, 0}, {16, 2, 0.4f}, kIdentityQuat});
+    s.obstacles.push_back({{pillarX, 1, 5}, {1, 2, 1}, kIdentityQuat});
+    return s;
+}
+
+void AddSources(NavMeshModule& nav, const NavMeshSources& s) {
+    nav.ClearSources();
+    for (const auto& b : s.floors) nav.AddFloorBox(b.center, b.size, b.rotation);
+    for (const auto& b : s.obstacles) nav.AddObstacleBox(b.center, b.size, b.rotation);
+}
+
+}  // namespace
+
+// A Build takes the mesh built ahead only for exactly its sources; one asked for just before is
+// waited for when the worker has begun it, else built there. What it takes is the mesh it would
+// have built, and is kept as a build is.
+TEST_F(NavTest, AMeshBuiltAheadIsTakenForExactlyItsSourcesAndIsTheMeshBuiltThere) {
+    struct Case {
+        const char* what;
+        float pillarX, agentRadius;
+        bool waitFirst;
+        int taken;  // -1: either
+    };
+    const Case cases[] = {
+        {"the same boxes, built by then", 5.f, 0.3f, true, 1},
+        {"the same boxes, asked for just before", 5.f, 0.3f, false, -1},
+        {"the pillar a centimetre over", 5.01f, 0.3f, true, 0},
+        {"another agent radius", 5.f, 0.35f, true, 0},
+    };
+    for (const Case& c : cases) {
+        nav_->settings.agentRadius = 0.3f;
+        for (const auto& f : std::filesystem::directory_iterator(dir_)) std::filesystem::remove_all(f.path());
+        nav_->Prebuild(WithPillar(nav_->settings, 5.f));
+        if (c.waitFirst) nav_->WaitForPrebuilds();
+        nav_->settings.agentRadius = c.agentRadius;
+        AddSources(*nav_, WithPillar(nav_->settings, c.pillarX));
+        Log::ClearCaptured();
+        ASSERT_TRUE(nav_->Build()) << c.what;
+        if (c.taken >= 0) EXPECT_EQ(nav_->usedPrebuilt(), c.taken == 1) << c.what;
+        EXPECT_FALSE(nav_->loadedFromCache()) << c.what;
+        EXPECT_EQ(LoggedContaining("the mesh built ahead for 1 floor and 2 obstacle boxes is used"), nav_->usedPrebuilt())
+            << c.what;
+        const std::uint32_t sum = nav_->meshChecksum();
+        const std::size_t polys = nav_->polygonCount();
+        std::vector<Vec3> first, again;
+        ASSERT_TRUE(nav_->CalculatePath({-6, 0, 8}, {8, 0, -8}, first)) << c.what;
+        engine_.data().Flush();  // one built ahead is kept by the data folder's writer
+        const std::filesystem::path kept = dir_ / nav_->CacheFileName();
+        ASSERT_TRUE(std::filesystem::exists(kept)) << c.what;
+        // Built here with nothing kept: the same mesh.
+        std::filesystem::remove(kept);
+        ASSERT_TRUE(nav_->Build()) << c.what;
+        EXPECT_FALSE(nav_->usedPrebuilt()) << c.what << ": taken once";
+        EXPECT_FALSE(nav_->loadedFromCache()) << c.what;
+        EXPECT_EQ(nav_->meshChecksum(), sum) << c.what;
+        EXPECT_EQ(nav_->polygonCount(), polys) << c.what;
+        ASSERT_TRUE(nav_->CalculatePath({-6, 0, 8}, {8, 0, -8}, again)) << c.what;
+        EXPECT_EQ(again, first) << c.what;
+    }
+}
+
+// One built ahead that cannot be kept is used from memory, said in one warning once the writer
+// has tried, and does not count as a save that failed.
+TEST_F(NavTest, AMeshBuiltAheadThatCannotBeKeptIsUsedFromMemory) {
+    const NavMeshSources ahead = WithPillar(nav_->settings, 5.f);
+    nav_->Prebuild(ahead);
+    nav_->WaitForPrebuilds();
+    AddSources(*nav_, ahead);
+    const std::filesystem::path file = dir_ / nav_->CacheFileName();
+    std::filesystem::create_directory(file);
+    SaveHealth::Reset();
+    Log::ClearCaptured();
+    ASSERT_TRUE(nav_->Build());
+    EXPECT_TRUE(nav_->usedPrebuilt());
+    EXPECT_FALSE(engine_.data().Flush());
+    EXPECT_TRUE(LoggedContaining("navigation: the mesh built ahead for 1 floor and 2 obstacle boxes is used; it is used "
+                                 "from memory only, since it cannot be kept: rename failed: Is a directory"));
+    EXPECT_FALSE(SaveHealth::Failed());
+    EXPECT_TRUE(std::filesystem::is_directory(file)) << "left as it is";
+    std::vector<Vec3> corners;
+    EXPECT_TRUE(nav_->CalculatePath({-6, 0, 8}, {8, 0, -8}, corners));
+}
+
+// The colliders of a layout not yet made: a wing switched on, a wall (and what it holds) off,
+// collected before the change, are those collected after it, in the same order.
+TEST_F(NavTest, CollidersAreCollectedAsTheLayoutWillStand) {
+    constexpr int kFloor = 3, kObstacle = 4;
+    auto box = [this](const char* name, Transform* parent, const Vec3& at, const Vec3& size, int layer) {
+        GameObject* go = engine_.CreateObject(name, parent);
+        go->transform()->setPosition(at);
+        go->setLayer(layer);
+        go->AddComponent<BoxCollider>()->setSize(size);
+        return go;
+    };
+    box("Floor", nullptr, {0, -0.5f, 0}, {20, 1, 20}, kFloor);
+    GameObject* wall = box("Wall", nullptr, {10, 1, 0}, {0.2f, 2, 20}, kObstacle);
+    box("WallTrim", wall->transform(), {10, 2, 0}, {0.3f, 0.1f, 20}, kObstacle);
+    GameObject* wing = engine_.CreateObject("Wing");
+    box("WingFloor", wing->transform(), {15, -0.5f, 0}, {10, 1, 20}, kFloor);
+    box("WingShelf", wing->transform(), {15, 1, 5}, {2, 2, 1}, kObstacle);
+    box("Counter", nullptr, {0, 1, 5}, {2, 1, 1}, kObstacle);
+    box("Sensor", nullptr, {0, 1, -5}, {1, 1, 1}, kObstacle)->GetComponent<BoxCollider>()->setIsTrigger(true);
+    wing->SetActive(false);
+    const LayerMask floors = LayerMask::Of(kFloor), obstacles = LayerMask::Of(kObstacle);
+
+    const NavMeshSources now = nav_->CollectBoxColliders(floors, obstacles);
+    const NavMeshSources ahead = nav_->CollectBoxColliders(floors, obstacles, {{wing, true}, {wall, false}});
+    EXPECT_EQ(now.floors.size(), 1u);
+    EXPECT_EQ(now.obstacles.size(), 3u);
+    wing->SetActive(true);
+    wall->SetActive(false);
+    const NavMeshSources after = nav_->CollectBoxColliders(floors, obstacles);
+    EXPECT_EQ(after.floors.size(), 2u);
+    EXPECT_EQ(after.obstacles.size(), 2u) << "the shelf and the counter";
+    EXPECT_TRUE(ahead == after);
+    EXPECT_FALSE(now == after);
+}
+
+// The worker goes with the module: a build under way is given up, those queued are dropped.
+TEST(NavPrebuild, TheWorkerStopsWithTheModule) {
+    const auto dir = std::filesystem::temp_directory_path() / ("garmora_nav_stop_" + std::to_string(std::random_device{}()));
+    {
+        EngineOptions o;
+        o.dataDir = dir;
+        Engine engine(o);
+        InstallHeadlessModules(engine);
+        NavMeshModule& nav = *engine.GetModule<NavMeshModule>();
+        for (int i = 0; i < 3; ++i) {
+            NavMeshSources s;
+            s.settings = nav.settings;
+            s.floors.push_back({{0, -0.5f, 0}, {120.f + static_cast<float>(i), 1, 120}, kIdentityQuat});
+            for (int k = 0; k < 40; ++k)
+                s.obstacles.push_back({{-50.f + 2.5f * static_cast<float>(k), 1, 0}, {1, 2, 1}, kIdentityQuat});
+            nav.Prebuild(std::move(s));
+        }
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    SUCCEED() << "the module went with its worker";
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "engine/physics/Collider.h"
@@ -219,6 +220,55 @@ TEST_F(Expansions, TheSignsPopUpBuysOnceAndTheFloorJoinsTheStore) {
     driver->Wait(1.f);
     EXPECT_NE(refs->InteractionManager->currentHitObject.Get(), bought);
     EXPECT_FALSE(driver->HasVisibleText("Interact to unlock this expansion. Corner Wing"));
+}
+
+// The next expansion's navigation mesh is built ahead on a worker from the start and after each
+// build and storage purchase; a purchase takes it while the store stands as it was built for,
+// and it is the very mesh a build in the purchase's frame makes. A piece moved since (no build
+// followed) makes the purchase build its own, over the piece where it now stands.
+TEST_F(Expansions, APurchaseTakesTheMeshBuiltAheadWhileTheStoreStandsAsItWasBuiltFor) {
+    struct Case {
+        const char* what;
+        bool storageFirst, pieceMoved, taken;
+    };
+    const Case cases[] = {
+        {"as built for", false, false, true},
+        {"a storage expansion bought since", true, false, true},
+        {"a piece moved since", false, true, false},
+    };
+    for (const Case& c : cases) {
+        Boot({{"currentExpansion", 0}, {"shopLevel", 12}});
+        PrefsManager::setPlayerCash(100000.f);
+        eng::NavMeshModule& nav = *eng::NavMeshModule::Current();
+        if (c.storageFirst) {
+            refs->storageExpansionManager->expansionCards.at(0)->OnExpansionBuyClicked();
+            driver->Frames(2);
+        }
+        if (c.pieceMoved) {
+            Starter()->transform()->setPosition({3.f, 0.f, 3.f});
+            driver->Frames(2);
+        }
+        for (int n = 1; n <= 2; ++n) {
+            nav.WaitForPrebuilds();
+            m().expansionCards.at(static_cast<std::size_t>(n - 1))->OnExpansionBuyClicked();
+            ASSERT_EQ(PrefsManager::currentExpansionNum(), n) << c.what;
+            // The moved piece was in the first one's sources only: the second is built ahead anew.
+            EXPECT_EQ(nav.usedPrebuilt(), c.taken || n == 2) << c.what << ", expansion " << n;
+            const std::uint32_t taken = nav.meshChecksum();
+            const std::size_t polys = nav.polygonCount();
+            ASSERT_NE(taken, 0u);
+            // Built again there, with no kept file to load: the same mesh.
+            game.engine().data().Flush();
+            for (const auto& f : std::filesystem::directory_iterator(game.dir()))
+                if (f.path().filename().string().rfind("navmesh-", 0) == 0) std::filesystem::remove(f.path());
+            ASSERT_TRUE(StoreLayout::Find()->RebuildNavMesh());
+            EXPECT_FALSE(nav.usedPrebuilt() || nav.loadedFromCache());
+            EXPECT_EQ(nav.meshChecksum(), taken) << c.what << ", expansion " << n;
+            EXPECT_EQ(nav.polygonCount(), polys);
+            driver->Frames(2);
+        }
+        EXPECT_TRUE(ReachesIndoors({0.f, 0.f, 1.f}, {12.f, 0.f, 5.f})) << c.what;
+    }
 }
 
 TEST_F(Expansions, TooLittleCashKeepsThePopUpOpenForNo) {
