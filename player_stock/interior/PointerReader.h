@@ -1,6 +1,7 @@
 #pragma once
 // The typed readers of the tables whose errors name JSON pointers ("/floors/3/texture"): the
-// interior looks and the design lab. Each reports its pointer and what the value must be.
+// interior looks, the design lab and the expansions. Each reports its pointer and what the value
+// must be.
 #include <cmath>
 #include <string>
 #include <string_view>

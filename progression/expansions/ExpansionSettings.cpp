@@ -7,6 +7,7 @@
 #include "engine/core/Assets.h"
 #include "engine/persist/TableReader.h"
 #include "engine/persist/TextFile.h"
+#include "player_stock/interior/PointerReader.h"
 #include "player_stock/store/StoreLayoutTable.h"
 
 namespace garmora {
@@ -16,8 +17,8 @@ using eng::json::Json;
 
 std::string Ptr(const std::string& at, std::string_view key) { return eng::json::TableReader::Pointer(at, key); }
 
-struct Reader : eng::json::TableReader {
-    using TableReader::TableReader;
+struct Reader : PointerReader {
+    using PointerReader::PointerReader;
 
     bool Whole(const Json& o, const std::string& at, std::string_view key, int& out, int min) {
         const Json* v = Member(o, at, key);
@@ -28,15 +29,6 @@ struct Reader : eng::json::TableReader {
         }
         out = v->get<int>();
         return true;
-    }
-    std::string Name(const Json& o, const std::string& at, std::string_view key) {
-        const Json* v = Member(o, at, key);
-        if (!v) return {};
-        if (!v->is_string() || v->get_ref<const std::string&>().empty()) {
-            Error(Ptr(at, key), "must be a non-empty text");
-            return {};
-        }
-        return v->get<std::string>();
     }
     bool Numbers(const Json& o, const std::string& at, std::string_view key, float* out, std::size_t n, bool positive) {
         const Json* v = Member(o, at, key);
