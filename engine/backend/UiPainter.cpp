@@ -260,11 +260,20 @@ void UiPainter::PaintText(ImDrawList& dl, const ui::UiDrawItem& item, float scal
             start = nl + 1;
         }
     }
-    if (!text.keyHint.empty()) {
-        const ui::Color c{base.r * tint.r, base.g * tint.g, base.b * tint.b, base.a * alpha};
-        lines.back().push_back({" [" + text.keyHint + "]", ToImColor(c)});
-    }
     const ui::Rect r = item.screenRect.FlippedY(screenH);  // top-left origin from here on
+    if (!text.keyHint.empty()) {
+        // The key goes after the label, or under it when the two would not fit the label's width
+        // together at the label's size with a little room on each side.
+        const ui::Color c{base.r * tint.r, base.g * tint.g, base.b * tint.b, base.a * alpha};
+        const std::string hint = "[" + text.keyHint + "]";
+        float w = font->CalcTextSizeA(size, FLT_MAX, 0, (" " + hint).c_str()).x;
+        for (const Segment& s : lines.back()) w += font->CalcTextSizeA(size, FLT_MAX, 0, s.text.c_str()).x;
+        if (!lines.back().empty() && w > r.width() * 0.92f) {
+            lines.push_back({{hint, ToImColor(c)}});
+        } else {
+            lines.back().push_back({" " + hint, ToImColor(c)});
+        }
+    }
     if (text.autoSize) {
         // Best fit: the widest line and the block's height scale linearly with the size.
         float widest = 0;

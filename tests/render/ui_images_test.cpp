@@ -208,6 +208,33 @@ TEST_F(UiImagesTest, AButtonLabelTooWideForItsButtonShrinksToFit) {
     EXPECT_GT(hi2, 675);
 }
 
+TEST_F(UiImagesTest, AKeyThatDoesNotFitBesideItsLabelGoesUnderIt) {
+    eng::ui::Button* b = eng::ui::CreateButton(canvas_->transform(), "DesignBttn", "Design", {100, 100}, {0, 0});
+    b->GetComponent<Image>()->color = {0, 0, 1, 1};
+    eng::ui::Text* label = b->gameObject()->GetComponentInChildren<eng::ui::Text>();
+    label->fontSize = 24;
+    label->color = {1, 1, 0, 1};
+    auto ink = [&](const eng::gl::Image& shot) {  // the yellow label's box: left, right, top, bottom
+        std::array<int, 4> box{1280, -1, 720, -1};
+        for (int y = 300; y < 420; ++y)
+            for (int x = 560; x < 720; ++x)
+                if (const std::uint8_t* p = shot.At(x, y); p[0] > 128 && p[1] > 128 && p[2] < 100)
+                    box = {std::min(box[0], x), std::max(box[1], x), std::min(box[2], y), std::max(box[3], y)};
+        return box;
+    };
+    const auto alone = ink(Shoot());
+    label->keyHint = "I";  // "Design [I]" is wider than the button at 24
+    const auto twoLines = ink(Shoot());
+    EXPECT_GE(twoLines[0], 594) << "inside the button, with room";
+    EXPECT_LE(twoLines[1], 686);
+    EXPECT_GT(twoLines[3] - twoLines[2], (alone[3] - alone[2]) * 3 / 2) << "the key on a line of its own";
+    EXPECT_EQ(twoLines[1] - twoLines[0], alone[1] - alone[0]) << "at the label's own size";
+    label->setText("Use");
+    label->keyHint = "E";
+    const auto useAlone = ink(Shoot());
+    EXPECT_LT(useAlone[3] - useAlone[2], 30) << "a key that fits stays beside its label";
+}
+
 // The rows where a white text on the black screen leaves ink (a channel above a quarter).
 struct Ink {
     int top = 1 << 20, bottom = -1;
