@@ -93,6 +93,24 @@ std::map<std::string, std::string> TextMap(const Json& root, const char* key, co
     return out;
 }
 
+std::vector<std::string> TextList(const Json& root, const char* key, eng::json::TableReader& r) {
+    std::vector<std::string> out;
+    const Json* list = r.Member(root, "", key);
+    if (!list) return out;
+    if (!list->is_array()) {
+        r.Error(std::string("/") + key, "must be a list of texts");
+        return out;
+    }
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        const Json& v = (*list)[i];
+        if (!v.is_string() || v.get_ref<const std::string&>().empty())
+            r.Error(Ptr(key, i), "must be a non-empty text");
+        else
+            out.push_back(v.get<std::string>());
+    }
+    return out;
+}
+
 // The level at position i of a list against the level the locking table sells the item at.
 void CheckLevels(const std::vector<int>& levels, const std::vector<int>& items, const char* levelsKey,
                  const std::string& fileName, const std::string& what, const auto& levelOf,
@@ -139,7 +157,7 @@ LevelUpTableLoad ParseLevelUpTable(const std::string& text, const std::string& f
     std::vector<std::string_view> known;
     for (const ListPair& p : kPairs) known.insert(known.end(), {p.levels, p.items});
     for (const auto& s : kSingles) known.push_back(s.key);
-    known.insert(known.end(), {"rowTerms", "cardTitles"});
+    known.insert(known.end(), {"rowTerms", "cardTitles", "allCountersMainSprites", "allCountersFeetSignSprites"});
     for (auto it = root.begin(); it != root.end(); ++it)
         if (std::find(known.begin(), known.end(), it.key()) == known.end()) r.Error("", "unknown field \"" + it.key() + "\"");
 
@@ -163,6 +181,15 @@ LevelUpTableLoad ParseLevelUpTable(const std::string& text, const std::string& f
     }
     t.rowTerms = TextMap(root, "rowTerms", LevelUpRowKeys(), r);
     t.cardTitles = TextMap(root, "cardTitles", LevelUpTitledCards(), r);
+    // The counter-update card's two pictures, by update number - 1: one for every update offered.
+    for (const auto& [key, field] : {std::pair{"allCountersMainSprites", &LevelUpTable::allCountersMainSprites},
+                                     std::pair{"allCountersFeetSignSprites", &LevelUpTable::allCountersFeetSignSprites}}) {
+        t.*field = TextList(root, key, r);
+        if (!root.contains(key) || !root[key].is_array()) continue;
+        for (const int n : t.availableCocUpdateList)
+            if (n > static_cast<int>(root[key].size()))
+                r.Error(std::string("/") + key, "no picture for counter update " + std::to_string(n));
+    }
     return out;
 }
 
