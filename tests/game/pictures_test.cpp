@@ -131,6 +131,9 @@ TEST_F(CataloguePictures, EverySpriteTheStoreAndDeliveryShowHasAFile) {
                                  &piece->storageBoxesSprite})
         names.insert(*s);
     EXPECT_GT(names.size(), 40u) << "cards, tabs, pages, icons and the delivery panel";
+    // The computer's own buttons, marks and scroll bars draw pictures, not plain colours.
+    for (const char* shown : {"ui/plus", "ui/minus", "ui/close", "ui/lock", "ui/tick", "ui/scrollbar", "ui/scrollbar-handle"})
+        EXPECT_TRUE(names.count(shown)) << shown;
     const auto folders = eng::PictureFolders(GARMORA_SOURCE_ASSETS);
     for (const std::string& name : names) EXPECT_TRUE(eng::FindPicture(name, folders)) << "no picture for " << name;
 }
