@@ -3,6 +3,7 @@
 #include "progression/expansions/ExpansionSettings.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/core/Assets.h"
 #include "engine/localization/Localization.h"
@@ -51,22 +52,37 @@ bool WholeIn(const Json& v, int lo, int hi) {
     return v.is_number_integer() && v.get<long long>() >= lo && v.get<long long>() <= hi;
 }
 
-std::vector<int> IntList(const Json& root, const char* key, int lo, int hi, eng::json::TableReader& r) {
-    std::vector<int> out;
+// A list whose every entry the reader takes; an entry it refuses is named with the message.
+template <class T, class Read>
+std::vector<T> ListOf(const Json& root, const char* key, const char* listMessage, const std::string& itemMessage,
+                      eng::json::TableReader& r, const Read& read) {
+    std::vector<T> out;
     const Json* list = r.Member(root, "", key);
     if (!list) return out;
     if (!list->is_array()) {
-        r.Error(std::string("/") + key, "must be a list of whole numbers");
+        r.Error(std::string("/") + key, listMessage);
         return out;
     }
     for (std::size_t i = 0; i < list->size(); ++i) {
-        const Json& v = (*list)[i];
-        if (!WholeIn(v, lo, hi))
-            r.Error(Ptr(key, i), "must be a whole number from " + std::to_string(lo) + " to " + std::to_string(hi));
+        if (const std::optional<T> v = read((*list)[i]))
+            out.push_back(*v);
         else
-            out.push_back(v.get<int>());
+            r.Error(Ptr(key, i), itemMessage);
     }
     return out;
+}
+
+std::vector<int> IntList(const Json& root, const char* key, int lo, int hi, eng::json::TableReader& r) {
+    return ListOf<int>(root, key, "must be a list of whole numbers",
+                       "must be a whole number from " + std::to_string(lo) + " to " + std::to_string(hi), r,
+                       [&](const Json& v) { return WholeIn(v, lo, hi) ? std::optional<int>(v.get<int>()) : std::nullopt; });
+}
+
+std::vector<std::string> TextList(const Json& root, const char* key, eng::json::TableReader& r) {
+    return ListOf<std::string>(root, key, "must be a list of texts", "must be a non-empty text", r, [](const Json& v) {
+        return v.is_string() && !v.get_ref<const std::string&>().empty() ? std::optional<std::string>(v.get<std::string>())
+                                                                         : std::nullopt;
+    });
 }
 
 std::map<std::string, std::string> TextMap(const Json& root, const char* key, const std::vector<std::string>& names,
@@ -89,24 +105,6 @@ std::map<std::string, std::string> TextMap(const Json& root, const char* key, co
             r.Error(at + "/" + name, "must be a non-empty text");
         else
             out[name] = it->get<std::string>();
-    }
-    return out;
-}
-
-std::vector<std::string> TextList(const Json& root, const char* key, eng::json::TableReader& r) {
-    std::vector<std::string> out;
-    const Json* list = r.Member(root, "", key);
-    if (!list) return out;
-    if (!list->is_array()) {
-        r.Error(std::string("/") + key, "must be a list of texts");
-        return out;
-    }
-    for (std::size_t i = 0; i < list->size(); ++i) {
-        const Json& v = (*list)[i];
-        if (!v.is_string() || v.get_ref<const std::string&>().empty())
-            r.Error(Ptr(key, i), "must be a non-empty text");
-        else
-            out.push_back(v.get<std::string>());
     }
     return out;
 }
