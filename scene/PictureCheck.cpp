@@ -53,6 +53,7 @@ std::vector<std::string> PictureErrors(const fs::path& assetsDir) {
     for (const char* file : {"furniture/furniture.json", "decor/decor.json"})
         check(file, [](const std::string& key, const std::string&) { return key == "render"; });
     check("layout/store.json", [](const std::string& key, const std::string&) { return key == "texture"; });
+    check("progression/level_up.json", [](const std::string& key, const std::string&) { return EndsWith(key, "Sprites"); });
     // Canvases: every sprite field.
     std::error_code ec;
     if (fs::is_directory(assetsDir / "ui", ec))

@@ -260,7 +260,10 @@ void UiPainter::PaintText(ImDrawList& dl, const ui::UiDrawItem& item, float scal
             start = nl + 1;
         }
     }
-    const ui::Rect r = item.screenRect.FlippedY(screenH);  // top-left origin from here on
+    ui::Rect r = item.screenRect.FlippedY(screenH);  // top-left origin from here on
+    // A picture button's label has no words: its key goes just under the button, off the picture.
+    const bool keyUnder = all.empty() && !text.keyHint.empty();
+    if (keyUnder) r.min.y += r.height();
     if (!text.keyHint.empty()) {
         // The key goes after the label, or under it when the two would not fit the label's width
         // together at the label's size with a little room on each side.
@@ -296,7 +299,7 @@ void UiPainter::PaintText(ImDrawList& dl, const ui::UiDrawItem& item, float scal
     const float blockH = lineH * static_cast<float>(lines.size());
     const int col = static_cast<int>(text.alignment) % 3;   // 0 left, 1 centre, 2 right
     const int row = static_cast<int>(text.alignment) / 3;   // 0 upper, 1 middle, 2 lower
-    float y = row == 0 ? r.min.y : row == 1 ? r.min.y + (r.height() - blockH) * 0.5f : r.max().y - blockH;
+    float y = row == 0 || keyUnder ? r.min.y : row == 1 ? r.min.y + (r.height() - blockH) * 0.5f : r.max().y - blockH;
     std::vector<float> widths;  // each segment's, measured once at the final size
     for (const auto& line : lines) {
         widths.clear();

@@ -73,6 +73,40 @@ void ApplyLayout(GameObject& go, const LayoutSpec& spec) {
     g->fitContent = spec.fitContent;
 }
 
+// A picture on a part of a control, when the file names one.
+void Pictured(Image& img, const std::string& sprite, Image::Type type) {
+    if (sprite.empty()) return;
+    img.sprite = sprite;
+    img.type = type;
+}
+
+// A scroll view's bar, laid over its scrolling edge: the groove and, in it, the handle the
+// scroll view sizes and moves.
+constexpr float kScrollbarWidth = 8.f, kScrollbarInset = 3.f;
+RectTransform* AddScrollbar(GameObject& go, const ElementSpec& e) {
+    RectTransform* bar = StretchedChild(go, "Scrollbar");
+    if (e.vertical) {
+        bar->anchorMin = {1.f, 0.f};
+        bar->pivot = {1.f, 0.5f};
+        bar->sizeDelta = {kScrollbarWidth, -2.f * kScrollbarInset};
+        bar->setAnchoredPosition({-kScrollbarInset, 0.f});
+    } else {
+        bar->anchorMax = {1.f, 0.f};
+        bar->pivot = {0.5f, 0.f};
+        bar->sizeDelta = {-2.f * kScrollbarInset, kScrollbarWidth};
+        bar->setAnchoredPosition({0.f, kScrollbarInset});
+    }
+    auto* groove = bar->gameObject()->AddComponent<Image>();
+    groove->raycastTarget = false;
+    Pictured(*groove, e.scrollbarSprite, Image::Type::Sliced);
+    if (e.scrollbarSprite.empty()) groove->color = Color{0.f, 0.f, 0.f, 0.f};
+    RectTransform* handle = StretchedChild(*bar->gameObject(), "Handle");
+    auto* face = handle->gameObject()->AddComponent<Image>();
+    face->raycastTarget = false;
+    Pictured(*face, e.handleSprite, Image::Type::Sliced);
+    return handle;
+}
+
 // The elements built that carry behaviours, attached once the whole tree stands.
 using Carriers = std::vector<std::pair<GameObject*, const ElementSpec*>>;
 
@@ -151,7 +185,9 @@ void BuildTree(GameObject& go, const ElementSpec& e, Carriers& carriers) {
         }
         case ElementKind::Slider: {
             RectTransform* back = StretchedChild(go, "Background");
-            back->gameObject()->AddComponent<Image>()->color = Color::Grey();
+            auto* groove = back->gameObject()->AddComponent<Image>();
+            groove->color = e.sprite.empty() ? Color::Grey() : Color::White();
+            Pictured(*groove, e.sprite, Image::Type::Sliced);
             RectTransform* fillArea = StretchedChild(go, "Fill Area");
             GameObject* fillGo = engine.CreateObject("Fill", fillArea->transform());
             auto* fillRt = fillGo->AddComponent<RectTransform>();
@@ -159,12 +195,15 @@ void BuildTree(GameObject& go, const ElementSpec& e, Carriers& carriers) {
             auto* fill = fillGo->AddComponent<Image>();
             fill->color = e.color.value_or(Color::White());
             fill->raycastTarget = false;
+            Pictured(*fill, e.fillSprite, Image::Type::Sliced);
             RectTransform* handleArea = StretchedChild(go, "Handle Slide Area");
             GameObject* handleGo = engine.CreateObject("Handle", handleArea->transform());
             auto* handleRt = handleGo->AddComponent<RectTransform>();
             handleRt->sizeDelta = {e.size.y, 0.f};
             auto* handle = handleGo->AddComponent<Image>();
             handle->color = e.textColor.value_or(Color::White());
+            Pictured(*handle, e.handleSprite, Image::Type::Simple);
+            handle->preserveAspect = !e.handleSprite.empty();
             auto* s = go.AddComponent<Slider>();
             s->targetGraphic = handle;
             s->fillRect = fillRt;
@@ -193,6 +232,7 @@ void BuildTree(GameObject& go, const ElementSpec& e, Carriers& carriers) {
             sr->content = content;
             sr->horizontal = e.horizontal;
             sr->vertical = e.vertical;
+            if (!e.handleSprite.empty()) sr->scrollbarHandle = AddScrollbar(go, e);
             childrenParent = contentGo;
             break;
         }

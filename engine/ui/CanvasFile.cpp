@@ -70,7 +70,7 @@ const std::initializer_list<std::string_view> kElementKeys = {
     "kind", "name", "template", "active", "anchor", "anchorMin", "anchorMax", "pivot", "size", "position",
     "stretch", "scale", "color", "raycastTarget", "sprite", "imageType", "fill", "preserveAspect", "text",
     "fontSize", "textColor", "alignment", "richText", "bestFit", "placeholder", "interactable", "isOn", "value",
-    "horizontal", "vertical", "alpha", "blocksRaycasts", "layout", "sortOrder", "referenceResolution",
+    "horizontal", "vertical", "fillSprite", "handleSprite", "scrollbarSprite", "alpha", "blocksRaycasts", "layout", "sortOrder", "referenceResolution",
     "screenMatchMode", "matchWidthOrHeight", "raycaster", "set", "behaviours", "children"};
 
 class CanvasReader : public json::TableReader {
@@ -204,6 +204,9 @@ private:
         Number(j, path, "value", e.value);
         Bool(j, path, "horizontal", e.horizontal);
         Bool(j, path, "vertical", e.vertical);
+        Str(j, path, "fillSprite", e.fillSprite);
+        Str(j, path, "handleSprite", e.handleSprite);
+        Str(j, path, "scrollbarSprite", e.scrollbarSprite);
         if (Number(j, path, "alpha", e.alpha) && (e.alpha < 0 || e.alpha > 1))
             Error(Sub(path, "alpha"), "must be between 0 and 1");
         Bool(j, path, "blocksRaycasts", e.blocksRaycasts);

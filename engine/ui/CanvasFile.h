@@ -109,6 +109,10 @@ struct ElementSpec {
     bool isOn = false;    // toggle
     float value = 0.f;    // slider
     bool horizontal = false, vertical = true;  // scroll view
+    // A slider's pictures: its groove is `sprite`, then the filled part and the knob (sliced
+    // where they stretch). A scroll view with a `handleSprite` gets a bar along its scrolling
+    // edge: the groove `scrollbarSprite`, the handle sized to the part of the content in view.
+    std::string fillSprite, handleSprite, scrollbarSprite;
 
     // Canvas group.
     float alpha = 1.f;

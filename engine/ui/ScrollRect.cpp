@@ -98,7 +98,30 @@ void ScrollRect::ScrollToTop() {
     setNormalizedPosition({0.f, 1.f});
 }
 
+void ScrollRect::PlaceScrollbar() {
+    RectTransform* handle = scrollbarHandle.Get();
+    const RectTransform* c = content.Get();
+    const RectTransform* v = View();
+    Transform* bar = handle ? handle->transform()->parent() : nullptr;
+    if (!bar || !c || !v) return;
+    const int a = vertical ? 1 : 0;
+    const Vec2 position = normalizedPosition();
+    const float contentLength = c->screenRect().size[a], viewLength = v->screenRect().size[a];
+    const bool fits = contentLength <= viewLength + 0.5f;
+    if (bar->gameObject()->activeSelf() == fits) bar->gameObject()->SetActive(!fits);
+    if (fits) return;
+    const float shown = Clamp01(viewLength / contentLength);
+    Vec2 lo{0.f}, hi{1.f};
+    lo[a] = Clamp01(position[a]) * (1.f - shown);
+    hi[a] = lo[a] + shown;
+    handle->anchorMin = lo;
+    handle->anchorMax = hi;
+    handle->sizeDelta = Vec2{0.f};
+    handle->setAnchoredPosition(Vec2{0.f});
+}
+
 void ScrollRect::LateUpdate() {
+    PlaceScrollbar();
     if (dragging_ || !inertia) return;
     const float dt = Time::unscaledDeltaTime();
     if (dt <= 0 || glm::length(velocity_) < 1.f) {

@@ -27,6 +27,9 @@ public:
     bool inertia = true;
     float decelerationRate = 0.135f;
     Listeners<Vec2> onValueChanged;
+    // A bar's handle (optional), stretched in its bar along the scrolling axis to the part of the
+    // content in view and moved with it; the bar hides while the content fits the view.
+    Ref<RectTransform> scrollbarHandle;
 
     Vec2 normalizedPosition() const;
     void setNormalizedPosition(const Vec2& p);
@@ -55,6 +58,7 @@ protected:
 
 private:
     RectTransform* View() const;
+    void PlaceScrollbar();
     // Moves the content by a screen-pixel offset, clamped to the bounds; returns the offset moved.
     Vec2 MoveContent(Vec2 screenDelta);
     bool dragging_ = false;

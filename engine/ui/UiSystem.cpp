@@ -478,7 +478,7 @@ UiSystem::ClickTarget UiSystem::FindClickTarget(const std::string& key, const st
         list.push_back({t, item});
     };
     std::vector<Match> matches;
-    bool sawText = false;
+    bool sawText = false, sawName = false;  // shown, but not taking presses now
     // By visible text.
     for (auto cit = canvases_.rbegin(); cit != canvases_.rend(); ++cit)
         for (auto it = cit->items.rbegin(); it != cit->items.rend(); ++it) {
@@ -494,13 +494,14 @@ UiSystem::ClickTarget UiSystem::FindClickTarget(const std::string& key, const st
                 for (GameObject* g = it->object; g; g = ParentOf(g)) {
                     if (g->name() != key) continue;
                     if (GameObject* t = pressable(g)) add(matches, t, &*it);
+                    else sawName = true;
                 }
             }
     ClickTarget out;
     if (matches.empty()) {
         // An element drawn at no size yet (its panel is about to grow open) is held back too.
         bool opening = false;
-        for (auto cit = canvases_.rbegin(); cit != canvases_.rend() && !sawText && !opening; ++cit)
+        for (auto cit = canvases_.rbegin(); cit != canvases_.rend() && !sawText && !sawName && !opening; ++cit)
             for (const UiDrawItem& item : cit->items) {
                 if (item.color.a <= 0.f || (item.screenRect.size.x > 0.f && item.screenRect.size.y > 0.f)) continue;
                 bool named = item.text && item.text->VisibleText() == key;
@@ -510,10 +511,11 @@ UiSystem::ClickTarget UiSystem::FindClickTarget(const std::string& key, const st
                     break;
                 }
             }
-        out.error = sawText ? "the element showing \"" + key + "\" cannot be pressed now (not interactable)"
+        out.error = sawText   ? "the element showing \"" + key + "\" cannot be pressed now (not interactable)"
+                    : sawName ? "the element named \"" + key + "\" cannot be pressed now (not interactable)"
                     : opening ? "the element showing or named \"" + key + "\" is still opening"
                               : "no visible element shows or is named \"" + key + "\"";
-        out.inert = sawText || opening;
+        out.inert = sawText || sawName || opening;
         return out;
     }
     if (!context.empty()) {

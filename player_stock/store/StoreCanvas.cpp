@@ -38,7 +38,7 @@ const ui::BindingTable<StoreUIManager>& StoreBindings() {
         Bind("StoreUIManager.licenseBttnImage", &StoreUIManager::licenseBttnImage, "Panel/LicenseBttn"),
         Bind("StoreUIManager.manageBttn", &StoreUIManager::manageBttn, "Panel/ManageBttn"),
         Bind("StoreUIManager.manageBttnImage", &StoreUIManager::manageBttnImage, "Panel/ManageBttn"),
-        Bind("StoreUIManager.closeBttn", &StoreUIManager::closeBttn, "Panel/CloseBttn"),
+        Bind("StoreUIManager.closeBttn", &StoreUIManager::closeBttn, "Panel/Close"),
         Bind("StoreUIManager.storePanel", &StoreUIManager::storePanel, "Panel/StorePanel"),
         Bind("StoreUIManager.productsBttn", &StoreUIManager::productsBttn, "Panel/StorePanel/ProductsBttn"),
         Bind("StoreUIManager.productsBttnImage", &StoreUIManager::productsBttnImage, "Panel/StorePanel/ProductsBttn"),

@@ -8,7 +8,7 @@
 // the HUD to the canvas when the HUD is built first.
 //
 // Element names, from the canvas "StoreCanvas": the panel "StoreCanvas/Panel", the side tabs
-// "StoreTabBttn", "LicenseBttn", "ManageBttn", "CloseBttn"; in "StorePanel" the page buttons
+// "StoreTabBttn", "LicenseBttn", "ManageBttn", "Close"; in "StorePanel" the page buttons
 // "ProductsBttn", "FurnitureBttn", "DecorBttn", the pages "ProductsPage", "FurniturePage",
 // "DecorPage" (scroll views; cards under "Viewport/Content", named "ProductCard_" / "FurnitureCard_"
 // / "DecorCard_" + the item's content id) and "CartPanel" with "CartQuantity", "CartList" (lines

@@ -105,6 +105,8 @@ void ApplyTable(L& panel, const LevelUpTable& t) {
     panel.checkOutCounterUnlockLevel = t.checkOutCounterUnlockLevel;
     panel.cashierUnlockLevel = t.cashierUnlockLevel;
     panel.storageUnlockLevel = t.storageUnlockLevel;
+    panel.allCountersMainSprites = t.allCountersMainSprites;
+    panel.allCountersFeetSignSprites = t.allCountersFeetSignSprites;
     const auto term = [&](const char* row, std::string& text) {
         if (const auto it = t.rowTerms.find(row); it != t.rowTerms.end()) text = eng::loc::Text(it->second);
     };

@@ -3,6 +3,7 @@
 #include "progression/expansions/ExpansionSettings.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/core/Assets.h"
 #include "engine/localization/Localization.h"
@@ -51,22 +52,37 @@ bool WholeIn(const Json& v, int lo, int hi) {
     return v.is_number_integer() && v.get<long long>() >= lo && v.get<long long>() <= hi;
 }
 
-std::vector<int> IntList(const Json& root, const char* key, int lo, int hi, eng::json::TableReader& r) {
-    std::vector<int> out;
+// A list whose every entry the reader takes; an entry it refuses is named with the message.
+template <class T, class Read>
+std::vector<T> ListOf(const Json& root, const char* key, const char* listMessage, const std::string& itemMessage,
+                      eng::json::TableReader& r, const Read& read) {
+    std::vector<T> out;
     const Json* list = r.Member(root, "", key);
     if (!list) return out;
     if (!list->is_array()) {
-        r.Error(std::string("/") + key, "must be a list of whole numbers");
+        r.Error(std::string("/") + key, listMessage);
         return out;
     }
     for (std::size_t i = 0; i < list->size(); ++i) {
-        const Json& v = (*list)[i];
-        if (!WholeIn(v, lo, hi))
-            r.Error(Ptr(key, i), "must be a whole number from " + std::to_string(lo) + " to " + std::to_string(hi));
+        if (const std::optional<T> v = read((*list)[i]))
+            out.push_back(*v);
         else
-            out.push_back(v.get<int>());
+            r.Error(Ptr(key, i), itemMessage);
     }
     return out;
+}
+
+std::vector<int> IntList(const Json& root, const char* key, int lo, int hi, eng::json::TableReader& r) {
+    return ListOf<int>(root, key, "must be a list of whole numbers",
+                       "must be a whole number from " + std::to_string(lo) + " to " + std::to_string(hi), r,
+                       [&](const Json& v) { return WholeIn(v, lo, hi) ? std::optional<int>(v.get<int>()) : std::nullopt; });
+}
+
+std::vector<std::string> TextList(const Json& root, const char* key, eng::json::TableReader& r) {
+    return ListOf<std::string>(root, key, "must be a list of texts", "must be a non-empty text", r, [](const Json& v) {
+        return v.is_string() && !v.get_ref<const std::string&>().empty() ? std::optional<std::string>(v.get<std::string>())
+                                                                         : std::nullopt;
+    });
 }
 
 std::map<std::string, std::string> TextMap(const Json& root, const char* key, const std::vector<std::string>& names,
@@ -139,7 +155,7 @@ LevelUpTableLoad ParseLevelUpTable(const std::string& text, const std::string& f
     std::vector<std::string_view> known;
     for (const ListPair& p : kPairs) known.insert(known.end(), {p.levels, p.items});
     for (const auto& s : kSingles) known.push_back(s.key);
-    known.insert(known.end(), {"rowTerms", "cardTitles"});
+    known.insert(known.end(), {"rowTerms", "cardTitles", "allCountersMainSprites", "allCountersFeetSignSprites"});
     for (auto it = root.begin(); it != root.end(); ++it)
         if (std::find(known.begin(), known.end(), it.key()) == known.end()) r.Error("", "unknown field \"" + it.key() + "\"");
 
@@ -163,6 +179,15 @@ LevelUpTableLoad ParseLevelUpTable(const std::string& text, const std::string& f
     }
     t.rowTerms = TextMap(root, "rowTerms", LevelUpRowKeys(), r);
     t.cardTitles = TextMap(root, "cardTitles", LevelUpTitledCards(), r);
+    // The counter-update card's two pictures, by update number - 1: one for every update offered.
+    for (const auto& [key, field] : {std::pair{"allCountersMainSprites", &LevelUpTable::allCountersMainSprites},
+                                     std::pair{"allCountersFeetSignSprites", &LevelUpTable::allCountersFeetSignSprites}}) {
+        t.*field = TextList(root, key, r);
+        if (!root.contains(key) || !root[key].is_array()) continue;
+        for (const int n : t.availableCocUpdateList)
+            if (n > static_cast<int>(root[key].size()))
+                r.Error(std::string("/") + key, "no picture for counter update " + std::to_string(n));
+    }
     return out;
 }
 

@@ -2,7 +2,7 @@
 // What each shop level makes available, as content gives it (assets/progression/level_up.json):
 // the four level/item list pairs (the level at position i offers the item number at position i),
 // the single levels of the counter, cashier and storage licences, the localisation terms of the
-// unlock panel's rows and the large cards' titles.
+// unlock panel's rows, the large cards' titles and the counter-update card's pictures.
 //
 // Other tables decide the same levels, so the start checks them against each other: licence n
 // is offered at its reqShopLevel, the storage licence at the storage room's level, and the
@@ -37,6 +37,8 @@ struct LevelUpTable {
     // The large cards' titles by card name (mainCard_Expansion ...); the licence card takes its
     // licence's name.
     std::map<std::string, std::string> cardTitles;
+    // The counter-update card's picture and its floor sign's, by update number - 1.
+    std::vector<std::string> allCountersMainSprites, allCountersFeetSignSprites;
 };
 
 // The row keys of rowTerms and the card names of cardTitles, in the panel's order.

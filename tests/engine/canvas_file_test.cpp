@@ -162,6 +162,52 @@ TEST_F(CanvasFileBuild, BuildsTheTreeWithItsPartsPlacedAsTheFileSays) {
     EXPECT_EQ(texts, (std::vector<std::string>{"Hello", "OK", "row", "$1"}));
 }
 
+// A slider's three parts and a scroll view's bar take the pictures the file names; the bar's
+// handle covers the part of the content in view and moves with it, and the bar hides while the
+// content fits.
+TEST_F(CanvasFileBuild, SlidersAndScrollBarsShowTheirPictures) {
+    const auto load = ui::ParseCanvasFile(R"({ "kind": "canvas", "name": "Controls", "children": [
+        { "kind": "slider", "name": "Volume", "size": [300, 30], "value": 0.5, "sprite": "ui/slider-track",
+          "fillSprite": "ui/slider-fill", "handleSprite": "ui/slider-handle" },
+        { "kind": "scrollView", "name": "List", "size": [300, 200], "position": [0, 200],
+          "scrollbarSprite": "ui/scrollbar", "handleSprite": "ui/scrollbar-handle",
+          "children": [ { "kind": "image", "name": "Row", "size": [300, 400] } ] } ] })", "ui/controls.json");
+    ASSERT_TRUE(load.ok()) << ::testing::PrintToString(load.errors);
+    const ui::BuiltCanvas built = ui::BuildCanvas(engine(), *load.spec);
+    const struct {
+        const char* path;
+        const char* sprite;
+        ui::Image::Type type;
+    } parts[] = {
+        {"Volume/Background", "ui/slider-track", ui::Image::Type::Sliced},
+        {"Volume/Fill Area/Fill", "ui/slider-fill", ui::Image::Type::Sliced},
+        {"Volume/Handle Slide Area/Handle", "ui/slider-handle", ui::Image::Type::Simple},
+        {"List/Scrollbar", "ui/scrollbar", ui::Image::Type::Sliced},
+        {"List/Scrollbar/Handle", "ui/scrollbar-handle", ui::Image::Type::Sliced},
+    };
+    for (const auto& p : parts) {
+        const auto* img = built.Get<ui::Image>(p.path);
+        ASSERT_NE(img, nullptr) << p.path;
+        EXPECT_EQ(img->sprite, p.sprite) << p.path;
+        EXPECT_EQ(img->type, p.type) << p.path;
+        EXPECT_EQ(img->color, ui::Color::White()) << p.path << ": the picture's own colours";
+    }
+    Frame();
+    auto* list = built.Get<ui::ScrollRect>("List");
+    const ui::Rect bar = ui().ScreenRectOf(built.Find("List/Scrollbar"));
+    const ui::Rect view = ui().ScreenRectOf(built.Find("List"));
+    EXPECT_NEAR(bar.max().x, view.max().x - 3, 0.01f) << "along the right edge";
+    auto handle = [&] { return ui().ScreenRectOf(built.Find("List/Scrollbar/Handle")); };
+    EXPECT_NEAR(handle().height(), bar.height() / 2, 0.5f) << "half the content in view";
+    EXPECT_NEAR(handle().max().y, bar.max().y, 0.5f) << "at the top";
+    list->setVerticalNormalizedPosition(0.f);
+    Frame();
+    EXPECT_NEAR(handle().min.y, bar.min.y, 0.5f) << "at the bottom";
+    built.Find("List/Viewport/Content/Row")->GetComponent<ui::RectTransform>()->sizeDelta = {300, 100};
+    Frame();
+    EXPECT_FALSE(built.Find("List/Scrollbar")->activeSelf()) << "the content fits";
+}
+
 TEST_F(CanvasFileBuild, TemplatesMakeCopiesThatCarryTheirBoundComponent) {
     const auto spec = Spec();
     const eng::Prefab row = ui::TemplatePrefab(spec, "PricedRow", [](eng::GameObject& go) {

@@ -63,7 +63,7 @@ TEST_F(ClickWhileOpening, AButtonNeverFreedFailsTheClickWithWhy) {
     const auto r = driver->Click("Close");
     EXPECT_FALSE(r);
     EXPECT_NEAR(game.engine().time().timeAsDouble - start, 2.0, 0.05);
-    EXPECT_EQ(r.error, "the element showing \"Close\" cannot be pressed now (not interactable); waited 2 s of game time");
+    EXPECT_EQ(r.error, "the element named \"Close\" cannot be pressed now (not interactable); waited 2 s of game time");
     EXPECT_TRUE(IsOpen());
 }
 

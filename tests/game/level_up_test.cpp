@@ -243,6 +243,11 @@ TEST_F(LevelUp, TheUnlockPanelShowsWhatTheLevelOpens) {
         nlohmann::json cards = nlohmann::json::array();
         for (const auto& [card, title] : c.cards) cards.push_back({{"card", card}, {"title", title}});
         EXPECT_EQ(snap["cards"], cards);
+        for (const auto& [card, title] : c.cards)
+            if (card == "mainCard_CounterUpdate") {  // the counter with update n's queue, and the floor sign
+                EXPECT_EQ(panel->counterUpdate_MainImg->sprite, "levelup/counter-update-" + title.substr(title.size() - 1));
+                EXPECT_EQ(panel->counterUpdate_FeetSignImg->sprite, "levelup/feet-sign");
+            }
         EXPECT_EQ(panel->currentLicenseIndex, c.licenseIndex);
         EXPECT_EQ(panel->levelNumTextCurrent->text(), LevelUpCanvas::TwoDigits(c.level - 1));
         EXPECT_EQ(panel->levelNumTextNew->text(), LevelUpCanvas::TwoDigits(c.level));
@@ -340,7 +345,8 @@ std::string Doc(const std::string& lists) {
       "storeExpansionAvailableLevels": [], "availableStoreExpansionsList": [],
       "storageExpansionAvailableLvls": [], "availableStorageExpansionsList": [],
       "cocUpdateAvailableLvls": [7], "availableCocUpdateList": [1],
-      "checkOutCounterUnlockLevel": 5, "cashierUnlockLevel": 6, "storageUnlockLevel": 3,)" +
+      "checkOutCounterUnlockLevel": 5, "cashierUnlockLevel": 6, "storageUnlockLevel": 3,
+      "allCountersMainSprites": ["levelup/counter-update-1"], "allCountersFeetSignSprites": ["levelup/feet-sign"],)" +
            lists + R"(
       "rowTerms": {"license": "a", "storeExpansion": "b", "storageExpansion": "c", "counter": "d", "cashier": "e",
                    "storage": "f", "counterUpdate": "g", "none": "h"},
@@ -415,6 +421,13 @@ TEST(LevelUpContent, BrokenDocumentsAndTheShippedFile) {
               uneven.errors.end());
     EXPECT_NE(std::find(uneven.errors.begin(), uneven.errors.end(), "f.json: missing field \"rowTerms\""),
               uneven.errors.end());
+    // A counter update offered with no picture for its card.
+    std::string twoUpdates = Doc("");
+    twoUpdates.replace(twoUpdates.find(R"("cocUpdateAvailableLvls": [7], "availableCocUpdateList": [1])"), 60,
+                       R"("cocUpdateAvailableLvls": [7, 9], "availableCocUpdateList": [1, 2])");
+    EXPECT_EQ(ParseLevelUpTable(twoUpdates, f).errors,
+              (std::vector<std::string>{"f.json: /allCountersMainSprites: no picture for counter update 2",
+                                        "f.json: /allCountersFeetSignSprites: no picture for counter update 2"}));
     // Store expansion 1 offered at 8 where the expansions table sells it at 4; storage expansion 3 not sold.
     LevelUpTableLoad expansion = ParseLevelUpTable(Doc(""), f);
     expansion.table.storeExpansionAvailableLevels = {8};

@@ -40,12 +40,17 @@ TEST(PictureCheck, AMissingPictureIsListedWithItsFileAndField) {
     std::ofstream(assets.path() / "decor" / "decor.json")
         << R"({"decor": [{"id": "lamp", "render": "decor/lamp"}, {"id": "ghost", "render": "decor/ghost"}]})";
     std::ofstream(assets.path() / "layout" / "store.json") << R"({"materials": [{"name": "floor", "texture": "marble"}]})";
-    std::ofstream(assets.path() / "ui" / "pause.json") << R"({"children": [{"name": "Panel", "sprite": "ui/nothing"}]})";
+    fs::create_directories(assets.path() / "progression");
+    std::ofstream(assets.path() / "progression" / "level_up.json") << R"({"allCountersMainSprites": ["levelup/none"]})";
+    std::ofstream(assets.path() / "ui" / "pause.json")
+        << R"({"children": [{"name": "Panel", "sprite": "ui/nothing"}, {"kind": "slider", "handleSprite": "ui/no-knob"}]})";
     std::ofstream(assets.path() / "pictures" / "sprites" / "slices.json");
     EXPECT_EQ(PictureErrors(assets.path()),
               (std::vector<std::string>{"decor/decor.json: /decor/1/render: no picture named 'decor/ghost' in pictures/",
                                         "layout/store.json: /materials/0/texture: no picture named 'marble' in pictures/",
-                                        "ui/pause.json: /children/0/sprite: no picture named 'ui/nothing' in pictures/"}));
+                                        "progression/level_up.json: /allCountersMainSprites/0: no picture named 'levelup/none' in pictures/",
+                                        "ui/pause.json: /children/0/sprite: no picture named 'ui/nothing' in pictures/",
+                                        "ui/pause.json: /children/1/handleSprite: no picture named 'ui/no-knob' in pictures/"}));
 }
 
 TEST(PictureNames, OnlyPlainRelativeNamesAreLookedUp) {
@@ -126,6 +131,9 @@ TEST_F(CataloguePictures, EverySpriteTheStoreAndDeliveryShowHasAFile) {
                                  &piece->storageBoxesSprite})
         names.insert(*s);
     EXPECT_GT(names.size(), 40u) << "cards, tabs, pages, icons and the delivery panel";
+    // The computer's own buttons, marks and scroll bars draw pictures, not plain colours.
+    for (const char* shown : {"ui/plus", "ui/minus", "ui/close", "ui/lock", "ui/tick", "ui/scrollbar", "ui/scrollbar-handle"})
+        EXPECT_TRUE(names.count(shown)) << shown;
     const auto folders = eng::PictureFolders(GARMORA_SOURCE_ASSETS);
     for (const std::string& name : names) EXPECT_TRUE(eng::FindPicture(name, folders)) << "no picture for " << name;
 }

@@ -353,6 +353,50 @@ Icon Note() {
     };
 }
 
+// A pair of footprints, the queue's floor sign, at (cx, cy) and size w.
+void Feet(const Pen& p, float cx, float cy, float w, Color ink) {
+    for (float side : {-1.f, 1.f}) {
+        const float x = cx + side * w * 0.22f, y = cy + (side < 0 ? -w * 0.08f : w * 0.08f);
+        p.Rect(x, y + w * 0.1f, w * 0.13f, w * 0.26f, w * 0.13f, ink);   // the sole
+        p.Disc(x, y - w * 0.3f, w * 0.1f, ink);                           // the toes
+    }
+}
+Icon FeetSign() {
+    return [](Canvas& c, float s, float ox, float oy, Color ink) { Feet(Pen{c, s, ox, oy}, 0.5f, 0.5f, 0.9f, ink); };
+}
+// The checkout counter with its till at the top and the queue's footprints leading down to it,
+// the n newest places green.
+Icon CounterQueue(int n) {
+    return [n](Canvas& c, float s, float ox, float oy, Color ink) {
+        Pen p{c, s, ox, oy};
+        p.Rect(0.5f, 0.16f, 0.4f, 0.1f, 0.03f, ink);            // the counter
+        p.Rect(0.34f, 0.05f, 0.1f, 0.06f, 0.02f, kAccentDeep);  // the till
+        const int places = 2 + n;
+        for (int i = 0; i < places; ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(places - 1);
+            const float x = 0.5f + (i % 2 ? 0.14f : -0.14f), y = 0.44f + t * 0.44f;
+            Feet(p, x, y, 0.3f, i >= places - n ? kGreen : ink);
+        }
+    };
+}
+
+// Slider and scrollbar parts, stretched along their length.
+eng::gl::Image Track(int w, int h, Color top, Color bottom, Color rim) {
+    Canvas c(w, h);
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h), r = std::min(fw, fh) / 2 - 1;
+    c.Fill([=](float x, float y) { return RoundBox(x, y, fw / 2, fh / 2, fw / 2 - 1, fh / 2 - 1, r); }, rim);
+    c.Fill([=](float x, float y) { return RoundBox(x, y, fw / 2, fh / 2, fw / 2 - 3, fh / 2 - 3, r - 2); }, Vertical(top, bottom, fh));
+    return c.ToImage();
+}
+eng::gl::Image Knob(int size) {
+    Canvas c(size, size);
+    const float s = static_cast<float>(size);
+    c.Fill([=](float x, float y) { return Circle(x, y, s / 2, s / 2 + s * 0.03f, s * 0.46f); }, Hex(0x000000, 0.3f));
+    c.Fill([=](float x, float y) { return Circle(x, y, s / 2, s / 2, s * 0.44f); }, kAccentDeep);
+    c.Fill([=](float x, float y) { return Circle(x, y, s / 2, s / 2, s * 0.34f); }, Vertical(kWhite, kPale, s));
+    return c.ToImage();
+}
+
 }  // namespace
 
 std::vector<Picture> Sprites() {
@@ -473,6 +517,25 @@ std::vector<Picture> Sprites() {
         c.Fill([](float x, float y) { return Circle(x, y, 16, 16, 11); }, Hex(0xE53935));
         return c.ToImage();
     });
+    add("ui/slider-track", "a slider's groove: a dark slate rounded bar with a light rim", [] {
+        return Track(64, 28, kSlateDeep, kSlate, Hex(0xFFFFFF, 0.5f));
+    }, std::array<int, 4>{14, 14, 14, 14});
+    add("ui/slider-fill", "a slider's filled part: an orange rounded bar", [] {
+        return Track(64, 28, Hex(0xFFB45A), kAccentDeep, Hex(0xFFFFFF, 0.5f));
+    }, std::array<int, 4>{14, 14, 14, 14});
+    add("ui/slider-handle", "a slider's knob: a white disc in an orange ring", [] { return Knob(64); });
+    add("ui/scrollbar", "a scroll view's bar: a faint dark rounded groove", [] {
+        return Track(20, 64, Hex(0x2A3242, 0.35f), Hex(0x2A3242, 0.35f), Hex(0xFFFFFF, 0.2f));
+    }, std::array<int, 4>{10, 10, 10, 10});
+    add("ui/scrollbar-handle", "a scroll view's handle: an orange rounded bar", [] {
+        return Track(20, 64, Hex(0xFFB45A), kAccentDeep, Hex(0xFFFFFF, 0.5f));
+    }, std::array<int, 4>{10, 10, 10, 10});
+    // The level-up pop-up's counter-update cards: the counter and its longer queue.
+    for (int n = 1; n <= 2; ++n)
+        add("levelup/counter-update-" + std::to_string(n), "checkout counter update " + std::to_string(n) +
+                ": the counter with its queue's footprints, " + std::to_string(n) + " new place(s) green, on a pale badge",
+            [n] { return Badge(220, kPale, kInk, CounterQueue(n)); });
+    add("levelup/feet-sign", "the queue's floor sign: a pair of white footprints on a green badge", [] { return Badge(80, kGreen, kWhite, FeetSign()); });
     return out;
 }
 
