@@ -53,7 +53,9 @@ std::vector<std::string> PictureErrors(const fs::path& assetsDir) {
     for (const char* file : {"furniture/furniture.json", "decor/decor.json"})
         check(file, [](const std::string& key, const std::string&) { return key == "render"; });
     check("layout/store.json", [](const std::string& key, const std::string&) { return key == "texture"; });
-    check("progression/level_up.json", [](const std::string& key, const std::string&) { return EndsWith(key, "Sprites"); });
+    check("progression/level_up.json", [](const std::string& key, const std::string& path) {
+        return EndsWith(key, "Sprites") || path.rfind("/cardPictures/", 0) == 0;
+    });
     // Canvases: every sprite field.
     std::error_code ec;
     if (fs::is_directory(assetsDir / "ui", ec))

@@ -174,6 +174,8 @@ void BuildLevelUpCanvas(eng::Engine& e, ReferenceManager& refs) {
         card->cardName = slot.name;
         if (const auto it = table.table.cardTitles.find(slot.name); it != table.table.cardTitles.end())
             card->cardTitleStr = it->second;
+        if (const auto it = table.table.cardPictures.find(slot.name); it != table.table.cardPictures.end() && card->cardImg)
+            card->cardImg->sprite = it->second;
         panel->*slot.field = card;
     }
     panel->rowTemplate = ui::TemplatePrefab(spec, kRowTemplate, [](eng::GameObject& go) {

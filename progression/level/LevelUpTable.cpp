@@ -147,6 +147,12 @@ const std::vector<std::string>& LevelUpTitledCards() {
     return cards;
 }
 
+const std::vector<std::string>& LevelUpPicturedCards() {
+    static const std::vector<std::string> cards = {"mainCard_CounterLicense", "mainCard_CashierLicense",
+                                                   "mainCard_StorageLicense"};
+    return cards;
+}
+
 LevelUpTableLoad ParseLevelUpTable(const std::string& text, const std::string& fileName) {
     LevelUpTableLoad out;
     eng::json::TableReader r(fileName, out.errors);
@@ -155,7 +161,7 @@ LevelUpTableLoad ParseLevelUpTable(const std::string& text, const std::string& f
     std::vector<std::string_view> known;
     for (const ListPair& p : kPairs) known.insert(known.end(), {p.levels, p.items});
     for (const auto& s : kSingles) known.push_back(s.key);
-    known.insert(known.end(), {"rowTerms", "cardTitles", "allCountersMainSprites", "allCountersFeetSignSprites"});
+    known.insert(known.end(), {"rowTerms", "cardTitles", "cardPictures", "allCountersMainSprites", "allCountersFeetSignSprites"});
     for (auto it = root.begin(); it != root.end(); ++it)
         if (std::find(known.begin(), known.end(), it.key()) == known.end()) r.Error("", "unknown field \"" + it.key() + "\"");
 
@@ -179,6 +185,7 @@ LevelUpTableLoad ParseLevelUpTable(const std::string& text, const std::string& f
     }
     t.rowTerms = TextMap(root, "rowTerms", LevelUpRowKeys(), r);
     t.cardTitles = TextMap(root, "cardTitles", LevelUpTitledCards(), r);
+    t.cardPictures = TextMap(root, "cardPictures", LevelUpPicturedCards(), r);
     // The counter-update card's two pictures, by update number - 1: one for every update offered.
     for (const auto& [key, field] : {std::pair{"allCountersMainSprites", &LevelUpTable::allCountersMainSprites},
                                      std::pair{"allCountersFeetSignSprites", &LevelUpTable::allCountersFeetSignSprites}}) {

@@ -37,6 +37,7 @@ struct LevelUpTable {
     // The large cards' titles by card name (mainCard_Expansion ...); the licence card takes its
     // licence's name.
     std::map<std::string, std::string> cardTitles;
+    std::map<std::string, std::string> cardPictures;  // the pictures of the cards that unlock a service
     // The counter-update card's picture and its floor sign's, by update number - 1.
     std::vector<std::string> allCountersMainSprites, allCountersFeetSignSprites;
 };
@@ -44,6 +45,8 @@ struct LevelUpTable {
 // The row keys of rowTerms and the card names of cardTitles, in the panel's order.
 const std::vector<std::string>& LevelUpRowKeys();
 const std::vector<std::string>& LevelUpTitledCards();
+// The cards of cardPictures: those that unlock a service (the counter, a cashier, the storage room).
+const std::vector<std::string>& LevelUpPicturedCards();
 
 struct LevelUpTableLoad {
     LevelUpTable table;

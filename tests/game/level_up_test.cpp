@@ -27,6 +27,7 @@
 #include "foundation/ui/UICanvases.h"
 #include "player_stock/products/ProductCatalogue.h"
 #include "progression/level/LevelUpCanvas.h"
+#include "progression/level/LevelUpCards.h"
 #include "progression/level/LevelUpScene.h"
 #include "progression/level/LevelUpTable.h"
 #include "progression/level/ShopLevelController.h"
@@ -244,7 +245,10 @@ TEST_F(LevelUp, TheUnlockPanelShowsWhatTheLevelOpens) {
         for (const auto& [card, title] : c.cards) cards.push_back({{"card", card}, {"title", title}});
         EXPECT_EQ(snap["cards"], cards);
         for (const auto& [card, title] : c.cards)
-            if (card == "mainCard_CounterUpdate") {  // the counter with update n's queue, and the floor sign
+            if (card == "mainCard_CounterLicense" || card == "mainCard_StorageLicense") {  // a picture, not a blank card
+                const MainCard* shown = card == "mainCard_CounterLicense" ? panel->mainCard_CounterLicense : panel->mainCard_StorageLicense;
+                EXPECT_EQ(shown->cardImg->sprite, card == "mainCard_CounterLicense" ? "levelup/counter-update-1" : "store/display-storage-boxes");
+            } else if (card == "mainCard_CounterUpdate") {  // the counter with update n's queue, and the floor sign
                 EXPECT_EQ(panel->counterUpdate_MainImg->sprite, "levelup/counter-update-" + title.substr(title.size() - 1));
                 EXPECT_EQ(panel->counterUpdate_FeetSignImg->sprite, "levelup/feet-sign");
             }
@@ -352,7 +356,8 @@ std::string Doc(const std::string& lists) {
                    "storage": "f", "counterUpdate": "g", "none": "h"},
       "cardTitles": {"mainCard_Expansion": "a", "mainCard_StorageExpansion": "b", "mainCard_CounterUpdate": "c",
                      "mainCard_CounterLicense": "d", "mainCard_CashierLicense": "e", "mainCard_StorageLicense": "f",
-                     "mainCard_keepPlaying": "g"}})";
+                     "mainCard_keepPlaying": "g"},
+      "cardPictures": {"mainCard_CounterLicense": "p", "mainCard_CashierLicense": "q", "mainCard_StorageLicense": "r"}})";
 }
 
 TEST(LevelUpContent, ListsThatDisagreeWithTheirTablesStopTheStart) {
